@@ -1,0 +1,21 @@
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+#include "app/main_loop.h"
+#include "console/terminal_device.h"
+
+int main() {
+    std::setlocale(LC_ALL, "");
+    std::string error;
+    auto device = TerminalDevice::open(error);
+    if (!device) {
+        std::fprintf(stderr, "kova: %s\n", error.c_str());
+        return 1;
+    }
+    TextScreen screen(*device);
+    ProgramState program{screen, {}, {}};
+    const int status = runKova(program);
+    device->close();
+    return status;
+}

@@ -1,0 +1,51 @@
+#include "app/main_loop.h"
+
+#include <string>
+#include <vector>
+
+#include "ui/selection_menu.h"
+
+namespace {
+
+constexpr int kMenuTop = 7;
+constexpr int kMenuLeft = 11;
+
+void dispatch(ProgramState& program) {
+    switch (program.game.gameMode) {
+        case kModeNumeros: break;
+        case kModeColores: break;
+        case kModeEstudio: break;
+        case kModeAyuda: break;
+        case kModeFin: program.game.gameMode = kModeNone; break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+const std::vector<std::string>& mainMenuItems() {
+    static const std::vector<std::string> items = {
+        "      KOVA       ", "     NUMEROS", "     COLORES", "     ESTUDIO", "     AYUDA", "     FIN",
+    };
+    return items;
+}
+
+int runKova(ProgramState& program) {
+    TextScreen& screen = program.screen;
+    program.keys = makeKeyTexts();
+    screen.seedRandom(screen.clockSeconds());
+
+    do {
+        const std::vector<std::string> items = mainMenuItems();
+        screen.selectTextMode();
+        screen.setWidth(40);
+        screen.setColours(7, 1, 1);
+        screen.clearScreen();
+        program.game.gameMode = static_cast<std::int16_t>(runSelectionMenu(screen, items, kMenuTop, kMenuLeft));
+        dispatch(program);
+    } while (program.game.gameMode != kModeNone);
+
+    screen.clearScreen();
+    screen.present();
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/device.h"
+#include "console/random_source.h"
+
+// The real terminal, on ncursesw: shows the screen model centred in the terminal, turns
+// terminal input into key texts, rings the bell, reads the wall clock.
+class TerminalDevice : public Device {
+public:
+    // Takes over the terminal; null (with `error` set) when there is no usable terminal.
+    static std::unique_ptr<TerminalDevice> open(std::string& error);
+    ~TerminalDevice() override;
+
+    // Gives the terminal back as it was. Called by the destructor too; safe to repeat.
+    void close();
+
+    void present(const TextScreen& screen) override;
+    KeyCode pollKey() override;
+    void beep() override;
+    double clockSeconds() override;
+    void seedRandom(double seed) override { random_.seed(seed); }
+    double randomUnit() override { return random_.unit(); }
+
+    struct Impl;
+
+private:
+    explicit TerminalDevice(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+    RandomSource random_;
+};

@@ -1,0 +1,27 @@
+#include "console/text.h"
+
+#include <algorithm>
+
+std::string charText(int code) { return std::string(1, static_cast<char>(code & 0xFF)); }
+
+std::string toUpper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+std::string spaces(int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), ' '); }
+
+std::string repeatChar(int count, std::string_view text) {
+    return std::string(static_cast<std::size_t>(std::max(count, 0)), text.empty() ? ' ' : text.front());
+}
+
+std::string leftPart(std::string_view text, int count) {
+    return std::string(text.substr(0, static_cast<std::size_t>(std::max(count, 0))));
+}
+
+std::string numberText(int value) {
+    std::string digits = std::to_string(value < 0 ? -static_cast<long>(value) : static_cast<long>(value));
+    return (value < 0 ? "-" : " ") + digits + " ";
+}

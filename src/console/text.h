@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Text helpers over code page 437 byte strings.
+
+// The one-character text of code 0..255.
+std::string charText(int code);
+
+// A copy with a..z turned into A..Z; every other byte, accented letters included, unchanged.
+std::string toUpper(std::string_view text);
+
+// `count` blanks.
+std::string spaces(int count);
+
+// `count` copies of the first character of `text` (never empty).
+std::string repeatChar(int count, std::string_view text);
+
+// The first `count` characters, or the whole text when it is shorter.
+std::string leftPart(std::string_view text, int count);
+
+// The number text of the integer format: a blank or a minus sign, the digits, one blank.
+std::string numberText(int value);

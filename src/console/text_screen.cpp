@@ -1,0 +1,141 @@
+#include "console/text_screen.h"
+
+#include "console/text.h"
+
+#include <algorithm>
+
+TextScreen::TextScreen(Device& device) : device_(device) { dirty_.set(); }
+
+void TextScreen::selectTextMode() {
+    if (textMode_) return;
+    textMode_ = true;
+    markAllChanged();
+}
+
+void TextScreen::setWidth(int columns) {
+    if (columns != 40 && columns != 80) return;
+    if (columns == width_) return;
+    width_ = columns;
+    for (int row = 1; row <= kScreenRows; ++row) blankRow(row);
+    cursorRow_ = 1;
+    cursorColumn_ = 1;
+    layoutChanged_ = true;
+}
+
+void TextScreen::setColours(int foreground, int background) {
+    foreground_ = foreground;
+    background_ = background;
+}
+
+void TextScreen::setColours(int foreground, int background, int border) {
+    setColours(foreground, background);
+    if (border != border_) {
+        border_ = border;
+        layoutChanged_ = true;
+    }
+}
+
+void TextScreen::moveCursor(int row, int column) {
+    // Callers always pass places on the screen; clamping keeps a stray one inside the cells.
+    cursorRow_ = std::clamp(row, 1, kScreenRows);
+    cursorColumn_ = std::clamp(column, 1, width_ + 1);
+}
+
+void TextScreen::printText(std::string_view text) {
+    const int cellsLeft = cursorColumn_ > width_ ? 0 : width_ - cursorColumn_ + 1;
+    // The fit rule: a text that does not fit in the rest of the row starts on the next one.
+    if (static_cast<int>(text.size()) > cellsLeft && cursorColumn_ != 1) lineEnd();
+    for (char c : text) {
+        if (cursorColumn_ > width_) lineEnd();
+        putCharacter(static_cast<unsigned char>(c));
+    }
+}
+
+void TextScreen::printLine(std::string_view text) {
+    printText(text);
+    lineEnd();
+}
+
+void TextScreen::printNumber(int value) { printText(numberText(value)); }
+
+void TextScreen::printNumberLine(int value) { printLine(numberText(value)); }
+
+void TextScreen::clearScreen() {
+    for (int row = 1; row <= kScreenRows; ++row) blankRow(row);
+    cursorRow_ = 1;
+    cursorColumn_ = 1;
+}
+
+KeyCode TextScreen::pollKey() {
+    present();
+    return device_.pollKey();
+}
+
+void TextScreen::discardWaitingKeys() {
+    while (!pollKey().empty()) {
+    }
+}
+
+void TextScreen::beep() {
+    present();
+    device_.beep();
+}
+
+double TextScreen::clockSeconds() {
+    present();
+    return device_.clockSeconds();
+}
+
+void TextScreen::seedRandom(double seed) { device_.seedRandom(seed); }
+
+double TextScreen::randomUnit() { return device_.randomUnit(); }
+
+std::string TextScreen::text(int row, int column, int count) const {
+    std::string result;
+    for (int c = column; c < column + count && c <= width_; ++c)
+        result += static_cast<char>(cell(row, c).character);
+    return result;
+}
+
+void TextScreen::present() {
+    if (dirty_.none() && !layoutChanged_) return;
+    device_.present(*this);
+    dirty_.reset();
+    layoutChanged_ = false;
+}
+
+void TextScreen::markAllChanged() {
+    dirty_.set();
+    layoutChanged_ = true;
+}
+
+void TextScreen::lineEnd() {
+    if (cursorRow_ >= kScrollRows) {
+        scrollUp();
+        cursorRow_ = kScrollRows;
+    } else {
+        ++cursorRow_;
+    }
+    cursorColumn_ = 1;
+}
+
+void TextScreen::scrollUp() {
+    for (int row = 1; row < kScrollRows; ++row) cells_[row - 1] = cells_[row];
+    for (int row = 1; row < kScrollRows; ++row) dirty_.set(row - 1);
+    blankRow(kScrollRows);
+}
+
+void TextScreen::blankRow(int row) {
+    const Cell blank{' ', static_cast<std::uint8_t>(foreground_ & 15), static_cast<std::uint8_t>(background_ & 7),
+                     foreground_ >= 16};
+    cells_[row - 1].fill(blank);
+    dirty_.set(row - 1);
+}
+
+void TextScreen::putCharacter(unsigned char character) {
+    Cell& target = cells_[cursorRow_ - 1][cursorColumn_ - 1];
+    target = Cell{character, static_cast<std::uint8_t>(foreground_ & 15), static_cast<std::uint8_t>(background_ & 7),
+                  foreground_ >= 16};
+    dirty_.set(cursorRow_ - 1);
+    ++cursorColumn_;
+}

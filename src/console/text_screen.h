@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/device.h"
+#include "console/key_code.h"
+
+// One character cell of the PC text screen.
+struct Cell {
+    unsigned char character = ' ';  // code page 437 code
+    std::uint8_t foreground = 7;    // 0..15
+    std::uint8_t background = 0;    // 0..7
+    bool blink = false;
+
+    bool operator==(const Cell&) const = default;
+};
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScrollRows = 24;  // the scrolling window is rows 1..24; row 25 stays
+inline constexpr int kMaxColumns = 80;
+
+// The PC colour text screen: 25 rows of 40 or 80 cells, a cursor, the current colours and
+// the border, with the PC's printing and scrolling rules. A plain in-memory model; the
+// device shows it and delivers keys, beeps, the clock and random numbers.
+class TextScreen {
+public:
+    explicit TextScreen(Device& device);
+
+    // Display operations; positions are 1-based.
+    void selectTextMode();
+    void setWidth(int columns);
+    void setColours(int foreground, int background);
+    void setColours(int foreground, int background, int border);
+    void moveCursor(int row, int column);
+    void printText(std::string_view text);
+    void printLine(std::string_view text);
+    void printNumber(int value);
+    void printNumberLine(int value);
+    void clearScreen();
+
+    // Keyboard, sound, clock and random source.
+    KeyCode pollKey();
+    void discardWaitingKeys();  // polls until no key waits
+    void beep();
+    double clockSeconds();
+    void seedRandom(double seed);
+    double randomUnit();
+
+    // Reading the model back.
+    bool inTextMode() const { return textMode_; }
+    int width() const { return width_; }
+    int cursorRow() const { return cursorRow_; }
+    int cursorColumn() const { return cursorColumn_; }
+    int foreground() const { return foreground_; }
+    int background() const { return background_; }
+    int border() const { return border_; }
+    const Cell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+    // The characters of columns `column`..`column`+`count`-1 of a row.
+    std::string text(int row, int column, int count) const;
+
+    // Change tracking for the device: rows written since the last `present`.
+    const std::bitset<kScreenRows>& dirtyRows() const { return dirty_; }
+    bool layoutChanged() const { return layoutChanged_; }
+    // Shows what changed (nothing when nothing did).
+    void present();
+    // Marks the whole screen for showing again (after the display lost it).
+    void markAllChanged();
+
+private:
+    void lineEnd();
+    void scrollUp();
+    void blankRow(int row);
+    void putCharacter(unsigned char character);
+
+    Device& device_;
+    bool textMode_ = false;
+    int width_ = 80;
+    int cursorRow_ = 1;
+    int cursorColumn_ = 1;
+    int foreground_ = 7;
+    int background_ = 0;
+    int border_ = 0;
+    std::array<std::array<Cell, kMaxColumns>, kScreenRows> cells_{};
+    std::bitset<kScreenRows> dirty_;
+    bool layoutChanged_ = true;
+};

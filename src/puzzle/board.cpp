@@ -1,0 +1,87 @@
+#include "puzzle/board.h"
+
+#include <utility>
+
+namespace {
+
+// The numbered cross, ordered, both arms centred.
+constexpr LayoutGrid kNumberedCross = {{
+    {0, 0, 0, 0, 0, 0},
+    {0, 0, 1, 2, 0, 0},
+    {0, 3, 4, 5, 6, 0},
+    {0, 7, 8, 9, 10, 0},
+    {0, 0, 11, 12, 0, 0},
+    {0, 0, 0, 0, 0, 0},
+}};
+
+// The grouped cross: each colour group fills one quadrant.
+constexpr LayoutGrid kGroupedCross = {{
+    {0, 0, 0, 0, 0, 0},
+    {0, 0, 1, 2, 0, 0},
+    {0, 1, 1, 2, 2, 0},
+    {0, 3, 3, 4, 4, 0},
+    {0, 0, 3, 4, 0, 0},
+    {0, 0, 0, 0, 0, 0},
+}};
+
+void exchange(Board& board, int r1, int c1, int r2, int c2) { std::swap(board[r1][c1], board[r2][c2]); }
+
+}  // namespace
+
+const std::array<LayoutPair, 4> kLayouts = {{
+    {kNumberedCross, kNumberedCross},  // unused
+    {kNumberedCross, kNumberedCross},  // NUMEROS
+    {kGroupedCross, kGroupedCross},    // COLORES
+    {kNumberedCross, kNumberedCross},  // ESTUDIO
+}};
+
+Board boardFromGrid(const LayoutGrid& grid) {
+    Board board{};
+    for (int row = 1; row <= 6; ++row)
+        for (int col = 1; col <= 6; ++col) board[row][col] = grid[row - 1][col - 1];
+    return board;
+}
+
+bool isMoveAllowed(std::string_view op, const BarOffsets& offsets) {
+    if (op == kMoveLeft) return offsets.xOffset > 0;
+    if (op == kMoveRight) return offsets.xOffset < 2;
+    if (op == kMoveUp) return offsets.yOffset > 0;
+    if (op == kMoveDown) return offsets.yOffset < 2;
+    return false;
+}
+
+void applyMove(Board& position, BarOffsets& offsets, std::string_view op) {
+    // Offsets outside 0..2 could only come from a damaged state; refusing them keeps
+    // every exchange inside rows and columns 0..6.
+    if (offsets.xOffset < 0 || offsets.xOffset > 2 || offsets.yOffset < 0 || offsets.yOffset > 2) return;
+    if (!isMoveAllowed(op, offsets)) return;
+    const int x = offsets.xOffset;
+    const int y = offsets.yOffset;
+    // Each move rotates the five cells of each row (or column) of the arm and the free
+    // cell ahead of it, as a run of neighbour exchanges.
+    if (op == kMoveLeft) {
+        for (int c = x + 1; c <= x + 4; ++c)
+            for (int r = 3; r <= 4; ++r) exchange(position, r, c - 1, r, c);
+        --offsets.xOffset;
+    } else if (op == kMoveRight) {
+        for (int c = x + 4; c >= x + 1; --c)
+            for (int r = 3; r <= 4; ++r) exchange(position, r, c + 1, r, c);
+        ++offsets.xOffset;
+    } else if (op == kMoveUp) {
+        for (int r = y + 1; r <= y + 4; ++r)
+            for (int c = 3; c <= 4; ++c) exchange(position, r - 1, c, r, c);
+        --offsets.yOffset;
+    } else {
+        for (int r = y + 4; r >= y + 1; --r)
+            for (int c = 3; c <= 4; ++c) exchange(position, r + 1, c, r, c);
+        ++offsets.yOffset;
+    }
+}
+
+std::string_view oppositeMove(std::string_view op) {
+    if (op == kMoveLeft) return kMoveRight;
+    if (op == kMoveRight) return kMoveLeft;
+    if (op == kMoveUp) return kMoveDown;
+    if (op == kMoveDown) return kMoveUp;
+    return {};
+}
