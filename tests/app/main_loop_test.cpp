@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "app/main_loop.h"
+#include "console/test_device.h"
+
+namespace {
+
+const KeyCode kUp = extendedKey(kScanUp);
+const KeyCode kDown = extendedKey(kScanDown);
+const KeyCode kEnter = ordinaryKey(kCodeEnter);
+const KeyCode kEsc = ordinaryKey(kCodeEsc);
+
+struct ProgramTest : ::testing::Test {
+    TestDevice device;
+    TextScreen screen{device};
+    ProgramState program{screen, {}, {}};
+};
+
+TEST_F(ProgramTest, EscAndFinEndWithStatusZeroOnAClearedScreen) {
+    for (const auto& keys : {std::vector<KeyCode>{kEsc}, std::vector<KeyCode>{kUp, kEnter}}) {
+        TestDevice d;
+        TextScreen s{d};
+        ProgramState p{s, {}, {}};
+        d.pushKeys(keys);
+        EXPECT_EQ(runKova(p), 0);
+        EXPECT_EQ(p.game.gameMode, kModeNone);
+        // The last clear uses the highlight's colours, 1 on 7.
+        for (int row = 1; row <= 25; ++row) {
+            EXPECT_EQ(s.text(row, 1, 40), std::string(40, ' '));
+            EXPECT_EQ(s.cell(row, 20).background, 7);
+        }
+        EXPECT_EQ(s.width(), 40);
+        EXPECT_EQ(d.beeps(), 0);
+    }
+}
+
+TEST_F(ProgramTest, StartUpSetsKeyTextsAndSeedsFromTheClock) {
+    device.setClock(3600.5);
+    device.pushKey(kEsc);
+    runKova(program);
+    EXPECT_EQ(program.keys.KEY_LEFT, std::string("\0K", 2));
+    EXPECT_EQ(program.keys.KEY_RIGHT, std::string("\0M", 2));
+    EXPECT_EQ(program.keys.KEY_UP, std::string("\0H", 2));
+    EXPECT_EQ(program.keys.KEY_DOWN, std::string("\0P", 2));
+    EXPECT_EQ(program.keys.KEY_ESC, "\x1B");
+    EXPECT_EQ(program.keys.KEY_ENTER, "\r");
+    EXPECT_EQ(program.keys.KEY_BACKSPACE, "\b");
+    EXPECT_NEAR(device.lastSeed(), 3600.5, 0.01);
+}
+
+TEST_F(ProgramTest, MenuIsBlueFortyColumnBox) {
+    device.stopWhenKeysRunOut(1000);
+    EXPECT_THROW(runKova(program), TestDevice::KeysExhausted);
+    EXPECT_EQ(screen.width(), 40);
+    EXPECT_EQ(screen.border(), 1);
+    EXPECT_EQ(screen.text(10, 17, 7), "NUMEROS");
+    EXPECT_EQ(screen.cell(10, 17).background, 7);
+    EXPECT_EQ(screen.cell(1, 1).background, 1);
+    EXPECT_EQ(screen.cell(25, 40).background, 1);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/test_device.h"
+#include "console/text_screen.h"
+#include "ui/selection_menu.h"
+
+namespace {
+
+const KeyCode kUp = extendedKey(kScanUp);
+const KeyCode kDown = extendedKey(kScanDown);
+const KeyCode kEnter = ordinaryKey(kCodeEnter);
+const KeyCode kEsc = ordinaryKey(kCodeEsc);
+
+const std::vector<std::string> kMainMenu = {"      KOVA       ", "     NUMEROS", "     COLORES",
+                                            "     ESTUDIO",      "     AYUDA",   "     FIN"};
+
+struct MenuTest : ::testing::Test {
+    TestDevice device;
+    TextScreen screen{device};
+    void SetUp() override {
+        screen.selectTextMode();
+        screen.setWidth(40);
+        screen.setColours(7, 1, 1);
+        screen.clearScreen();
+    }
+    int run(const std::vector<KeyCode>& keys, const std::vector<std::string>& items = kMainMenu) {
+        device.pushKeys(keys);
+        return runSelectionMenu(screen, items, 7, 11);
+    }
+    // The row of the entry that is shown in the highlight colours (0 when none or several).
+    int highlightedRow() {
+        int found = 0;
+        for (int row = 10; row <= 14; ++row) {
+            const Cell& c = screen.cell(row, 12);
+            if (c.foreground == 1 && c.background == 7) found = found ? -1 : row;
+        }
+        return found;
+    }
+};
+
+TEST_F(MenuTest, DrawsTheBoxCellByCell) {
+    run({kEnter});
+    const char* rows[] = {
+        "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF",
+        "\xB3      KOVA       \xB3",
+        "\xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB4",
+        "\xB3     NUMEROS     \xB3",
+        "\xB3     COLORES     \xB3",
+        "\xB3     ESTUDIO     \xB3",
+        "\xB3     AYUDA       \xB3",
+        "\xB3     FIN         \xB3",
+        "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9",
+    };
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(screen.text(7 + i, 11, 19), rows[i]) << "row " << 7 + i;
+    for (int row = 7; row <= 15; ++row) {
+        EXPECT_EQ(screen.cell(row, 11).foreground, 11);
+        EXPECT_EQ(screen.cell(row, 29).foreground, 11);
+        EXPECT_EQ(screen.cell(row, 29).background, 1);
+        EXPECT_EQ(screen.cell(row, 10).character, ' ');
+        EXPECT_EQ(screen.cell(row, 30).character, ' ');
+    }
+    EXPECT_EQ(screen.cell(8, 18).foreground, 7);
+    EXPECT_EQ(screen.text(8, 18, 4), "KOVA");
+    EXPECT_EQ(screen.text(10, 17, 7), "NUMEROS");
+    EXPECT_EQ(highlightedRow(), 10);
+    for (int col = 12; col <= 28; ++col) EXPECT_EQ(screen.cell(10, col).background, 7) << col;
+    EXPECT_EQ(screen.cell(11, 12).foreground, 7);
+    EXPECT_EQ(screen.cell(11, 12).background, 1);
+}
+
+TEST_F(MenuTest, KeysChooseAndWrap) {
+    const struct {
+        std::vector<KeyCode> keys;
+        int result;
+    } cases[] = {
+        {{kEnter}, 1},
+        {{kUp, kEnter}, 5},
+        {{kDown, kDown, kEnter}, 3},
+        {{kUp, kDown, kEnter}, 1},
+        {{kDown, kDown, kDown, kDown, kDown, kEnter}, 1},
+        {{kDown, kDown, kEsc}, 0},
+        {{kEsc}, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        EXPECT_EQ(run(c.keys), c.result);
+        EXPECT_EQ(device.beeps(), 0);
+        EXPECT_EQ(screen.foreground(), 1);
+        EXPECT_EQ(screen.background(), 7);
+    }
+}
+
+TEST_F(MenuTest, WrapLeavesOneHighlightAndRestoresTheOldEntry) {
+    run({kUp, kEsc});
+    EXPECT_EQ(highlightedRow(), 14);
+    EXPECT_EQ(screen.cell(10, 12).foreground, 7);
+    EXPECT_EQ(screen.cell(10, 12).background, 1);
+    SetUp();
+    run({kUp, kDown, kEsc});
+    EXPECT_EQ(highlightedRow(), 10);
+}
+
+TEST_F(MenuTest, EveryOtherKeyBeepsOnceAndChangesNothing) {
+    const std::vector<KeyCode> others = {extendedKey(kScanLeft), extendedKey(kScanRight), "a", "Q", "1",
+                                         ordinaryKey(kCodeBackspace), extendedKey(59), std::string("\0\xFF", 2),
+                                         "\t", " "};
+    std::vector<KeyCode> keys = {kDown};
+    keys.insert(keys.end(), others.begin(), others.end());
+    keys.push_back(kEnter);
+    EXPECT_EQ(run(keys), 2);
+    EXPECT_EQ(device.beeps(), static_cast<int>(others.size()));
+    EXPECT_EQ(highlightedRow(), 11);
+}
+
+TEST_F(MenuTest, SingleEntryStaysHighlighted) {
+    const std::vector<std::string> items = {"  TITLE  ", "  ONE"};
+    device.pushKeys({kUp, kDown, kUp});
+    device.pushKey(kEnter);
+    EXPECT_EQ(runSelectionMenu(screen, items, 7, 11), 1);
+    EXPECT_EQ(screen.text(10, 12, 9), "  ONE    ");
+    EXPECT_EQ(screen.cell(10, 12).background, 7);
+    EXPECT_EQ(device.beeps(), 0);
+}
+
+}  // namespace
