@@ -78,6 +78,14 @@ void applyMove(Board& position, BarOffsets& offsets, std::string_view op) {
     }
 }
 
+bool isSolved(const Board& position, const Board& goal) {
+    bool solved = true;
+    for (int row = 1; row <= 6; ++row)
+        for (int col = 1; col <= 6; ++col)
+            if (position[row][col] != goal[row][col]) solved = false;
+    return solved;
+}
+
 std::string_view oppositeMove(std::string_view op) {
     if (op == kMoveLeft) return kMoveRight;
     if (op == kMoveRight) return kMoveLeft;

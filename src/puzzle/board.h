@@ -45,5 +45,8 @@ bool isMoveAllowed(std::string_view op, const BarOffsets& offsets);
 // current offsets, changes nothing.
 void applyMove(Board& position, BarOffsets& offsets, std::string_view op);
 
+// True when every cell of rows and columns 1..6 of `position` equals that of `goal`.
+bool isSolved(const Board& position, const Board& goal);
+
 // The operator that undoes `op` ("x-" and "x+", "y+" and "y-"); empty for any other text.
 std::string_view oppositeMove(std::string_view op);

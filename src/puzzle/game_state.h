@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "puzzle/board.h"
+#include "puzzle/game_screen.h"
+#include "puzzle/move_history.h"
+#include "puzzle/piece_styles.h"
 
 // The main-menu choice.
 enum : std::int16_t {
@@ -22,4 +25,7 @@ struct GameState {
     Board position{};
     Board goal{};
     BarOffsets offsets;
+    PieceStyles pieceStyles;
+    MoveHistory history;
+    GameScreenLayout screenLayout;
 };

@@ -1,0 +1,105 @@
+#include "puzzle/game_screen.h"
+
+#include <string>
+#include <string_view>
+
+#include "console/text_screen.h"
+#include "puzzle/game_state.h"
+
+namespace {
+
+// Code page 437 double-line box characters.
+constexpr char kTopLeft = '\xC9';
+constexpr char kTopRight = '\xBB';
+constexpr char kBottomLeft = '\xC8';
+constexpr char kBottomRight = '\xBC';
+constexpr char kHorizontal = '\xCD';
+constexpr char kVertical = '\xBA';
+
+constexpr int kFrameInside = 38;
+
+std::string boxRow(char left, char fill, char right, int inside) {
+    return left + std::string(static_cast<std::size_t>(inside), fill) + right;
+}
+
+const std::string kFrameTop = boxRow(kTopLeft, kHorizontal, kTopRight, kFrameInside);
+const std::string kFrameSide = boxRow(kVertical, ' ', kVertical, kFrameInside);
+const std::string kFrameBottom = boxRow(kBottomLeft, kHorizontal, kBottomRight, kFrameInside);
+
+constexpr std::string_view kCellTop = "\xC9\xCD\xCD\xCD\xCD\xBB";
+constexpr std::string_view kCellMiddle = "\xBA    \xBA";
+constexpr std::string_view kCellBottom = "\xC8\xCD\xCD\xCD\xCD\xBC";
+
+constexpr std::string_view kPatch = "  ";
+
+void printAt(TextScreen& screen, int row, int column, std::string_view text) {
+    screen.moveCursor(row, column);
+    screen.printLine(text);
+}
+
+void drawFrame(TextScreen& screen, const GameScreenLayout& layout) {
+    const int left = layout.boardLeft + 4;
+    screen.setColours(1, 3);
+    printAt(screen, layout.boardTop + 2, left, kFrameTop);
+    for (int i = 3; i <= 20; ++i) printAt(screen, layout.boardTop + i, left, kFrameSide);
+    printAt(screen, layout.boardTop + 21, left, kFrameBottom);
+}
+
+// Each patch shows its group's colour in the empty corner cell next to the group's home
+// quadrant, where that cell's label would be.
+void drawReferencePatches(TextScreen& screen, const GameState& game) {
+    const GameScreenLayout& layout = game.screenLayout;
+    const struct {
+        int row;
+        int column;
+    } places[] = {
+        {layout.boardTop + 7, layout.boardLeft + 14},
+        {layout.boardTop + 7, layout.boardLeft + 32},
+        {layout.boardTop + 16, layout.boardLeft + 14},
+        {layout.boardTop + 16, layout.boardLeft + 32},
+    };
+    for (int group = 1; group <= 4; ++group) {
+        screen.setColours(1, game.pieceStyles.groupColours[group]);
+        printAt(screen, places[group - 1].row, places[group - 1].column, kPatch);
+    }
+}
+
+}  // namespace
+
+void setUpGameScreen(TextScreen& screen, GameState& game) {
+    screen.selectTextMode();
+    screen.setWidth(80);
+    screen.setColours(7, 1, 1);
+    screen.clearScreen();
+    clear(game.history);
+    loadPieceStyles(game);
+    game.screenLayout = {.boardTop = 1, .boardLeft = 2, .listTop = 5, .panelColumn = 60};
+    game.offsets = {.xOffset = 1, .yOffset = 1};
+    drawFrame(screen, game.screenLayout);
+    drawReferencePatches(screen, game);
+}
+
+void drawBoard(TextScreen& screen, const GameState& game) {
+    for (int col = 1; col <= 6; ++col)
+        for (int row = 3; row <= 4; ++row) drawCell(screen, game, row, col);
+    for (int row = 1; row <= 6; ++row)
+        for (int col = 3; col <= 4; ++col) drawCell(screen, game, row, col);
+}
+
+void drawCell(TextScreen& screen, const GameState& game, int row, int col) {
+    const int value = game.position[row][col];
+    const int labelColour = value == game.goal[row][col] ? 0 : 7;
+    const PieceStyles& styles = game.pieceStyles;
+    const bool grouped = game.gameMode == kModeColores;
+    const int colour = grouped ? styles.groupColours[value] : styles.numberColours[value];
+    const std::string_view label = grouped ? styles.groupLabels[value] : styles.numberLabels[value];
+
+    const int top = game.screenLayout.boardTop + 3 * row;
+    const int left = game.screenLayout.boardLeft + 6 * col;
+    screen.setColours(7, colour);
+    printAt(screen, top, left, kCellTop);
+    printAt(screen, top + 1, left, kCellMiddle);
+    printAt(screen, top + 2, left, kCellBottom);
+    screen.setColours(labelColour, colour);
+    printAt(screen, top + 1, left + 2, label);
+}

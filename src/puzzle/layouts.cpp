@@ -1,0 +1,9 @@
+#include "puzzle/layouts.h"
+
+#include "puzzle/game_state.h"
+
+void loadLayouts(GameState& game, int mode) {
+    if (mode < kModeNumeros || mode > kModeEstudio) return;
+    game.position = boardFromGrid(kLayouts[mode].start);
+    game.goal = boardFromGrid(kLayouts[mode].goal);
+}
