@@ -38,14 +38,14 @@ int runSelectionMenu(TextScreen& screen, const std::vector<std::string>& items, 
     screen.setColours(kFrameColour, kBoxBackground);
     for (int row = top + 1; row <= top + n + 2; ++row) {
         screen.moveCursor(row, left);
-        screen.printLine("\xB3" + spaces(w) + "\xB3");
+        screen.printLine(std::string("\xB3") + spaces(w) + "\xB3");
     }
     screen.moveCursor(top, left);
-    screen.printLine("\xDA" + repeatChar(w, "\xC4") + "\xBF");
+    screen.printLine(std::string("\xDA") + repeatChar(w, "\xC4") + "\xBF");
     screen.moveCursor(top + 2, left);
-    screen.printLine("\xC3" + repeatChar(w, "\xC4") + "\xB4");
+    screen.printLine(std::string("\xC3") + repeatChar(w, "\xC4") + "\xB4");
     screen.moveCursor(top + n + 3, left);
-    screen.printLine("\xC0" + repeatChar(w, "\xC4") + "\xD9");
+    screen.printLine(std::string("\xC0") + repeatChar(w, "\xC4") + "\xD9");
 
     screen.setColours(kTextColour, kBoxBackground);
     screen.moveCursor(top + 1, left + 1);
