@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/title.h"
+#include "help/help_pages.h"
 #include "ui/selection_menu.h"
 
 namespace {
@@ -15,7 +17,7 @@ void dispatch(ProgramState& program) {
         case kModeNumeros: break;
         case kModeColores: break;
         case kModeEstudio: break;
-        case kModeAyuda: break;
+        case kModeAyuda: showHelp(program.screen, program.keys); break;
         case kModeFin: program.game.gameMode = kModeNone; break;
         default: break;
     }
@@ -34,6 +36,7 @@ int runKova(ProgramState& program) {
     TextScreen& screen = program.screen;
     program.keys = makeKeyTexts();
     screen.seedRandom(screen.clockSeconds());
+    playTitle(screen);
 
     do {
         const std::vector<std::string> items = mainMenuItems();

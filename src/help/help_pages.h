@@ -1,0 +1,27 @@
+#pragma once
+
+#include "console/key_code.h"
+#include "console/key_texts.h"
+#include "console/text_screen.h"
+
+inline constexpr int kHelpPageCount = 5;
+
+// Where the help stands: the page being shown (1..kHelpPageCount) and the key that
+// ended the last page (KEY_ENTER or KEY_ESC).
+struct HelpState {
+    int helpPage = 1;
+    KeyCode helpKey;
+};
+
+// AYUDA: the five help pages on the 80-column screen, light grey on blue. Enter turns
+// the page (after the last one the pages start over), Esc returns, leaving the last
+// page on the screen; every other key is ignored.
+void showHelp(TextScreen& screen, const KeyTexts& keys);
+
+// Clears the screen and draws the frame, the name and credits lines, and on page 1 the
+// contact lines.
+void drawHelpHeader(TextScreen& screen, int helpPage);
+
+// Draws the footer with the page counter, waits for Enter or Esc (into `helpKey`),
+// throws away the keys typed after it and moves `helpPage` on by one.
+void helpFooter(TextScreen& screen, const KeyTexts& keys, HelpState& help);
