@@ -10,6 +10,13 @@ const KeyCode kDown = extendedKey(kScanDown);
 const KeyCode kEnter = ordinaryKey(kCodeEnter);
 const KeyCode kEsc = ordinaryKey(kCodeEsc);
 
+// The title throws away the keys typed while it plays, so the menu's keys come later.
+constexpr double kAfterTitle = 10.0;
+void typeAfterTitle(TestDevice& device, const std::vector<KeyCode>& keys) {
+    double at = device.now() + kAfterTitle;
+    for (const KeyCode& key : keys) device.pushKeyAt(at += 0.01, key);
+}
+
 struct ProgramTest : ::testing::Test {
     TestDevice device;
     TextScreen screen{device};
@@ -21,7 +28,7 @@ TEST_F(ProgramTest, EscAndFinEndWithStatusZeroOnAClearedScreen) {
         TestDevice d;
         TextScreen s{d};
         ProgramState p{s, {}, {}};
-        d.pushKeys(keys);
+        typeAfterTitle(d, keys);
         EXPECT_EQ(runKova(p), 0);
         EXPECT_EQ(p.game.gameMode, kModeNone);
         // The last clear uses the highlight's colours, 1 on 7.
@@ -36,7 +43,7 @@ TEST_F(ProgramTest, EscAndFinEndWithStatusZeroOnAClearedScreen) {
 
 TEST_F(ProgramTest, StartUpSetsKeyTextsAndSeedsFromTheClock) {
     device.setClock(3600.5);
-    device.pushKey(kEsc);
+    typeAfterTitle(device, {kEsc});
     runKova(program);
     EXPECT_EQ(program.keys.KEY_LEFT, std::string("\0K", 2));
     EXPECT_EQ(program.keys.KEY_RIGHT, std::string("\0M", 2));
