@@ -83,9 +83,10 @@ const Placed kExpected[] = {
 // The whole 80 x 25 screen of a page, row by row.
 std::vector<std::string> expectedPage(int page) {
     std::vector<std::string> rows(26, std::string(80, ' '));
-    rows[2] = cp437("┌") + std::string(78, '\xC4') + cp437("┐");
+    const std::string edge(78, cp437("─")[0]);
+    rows[2] = cp437("┌") + edge + cp437("┐");
     for (int row = 3; row <= 23; ++row) rows[row] = cp437("│") + std::string(78, ' ') + cp437("│");
-    rows[24] = cp437("└") + std::string(78, '\xC4') + cp437("┘");
+    rows[24] = cp437("└") + edge + cp437("┘");
     for (const Placed& p : kExpected) {
         if (p.page != 0 && p.page != page) continue;
         const std::string text = cp437(p.text);
