@@ -98,7 +98,8 @@ std::string TextScreen::text(int row, int column, int count) const {
 }
 
 void TextScreen::present() {
-    if (dirty_.none() && !layoutChanged_) return;
+    // Nothing is shown before the program has chosen the text screen.
+    if (!textMode_ || (dirty_.none() && !layoutChanged_)) return;
     device_.present(*this);
     dirty_.reset();
     layoutChanged_ = false;
