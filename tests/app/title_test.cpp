@@ -181,8 +181,8 @@ TEST(RunKova, TitleThenMenuThenHelpAndBack) {
         if (kind == "menu" && menuShownAt < 0) menuShownAt = s.time;
         if (screens.empty() || screens.back() != kind) screens.push_back(kind);
     }
-    // First the untouched screen, shown when the clock is read for the seed.
-    const std::vector<std::string> expected = {"blank", "title", "menu", "help  1 / 5 ", "menu", "blank"};
+    // Nothing is shown before the title chooses the text screen.
+    const std::vector<std::string> expected = {"title", "menu", "help  1 / 5 ", "menu", "blank"};
     EXPECT_EQ(screens, expected);
     EXPECT_GE(menuShownAt - 1000.0, 5.85);
     EXPECT_EQ(state.game.gameMode, kModeNone);
