@@ -13,7 +13,7 @@ namespace {
 constexpr char kEndOfFileMark = 26;
 constexpr off_t kEndMarkWindow = 128;
 
-// Holds SIGINT, SIGTERM and SIGHUP back while it lives; one that arrives meanwhile is
+// Holds SIGINT, SIGTERM, SIGHUP and SIGQUIT back while it lives; one that arrives meanwhile is
 // delivered once it ends, so even the default disposition ends the program only then.
 class HeldSignals {
 public:
@@ -23,6 +23,7 @@ public:
         sigaddset(&held, SIGINT);
         sigaddset(&held, SIGTERM);
         sigaddset(&held, SIGHUP);
+        sigaddset(&held, SIGQUIT);
         pthread_sigmask(SIG_BLOCK, &held, &previous_);
     }
     ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
