@@ -64,8 +64,12 @@ wait_for ' 2    y\+' 2
 
 key g
 wait_for 'Operador: _' 2
-tmx send-keys -t kova -l 'giro año'
-sleep 0.3
+# One character at a time: the prompt drops whatever is typed ahead of it.
+comment='giro año'
+for ((i = 0; i < ${#comment}; i++)); do
+    tmx send-keys -t kova -l "${comment:i:1}"
+    sleep 0.2
+done
 wait_for 'Operador: giro año_' 2
 key Enter
 sleep 0.3
