@@ -13,7 +13,7 @@ struct ProgramState;
 // The record file the study mode's G command appends to, in the current directory.
 inline constexpr const char* kRecordFileName = "kova.txt";
 
-// The rule that opens and closes every record, and the heading lines around it.
+// The line of 37 hyphens that opens and closes every record.
 inline constexpr std::string_view kRecordRule = "-------------------------------------";
 
 // The two-character labels of the cell values 0..12 in the record's pictures.

@@ -120,7 +120,7 @@ TEST(RecordFile, InterruptingSignalsAreHeldDuringTheWrite) {
     EXPECT_TRUE(appendRecordFile(kFile, record));
     reader.join();
     EXPECT_EQ(received, record.size());
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         EXPECT_TRUE(holds(maskDuringWrite, signal)) << signal;
         EXPECT_FALSE(holds(blockedSignals(writer), signal)) << signal;
     }
