@@ -5,6 +5,7 @@
 
 #include "app/title.h"
 #include "help/help_pages.h"
+#include "modes/study_mode.h"
 #include "ui/selection_menu.h"
 
 namespace {
@@ -16,7 +17,7 @@ void dispatch(ProgramState& program) {
     switch (program.game.gameMode) {
         case kModeNumeros: break;
         case kModeColores: break;
-        case kModeEstudio: break;
+        case kModeEstudio: playStudy(program); break;
         case kModeAyuda: showHelp(program.screen, program.keys); break;
         case kModeFin: program.game.gameMode = kModeNone; break;
         default: break;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "console/key_code.h"
+
+class TextScreen;
+struct GameState;
+struct ProgramState;
+
+// ESTUDIO: starts from the ordered cross, lists every move beside the board, steps back
+// (A) and forth (S), starts over (O) and saves the operator on screen (G), until Esc.
+void playStudy(ProgramState& program);
+
+// Reads keys until one makes a move (or finds the history full) or is Esc, handling A, S,
+// O and G on the way; returns the key text that ended it.
+KeyCode handleStudyKeys(ProgramState& program);
+
+// Draws the page of ten list entries that holds entry `current`, up to that entry; the
+// rest of the page, and every row at entry 0, is blank.
+void drawMoveList(TextScreen& screen, const GameState& game);

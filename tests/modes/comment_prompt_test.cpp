@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/test_device.h"
+#include "console/text_screen.h"
+#include "modes/comment_prompt.h"
+#include "modes/program_state.h"
+
+namespace {
+
+struct PromptTest : ::testing::Test {
+    TestDevice device;
+    TextScreen screen{device};
+    ProgramState program{screen, makeKeyTexts(), {}};
+    const KeyTexts& keys = program.keys;
+
+    void SetUp() override {
+        screen.selectTextMode();
+        screen.setWidth(80);
+        screen.setColours(7, 1, 1);
+        screen.clearScreen();
+    }
+
+    // Keys that arrive one at a time, as typed, so the prompt's flush keeps them all.
+    void type(const std::vector<KeyCode>& typed) {
+        double at = device.now();
+        for (const KeyCode& key : typed) device.pushKeyAt(at += 0.01, key);
+    }
+
+    // Runs the prompt on the typed keys and stops it where it waits for the next one.
+    void runUntilWaiting() {
+        device.stopWhenKeysRunOut(10);
+        EXPECT_THROW(readOperatorComment(program), TestDevice::KeysExhausted);
+    }
+
+    void expectMarkAt(int column) {
+        EXPECT_EQ(screen.text(23, column, 1), "_");
+        EXPECT_EQ(screen.cell(23, column).foreground, 7);
+        EXPECT_TRUE(screen.cell(23, column).blink);
+        EXPECT_EQ(screen.cell(23, column).background, 1);
+    }
+
+    // Columns 4 to 38 of row 23 blank in light grey on blue, nothing else touched.
+    void expectPromptErased() {
+        EXPECT_EQ(screen.text(23, 1, 80), std::string(80, ' '));
+        for (int col = 1; col <= 80; ++col) {
+            EXPECT_EQ(screen.cell(23, col), (Cell{' ', 7, 1, false})) << col;
+        }
+    }
+};
+
+TEST_F(PromptTest, OpensWithLabelAndBlinkingMark) {
+    runUntilWaiting();
+    EXPECT_EQ(screen.text(23, 1, 40), "   Operador: _" + std::string(26, ' '));
+    for (int col = 4; col <= 13; ++col) {
+        EXPECT_EQ(screen.cell(23, col).foreground, 7) << col;
+        EXPECT_FALSE(screen.cell(23, col).blink) << col;
+        EXPECT_EQ(screen.cell(23, col).background, 1) << col;
+    }
+    expectMarkAt(14);
+    // Nothing else on the screen changed.
+    for (int row = 1; row <= 25; ++row)
+        if (row != 23) {
+            EXPECT_EQ(screen.text(row, 1, 80), std::string(80, ' ')) << row;
+        }
+}
+
+TEST_F(PromptTest, TakesTwentyFiveCharactersAndBackspace) {
+    // Each stage types the whole sequence into a fresh prompt and stops where it waits.
+    const std::string full = "abcdefghijklmnopqrstuvwxy";
+    std::vector<KeyCode> typed;
+    for (char c : full) typed.push_back(KeyCode(1, c));
+    type(typed);
+    runUntilWaiting();
+    EXPECT_EQ(screen.text(23, 4, 36), "Operador: " + full + " ");
+    EXPECT_EQ(screen.cell(23, 38).blink, false);
+    EXPECT_EQ(device.beeps(), 0);
+
+    // The 26th character is refused and changes nothing on the row.
+    std::vector<Cell> full25;
+    for (int col = 1; col <= 80; ++col) full25.push_back(screen.cell(23, col));
+    typed.push_back("z");
+    type(typed);
+    runUntilWaiting();
+    EXPECT_EQ(device.beeps(), 1);
+    for (int col = 1; col <= 80; ++col) EXPECT_EQ(screen.cell(23, col), full25[col - 1]) << col;
+
+    typed.push_back(keys.KEY_BACKSPACE);
+    type(typed);
+    runUntilWaiting();
+    EXPECT_EQ(screen.text(23, 14, 26), full.substr(0, 24) + "_ ");
+    expectMarkAt(38);
+
+    typed.push_back(keys.KEY_ENTER);
+    type(typed);
+    const OperatorComment comment = readOperatorComment(program);
+    EXPECT_EQ(comment.text, full.substr(0, 24));
+    EXPECT_EQ(comment.lastPromptKey, keys.KEY_ENTER);
+    expectPromptErased();
+}
+
+TEST_F(PromptTest, CommentCharactersAndRefusedKeys) {
+    const struct {
+        KeyCode key;
+        bool taken;
+    } cases[] = {
+        {" ", true},
+        {"\xA4", true},  // the terminal turns a typed UTF-8 'ñ' into code page 437's 164
+        {"\x80", true},
+        {"\xFF", true},
+        {"~", true},
+        {"\t", false},
+        {"\x01", false},
+        {keys.KEY_LEFT, false},
+        {keys.KEY_UP, false},
+        {extendedKey(59), false},  // F1
+        {keys.KEY_BACKSPACE, false},  // on an empty comment
+    };
+    for (const auto& c : cases) {
+        device.resetBeeps();
+        type({c.key, keys.KEY_ENTER});
+        const OperatorComment comment = readOperatorComment(program);
+        EXPECT_EQ(comment.text, c.taken ? c.key : "") << int(static_cast<unsigned char>(c.key.back()));
+        EXPECT_EQ(device.beeps(), c.taken ? 0 : 1) << int(static_cast<unsigned char>(c.key.back()));
+    }
+}
+
+TEST_F(PromptTest, EscCancelsAndErasesThePrompt) {
+    type({"a", "b", keys.KEY_ESC});
+    const OperatorComment comment = readOperatorComment(program);
+    EXPECT_EQ(comment.lastPromptKey, keys.KEY_ESC);
+    expectPromptErased();
+    EXPECT_EQ(device.beeps(), 0);
+}
+
+TEST_F(PromptTest, KeysTypedAheadAreDiscarded) {
+    device.pushKeys({"a", "b", "c"});
+    type({keys.KEY_ENTER});
+    const OperatorComment comment = readOperatorComment(program);
+    EXPECT_EQ(comment.text, "a");
+    EXPECT_EQ(device.keysWaiting(), 0u);
+}
+
+}  // namespace

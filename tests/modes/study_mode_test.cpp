@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "console/test_device.h"
+#include "console/text_screen.h"
+#include "modes/operator_record.h"
+#include "modes/program_state.h"
+#include "modes/study_mode.h"
+#include "modes/temp_directory.h"
+#include "puzzle/layouts.h"
+
+namespace {
+
+const std::string kBlankListRow(10, ' ');
+
+struct StudyTest : ::testing::Test {
+    TestDevice device;
+    TextScreen screen{device};
+    ProgramState program{screen, makeKeyTexts(), {}};
+    GameState& game = program.game;
+    const KeyTexts& keys = program.keys;
+
+    void SetUp() override { game.gameMode = kModeEstudio; }
+
+    // Keys that arrive one at a time, as typed.
+    void type(const std::vector<KeyCode>& typed) {
+        double at = device.now();
+        for (const KeyCode& key : typed) device.pushKeyAt(at += 0.01, key);
+    }
+
+    // Plays the study on the typed keys and stops it where it waits for the next one.
+    void play(const std::vector<KeyCode>& typed) {
+        type(typed);
+        device.stopWhenKeysRunOut(10);
+        EXPECT_THROW(playStudy(program), TestDevice::KeysExhausted);
+    }
+
+    // Right and Left in turn: `count` legal moves from the ordered cross.
+    std::vector<KeyCode> moves(int count) {
+        std::vector<KeyCode> typed;
+        for (int i = 0; i < count; ++i) typed.push_back(i % 2 == 0 ? keys.KEY_RIGHT : keys.KEY_LEFT);
+        return typed;
+    }
+
+    std::string listRow(int row) const { return screen.text(row, 59, 10); }
+
+    void expectListRows(const std::vector<std::string>& rows) {
+        for (int r = 0; r < 10; ++r) {
+            const std::string expected = r < static_cast<int>(rows.size()) ? rows[r] : kBlankListRow;
+            EXPECT_EQ(listRow(6 + r), expected) << "row " << 6 + r;
+        }
+    }
+
+    Board ordered() const { return boardFromGrid(kLayouts[kModeEstudio].start); }
+};
+
+// Cells of a text on a row: foreground and background of each.
+void expectColours(const TextScreen& screen, int row, int column, int count, int foreground, int background) {
+    for (int col = column; col < column + count; ++col) {
+        EXPECT_EQ(screen.cell(row, col).foreground, foreground) << row << "," << col;
+        EXPECT_EQ(screen.cell(row, col).background, background) << row << "," << col;
+    }
+}
+
+TEST_F(StudyTest, SetUpShowsPanelOrderedBoardAndAnEmptyList) {
+    play({});
+    EXPECT_EQ(screen.width(), 80);
+    EXPECT_EQ(screen.text(3, 60, 7), "K O V A");
+    expectColours(screen, 3, 60, 7, 14, 1);
+    EXPECT_EQ(screen.text(4, 60, 7), "estudio");
+    expectColours(screen, 4, 60, 7, 0, 1);
+    EXPECT_EQ(screen.text(5, 60, 7), "MOV EJE");
+    expectColours(screen, 5, 60, 7, 0, 1);
+    const struct {
+        int row;
+        std::string text;
+    } hotKeys[] = {{17, "Anterior "}, {18, "Siguiente"}, {19, "Ordenar"}, {20, "Guardar"}};
+    for (const auto& hot : hotKeys) {
+        EXPECT_EQ(screen.text(hot.row, 60, 10), hot.text + std::string(10 - hot.text.size(), ' '));
+        expectColours(screen, hot.row, 60, 1, 0, 1);
+        expectColours(screen, hot.row, 61, static_cast<int>(hot.text.size()) - 1, 7, 1);
+    }
+    EXPECT_EQ(screen.text(21, 60, 4), "ESC ");
+    expectColours(screen, 21, 60, 3, 0, 1);
+    expectListRows({});
+    EXPECT_EQ(game.position, ordered());
+    EXPECT_EQ(game.goal, ordered());
+    // The ordered cross, drawn with the number tables: piece 1 at (2, 3), black on blue.
+    EXPECT_EQ(screen.text(8, 22, 2), " 1");
+    EXPECT_EQ(screen.cell(8, 23).foreground, 0);
+    EXPECT_EQ(screen.cell(8, 23).background, 1);
+    EXPECT_EQ(device.beeps(), 0);
+}
+
+TEST_F(StudyTest, AAndSBeepAtTheEndsAndOClearsWithoutABeep) {
+    play({"A", "S", "O"});
+    EXPECT_EQ(device.beeps(), 2);
+    expectListRows({});
+    EXPECT_EQ(game.position, ordered());
+}
+
+TEST_F(StudyTest, MoveListShowsPagesOfTen) {
+    play(moves(10));
+    expectListRows({" 1    x+  ", " 2    x-  ", " 3    x+  ", " 4    x-  ", " 5    x+  ",
+                    " 6    x-  ", " 7    x+  ", " 8    x-  ", " 9    x+  ", " 10   x-  "});
+    expectColours(screen, 6, 59, 10, 7, 1);
+
+    std::vector<KeyCode> typed = moves(12);
+    play(typed);
+    expectListRows({" 11   x+  ", " 12   x-  "});
+
+    // A from entry 11 goes back to the first page, all ten shown.
+    typed.pop_back();
+    typed.push_back("a");
+    play(typed);
+    EXPECT_EQ(game.history.current, 10);
+    EXPECT_EQ(listRow(6), " 1    x+  ");
+    EXPECT_EQ(listRow(15), " 10   x-  ");
+}
+
+TEST_F(StudyTest, ListEndsAtTheEntryOnScreen) {
+    const KeyCode right = keys.KEY_RIGHT, up = keys.KEY_UP, down = keys.KEY_DOWN;
+    play({right, up, down, "A"});
+    expectListRows({" 1    x+  ", " 2    y+  "});
+    play({right, up, down, "A", "s"});
+    expectListRows({" 1    x+  ", " 2    y+  ", " 3    y-  "});
+
+    // A new move after a step back replaces the later entries, and S has nothing to reach.
+    device.resetBeeps();
+    play({right, up, down, "A", "A", keys.KEY_LEFT, "S"});
+    expectListRows({" 1    x+  ", " 2    x-  "});
+    EXPECT_EQ(device.beeps(), 1);
+    EXPECT_EQ(game.history.last, 2);
+}
+
+TEST_F(StudyTest, OStartsOverFromTheOrderedCross) {
+    std::vector<KeyCode> typed = moves(13);
+    typed.push_back(keys.KEY_UP);
+    typed.push_back("o");
+    typed.push_back("A");
+    typed.push_back("S");
+    play(typed);
+    EXPECT_EQ(game.position, ordered());
+    EXPECT_EQ(game.offsets, (BarOffsets{1, 1}));
+    expectListRows({});
+    EXPECT_EQ(device.beeps(), 2);
+
+    typed.push_back(keys.KEY_DOWN);
+    play(typed);
+    expectListRows({" 1    y-  "});
+}
+
+TEST_F(StudyTest, RefusedArrowsBeepAndUnhandledKeysAreIgnored) {
+    // Left twice: the second finds the arm at the end of its travel.
+    play({keys.KEY_LEFT, keys.KEY_LEFT, keys.KEY_UP, keys.KEY_UP, "x", "\r", extendedKey(59)});
+    EXPECT_EQ(device.beeps(), 2);
+    expectListRows({" 1    x-  ", " 2    y+  "});
+}
+
+TEST_F(StudyTest, ExtendedKeysWithLetterScanCodesDoNothing) {
+    // Their scan codes are the lower-case forms of the arrows' (H, K, M, P).
+    play({extendedKey(104), extendedKey(107), extendedKey(109), extendedKey(112)});
+    EXPECT_EQ(device.beeps(), 0);
+    EXPECT_EQ(game.position, ordered());
+    EXPECT_EQ(game.history.current, 0);
+    expectListRows({});
+}
+
+TEST_F(StudyTest, TheMoveAfterAFullHistoryStartsOver) {
+    std::vector<KeyCode> typed = moves(600);
+    play(typed);
+    EXPECT_EQ(game.history.current, 600);
+    EXPECT_EQ(listRow(6), " 591  x+  ");
+    EXPECT_EQ(listRow(15), " 600  x-  ");
+    EXPECT_EQ(device.beeps(), 0);
+
+    typed.push_back(keys.KEY_UP);
+    play(typed);
+    EXPECT_EQ(device.beeps(), 3);
+    EXPECT_EQ(game.history.current, 0);
+    EXPECT_EQ(game.history.last, 0);
+    EXPECT_EQ(game.position, ordered());
+    EXPECT_EQ(game.offsets, (BarOffsets{1, 1}));
+    expectListRows({});
+}
+
+TEST_F(StudyTest, SolvingProducesNoBannerAndTheModeGoesOn) {
+    play({keys.KEY_RIGHT, keys.KEY_LEFT, keys.KEY_UP});
+    expectListRows({" 1    x+  ", " 2    x-  ", " 3    y+  "});
+    EXPECT_EQ(device.beeps(), 0);
+}
+
+TEST_F(StudyTest, EscEndsTheModeAndLeavesTheScreen) {
+    type({keys.KEY_RIGHT, keys.KEY_ESC});
+    playStudy(program);
+    expectListRows({" 1    x+  "});
+    EXPECT_EQ(game.history.current, 1);
+}
+
+TEST_F(StudyTest, GSavesTheOperatorOnScreenAndTheModeGoesOn) {
+    const TempDirectory directory;
+    // Three moves and a step back; then a saved comment, a cancelled save and a further move.
+    play({keys.KEY_RIGHT, keys.KEY_UP, keys.KEY_DOWN, "A", "g", "o", "k", keys.KEY_ENTER, "G", keys.KEY_ESC,
+          keys.KEY_DOWN});
+    Board saved = ordered();
+    BarOffsets offsets;
+    applyMove(saved, offsets, "x+");
+    applyMove(saved, offsets, "y+");
+    EXPECT_EQ(readFile(kRecordFileName), buildOperatorRecord("ok", saved, game.pieceStyles.fileLabels, {"x+", "y+"}));
+    expectListRows({" 1    x+  ", " 2    y+  ", " 3    y-  "});
+    EXPECT_EQ(screen.text(23, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(device.beeps(), 0);
+}
+
+TEST(StudyFromTheMenu, EstudioEntryRunsTheStudy) {
+    const TempDirectory directory;
+    TestDevice device;
+    TextScreen screen{device};
+    ProgramState program{screen, {}, {}};
+    const KeyCode down = extendedKey(kScanDown), enter = ordinaryKey(kCodeEnter), esc = ordinaryKey(kCodeEsc);
+    // Typed well after the start, once whatever plays before the menu is over.
+    double at = device.now() + 10.0;
+    for (const KeyCode& key : {down, down, enter, ordinaryKey('G'), enter, esc, esc}) device.pushKeyAt(at += 0.01, key);
+    EXPECT_EQ(runKova(program), 0);
+    const Board ordered = boardFromGrid(kLayouts[kModeEstudio].start);
+    EXPECT_EQ(readFile(kRecordFileName), buildOperatorRecord("", ordered, program.game.pieceStyles.fileLabels, {}));
+}
+
+}  // namespace
