@@ -1,16 +1,537 @@
-// Placeholder until the ncurses device lands: enough to link.
+// The terminal device on ncursesw: the PC screen centred in the terminal, keys decoded
+// into PC key texts, the bell, the wall clock.
 #include "console/terminal_device.h"
 
-struct TerminalDevice::Impl {};
+#include <curses.h>
+#undef border  // a curses macro; TextScreen::border() is meant here
+#include <langinfo.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "console/cp437.h"
+#include "console/display_mapping.h"
+#include "console/key_decoding.h"
+#include "console/text_screen.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Set by the signal handlers, acted on by the device between waits.
+volatile sig_atomic_t gEndSignal = 0;
+volatile sig_atomic_t gResumed = 0;
+
+extern "C" void onEndSignal(int signalNumber) { gEndSignal = signalNumber; }
+extern "C" void onContinue(int) { gResumed = 1; }
+
+// The signals that end the program (with the terminal restored and status 128 + signal).
+constexpr std::array<int, 4> kEndSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+constexpr int kKeyWaitMs = 10;         // longest wait of an empty key poll
+constexpr int kClockWaitMs = 1;        // the pause of a clock read
+constexpr int kSequenceWaitMs = 25;    // for the rest of an escape sequence split in transit
+constexpr int kEscDelayMs = 25;        // how long a lone Esc waits to be told from a sequence
+constexpr auto kBellSpacing = std::chrono::milliseconds(250);  // so that terminals sound each bell
+
+constexpr wint_t kCtrlC = 3;
+constexpr wint_t kCtrlZ = 26;
+constexpr wint_t kEsc = 27;
+
+// The colour set-ups, best first.
+enum class ColourMode {
+    Full,       // 16 foregrounds x 8 backgrounds and 16 borders, each its own pair
+    Eight,      // 8 x 8 pairs; bright foregrounds as bold
+    Monochrome  // attributes only
+};
+
+constexpr int kFullPairs = 1 + 16 * 8 + 16;  // pair 0, the cells, the borders
+
+// One item of input as the terminal library delivers it.
+struct RawInput {
+    bool isKeyCode;  // a KEY_* code rather than a character
+    wint_t value;
+};
+
+// Escape sequences that some terminals send although their description lists another
+// form (normal against application cursor mode, VT220 against xterm Home/End).
+struct AlternateKey {
+    const char* sequence;
+    int code;
+};
+const AlternateKey kAlternateKeys[] = {
+    {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},     {"\033[C", KEY_RIGHT},     {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},     {"\033OC", KEY_RIGHT},     {"\033OD", KEY_LEFT},
+    {"\033[H", KEY_HOME},   {"\033[F", KEY_END},      {"\033OH", KEY_HOME},      {"\033OF", KEY_END},
+    {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},     {"\033[7~", KEY_HOME},     {"\033[8~", KEY_END},
+    {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},      {"\033[5~", KEY_PPAGE},    {"\033[6~", KEY_NPAGE},
+    {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},     {"\033OR", KEY_F(3)},      {"\033OS", KEY_F(4)},
+    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},   {"\033[13~", KEY_F(3)},    {"\033[14~", KEY_F(4)},
+    {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},   {"\033[18~", KEY_F(7)},    {"\033[19~", KEY_F(8)},
+    {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)},  {"\033[23~", KEY_F(11)},   {"\033[24~", KEY_F(12)},
+    {"\033OM", KEY_ENTER},
+};
+
+chtype lineCharacter(LineGlyph glyph) {
+    switch (glyph) {
+        case LineGlyph::HLine: return ACS_HLINE;
+        case LineGlyph::VLine: return ACS_VLINE;
+        case LineGlyph::UpperLeft: return ACS_ULCORNER;
+        case LineGlyph::UpperRight: return ACS_URCORNER;
+        case LineGlyph::LowerLeft: return ACS_LLCORNER;
+        case LineGlyph::LowerRight: return ACS_LRCORNER;
+        case LineGlyph::LeftTee: return ACS_LTEE;
+        case LineGlyph::RightTee: return ACS_RTEE;
+        case LineGlyph::TopTee: return ACS_TTEE;
+        case LineGlyph::BottomTee: return ACS_BTEE;
+        case LineGlyph::Cross: return ACS_PLUS;
+        case LineGlyph::Block: return ACS_BLOCK;
+        case LineGlyph::Board: return ACS_CKBOARD;
+        case LineGlyph::Bullet: return ACS_BULLET;
+        case LineGlyph::Degree: return ACS_DEGREE;
+        case LineGlyph::PlusMinus: return ACS_PLMINUS;
+        case LineGlyph::LessEqual: return ACS_LEQUAL;
+        case LineGlyph::GreaterEqual: return ACS_GEQUAL;
+        case LineGlyph::Pi: return ACS_PI;
+        case LineGlyph::Sterling: return ACS_STERLING;
+        case LineGlyph::Diamond: return ACS_DIAMOND;
+        case LineGlyph::UpArrow: return ACS_UARROW;
+        case LineGlyph::DownArrow: return ACS_DARROW;
+        case LineGlyph::LeftArrow: return ACS_LARROW;
+        case LineGlyph::RightArrow: return ACS_RARROW;
+        case LineGlyph::None: break;
+    }
+    return ' ';
+}
+
+// The device that atexit restores the terminal for, when the program ends another way.
+TerminalDevice* gOpenDevice = nullptr;
+void closeOpenDevice() {
+    if (gOpenDevice) gOpenDevice->close();
+}
+
+}  // namespace
+
+struct TerminalDevice::Impl {
+    SCREEN* screen = nullptr;
+    bool active = false;
+    bool unicode = true;
+    ColourMode colourMode = ColourMode::Monochrome;
+    int colours = 0;
+    std::array<struct sigaction, kEndSignals.size()> previousEndActions{};
+    struct sigaction previousContinueAction{};
+
+    // What the screen model showed at the last present, to repaint from after a resize.
+    std::array<std::array<Cell, kMaxColumns>, kScreenRows> cells{};
+    int width = 80;
+    int border = 0;
+    bool haveModel = false;
+    bool repaintAll = true;
+
+    std::deque<RawInput> pushedBack;  // input read ahead while decoding an escape sequence
+    std::deque<KeyCode> keys;         // decoded keys not yet delivered
+
+    int bellsPending = 0;
+    Clock::time_point nextBellAt{};
+
+    // --- set-up ----------------------------------------------------------------------
+
+    void installSignalHandlers() {
+        struct sigaction action {};
+        action.sa_handler = onEndSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (std::size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &action, &previousEndActions[i]);
+        action.sa_handler = onContinue;
+        sigaction(SIGCONT, &action, &previousContinueAction);
+    }
+
+    void restoreSignalHandlers() {
+        for (std::size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &previousEndActions[i], nullptr);
+        sigaction(SIGCONT, &previousContinueAction, nullptr);
+    }
+
+    void setUpColours() {
+        if (!has_colors() || start_color() == ERR) return;
+        colours = COLORS;
+        if (COLORS >= 16 && COLOR_PAIRS >= kFullPairs) {
+            colourMode = ColourMode::Full;
+            for (int fg = 0; fg < 16; ++fg)
+                for (int bg = 0; bg < 8; ++bg)
+                    init_extended_pair(pairFor(fg, bg), terminalColour(fg, colours), terminalColour(bg, colours));
+            for (int b = 0; b < 16; ++b) init_extended_pair(borderPair(b), terminalColour(0, colours), terminalColour(b, colours));
+        } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+            colourMode = ColourMode::Eight;
+            for (int fg = 0; fg < 8; ++fg)
+                for (int bg = 0; bg < 8; ++bg)
+                    if (pairFor(fg, bg) != 0) init_pair(static_cast<short>(pairFor(fg, bg)), static_cast<short>(terminalColour(fg, 8)),
+                                                        static_cast<short>(terminalColour(bg, 8)));
+        }
+    }
+
+    // Common alternate forms of the cursor and editing keys, where the terminal's
+    // description does not already claim the sequence.
+    static void defineAlternateKeys() {
+        for (const AlternateKey& key : kAlternateKeys)
+            if (key_defined(key.sequence) <= 0) define_key(key.sequence, key.code);
+    }
+
+    // --- colours and glyphs ----------------------------------------------------------
+
+    // The pair of a foreground 0..15 on a background 0..7.
+    int pairFor(int fg, int bg) const {
+        if (colourMode == ColourMode::Full) return 1 + fg * 8 + bg;
+        // 8 x 8: light grey on black is pair 0, which the library fixes as exactly that.
+        const int pair = (fg & 7) * 8 + bg;
+        return pair == 7 * 8 ? 0 : pair == 0 ? 7 * 8 : pair;
+    }
+    static int borderPair(int border) { return 1 + 16 * 8 + border; }
+
+    struct Look {
+        attr_t attributes;
+        int pair;
+    };
+
+    Look lookOf(int fg, int bg, bool blink) const {
+        attr_t attributes = blink ? A_BLINK : A_NORMAL;
+        switch (colourMode) {
+            case ColourMode::Full: return {attributes, pairFor(fg, bg)};
+            case ColourMode::Eight:
+                if (fg >= 8) attributes |= A_BOLD;
+                return {attributes, pairFor(fg, bg)};
+            case ColourMode::Monochrome:
+                if (fg >= 8) attributes |= A_BOLD;
+                if (monochromeReverse(fg, bg)) attributes |= A_REVERSE;
+                return {attributes, 0};
+        }
+        return {attributes, 0};
+    }
+
+    Look borderLook() const {
+        if (colourMode == ColourMode::Full) return {A_NORMAL, borderPair(border)};
+        return lookOf(0, border & 7, false);
+    }
+
+    // Puts one code page 437 character at terminal cell (y, x).
+    void put(int y, int x, unsigned char character, Look look) const {
+        if (unicode) {
+            const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(character)), L'\0'};
+            cchar_t glyph;
+            setcchar(&glyph, text, look.attributes, static_cast<short>(look.pair), nullptr);
+            mvwadd_wch(stdscr, y, x, &glyph);
+        } else {
+            const NarrowGlyph narrow = narrowGlyph(character);
+            chtype shown = static_cast<unsigned char>(narrow.ascii);
+            if (narrow.line != LineGlyph::None) shown = lineCharacter(narrow.line);
+            mvwaddch(stdscr, y, x, shown | look.attributes | COLOR_PAIR(look.pair));
+        }
+    }
+
+    // --- painting --------------------------------------------------------------------
+
+    void paintRow(int row) const {
+        const ScreenPlacement at = screenPlacement(LINES, COLS);
+        const int y = at.top + row - 1;
+        for (int column = 1; column <= width; ++column) {
+            const Cell& cell = cells[row - 1][column - 1];
+            const Look look = lookOf(cell.foreground, cell.background, cell.blink);
+            if (width == kMaxColumns) {
+                put(y, at.left + column - 1, cell.character, look);
+            } else {
+                const WideCell halves = wideCell(cell.character);
+                put(y, at.left + 2 * (column - 1), halves.left, look);
+                put(y, at.left + 2 * (column - 1) + 1, halves.right, look);
+            }
+        }
+    }
+
+    void paintBorder() const {
+        const ScreenPlacement at = screenPlacement(LINES, COLS);
+        const Look look = borderLook();
+        for (int y = 0; y < LINES; ++y)
+            for (int x = 0; x < COLS; ++x) {
+                const bool inside = y >= at.top && y < at.top + kTerminalRowsNeeded && x >= at.left &&
+                                    x < at.left + kTerminalColumnsNeeded;
+                if (!inside) put(y, x, ' ', look);
+            }
+    }
+
+    void paintNotice() const {
+        const Look look = lookOf(7, 0, false);
+        for (int y = 0; y < LINES; ++y)
+            for (int x = 0; x < COLS; ++x) put(y, x, ' ', look);
+        const auto lines = wrapWords(tooSmallNotice(unicode), COLS);
+        const int first = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+        wattr_set(stdscr, look.attributes, static_cast<short>(look.pair), nullptr);
+        for (std::size_t i = 0; i < lines.size() && first + static_cast<int>(i) < LINES; ++i) {
+            const std::wstring line(lines[i].begin(), lines[i].end());
+            const int x = std::max(0, (COLS - static_cast<int>(line.size())) / 2);
+            mvwaddnwstr(stdscr, first + static_cast<int>(i), x, line.c_str(), static_cast<int>(line.size()));
+        }
+    }
+
+    void paintEverything() const {
+        if (!terminalFitsScreen(LINES, COLS)) {
+            paintNotice();
+            return;
+        }
+        paintBorder();
+        for (int row = 1; row <= kScreenRows; ++row) paintRow(row);
+    }
+
+    static void flush() {
+        wnoutrefresh(stdscr);
+        doupdate();
+    }
+
+    // After a resize or a resume the terminal may show anything: clear and repaint it all.
+    void repaintFromScratch() {
+        clearok(curscr, TRUE);
+        repaintAll = true;
+        if (!haveModel) return;
+        paintEverything();
+        repaintAll = false;
+        flush();
+    }
+
+    // --- bells -----------------------------------------------------------------------
+
+    void ringDueBell() {
+        if (bellsPending == 0) return;
+        const Clock::time_point now = Clock::now();
+        if (now < nextBellAt) return;
+        ::beep();
+        --bellsPending;
+        nextBellAt = now + kBellSpacing;
+    }
+
+    // How long a wait may last so that the next bell is rung in time.
+    int waitBeforeBell(int longest) const {
+        if (bellsPending == 0) return longest;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextBellAt - Clock::now()).count();
+        return static_cast<int>(std::clamp<long long>(left, 0, longest));
+    }
+
+    void ringAllPendingBells() {
+        while (bellsPending > 0 && gEndSignal == 0) {
+            std::this_thread::sleep_until(nextBellAt);
+            ringDueBell();
+        }
+        bellsPending = 0;
+    }
+
+    // --- input -----------------------------------------------------------------------
+
+    std::optional<RawInput> readRaw(int waitMs) {
+        if (!pushedBack.empty()) {
+            const RawInput input = pushedBack.front();
+            pushedBack.pop_front();
+            return input;
+        }
+        wtimeout(stdscr, waitMs);
+        wint_t value = 0;
+        const int result = wget_wch(stdscr, &value);
+        if (result == ERR) return std::nullopt;
+        return RawInput{result == KEY_CODE_YES, value};
+    }
+
+    static KeyCode keyForCode(wint_t code, bool alt) {
+        const char* name = keyname(static_cast<int>(code));
+        return name ? keyForKeyName(name, alt) : unknownKey();
+    }
+
+    // An Esc came: a lone Esc (the library has already waited for more), or what the
+    // library could not decode after it: Alt with a key, or an escape sequence.
+    void readAfterEsc() {
+        std::u32string chars;
+        for (;;) {
+            const std::optional<RawInput> next = readRaw(chars.empty() ? 0 : kSequenceWaitMs);
+            if (!next) {
+                keys.push_back(decodeEscape(chars, false).key);
+                return;
+            }
+            if (next->isKeyCode) {
+                if (chars.empty() && next->value != KEY_RESIZE) {
+                    keys.push_back(keyForCode(next->value, true));
+                } else {
+                    keys.push_back(decodeEscape(chars, false).key);
+                    pushedBack.push_front(*next);
+                }
+                return;
+            }
+            chars += static_cast<char32_t>(next->value);
+            const EscapeDecoding decoded = decodeEscape(chars, true);
+            if (decoded.complete) {
+                keys.push_back(decoded.key);
+                std::deque<RawInput> rest;
+                for (std::size_t i = decoded.length; i < chars.size(); ++i) rest.push_back({false, chars[i]});
+                pushedBack.insert(pushedBack.begin(), rest.begin(), rest.end());
+                return;
+            }
+        }
+    }
+
+    // Waits up to `waitMs` for one item of input and turns it into keys (or acts on it).
+    void readInput(int waitMs) {
+        const std::optional<RawInput> input = readRaw(waitMs);
+        if (!input) return;
+        if (input->isKeyCode) {
+            if (input->value == KEY_RESIZE) {
+                repaintFromScratch();
+            } else {
+                keys.push_back(keyForCode(input->value, false));
+            }
+            return;
+        }
+        switch (input->value) {
+            case kCtrlC: gEndSignal = SIGINT; break;  // the terminal is raw: ^C is ours to act on
+            case kCtrlZ: raise(SIGTSTP); break;       // the library's handler suspends and redraws
+            case kEsc: readAfterEsc(); break;
+            default: keys.push_back(keyForCharacter(static_cast<char32_t>(input->value))); break;
+        }
+    }
+
+    // --- ending ----------------------------------------------------------------------
+
+    void restoreTerminal() {
+        if (!active) return;
+        active = false;
+        curs_set(1);
+        endwin();
+        restoreSignalHandlers();
+    }
+};
 
 std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
-    error = "el terminal no está disponible";
-    return nullptr;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        error = "se necesita un terminal";
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    // Ours before the library's: it only installs its own where a signal is still at its default.
+    impl->installSignalHandlers();
+    impl->screen = newterm(nullptr, stdout, stdin);
+    if (!impl->screen) {
+        impl->restoreSignalHandlers();
+        const char* term = std::getenv("TERM");
+        error = std::string("se necesita un terminal conocido (TERM=") + (term ? term : "") + ")";
+        return nullptr;
+    }
+    set_term(impl->screen);
+    impl->active = true;
+    const char* codeset = nl_langinfo(CODESET);
+    impl->unicode = codeset && std::strcmp(codeset, "UTF-8") == 0;
+    if (!std::getenv("ESCDELAY")) set_escdelay(kEscDelayMs);
+    raw();  // Ctrl+C, Ctrl+S, Ctrl+Q arrive as keys, as on the PC; no flow control
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    leaveok(stdscr, TRUE);
+    scrollok(stdscr, FALSE);
+    curs_set(0);
+    impl->setUpColours();
+    Impl::defineAlternateKeys();
+
+    std::unique_ptr<TerminalDevice> device(new TerminalDevice(std::move(impl)));
+    static bool atexitRegistered = false;
+    if (!atexitRegistered) atexitRegistered = std::atexit(closeOpenDevice) == 0;
+    gOpenDevice = device.get();
+    return device;
 }
+
 TerminalDevice::TerminalDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
 TerminalDevice::~TerminalDevice() { close(); }
-void TerminalDevice::close() {}
-void TerminalDevice::present(const TextScreen&) {}
-KeyCode TerminalDevice::pollKey() { return {}; }
-void TerminalDevice::beep() {}
-double TerminalDevice::clockSeconds() { return 0; }
+
+void TerminalDevice::close() {
+    if (!impl_ || !impl_->active) return;
+    impl_->ringAllPendingBells();
+    impl_->restoreTerminal();
+    if (gOpenDevice == this) gOpenDevice = nullptr;
+    if (const int signalNumber = gEndSignal) std::_Exit(128 + signalNumber);
+}
+
+void TerminalDevice::serviceSignals() {
+    if (gEndSignal) close();  // does not return
+    if (gResumed) {
+        gResumed = 0;
+        impl_->repaintFromScratch();
+    }
+}
+
+void TerminalDevice::present(const TextScreen& screen) {
+    if (!impl_->active) return;
+    serviceSignals();
+    Impl& d = *impl_;
+    const bool everything = d.repaintAll || !d.haveModel || screen.layoutChanged() || screen.width() != d.width ||
+                            screen.border() != d.border;
+    d.width = screen.width();
+    d.border = screen.border();
+    const auto& dirty = screen.dirtyRows();
+    for (int row = 1; row <= kScreenRows; ++row) {
+        if (!everything && !dirty.test(row - 1)) continue;
+        for (int column = 1; column <= kMaxColumns; ++column) d.cells[row - 1][column - 1] = screen.cell(row, column);
+    }
+    d.haveModel = true;
+    if (everything) {
+        d.paintEverything();
+        d.repaintAll = false;
+    } else if (terminalFitsScreen(LINES, COLS)) {
+        for (int row = 1; row <= kScreenRows; ++row)
+            if (dirty.test(row - 1)) d.paintRow(row);
+    }
+    Impl::flush();
+    d.ringDueBell();
+}
+
+KeyCode TerminalDevice::pollKey() {
+    if (!impl_->active) return {};
+    serviceSignals();
+    Impl& d = *impl_;
+    d.ringDueBell();
+    if (d.keys.empty()) {
+        d.readInput(d.waitBeforeBell(kKeyWaitMs));
+        serviceSignals();
+        d.ringDueBell();
+    }
+    if (d.keys.empty()) return {};
+    KeyCode key = std::move(d.keys.front());
+    d.keys.pop_front();
+    return key;
+}
+
+void TerminalDevice::beep() {
+    if (!impl_->active) return;
+    serviceSignals();
+    ++impl_->bellsPending;
+    impl_->ringDueBell();
+}
+
+double TerminalDevice::clockSeconds() {
+    if (impl_->active) {
+        serviceSignals();
+        // The short wait for input is the pause that keeps a clock loop idle; keys that
+        // come meanwhile wait for the next poll.
+        impl_->readInput(impl_->waitBeforeBell(kClockWaitMs));
+        serviceSignals();
+        impl_->ringDueBell();
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kClockWaitMs));
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+}

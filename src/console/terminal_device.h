@@ -14,7 +14,9 @@ public:
     static std::unique_ptr<TerminalDevice> open(std::string& error);
     ~TerminalDevice() override;
 
-    // Gives the terminal back as it was. Called by the destructor too; safe to repeat.
+    // Rings the bells still due, then gives the terminal back as it was (alternate screen
+    // left, cursor shown, flow control back). Called by the destructor and at exit too;
+    // safe to repeat.
     void close();
 
     void present(const TextScreen& screen) override;
@@ -28,6 +30,9 @@ public:
 
 private:
     explicit TerminalDevice(std::unique_ptr<Impl> impl);
+    // Acts on what the signal handlers noted: ends the program for Ctrl+C, SIGTERM and
+    // SIGHUP (terminal restored, status 128 + signal), repaints after a resume.
+    void serviceSignals();
     std::unique_ptr<Impl> impl_;
     RandomSource random_;
 };

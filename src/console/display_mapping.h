@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How the PC text screen maps onto a terminal: where it is placed, which glyphs and
+// colours its cells become. Pure functions, kept apart from the terminal library so that
+// they can be checked by tables.
+
+inline constexpr int kTerminalRowsNeeded = 25;
+inline constexpr int kTerminalColumnsNeeded = 80;  // both widths fill 80 terminal columns
+
+// The terminal cell (0-based) of the screen's top-left cell, centring the 80 x 25 area.
+struct ScreenPlacement {
+    int top;
+    int left;
+    bool operator==(const ScreenPlacement&) const = default;
+};
+ScreenPlacement screenPlacement(int terminalRows, int terminalColumns);
+
+bool terminalFitsScreen(int terminalRows, int terminalColumns);
+
+// The two terminal columns of a cell in 40-column mode, as code page 437 codes: the
+// character, then a blank, or the horizontal line that keeps a line going to the right.
+struct WideCell {
+    unsigned char left;
+    unsigned char right;
+    bool operator==(const WideCell&) const = default;
+};
+WideCell wideCell(unsigned char character);
+
+// The terminal's colour index for PC colour 0..15, by how many colours the terminal has:
+// the xterm-256 entry nearest to the VGA colour with 256 or more, the ANSI colour with 16,
+// the ANSI colour of the dark half with 8 (the caller adds bold for 8..15).
+int terminalColour(int pcColour, int terminalColours);
+
+// Without colours: whether a foreground on a background is best shown in reverse video
+// (dark text on a lighter ground, like the menu's highlighted entry).
+bool monochromeReverse(int foreground, int background);
+
+// What stands for a code page 437 character where the terminal cannot show Unicode: a
+// line-drawing or symbol character of the terminal library, else an ASCII character.
+enum class LineGlyph {
+    None, HLine, VLine, UpperLeft, UpperRight, LowerLeft, LowerRight, LeftTee, RightTee, TopTee, BottomTee,
+    Cross, Block, Board, Bullet, Degree, PlusMinus, LessEqual, GreaterEqual, Pi, Sterling, Diamond,
+    UpArrow, DownArrow, LeftArrow, RightArrow,
+};
+struct NarrowGlyph {
+    LineGlyph line;  // None: use `ascii`
+    char ascii;      // also the stand-in where the line-drawing character is missing
+};
+NarrowGlyph narrowGlyph(unsigned char character);
+
+// The notice shown while the terminal is too small, and its words wrapped into lines of at
+// most `columns` characters (a word longer than that is cut).
+std::u32string tooSmallNotice(bool unicode);
+std::vector<std::u32string> wrapWords(std::u32string_view text, int columns);

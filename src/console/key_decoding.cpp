@@ -1,0 +1,360 @@
+#include "console/key_decoding.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+
+namespace {
+
+// The special keys of a PC keyboard, in the order of kSpecialCodes.
+enum class Special {
+    Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete, Centre,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    BackTab,
+};
+
+// Modifier bits, in the order of the xterm modifier parameter (parameter - 1).
+constexpr int kShift = 1;
+constexpr int kAlt = 2;
+constexpr int kCtrl = 4;
+constexpr int kMeta = 8;  // reported by some terminals for Alt
+
+struct SpecialCodes {
+    unsigned char plain, shift, ctrl, alt;
+};
+
+// The PC's scan codes of each special key alone and with Shift, Ctrl or Alt. Shift with a
+// grey key gives the plain code; where the PC has no code, kScanUnknown stands.
+constexpr unsigned char kNone = kScanUnknown;
+constexpr std::array<SpecialCodes, 24> kSpecialCodes = {{
+    {72, 72, 141, 152},    // Up
+    {80, 80, 145, 160},    // Down
+    {75, 75, 115, 155},    // Left
+    {77, 77, 116, 157},    // Right
+    {71, 71, 119, 151},    // Home
+    {79, 79, 117, 159},    // End
+    {73, 73, 132, 153},    // PgUp
+    {81, 81, 118, 161},    // PgDn
+    {82, 82, 146, 162},    // Ins
+    {83, 83, 147, 163},    // Del
+    {76, 76, 143, kNone},  // keypad centre
+    {59, 84, 94, 104},     // F1
+    {60, 85, 95, 105},
+    {61, 86, 96, 106},
+    {62, 87, 97, 107},
+    {63, 88, 98, 108},
+    {64, 89, 99, 109},
+    {65, 90, 100, 110},
+    {66, 91, 101, 111},
+    {67, 92, 102, 112},
+    {68, 93, 103, 113},    // F10
+    {133, 135, 137, 139},  // F11
+    {134, 136, 138, 140},  // F12
+    {15, 15, 15, 15},      // Shift+Tab
+}};
+
+Special functionKey(int number) { return static_cast<Special>(static_cast<int>(Special::F1) + number - 1); }
+
+// Alt wins over Ctrl and Ctrl over Shift, as on the PC, which has no code for combinations.
+KeyCode specialKey(Special key, int modifiers) {
+    const SpecialCodes& codes = kSpecialCodes[static_cast<std::size_t>(key)];
+    if (modifiers & (kAlt | kMeta)) return extendedKey(codes.alt);
+    if (modifiers & kCtrl) return extendedKey(codes.ctrl);
+    if (modifiers & kShift) return extendedKey(codes.shift);
+    return extendedKey(codes.plain);
+}
+
+// The modifier bits of an xterm modifier parameter (2 Shift, 3 Alt, 5 Ctrl, ...).
+int modifiersOfParameter(int parameter) { return parameter >= 2 ? parameter - 1 : 0; }
+
+std::optional<int> parseNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// --- key names of the terminal library --------------------------------------------
+
+struct NamedSpecial {
+    std::string_view name;
+    Special key;
+    int modifiers;
+};
+
+constexpr std::array<NamedSpecial, 25> kNamedSpecials = {{
+    {"KEY_UP", Special::Up, 0},          {"KEY_DOWN", Special::Down, 0},
+    {"KEY_LEFT", Special::Left, 0},      {"KEY_RIGHT", Special::Right, 0},
+    {"KEY_HOME", Special::Home, 0},      {"KEY_END", Special::End, 0},
+    {"KEY_PPAGE", Special::PageUp, 0},   {"KEY_NPAGE", Special::PageDown, 0},
+    {"KEY_IC", Special::Insert, 0},      {"KEY_DC", Special::Delete, 0},
+    {"KEY_B2", Special::Centre, 0},      {"KEY_BEG", Special::Centre, 0},
+    {"KEY_A1", Special::Home, 0},        {"KEY_A3", Special::PageUp, 0},
+    {"KEY_C1", Special::End, 0},         {"KEY_C3", Special::PageDown, 0},
+    {"KEY_BTAB", Special::BackTab, 0},   {"KEY_SR", Special::Up, kShift},
+    {"KEY_SF", Special::Down, kShift},   {"KEY_SLEFT", Special::Left, kShift},
+    {"KEY_SRIGHT", Special::Right, kShift}, {"KEY_SHOME", Special::Home, kShift},
+    {"KEY_SEND", Special::End, kShift},  {"KEY_SIC", Special::Insert, kShift},
+    {"KEY_SDC", Special::Delete, kShift},
+}};
+
+// The extended (user-defined) key names: "k" + one of these + the modifier parameter.
+struct ExtendedBase {
+    std::string_view base;
+    Special key;
+};
+constexpr std::array<ExtendedBase, 11> kExtendedBases = {{
+    {"UP", Special::Up},      {"DN", Special::Down},   {"LFT", Special::Left},    {"RIT", Special::Right},
+    {"HOM", Special::Home},   {"END", Special::End},   {"PRV", Special::PageUp},  {"NXT", Special::PageDown},
+    {"IC", Special::Insert},  {"DC", Special::Delete}, {"BEG", Special::Centre},
+}};
+
+// "KEY_F(n)": F1-F12 plain, then by twelves Shift, Ctrl, Ctrl+Shift, Alt, Alt+Shift
+// (the xterm convention that the terminal descriptions follow).
+std::optional<KeyCode> functionKeyForName(std::string_view name, int modifiers) {
+    constexpr std::string_view prefix = "KEY_F(";
+    if (!name.starts_with(prefix) || !name.ends_with(")")) return std::nullopt;
+    const auto number = parseNumber(name.substr(prefix.size(), name.size() - prefix.size() - 1));
+    if (!number || *number < 1 || *number > 72) return std::nullopt;
+    constexpr int kGroupModifiers[] = {0, kShift, kCtrl, kCtrl | kShift, kAlt, kAlt | kShift};
+    const int group = (*number - 1) / 12;
+    return specialKey(functionKey((*number - 1) % 12 + 1), modifiers | kGroupModifiers[group]);
+}
+
+std::optional<KeyCode> extendedKeyForName(std::string_view name, int modifiers) {
+    if (!name.starts_with("k")) return std::nullopt;
+    std::string_view rest = name.substr(1);
+    int parameter = 2;  // a name without a number is the Shift form
+    if (!rest.empty() && rest.back() >= '2' && rest.back() <= '8') {
+        parameter = rest.back() - '0';
+        rest.remove_suffix(1);
+    }
+    for (const ExtendedBase& entry : kExtendedBases)
+        if (entry.base == rest) return specialKey(entry.key, modifiers | modifiersOfParameter(parameter));
+    return std::nullopt;
+}
+
+// --- escape sequences ----------------------------------------------------------------
+
+bool isSequenceStart(char32_t c) { return c == '[' || c == 'O'; }
+bool isControl(char32_t c) { return c < 0x20 || c == 0x7F; }
+bool isFinalByte(char32_t c) { return c >= 0x40 && c <= 0x7E; }
+bool isParameterOrIntermediate(char32_t c) { return c >= 0x20 && c <= 0x3F; }
+
+constexpr std::size_t kMaxSequence = 32;  // longer is noise, not a key
+
+EscapeDecoding complete(KeyCode key, std::size_t length) { return {true, std::move(key), length}; }
+EscapeDecoding incomplete() { return {false, {}, 0}; }
+
+// The numbers of a parameter string "1;5" (empty fields are absent, so they count as 0).
+std::optional<std::vector<int>> parameterNumbers(std::u32string_view text) {
+    std::vector<int> numbers;
+    std::string field;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == ';') {
+            if (field.empty()) {
+                numbers.push_back(0);
+            } else {
+                const auto value = parseNumber(field);
+                if (!value) return std::nullopt;
+                numbers.push_back(*value);
+            }
+            field.clear();
+        } else if (text[i] >= '0' && text[i] <= '9') {
+            field += static_cast<char>(text[i]);
+        } else {
+            return std::nullopt;  // sub-parameters, private markers, intermediates
+        }
+    }
+    return numbers;
+}
+
+// A letter-final key that both CSI and SS3 forms share (xterm: CSI 1;5A, SS3 A).
+std::optional<Special> letterKey(char32_t final) {
+    switch (final) {
+        case 'A': return Special::Up;
+        case 'B': return Special::Down;
+        case 'C': return Special::Right;
+        case 'D': return Special::Left;
+        case 'H': return Special::Home;
+        case 'F': return Special::End;
+        case 'E': return Special::Centre;
+        case 'P': return Special::F1;
+        case 'Q': return Special::F2;
+        case 'R': return Special::F3;
+        case 'S': return Special::F4;
+        default: return std::nullopt;
+    }
+}
+
+// The keys of "CSI n ~" (VT220 style).
+std::optional<Special> tildeKey(int number) {
+    switch (number) {
+        case 1: case 7: return Special::Home;
+        case 2: return Special::Insert;
+        case 3: return Special::Delete;
+        case 4: case 8: return Special::End;
+        case 5: return Special::PageUp;
+        case 6: return Special::PageDown;
+        case 11: case 12: case 13: case 14: case 15: return functionKey(number - 10);
+        case 17: case 18: case 19: case 20: case 21: return functionKey(number - 11);
+        case 23: case 24: return functionKey(number - 12);
+        default: return std::nullopt;
+    }
+}
+
+// `modifiers`: those already known (Alt, when the sequence came after a second Esc).
+KeyCode csiKey(std::u32string_view parameters, char32_t final, int modifiers) {
+    const auto numbers = parameterNumbers(parameters);
+    if (!numbers) return unknownKey();
+    const int second = numbers->size() >= 2 ? (*numbers)[1] : 1;
+    if (const auto key = letterKey(final)) return specialKey(*key, modifiers | modifiersOfParameter(second));
+    switch (final) {
+        case 'Z': return specialKey(Special::BackTab, 0);
+        // rxvt: Shift with the arrows.
+        case 'a': return specialKey(Special::Up, modifiers | kShift);
+        case 'b': return specialKey(Special::Down, modifiers | kShift);
+        case 'c': return specialKey(Special::Right, modifiers | kShift);
+        case 'd': return specialKey(Special::Left, modifiers | kShift);
+        case '~': modifiers |= modifiersOfParameter(second); break;
+        case '^': modifiers |= kCtrl; break;  // rxvt's Ctrl, Shift and Ctrl+Shift forms
+        case '$': modifiers |= kShift; break;
+        case '@': modifiers |= kCtrl | kShift; break;
+        default: return unknownKey();
+    }
+    const auto key = tildeKey(numbers->front());
+    return key ? specialKey(*key, modifiers) : unknownKey();
+}
+
+KeyCode ss3Key(std::u32string_view parameters, char32_t final, int modifiers) {
+    const auto numbers = parameterNumbers(parameters);
+    if (!numbers) return unknownKey();
+    const int modifier = parameters.empty() ? 1 : numbers->back();
+    if (const auto key = letterKey(final)) return specialKey(*key, modifiers | modifiersOfParameter(modifier));
+    // The numeric keypad in application mode.
+    constexpr std::u32string_view keypadFinals = U"jklmnopqrstuvwxy";
+    constexpr std::string_view keypadCharacters = "*+,-./0123456789";
+    if (const auto at = keypadFinals.find(final); at != std::u32string_view::npos)
+        return ordinaryKey(static_cast<unsigned char>(keypadCharacters[at]));
+    switch (final) {
+        case 'M': return ordinaryKey(kCodeEnter);
+        case 'I': return ordinaryKey('\t');
+        case 'X': return ordinaryKey('=');
+        // rxvt: Ctrl with the arrows.
+        case 'a': return specialKey(Special::Up, modifiers | kCtrl);
+        case 'b': return specialKey(Special::Down, modifiers | kCtrl);
+        case 'c': return specialKey(Special::Right, modifiers | kCtrl);
+        case 'd': return specialKey(Special::Left, modifiers | kCtrl);
+        default: return unknownKey();
+    }
+}
+
+// A CSI or SS3 sequence: chars[0] is '[' or 'O'. Parameters and intermediates (0x20-0x3F)
+// run up to a final byte (0x40-0x7E); a control or non-ASCII character cuts the sequence
+// short and is new input.
+EscapeDecoding decodeSequence(std::u32string_view chars, bool moreMayCome, int modifiers) {
+    const bool csi = chars[0] == '[';
+    if (chars.size() == 1) return moreMayCome ? incomplete() : complete(keyForAltCharacter(chars[0]), 1);
+    if (csi && chars[1] == '[') {
+        // The Linux console's F1-F5: CSI [ A .. CSI [ E.
+        if (chars.size() == 2) return moreMayCome ? incomplete() : complete(unknownKey(), 2);
+        const char32_t c = chars[2];
+        return complete(c >= 'A' && c <= 'E' ? specialKey(functionKey(static_cast<int>(c - 'A') + 1), 0)
+                                             : unknownKey(),
+                        isControl(c) || c > 0x7E ? 2 : 3);
+    }
+    std::size_t end = 1;
+    while (end < chars.size() && isParameterOrIntermediate(chars[end])) ++end;
+    if (end == chars.size()) {
+        if (moreMayCome && end < kMaxSequence) return incomplete();
+        return complete(unknownKey(), end);
+    }
+    if (!isFinalByte(chars[end])) return complete(unknownKey(), end);
+    const std::u32string_view parameters = chars.substr(1, end - 1);
+    const char32_t final = chars[end];
+    return complete(csi ? csiKey(parameters, final, modifiers) : ss3Key(parameters, final, modifiers), end + 1);
+}
+
+// Alt with a character: the PC's Alt codes by the key's scan code.
+std::optional<unsigned char> altScanCode(char32_t c) {
+    constexpr std::string_view letters = "qwertyuiop" "asdfghjkl" "zxcvbnm";
+    constexpr unsigned char letterCodes[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
+                                             33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
+    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    if (c >= 1 && c <= 26 && c != 8 && c != 9 && c != 10 && c != 13) c += 'a' - 1;  // Ctrl+Alt+letter
+    if (c < 128) {
+        if (const auto at = letters.find(static_cast<char>(c)); at != std::string_view::npos) return letterCodes[at];
+    }
+    if (c >= '1' && c <= '9') return static_cast<unsigned char>(120 + (c - '1'));
+    switch (c) {
+        case '0': return 129;
+        case '-': return 130;
+        case '=': return 131;
+        case '[': return 26;
+        case ']': return 27;
+        case ';': return 39;
+        case '\'': return 40;
+        case '`': return 41;
+        case '\\': return 43;
+        case ',': return 51;
+        case '.': return 52;
+        case '/': return 53;
+        case 27: return 1;                // Alt+Esc
+        case 8: case 127: return 14;      // Alt+Backspace
+        case 13: case 10: return 28;      // Alt+Enter
+        case 9: return 165;               // Alt+Tab
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+KeyCode keyForKeyName(std::string_view name, bool alt) {
+    const int modifiers = alt ? kAlt : 0;
+    if (name == "KEY_ENTER") return alt ? extendedKey(28) : ordinaryKey(kCodeEnter);
+    if (name == "KEY_BACKSPACE") return alt ? extendedKey(14) : ordinaryKey(kCodeBackspace);
+    for (const NamedSpecial& entry : kNamedSpecials)
+        if (entry.name == name) return specialKey(entry.key, entry.modifiers | modifiers);
+    if (auto key = functionKeyForName(name, modifiers)) return *key;
+    if (auto key = extendedKeyForName(name, modifiers)) return *key;
+    return unknownKey();
+}
+
+KeyCode keyForCharacter(char32_t character) {
+    switch (character) {
+        case 0: return extendedKey(3);  // Ctrl+@ on the PC
+        case 8: case 127: return ordinaryKey(kCodeBackspace);
+        case 10: case 13: return ordinaryKey(kCodeEnter);
+        default: break;
+    }
+    if (character < 0x20) return ordinaryKey(static_cast<unsigned char>(character));  // Ctrl+letter, Tab, Esc
+    const int code = unicodeToCp437(character);
+    // The glyphs of the control codes (such as the arrow of code 27) must not turn into
+    // Esc, Enter or Ctrl keys when they are typed or pasted.
+    if (code < 0x20 || code == 0x7F) return unknownKey();
+    return ordinaryKey(static_cast<unsigned char>(code));
+}
+
+KeyCode keyForAltCharacter(char32_t character) {
+    if (character == ' ') return ordinaryKey(' ');  // the PC gives a plain blank
+    const auto scan = altScanCode(character);
+    return scan ? extendedKey(*scan) : unknownKey();
+}
+
+EscapeDecoding decodeEscape(std::u32string_view chars, bool moreMayCome) {
+    if (chars.empty()) return complete(ordinaryKey(kCodeEsc), 0);
+    if (isSequenceStart(chars[0])) return decodeSequence(chars, moreMayCome, 0);
+    if (chars[0] == kCodeEsc) {
+        // A second Esc: Alt+Esc, or Alt with the key whose sequence follows.
+        if (chars.size() == 1) return moreMayCome ? incomplete() : complete(keyForAltCharacter(kCodeEsc), 1);
+        if (!isSequenceStart(chars[1])) return complete(keyForAltCharacter(kCodeEsc), 1);
+        const EscapeDecoding rest = decodeSequence(chars.substr(1), moreMayCome, kAlt);
+        if (!rest.complete) return rest;
+        return complete(rest.key, rest.length + 1);
+    }
+    return complete(keyForAltCharacter(chars[0]), 1);
+}

@@ -1,0 +1,177 @@
+#include "console/key_decoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+KeyCode ext(int scan) { return extendedKey(static_cast<unsigned char>(scan)); }
+KeyCode ord(int code) { return ordinaryKey(static_cast<unsigned char>(code)); }
+
+std::string show(const KeyCode& key) {
+    std::string text;
+    for (unsigned char c : key) text += std::to_string(c) + " ";
+    return text;
+}
+
+TEST(KeyForKeyName, MapsLibraryKeysToPcCodes) {
+    const struct {
+        const char* name;
+        bool alt;
+        KeyCode key;
+    } cases[] = {
+        {"KEY_UP", false, ext(72)},      {"KEY_DOWN", false, ext(80)},    {"KEY_LEFT", false, ext(75)},
+        {"KEY_RIGHT", false, ext(77)},   {"KEY_HOME", false, ext(71)},    {"KEY_END", false, ext(79)},
+        {"KEY_PPAGE", false, ext(73)},   {"KEY_NPAGE", false, ext(81)},   {"KEY_IC", false, ext(82)},
+        {"KEY_DC", false, ext(83)},      {"KEY_B2", false, ext(76)},      {"KEY_A1", false, ext(71)},
+        {"KEY_C3", false, ext(81)},      {"KEY_BTAB", false, ext(15)},    {"KEY_ENTER", false, ord(13)},
+        {"KEY_BACKSPACE", false, ord(8)},
+        // Shift with a grey key is the plain key on the PC.
+        {"KEY_SR", false, ext(72)},      {"KEY_SF", false, ext(80)},      {"KEY_SLEFT", false, ext(75)},
+        {"KEY_SDC", false, ext(83)},
+        // Function keys: plain, then Shift, Ctrl, Ctrl+Shift, Alt by twelves.
+        {"KEY_F(1)", false, ext(59)},    {"KEY_F(10)", false, ext(68)},   {"KEY_F(11)", false, ext(133)},
+        {"KEY_F(12)", false, ext(134)},  {"KEY_F(13)", false, ext(84)},   {"KEY_F(24)", false, ext(136)},
+        {"KEY_F(25)", false, ext(94)},   {"KEY_F(36)", false, ext(138)},  {"KEY_F(37)", false, ext(94)},
+        {"KEY_F(49)", false, ext(104)},  {"KEY_F(52)", false, ext(107)},  {"KEY_F(54)", false, ext(109)},
+        {"KEY_F(57)", false, ext(112)},  {"KEY_F(60)", false, ext(140)},
+        // Modified cursor keys, by their extended names.
+        {"kUP5", false, ext(141)},       {"kDN5", false, ext(145)},       {"kLFT5", false, ext(115)},
+        {"kRIT5", false, ext(116)},      {"kUP3", false, ext(152)},       {"kDN3", false, ext(160)},
+        {"kLFT3", false, ext(155)},      {"kRIT3", false, ext(157)},      {"kUP2", false, ext(72)},
+        {"kHOM5", false, ext(119)},      {"kEND5", false, ext(117)},      {"kPRV5", false, ext(132)},
+        {"kNXT5", false, ext(118)},      {"kIC5", false, ext(146)},       {"kDC5", false, ext(147)},
+        {"kHOM3", false, ext(151)},      {"kDC3", false, ext(163)},       {"kUP7", false, ext(152)},
+        {"kUP6", false, ext(141)},       {"kDN", false, ext(80)},
+        // After an Esc: the Alt form.
+        {"KEY_UP", true, ext(152)},      {"KEY_F(1)", true, ext(104)},    {"KEY_F(4)", true, ext(107)},
+        {"KEY_ENTER", true, ext(28)},    {"KEY_BACKSPACE", true, ext(14)},
+        // Anything else is one fixed unknown key, never an arrow.
+        {"KEY_MOUSE", false, ext(kScanUnknown)}, {"KEY_F(99)", false, ext(kScanUnknown)},
+        {"kUP9", false, ext(kScanUnknown)},      {"kFOO5", false, ext(kScanUnknown)},
+        {"", false, ext(kScanUnknown)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(show(keyForKeyName(c.name, c.alt)), show(c.key)) << c.name << (c.alt ? " with Alt" : "");
+}
+
+TEST(KeyForCharacter, GivesCodePage437AndControlBytes) {
+    const struct {
+        char32_t character;
+        KeyCode key;
+    } cases[] = {
+        {U'a', ord('a')},     {U'A', ord('A')},     {U' ', ord(' ')},     {U'~', ord('~')},
+        {13, ord(13)},        {10, ord(13)},        {8, ord(8)},          {127, ord(8)},
+        {9, ord(9)},          {27, ord(27)},        {19, ord(19)},        {17, ord(17)},
+        {1, ord(1)},          {0, ext(3)},
+        {U'ñ', ord(164)},     {U'Ñ', ord(165)},     {U'á', ord(160)},     {U'é', ord(130)},
+        {U'ü', ord(129)},     {U'¿', ord(168)},     {U'│', ord(179)},     {U'░', ord(176)},
+        {U'\u00A0', ord(255)},
+        // Outside code page 437, and the glyphs of control codes (← would be Esc).
+        {U'€', ext(kScanUnknown)}, {U'中', ext(kScanUnknown)}, {U'←', ext(kScanUnknown)},
+        {U'☺', ext(kScanUnknown)}, {U'⌂', ext(kScanUnknown)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(show(keyForCharacter(c.character)), show(c.key)) << static_cast<unsigned>(c.character);
+}
+
+TEST(DecodeEscape, CompleteSequences) {
+    const struct {
+        std::u32string chars;  // what came after the Esc
+        KeyCode key;
+    } cases[] = {
+        // Arrows in CSI and SS3 form, and their modified forms.
+        {U"[A", ext(72)},        {U"[B", ext(80)},        {U"[C", ext(77)},        {U"[D", ext(75)},
+        {U"OA", ext(72)},        {U"OB", ext(80)},        {U"OC", ext(77)},        {U"OD", ext(75)},
+        {U"[1;5A", ext(141)},    {U"[1;5B", ext(145)},    {U"[1;5D", ext(115)},    {U"[1;5C", ext(116)},
+        {U"[1;3A", ext(152)},    {U"[1;2A", ext(72)},     {U"[1;7A", ext(152)},    {U"[1;9A", ext(152)},
+        {U"O5A", ext(141)},      {U"[a", ext(72)},        {U"Oa", ext(141)},
+        // Home, End and the editing keys.
+        {U"[H", ext(71)},        {U"[F", ext(79)},        {U"OH", ext(71)},        {U"OF", ext(79)},
+        {U"[1~", ext(71)},       {U"[4~", ext(79)},       {U"[7~", ext(71)},       {U"[8~", ext(79)},
+        {U"[2~", ext(82)},       {U"[3~", ext(83)},       {U"[5~", ext(73)},       {U"[6~", ext(81)},
+        {U"[1;5H", ext(119)},    {U"[3;5~", ext(147)},    {U"[3;3~", ext(163)},    {U"[5^", ext(132)},
+        {U"[E", ext(76)},        {U"OE", ext(76)},        {U"[Z", ext(15)},
+        // Function keys and their Shift, Ctrl and Alt forms.
+        {U"OP", ext(59)},        {U"OS", ext(62)},        {U"[11~", ext(59)},      {U"[15~", ext(63)},
+        {U"[17~", ext(64)},      {U"[21~", ext(68)},      {U"[23~", ext(133)},     {U"[24~", ext(134)},
+        {U"[1;2P", ext(84)},     {U"[1;5P", ext(94)},     {U"[1;3P", ext(104)},    {U"[1;3S", ext(107)},
+        {U"[17;3~", ext(109)},   {U"[20;3~", ext(112)},   {U"[24;3~", ext(140)},   {U"[15;2~", ext(88)},
+        {U"O2P", ext(84)},       {U"[[A", ext(59)},       {U"[[E", ext(63)},
+        // The keypad in application mode.
+        {U"OM", ord(13)},        {U"Op", ord('0')},       {U"Oy", ord('9')},       {U"Ok", ord('+')},
+        // Alt with a character.
+        {U"a", ext(30)},         {U"A", ext(30)},         {U"x", ext(45)},         {U"q", ext(16)},
+        {U"m", ext(50)},         {U"1", ext(120)},        {U"0", ext(129)},        {U"=", ext(131)},
+        {U"\x7f", ext(14)},      {U"\r", ext(28)},        {U"\x01", ext(30)},
+        {U"\u00F1", ext(kScanUnknown)},
+        // Alt with a key whose sequence follows a second Esc.
+        {U"\x1b[A", ext(152)},   {U"\x1bOP", ext(104)},
+        // Unknown sequences: one unknown key, not an Esc and stray characters.
+        {U"[99~", ext(kScanUnknown)},    {U"[I", ext(kScanUnknown)},     {U"[?1;2c", ext(kScanUnknown)},
+        {U"[1;5x", ext(kScanUnknown)},   {U"[<0;3;4M", ext(kScanUnknown)}, {U"O~", ext(kScanUnknown)},
+        {U"[1:2A", ext(kScanUnknown)},   {U"[ A", ext(kScanUnknown)},
+    };
+    for (const auto& c : cases) {
+        const EscapeDecoding decoded = decodeEscape(c.chars, true);
+        const std::string label(c.chars.begin(), c.chars.end());
+        EXPECT_TRUE(decoded.complete) << label;
+        EXPECT_EQ(show(decoded.key), show(c.key)) << label;
+        EXPECT_EQ(decoded.length, c.chars.size()) << label;
+    }
+}
+
+TEST(DecodeEscape, TruncatedSequencesWaitThenBecomeOneKey) {
+    const struct {
+        std::u32string chars;
+        KeyCode whenNothingFollows;
+    } cases[] = {
+        {U"[", ext(26)},  // Alt+[
+        {U"O", ext(24)},  // Alt+O
+        {U"[1", ext(kScanUnknown)},
+        {U"[1;", ext(kScanUnknown)},
+        {U"[1;5", ext(kScanUnknown)},
+        {U"[[", ext(kScanUnknown)},
+        {U"O5", ext(kScanUnknown)},
+        {U"\x1b", ext(1)},  // Alt+Esc
+        {U"\x1b[", ext(26)},
+    };
+    for (const auto& c : cases) {
+        const std::string label(c.chars.begin(), c.chars.end());
+        EXPECT_FALSE(decodeEscape(c.chars, true).complete) << label;
+        const EscapeDecoding decided = decodeEscape(c.chars, false);
+        EXPECT_TRUE(decided.complete) << label;
+        EXPECT_EQ(show(decided.key), show(c.whenNothingFollows)) << label;
+    }
+    // A sequence that never ends is given up on.
+    EXPECT_TRUE(decodeEscape(U"[" + std::u32string(40, U'1'), true).complete);
+}
+
+TEST(DecodeEscape, CharacterThatBreaksASequenceIsNewInput) {
+    const struct {
+        std::u32string chars;
+        KeyCode key;
+        std::size_t length;
+    } cases[] = {
+        {U"[1\x1b", ext(kScanUnknown), 2},  // a new Esc starts the next key
+        {U"[1;\r", ext(kScanUnknown), 3},
+        {U"O\u00F1", ext(kScanUnknown), 1},
+        {U"\x1bx", ext(1), 1},              // Alt+Esc, then an ordinary x
+        {U"ab", ext(30), 1},                // Alt+a, then b
+    };
+    for (const auto& c : cases) {
+        const EscapeDecoding decoded = decodeEscape(c.chars, true);
+        const std::string label(c.chars.begin(), c.chars.end());
+        EXPECT_TRUE(decoded.complete) << label;
+        EXPECT_EQ(show(decoded.key), show(c.key)) << label;
+        EXPECT_EQ(decoded.length, c.length) << label;
+    }
+}
+
+TEST(DecodeEscape, NoArrowCodeForUnknownKeys) {
+    for (unsigned char scan : {kScanUp, kScanDown, kScanLeft, kScanRight}) EXPECT_NE(kScanUnknown, scan);
+    EXPECT_EQ(decodeEscape(U"", false).key, ord(27));
+}
+
+}  // namespace
