@@ -5,6 +5,7 @@
 #include <curses.h>
 #undef border  // a curses macro; TextScreen::border() is meant here
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "console/cp437.h"
 #include "console/display_mapping.h"
 #include "console/key_decoding.h"
+#include "console/terminal_type.h"
 #include "console/text_screen.h"
 
 namespace {
@@ -112,6 +114,11 @@ chtype lineCharacter(LineGlyph glyph) {
         case LineGlyph::None: break;
     }
     return ' ';
+}
+
+bool terminalHungUp() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 // The device that atexit restores the terminal for, when the program ends another way.
@@ -341,7 +348,12 @@ struct TerminalDevice::Impl {
         wtimeout(stdscr, waitMs);
         wint_t value = 0;
         const int result = wget_wch(stdscr, &value);
-        if (result == ERR) return std::nullopt;
+        if (result == ERR) {
+            // The terminal is gone (hung up without a SIGHUP reaching us): end as for one,
+            // rather than find it "ready" with nothing to read over and over.
+            if (terminalHungUp()) gEndSignal = SIGHUP;
+            return std::nullopt;
+        }
         return RawInput{result == KEY_CODE_YES, value};
     }
 
@@ -420,11 +432,11 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
     auto impl = std::make_unique<Impl>();
     // Ours before the library's: it only installs its own where a signal is still at its default.
     impl->installSignalHandlers();
-    impl->screen = newterm(nullptr, stdout, stdin);
+    impl->screen = terminalTypeUsable() ? newterm(nullptr, stdout, stdin) : nullptr;
     if (!impl->screen) {
         impl->restoreSignalHandlers();
         const char* term = std::getenv("TERM");
-        error = std::string("se necesita un terminal conocido (TERM=") + (term ? term : "") + ")";
+        error = std::string("se necesita un terminal (TERM=\"") + (term ? term : "") + "\" no sirve)";
         return nullptr;
     }
     set_term(impl->screen);

@@ -1,0 +1,15 @@
+// Kept apart from the device: term.h defines a macro for every capability name.
+#include "console/terminal_type.h"
+
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
+
+bool terminalTypeUsable() {
+    int status = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return false;
+    const char* cursorAddress = tigetstr("cup");
+    const bool usable = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1) && tigetflag("gn") <= 0;
+    del_curterm(cur_term);
+    return usable;
+}

@@ -1,0 +1,167 @@
+# Shared helpers for the end-to-end tests: run a program in a private, detached tmux
+# server, read its screen cell by cell and colour by colour, type keys, count bells, read
+# the exit status.
+#
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_setup myname                     # private socket and work directory, cleaned up at exit
+#   e2e_start_program 80 25 "$KOVA"      # a program in window "main", wrapped to report its exit
+#   e2e_wait_for "NUMEROS"               # bounded polling for a text on the screen
+#   e2e_keys Down; e2e_keys_hex 1b 5b 41 # named keys / raw bytes
+#   e2e_wait_exit; [ "$E2E_STATUS" = 0 ] || e2e_fail "..."
+#
+# Every wait is bounded (E2E_TIMEOUT seconds, default 10) and fails the test with a message
+# and a dump of the screen when its condition does not come.
+
+set -u
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+E2E_POLL=0.05
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${E2E_SOCKET:-}" ] && e2e_tmux has-session -t main 2>/dev/null; then
+        echo "--- screen ---" >&2
+        e2e_tmux capture-pane -p -t main >&2 || true
+        echo "--------------" >&2
+    fi
+    exit 1
+}
+
+e2e_pass() { echo "ok: $*"; }
+
+e2e_cleanup() {
+    if [ -n "${E2E_SOCKET:-}" ]; then e2e_tmux kill-server 2>/dev/null || true; fi
+    if [ -n "${E2E_DIR:-}" ]; then rm -rf "$E2E_DIR"; fi
+}
+
+# e2e_setup NAME: a private tmux server (socket kova-NAME-PID) and a work directory.
+e2e_setup() {
+    command -v tmux >/dev/null || e2e_fail "tmux is needed"
+    E2E_SOCKET="kova-$1-$$"
+    E2E_DIR=$(mktemp -d)
+    E2E_BELLS="$E2E_DIR/bells"
+    : >"$E2E_BELLS"
+    # 256 colours inside; keep a pane whose program has ended, so that its last screen and
+    # exit line can still be read. Each bell that tmux lets through runs the hook: the
+    # bell-action "any" counts bells in the current window too.
+    cat >"$E2E_DIR/tmux.conf" <<EOF
+set -g default-terminal tmux-256color
+set -g remain-on-exit on
+set -g monitor-bell on
+set -g bell-action any
+set -g escape-time 0
+set-hook -g alert-bell 'run-shell "echo bell >> $E2E_BELLS"'
+EOF
+    trap e2e_cleanup EXIT
+}
+
+e2e_tmux() { tmux -u -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
+
+# e2e_start COLUMNS ROWS COMMAND: runs COMMAND (a shell command line) in window "main".
+e2e_start() {
+    e2e_tmux kill-session -t main 2>/dev/null || true
+    : >"$E2E_BELLS"
+    e2e_tmux new-session -d -s main -x "$1" -y "$2" "$3" || e2e_fail "could not start tmux"
+}
+
+# e2e_start_program COLUMNS ROWS PROGRAM [ENV=VALUE...]: runs PROGRAM under LANG=C.UTF-8
+# (and the given variables) from a shell with job control, as from an interactive shell.
+# When the program stops (Ctrl+Z) the pane shows "e2e-stopped" and Enter resumes it
+# (e2e_resume). When it ends, the pane shows the terminal settings it left ("e2e-tty=ixon
+# icanon echo" when restored) and "e2e-status=N", and stays open.
+e2e_start_program() {
+    local columns=$1 rows=$2 program=$3
+    shift 3
+    local wrapper="$E2E_DIR/run.sh"
+    {
+        echo '#!/bin/bash'
+        echo 'set -m'
+        printf 'env LANG=C.UTF-8'
+        for assignment in "$@"; do printf ' %q' "$assignment"; done
+        printf ' %q\n' "$program"
+        echo 'status=$?'
+        echo 'while [ "$status" = 148 ]; do echo e2e-stopped; read -r _; fg >/dev/null; status=$?; done'
+        echo 'printf "e2e-tty=%s\n" "$(stty -a | tr " ;" "\n\n" | grep -E "^-?(ixon|icanon|echo)$" | tr "\n" " ")"'
+        echo 'echo "e2e-status=$status"'
+        echo 'exec sleep 600'  # a live pane, whose cursor state tmux still reports
+    } >"$wrapper"
+    chmod +x "$wrapper"
+    e2e_start "$columns" "$rows" "$wrapper"
+}
+
+e2e_is_stopped() { e2e_capture_history | grep -q "^e2e-stopped"; }
+e2e_wait_stopped() { e2e_until "the program to stop" e2e_is_stopped; }
+# e2e_resume: brings the stopped program back to the foreground.
+e2e_resume() { e2e_keys Enter; }
+
+e2e_capture() { e2e_tmux capture-pane -p -t main; }
+e2e_capture_history() { e2e_tmux capture-pane -p -S - -t main; }  # with the lines scrolled off
+e2e_capture_colour() { e2e_tmux capture-pane -e -p -t main; }
+
+# e2e_row N: line N (1-based) of the screen; e2e_row_colour N: the same with its SGR codes.
+e2e_row() { e2e_capture | sed -n "${1}p"; }
+e2e_row_colour() { e2e_capture_colour | sed -n "${1}p"; }
+
+# e2e_format FORMAT: a tmux format of the pane (alternate_on, cursor_flag, pane_pid, ...).
+e2e_format() { e2e_tmux display-message -p -t main "#{$1}"; }
+
+# e2e_until DESCRIPTION COMMAND...: polls until COMMAND succeeds, failing after the timeout.
+e2e_until() {
+    local what=$1
+    shift
+    local deadline=$(($(date +%s%N) + E2E_TIMEOUT * 1000000000))
+    until "$@"; do
+        [ "$(date +%s%N)" -lt "$deadline" ] || e2e_fail "timed out waiting for $what"
+        sleep "$E2E_POLL"
+    done
+}
+
+e2e_screen_has() { e2e_capture | grep -qF -- "$1"; }
+e2e_row_is() { [ "$(e2e_row "$1")" = "$2" ]; }
+e2e_row_has() { e2e_row "$1" | grep -qF -- "$2"; }
+e2e_row_colour_has() { e2e_row_colour "$1" | grep -qF -- "$2"; }
+
+e2e_wait_for() { e2e_until "\"$1\" on the screen" e2e_screen_has "$1"; }
+e2e_wait_row() { e2e_until "row $1 to read \"$2\"" e2e_row_is "$1" "$2"; }
+e2e_wait_row_has() { e2e_until "row $1 to contain \"$2\"" e2e_row_has "$1" "$2"; }
+e2e_wait_row_colour() { e2e_until "row $1 to contain the codes \"$2\"" e2e_row_colour_has "$1" "$2"; }
+
+e2e_keys() { e2e_tmux send-keys -t main "$@"; }
+e2e_keys_hex() { e2e_tmux send-keys -t main -H "$@"; }
+e2e_literal() { e2e_tmux send-keys -t main -l -- "$1"; }
+
+e2e_bells() { wc -l <"$E2E_BELLS" | tr -d ' '; }
+e2e_reset_bells() { : >"$E2E_BELLS"; }
+e2e_bells_are() { [ "$(e2e_bells)" = "$1" ]; }
+# e2e_expect_bells N: waits for N bells, then checks that no more come for half a second.
+e2e_expect_bells() {
+    e2e_until "$1 bell(s) (heard $(e2e_bells))" e2e_bells_are "$1"
+    sleep 0.5
+    e2e_bells_are "$1" || e2e_fail "expected $1 bell(s), heard $(e2e_bells)"
+}
+
+# e2e_program_pid: the pid of the program that e2e_start_program started.
+e2e_program_pid() {
+    local shell_pid
+    shell_pid=$(e2e_format pane_pid)
+    pgrep -P "$shell_pid" | head -n 1
+}
+
+e2e_has_exited() { e2e_capture_history | grep -q "^e2e-status="; }
+
+# e2e_wait_exit: waits until the program has ended; sets E2E_STATUS and E2E_TTY (the
+# terminal settings it left).
+e2e_wait_exit() {
+    e2e_until "the program to end" e2e_has_exited
+    E2E_STATUS=$(e2e_capture_history | sed -n 's/^e2e-status=//p' | tail -n 1)
+    E2E_TTY=$(e2e_capture_history | sed -n 's/^e2e-tty=//p' | tail -n 1)
+}
+
+# e2e_expect_exit STATUS WHAT: the program ended with STATUS and the terminal restored.
+e2e_expect_exit() {
+    e2e_wait_exit
+    [ "$E2E_STATUS" = "$1" ] || e2e_fail "$2: exit status $E2E_STATUS, expected $1"
+    [ "$E2E_TTY" = "ixon icanon echo" ] || e2e_fail "$2: terminal left as \"$E2E_TTY\""
+    [ "$(e2e_format alternate_on)" = 0 ] || e2e_fail "$2: alternate screen still on"
+    [ "$(e2e_format cursor_flag)" = 1 ] || e2e_fail "$2: cursor still hidden"
+}
