@@ -48,7 +48,7 @@ enum class LineGlyph {
 };
 struct NarrowGlyph {
     LineGlyph line;  // None: use `ascii`
-    char ascii;      // also the stand-in where the line-drawing character is missing
+    char ascii;      // the ASCII stand-in (for line characters the library has its own)
 };
 NarrowGlyph narrowGlyph(unsigned char character);
 
