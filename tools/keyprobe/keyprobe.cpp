@@ -47,6 +47,6 @@ int main() {
         screen.moveCursor(3, 1);
         screen.printText(leftPart(keyBytes(key) + spaces(20), 20));
         screen.moveCursor(1, 1);
-        screen.printText("keys: " + std::to_string(count) + "  ");
+        screen.printText(std::string("keys: ") + std::to_string(count) + "  ");
     }
 }
