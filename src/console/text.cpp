@@ -25,3 +25,9 @@ std::string numberText(int value) {
     std::string digits = std::to_string(value < 0 ? -static_cast<long>(value) : static_cast<long>(value));
     return (value < 0 ? "-" : " ") + digits + " ";
 }
+
+std::string joinTexts(std::initializer_list<std::string_view> parts) {
+    std::string joined;
+    for (std::string_view part : parts) joined.append(part);
+    return joined;
+}

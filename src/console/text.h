@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -23,3 +24,6 @@ std::string leftPart(std::string_view text, int count);
 
 // The number text of the integer format: a blank or a minus sign, the digits, one blank.
 std::string numberText(int value);
+
+// The texts joined in order.
+std::string joinTexts(std::initializer_list<std::string_view> parts);

@@ -15,10 +15,10 @@ void drawBox(TextScreen& screen, int top, int left, int bottom, int right) {
     const int inner = right - left - 1;
     for (int row = top + 1; row <= bottom - 1; ++row) {
         screen.moveCursor(row, left);
-        screen.printLine(std::string(kVertical) + spaces(inner) + kVertical);
+        screen.printLine(joinTexts({kVertical, spaces(inner), kVertical}));
     }
     screen.moveCursor(top, left);
-    screen.printLine(std::string(kTopLeft) + repeatChar(inner, kHorizontal) + kTopRight);
+    screen.printLine(joinTexts({kTopLeft, repeatChar(inner, kHorizontal), kTopRight}));
     screen.moveCursor(bottom, left);
-    screen.printText(std::string(kBottomLeft) + repeatChar(inner, kHorizontal) + kBottomRight);
+    screen.printText(joinTexts({kBottomLeft, repeatChar(inner, kHorizontal), kBottomRight}));
 }

@@ -12,7 +12,10 @@ namespace {
 
 std::string keyBytes(const KeyCode& key) {
     std::string text;
-    for (unsigned char c : key) text += (text.empty() ? "" : " ") + std::to_string(c);
+    for (unsigned char c : key) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(c);
+    }
     return text;
 }
 
@@ -47,6 +50,6 @@ int main() {
         screen.moveCursor(3, 1);
         screen.printText(leftPart(keyBytes(key) + spaces(20), 20));
         screen.moveCursor(1, 1);
-        screen.printText(std::string("keys: ") + std::to_string(count) + "  ");
+        screen.printText(joinTexts({"keys: ", std::to_string(count), "  "}));
     }
 }
