@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# NUMEROS from the main menu in a real terminal: a few arrows, A and S step back and
+# forward through them, Esc returns to the menu with NUMEROS highlighted, Esc ends.
+# Usage: ordering_e2e.sh path/to/kova
+set -u
+
+kova=$(realpath "$1")
+socket="kova-ordering-$$"
+session=e2e
+workdir=$(mktemp -d)
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+    tmux_ kill-server 2>/dev/null
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- screen ---" >&2
+    tmux_ capture-pane -p -t "$session" >&2
+    exit 1
+}
+
+screen_text() { tmux_ capture-pane -p -t "$session"; }
+screen_with_colours() { tmux_ capture-pane -p -e -t "$session"; }
+
+# Waits until the screen has stopped changing, then prints it.
+settled_screen() {
+    local previous current
+    previous=$(screen_with_colours)
+    for _ in $(seq 50); do
+        sleep 0.1
+        current=$(screen_with_colours)
+        [ "$current" = "$previous" ] && { printf '%s\n' "$current"; return; }
+        previous=$current
+    done
+    printf '%s\n' "$current"
+}
+
+# Waits up to 10 s until every given text is on the screen.
+wait_for() {
+    local text missing
+    for _ in $(seq 100); do
+        missing=
+        for text in "$@"; do
+            screen_text | grep -qF -- "$text" || missing=$text
+        done
+        [ -z "$missing" ] && return 0
+        sleep 0.1
+    done
+    fail "'$missing' never appeared"
+}
+
+# Sends one key and waits until the screen differs from `before` and has settled.
+press() {
+    local before=$1 key=$2
+    tmux_ send-keys -t "$session" "$key"
+    for _ in $(seq 100); do
+        [ "$(screen_with_colours)" != "$before" ] && break
+        sleep 0.1
+    done
+    settled_screen
+}
+
+# An 80 x 25 screen fits with room to spare; no status line to take a row.
+tmux_ new-session -d -s "$session" -x 100 -y 30 -c "$workdir"
+tmux_ set-option -g status off
+tmux_ set-option -g remain-on-exit on
+tmux_ respawn-pane -k -t "$session" -c "$workdir" "env LANG=C.UTF-8 TERM=xterm-256color '$kova'"
+
+wait_for NUMEROS COLORES ESTUDIO AYUDA FIN
+menu=$(settled_screen)
+
+tmux_ send-keys -t "$session" Enter
+wait_for "K O V A" ordenar NUMEROS Anterior Siguiente ESC
+start=$(settled_screen)
+
+afterLeft=$(press "$start" Left)
+[ "$afterLeft" != "$start" ] || fail "Left did not move the horizontal arm"
+afterUp=$(press "$afterLeft" Up)
+[ "$afterUp" != "$afterLeft" ] || fail "Up did not move the vertical arm"
+
+back=$(press "$afterUp" a)
+[ "$back" = "$afterLeft" ] || fail "a did not step back to the position after Left"
+forward=$(press "$back" S)
+[ "$forward" = "$afterUp" ] || fail "S did not step forward to the position after Up"
+back=$(press "$forward" A)
+back=$(press "$back" s)
+[ "$back" = "$afterUp" ] || fail "A then s did not come back to the position after Up"
+back=$(press "$back" A)
+back=$(press "$back" A)
+[ "$back" = "$start" ] || fail "two steps back did not show the dealt position again"
+screen_text | grep -qF "R E S U E L T O" && fail "a banner without a move"
+
+tmux_ send-keys -t "$session" Escape
+wait_for NUMEROS COLORES ESTUDIO AYUDA FIN
+screen_text | grep -qF ordenar && fail "the game screen is still there after Esc"
+again=$(settled_screen)
+[ "$again" = "$menu" ] || fail "the menu after the game differs from the first one (highlight not on NUMEROS?)"
+
+tmux_ send-keys -t "$session" Escape
+for _ in $(seq 100); do
+    [ "$(tmux_ display-message -p -t "$session" '#{pane_dead}')" = 1 ] && break
+    sleep 0.1
+done
+[ "$(tmux_ display-message -p -t "$session" '#{pane_dead}')" = 1 ] || fail "Esc in the menu did not end the program"
+status=$(tmux_ display-message -p -t "$session" '#{pane_dead_status}')
+[ "$status" = 0 ] || fail "exit status $status"
+echo "PASS"
