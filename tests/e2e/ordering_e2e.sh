@@ -17,13 +17,27 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    [ "$(tmux_ display-message -p -t "$session" '#{pane_dead}')" = 1 ] &&
+        echo "kova ended with status $(tmux_ display-message -p -t "$session" '#{pane_dead_status}')" >&2
     echo "--- screen ---" >&2
     tmux_ capture-pane -p -t "$session" >&2
     exit 1
 }
 
 screen_text() { tmux_ capture-pane -p -t "$session"; }
+# The screen without blanks: a 40-column screen may show each cell two columns wide, so
+# texts are looked for with their blanks taken out.
+screen_letters() { screen_text | tr -d ' '; }
 screen_with_colours() { tmux_ capture-pane -p -e -t "$session"; }
+
+# A menu row with its entry's letters and blanks taken out: what is left are its colours.
+# (Only rows drawn alike are compared: how blanks are coded differs from one drawing to
+# the next.)
+entry_colours() { screen_with_colours | grep -E "$1" | tr -d ' ' | sed -E "s/$1/X/"; }
+numeros_highlighted() {
+    [ "$(entry_colours 'N ?U ?M ?E ?R ?O ?S')" != "$(entry_colours 'C ?O ?L ?O ?R ?E ?S')" ] &&
+        [ "$(entry_colours 'C ?O ?L ?O ?R ?E ?S')" = "$(entry_colours 'E ?S ?T ?U ?D ?I ?O')" ]
+}
 
 # Waits until the screen has stopped changing, then prints it.
 settled_screen() {
@@ -44,7 +58,7 @@ wait_for() {
     for _ in $(seq 100); do
         missing=
         for text in "$@"; do
-            screen_text | grep -qF -- "$text" || missing=$text
+            screen_letters | grep -qF -- "${text// /}" || missing=$text
         done
         [ -z "$missing" ] && return 0
         sleep 0.1
@@ -66,11 +80,14 @@ press() {
 # An 80 x 25 screen fits with room to spare; no status line to take a row.
 tmux_ new-session -d -s "$session" -x 100 -y 30 -c "$workdir"
 tmux_ set-option -g status off
+tmux_ set-option -g default-terminal tmux-256color
 tmux_ set-option -g remain-on-exit on
-tmux_ respawn-pane -k -t "$session" -c "$workdir" "env LANG=C.UTF-8 TERM=xterm-256color '$kova'"
+tmux_ respawn-pane -k -t "$session" -c "$workdir" "env LANG=C.UTF-8 '$kova'"
 
 wait_for NUMEROS COLORES ESTUDIO AYUDA FIN
-menu=$(settled_screen)
+settled_screen >/dev/null
+menu=$(screen_text)
+numeros_highlighted || fail "the first menu does not highlight NUMEROS"
 
 tmux_ send-keys -t "$session" Enter
 wait_for "K O V A" ordenar NUMEROS Anterior Siguiente ESC
@@ -91,13 +108,14 @@ back=$(press "$back" s)
 back=$(press "$back" A)
 back=$(press "$back" A)
 [ "$back" = "$start" ] || fail "two steps back did not show the dealt position again"
-screen_text | grep -qF "R E S U E L T O" && fail "a banner without a move"
+screen_letters | grep -qF RESUELTO && fail "a banner without a move"
 
 tmux_ send-keys -t "$session" Escape
 wait_for NUMEROS COLORES ESTUDIO AYUDA FIN
-screen_text | grep -qF ordenar && fail "the game screen is still there after Esc"
-again=$(settled_screen)
-[ "$again" = "$menu" ] || fail "the menu after the game differs from the first one (highlight not on NUMEROS?)"
+screen_letters | grep -qF ordenar && fail "the game screen is still there after Esc"
+settled_screen >/dev/null
+[ "$(screen_text)" = "$menu" ] || fail "the menu after the game differs from the first one"
+numeros_highlighted || fail "the menu after the game does not highlight NUMEROS"
 
 tmux_ send-keys -t "$session" Escape
 for _ in $(seq 100); do
