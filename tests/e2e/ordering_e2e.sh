@@ -17,8 +17,7 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
-    [ "$(tmux_ display-message -p -t "$session" '#{pane_dead}')" = 1 ] &&
-        echo "kova ended with status $(tmux_ display-message -p -t "$session" '#{pane_dead_status}')" >&2
+    [ -s "$workdir/status" ] && echo "kova has ended with status $(cat "$workdir/status")" >&2
     echo "--- screen ---" >&2
     tmux_ capture-pane -p -t "$session" >&2
     exit 1
@@ -82,7 +81,8 @@ tmux_ new-session -d -s "$session" -x 100 -y 30 -c "$workdir"
 tmux_ set-option -g status off
 tmux_ set-option -g default-terminal tmux-256color
 tmux_ set-option -g remain-on-exit on
-tmux_ respawn-pane -k -t "$session" -c "$workdir" "env LANG=C.UTF-8 '$kova'"
+# The exit status goes to a file: tmux does not always report it for a respawned pane.
+tmux_ respawn-pane -k -t "$session" -c "$workdir" "env LANG=C.UTF-8 '$kova'; echo \$? >'$workdir/status'"
 
 wait_for NUMEROS COLORES ESTUDIO AYUDA FIN
 settled_screen >/dev/null
@@ -119,10 +119,10 @@ numeros_highlighted || fail "the menu after the game does not highlight NUMEROS"
 
 tmux_ send-keys -t "$session" Escape
 for _ in $(seq 100); do
-    [ "$(tmux_ display-message -p -t "$session" '#{pane_dead}')" = 1 ] && break
+    [ -s "$workdir/status" ] && break
     sleep 0.1
 done
-[ "$(tmux_ display-message -p -t "$session" '#{pane_dead}')" = 1 ] || fail "Esc in the menu did not end the program"
-status=$(tmux_ display-message -p -t "$session" '#{pane_dead_status}')
+[ -s "$workdir/status" ] || fail "Esc in the menu did not end the program"
+status=$(cat "$workdir/status")
 [ "$status" = 0 ] || fail "exit status $status"
 echo "PASS"
