@@ -51,10 +51,11 @@ settled_screen() {
     printf '%s\n' "$current"
 }
 
-# Waits up to 10 s until every given text is on the screen.
+# Waits up to 30 s (the title plays for some six seconds) until every given text is on
+# the screen.
 wait_for() {
     local text missing
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         missing=
         for text in "$@"; do
             screen_letters | grep -qF -- "${text// /}" || missing=$text

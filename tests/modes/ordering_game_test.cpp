@@ -593,9 +593,15 @@ TEST_F(OrderingGameTest, EscLeavesAtOnceWhateverThePosition) {
     EXPECT_EQ(device.beeps(), 0);
 }
 
+// The title throws away the keys typed while it plays, so the menu's keys come later.
+void typeAfterTitle(TestDevice& device, const std::vector<KeyCode>& keys) {
+    double at = device.now() + 10.0;
+    for (const KeyCode& key : keys) device.pushKeyAt(at += 0.01, key);
+}
+
 TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
     // Enter: NUMEROS; Esc: back to the menu, highlight on NUMEROS.
-    device.pushKeys({kEnter, kEsc});
+    typeAfterTitle(device, {kEnter, kEsc});
     EXPECT_THROW(runKova(program), TestDevice::KeysExhausted);
     EXPECT_EQ(screen.width(), 40);
     EXPECT_EQ(screen.text(10, 17, 7), "NUMEROS");
@@ -608,7 +614,7 @@ TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
     TestDevice d;
     TextScreen s{d};
     ProgramState p{s, {}, {}};
-    d.pushKeys({kDown, kEnter});
+    typeAfterTitle(d, {kDown, kEnter});
     EXPECT_THROW(runKova(p), TestDevice::KeysExhausted);
     EXPECT_EQ(s.width(), 80);
     EXPECT_EQ(p.game.gameMode, kModeColores);
