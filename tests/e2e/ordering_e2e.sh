@@ -1,129 +1,92 @@
 #!/usr/bin/env bash
-# NUMEROS from the main menu in a real terminal: a few arrows, A and S step back and
-# forward through them, Esc returns to the menu with NUMEROS highlighted, Esc ends.
-# Usage: ordering_e2e.sh path/to/kova
+# NUMEROS from the main menu as a player meets it, in an 80 x 25 tmux window: a few arrows
+# (one refused with a bell), A and S step back and forward through them, Esc returns to
+# the menu with NUMEROS highlighted, Esc ends the program with status 0.
+# Usage: ordering_e2e.sh PATH-TO-KOVA
 set -u
-
-kova=$(realpath "$1")
-socket="kova-ordering-$$"
-session=e2e
-workdir=$(mktemp -d)
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-    tmux_ kill-server 2>/dev/null
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$workdir/status" ] && echo "kova has ended with status $(cat "$workdir/status")" >&2
-    echo "--- screen ---" >&2
-    tmux_ capture-pane -p -t "$session" >&2
-    exit 1
-}
-
-screen_text() { tmux_ capture-pane -p -t "$session"; }
-# The screen without blanks: a 40-column screen may show each cell two columns wide, so
-# texts are looked for with their blanks taken out.
-screen_letters() { screen_text | tr -d ' '; }
-screen_with_colours() { tmux_ capture-pane -p -e -t "$session"; }
+KOVA=$(realpath "${1:?usage: ordering_e2e.sh PATH-TO-KOVA}")
+source "$(dirname "$0")/lib.sh"
+e2e_setup ordering
 
 # A menu row with its entry's letters and blanks taken out: what is left are its colours.
-# (Only rows drawn alike are compared: how blanks are coded differs from one drawing to
-# the next.)
-entry_colours() { screen_with_colours | grep -E "$1" | tr -d ' ' | sed -E "s/$1/X/"; }
+# (Only rows drawn alike are compared: how blanks are coded can differ from one drawing
+# to the next.)
+entry_colours() { e2e_capture_colour | grep -E "$1" | tr -d ' ' | sed -E "s/$1/X/"; }
 numeros_highlighted() {
     [ "$(entry_colours 'N ?U ?M ?E ?R ?O ?S')" != "$(entry_colours 'C ?O ?L ?O ?R ?E ?S')" ] &&
         [ "$(entry_colours 'C ?O ?L ?O ?R ?E ?S')" = "$(entry_colours 'E ?S ?T ?U ?D ?I ?O')" ]
 }
+menu_shown() { e2e_screen_has "N U M E R O S" && e2e_screen_has "F I N" && ! e2e_screen_has "ordenar"; }
+game_shown() {
+    e2e_screen_has "K O V A" && e2e_screen_has ordenar && e2e_screen_has NUMEROS &&
+        e2e_screen_has Anterior && e2e_screen_has Siguiente && e2e_screen_has ESC
+}
 
-# Waits until the screen has stopped changing, then prints it.
+# Prints the screen, colours included, once it has stopped changing.
 settled_screen() {
     local previous current
-    previous=$(screen_with_colours)
+    previous=$(e2e_capture_colour)
     for _ in $(seq 50); do
         sleep 0.1
-        current=$(screen_with_colours)
-        [ "$current" = "$previous" ] && { printf '%s\n' "$current"; return; }
+        current=$(e2e_capture_colour)
+        [ "$current" = "$previous" ] && break
         previous=$current
     done
     printf '%s\n' "$current"
 }
 
-# Waits up to 30 s (the title plays for some six seconds) until every given text is on
-# the screen.
-wait_for() {
-    local text missing
-    for _ in $(seq 300); do
-        missing=
-        for text in "$@"; do
-            screen_letters | grep -qF -- "${text// /}" || missing=$text
-        done
-        [ -z "$missing" ] && return 0
-        sleep 0.1
-    done
-    fail "'$missing' never appeared"
-}
-
-# Sends one key and waits until the screen differs from `before` and has settled.
+# press KEY BEFORE: sends the key, waits until the screen differs from BEFORE, prints it.
+differs_from() { [ "$(e2e_capture_colour)" != "$1" ]; }
 press() {
-    local before=$1 key=$2
-    tmux_ send-keys -t "$session" "$key"
-    for _ in $(seq 100); do
-        [ "$(screen_with_colours)" != "$before" ] && break
-        sleep 0.1
-    done
+    e2e_keys "$1"
+    e2e_until "the screen to change after $1" differs_from "$2"
     settled_screen
 }
 
-# An 80 x 25 screen fits with room to spare; no status line to take a row.
-tmux_ new-session -d -s "$session" -x 100 -y 30 -c "$workdir"
-tmux_ set-option -g status off
-tmux_ set-option -g default-terminal tmux-256color
-tmux_ set-option -g remain-on-exit on
-# The exit status goes to a file: tmux does not always report it for a respawned pane.
-tmux_ respawn-pane -k -t "$session" -c "$workdir" "env LANG=C.UTF-8 '$kova'; echo \$? >'$workdir/status'"
-
-wait_for NUMEROS COLORES ESTUDIO AYUDA FIN
+# The title plays for some six seconds before the menu comes.
+E2E_TIMEOUT=20 e2e_start_program 80 25 "$KOVA"
+E2E_TIMEOUT=20 e2e_until "the main menu" menu_shown
 settled_screen >/dev/null
-menu=$(screen_text)
-numeros_highlighted || fail "the first menu does not highlight NUMEROS"
+menu=$(e2e_capture)
+numeros_highlighted || e2e_fail "the first menu does not highlight NUMEROS"
 
-tmux_ send-keys -t "$session" Enter
-wait_for "K O V A" ordenar NUMEROS Anterior Siguiente ESC
+e2e_keys Enter
+e2e_until "the NUMEROS game screen" game_shown
 start=$(settled_screen)
+e2e_reset_bells
 
-afterLeft=$(press "$start" Left)
-[ "$afterLeft" != "$start" ] || fail "Left did not move the horizontal arm"
-afterUp=$(press "$afterLeft" Up)
-[ "$afterUp" != "$afterLeft" ] || fail "Up did not move the vertical arm"
+# A at the first entry and S at the last only beep.
+e2e_keys a
+e2e_expect_bells 1
+e2e_keys s
+e2e_expect_bells 2
+[ "$(e2e_capture_colour)" = "$start" ] || e2e_fail "A or S changed the dealt position"
 
-back=$(press "$afterUp" a)
-[ "$back" = "$afterLeft" ] || fail "a did not step back to the position after Left"
-forward=$(press "$back" S)
-[ "$forward" = "$afterUp" ] || fail "S did not step forward to the position after Up"
-back=$(press "$forward" A)
-back=$(press "$back" s)
-[ "$back" = "$afterUp" ] || fail "A then s did not come back to the position after Up"
-back=$(press "$back" A)
-back=$(press "$back" A)
-[ "$back" = "$start" ] || fail "two steps back did not show the dealt position again"
-screen_letters | grep -qF RESUELTO && fail "a banner without a move"
+afterLeft=$(press Left "$start")
+e2e_keys Left  # the horizontal arm is at the end of its travel now
+e2e_expect_bells 3
+[ "$(e2e_capture_colour)" = "$afterLeft" ] || e2e_fail "a refused Left changed the screen"
+afterUp=$(press Up "$afterLeft")
 
-tmux_ send-keys -t "$session" Escape
-wait_for NUMEROS COLORES ESTUDIO AYUDA FIN
-screen_letters | grep -qF ordenar && fail "the game screen is still there after Esc"
+back=$(press a "$afterUp")
+[ "$back" = "$afterLeft" ] || e2e_fail "a did not step back to the position after Left"
+forward=$(press S "$back")
+[ "$forward" = "$afterUp" ] || e2e_fail "S did not step forward to the position after Up"
+back=$(press A "$forward")
+back=$(press A "$back")
+[ "$back" = "$start" ] || e2e_fail "two steps back did not show the dealt position again"
+e2e_screen_has "R E S U E L T O" && e2e_fail "a banner without a move"
+e2e_bells_are 3 || e2e_fail "unexpected bells: $(e2e_bells)"
+e2e_pass "NUMEROS: arrows, a refused arrow, A and S through the moves"
+
+e2e_keys Escape
+e2e_until "the main menu after Esc" menu_shown
 settled_screen >/dev/null
-[ "$(screen_text)" = "$menu" ] || fail "the menu after the game differs from the first one"
-numeros_highlighted || fail "the menu after the game does not highlight NUMEROS"
+[ "$(e2e_capture)" = "$menu" ] || e2e_fail "the menu after the game differs from the first one"
+numeros_highlighted || e2e_fail "the menu after the game does not highlight NUMEROS"
+e2e_bells_are 3 || e2e_fail "Esc rang the bell"
+e2e_pass "Esc: back to the menu, NUMEROS highlighted"
 
-tmux_ send-keys -t "$session" Escape
-for _ in $(seq 100); do
-    [ -s "$workdir/status" ] && break
-    sleep 0.1
-done
-[ -s "$workdir/status" ] || fail "Esc in the menu did not end the program"
-status=$(cat "$workdir/status")
-[ "$status" = 0 ] || fail "exit status $status"
-echo "PASS"
+e2e_keys Escape
+e2e_expect_exit 0 "Esc in the menu"
+e2e_pass "Esc in the menu: status 0, terminal restored"
