@@ -5,6 +5,7 @@
 
 #include "app/title.h"
 #include "help/help_pages.h"
+#include "modes/ordering_game.h"
 #include "modes/study_mode.h"
 #include "ui/selection_menu.h"
 
@@ -15,8 +16,8 @@ constexpr int kMenuLeft = 11;
 
 void dispatch(ProgramState& program) {
     switch (program.game.gameMode) {
-        case kModeNumeros: break;
-        case kModeColores: break;
+        case kModeNumeros: playOrderingGame(program, 1); break;
+        case kModeColores: playOrderingGame(program, 2); break;
         case kModeEstudio: playStudy(program); break;
         case kModeAyuda: showHelp(program.screen, program.keys); break;
         case kModeFin: program.game.gameMode = kModeNone; break;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "console/key_code.h"
+#include "modes/program_state.h"
+
+// NUMEROS (mode 1) and COLORES (mode 2): shuffles the cross and lets the player order it
+// again. Returns on Esc, or once the solved banner has been acknowledged with Enter.
+// Expects `program.game.gameMode` to hold `mode` already, as the main menu leaves it.
+void playOrderingGame(ProgramState& program, int mode);
+
+// Reads keys until one makes a move or is Esc, stepping through the history with A and S
+// on the way. Returns the key that ended it: an arrow, whose move has been made, or Esc.
+KeyCode handlePlayKeys(ProgramState& program);
+
+// Shows the blinking solved banner beside the board and waits for Enter, dropping every
+// other key.
+void showSolvedBanner(ProgramState& program);

@@ -1,0 +1,626 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "console/test_device.h"
+#include "console/text_screen.h"
+#include "modes/game_keys.h"
+#include "modes/ordering_game.h"
+#include "puzzle/board.h"
+#include "puzzle/game_state.h"
+#include "puzzle/layouts.h"
+#include "puzzle/shuffle.h"
+
+namespace {
+
+const KeyCode kLeft = extendedKey(kScanLeft);
+const KeyCode kRight = extendedKey(kScanRight);
+const KeyCode kUp = extendedKey(kScanUp);
+const KeyCode kDown = extendedKey(kScanDown);
+const KeyCode kEnter = ordinaryKey(kCodeEnter);
+const KeyCode kEsc = ordinaryKey(kCodeEsc);
+const KeyCode kF1 = extendedKey(59);
+const KeyCode kF10 = extendedKey(68);
+const KeyCode kHome = extendedKey(71);
+// Alt+F1, Alt+F4, Alt+F6, Alt+F9: 32 above Up, Left, Right and Down.
+const std::vector<KeyCode> kAltFunctionKeys = {extendedKey(104), extendedKey(107), extendedKey(109),
+                                               extendedKey(112)};
+
+using Cell = std::pair<int, int>;
+
+Board orderedCross(int mode) { return boardFromGrid(kLayouts[mode].start); }
+
+// The twelve cells of the cross with both arms centred, row by row.
+std::vector<Cell> crossCells() {
+    std::vector<Cell> cells;
+    const Board ordered = orderedCross(kModeNumeros);
+    for (int row = 1; row <= 6; ++row)
+        for (int col = 1; col <= 6; ++col)
+            if (ordered[row][col] != 0) cells.emplace_back(row, col);
+    return cells;
+}
+
+bool isBandCell(int row, int col) { return row == 3 || row == 4 || col == 3 || col == 4; }
+
+// The random numbers with which the shuffle picks `cell`: row first, then column.
+void appendDraw(std::vector<double>& script, Cell cell) {
+    script.push_back((cell.first - 2) / 4.0 + 0.125);
+    script.push_back((cell.second - 2) / 4.0 + 0.125);
+}
+
+// A random script under which the shuffle makes exactly `swaps`, padded to the full count
+// with pairs of swaps of (2, 3) and (2, 4) that cancel out.
+std::vector<double> shuffleScript(const std::vector<std::pair<Cell, Cell>>& swaps) {
+    EXPECT_EQ((kShuffleSwaps - static_cast<int>(swaps.size())) % 2, 0);
+    std::vector<double> script;
+    for (const auto& [first, second] : swaps) {
+        appendDraw(script, first);
+        appendDraw(script, second);
+    }
+    for (int i = static_cast<int>(swaps.size()); i < kShuffleSwaps; ++i) {
+        appendDraw(script, {2, 3});
+        appendDraw(script, {2, 4});
+    }
+    return script;
+}
+
+// The swaps that turn the ordered cross into `target`, a rearrangement of its pieces.
+std::vector<std::pair<Cell, Cell>> swapsTo(const Board& target) {
+    Board board = orderedCross(kModeNumeros);
+    std::vector<std::pair<Cell, Cell>> swaps;
+    const auto cells = crossCells();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const auto [row, col] = cells[i];
+        if (board[row][col] == target[row][col]) continue;
+        for (std::size_t j = i + 1; j < cells.size(); ++j) {
+            const auto [r, c] = cells[j];
+            if (board[r][c] == target[row][col]) {
+                std::swap(board[row][col], board[r][c]);
+                swaps.push_back({cells[i], cells[j]});
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(board, target);
+    return swaps;
+}
+
+// A scramble that brings both arms back to the centre, so a shuffle can deal its result.
+const std::vector<std::string_view> kScramble = {kMoveLeft, kMoveUp,    kMoveRight, kMoveDown,
+                                                 kMoveRight, kMoveUp, kMoveLeft, kMoveDown};
+// The arrows that undo it, last move first.
+const std::vector<KeyCode> kUnscrambleKeys = {kUp, kRight, kDown, kLeft, kUp, kLeft, kDown, kRight};
+
+Board scrambledCross() {
+    Board board = orderedCross(kModeNumeros);
+    BarOffsets offsets;
+    for (std::string_view op : kScramble) applyMove(board, offsets, op);
+    EXPECT_EQ(offsets, BarOffsets{});
+    return board;
+}
+
+// True when the pieces are an even permutation of the ordered cross, whose n-th cell
+// holds piece n.
+bool isEvenPermutation(const Board& position) {
+    const auto cells = crossCells();
+    std::vector<int> target;
+    for (auto [row, col] : cells) target.push_back(position[row][col] - 1);
+    std::vector<bool> seen(target.size(), false);
+    int transpositions = 0;
+    for (std::size_t start = 0; start < target.size(); ++start) {
+        int length = 0;
+        for (std::size_t i = start; !seen[i]; i = static_cast<std::size_t>(target[i])) {
+            seen[i] = true;
+            ++length;
+        }
+        if (length > 0) transpositions += length - 1;
+    }
+    return transpositions % 2 == 0;
+}
+
+// How a cell value shows, by the appearance tables of each mode.
+std::string expectedLabel(int mode, int value) {
+    if (mode == kModeColores || value == 0) return "  ";
+    return value < 10 ? " " + std::to_string(value) : std::to_string(value);
+}
+
+int expectedColour(int mode, int value) {
+    static const int numberColours[] = {7, 1, 6, 1, 1, 6, 6, 4, 4, 2, 2, 4, 2};
+    static const int groupColours[] = {7, 1, 6, 4, 2};
+    return mode == kModeColores ? groupColours[value] : numberColours[value];
+}
+
+// Every cell of both bands shows `position`: its label, its colour, and a black label
+// exactly where it holds its goal value.
+void expectBoardShows(const TextScreen& screen, int mode, const Board& position, const Board& goal) {
+    for (int row = 1; row <= 6; ++row)
+        for (int col = 1; col <= 6; ++col) {
+            if (!isBandCell(row, col)) continue;
+            const int value = position[row][col];
+            const int top = 1 + 3 * row;
+            const int left = 2 + 6 * col;
+            SCOPED_TRACE("cell (" + std::to_string(row) + ", " + std::to_string(col) + ")");
+            EXPECT_EQ(screen.text(top, left, 6), "\xC9\xCD\xCD\xCD\xCD\xBB");
+            EXPECT_EQ(screen.text(top + 1, left + 2, 2), expectedLabel(mode, value));
+            EXPECT_EQ(screen.cell(top + 1, left + 2).background, expectedColour(mode, value));
+            EXPECT_EQ(screen.cell(top + 1, left + 2).foreground, value == goal[row][col] ? 0 : 7);
+        }
+}
+
+bool bannerShown(const TextScreen& screen) { return screen.text(18, 57, 15) == "R E S U E L T O"; }
+
+struct OrderingGameTest : ::testing::Test {
+    TestDevice device;
+    TextScreen screen{device};
+    ProgramState program{screen, makeKeyTexts(), {}};
+    GameState& game = program.game;
+
+    // Starts a game as the main menu does: from the 40-column menu screen, with the
+    // game mode already set.
+    void play(int mode) {
+        screen.selectTextMode();
+        screen.setWidth(40);
+        screen.setColours(7, 1, 1);
+        screen.clearScreen();
+        game.gameMode = static_cast<std::int16_t>(mode);
+        playOrderingGame(program, mode);
+    }
+
+    // Plays until the scripted keys run out while the game still waits for one.
+    void playUntilKeysRunOut(int mode) { EXPECT_THROW(play(mode), TestDevice::KeysExhausted); }
+
+    void dealOrderedCross() { device.setRandomSequence(shuffleScript({})); }
+    void dealScrambledCross() { device.setRandomSequence(shuffleScript(swapsTo(scrambledCross()))); }
+
+    Board entryBoard(int index) const {
+        Board board{};
+        const Snapshot& entry = game.history.entries[static_cast<std::size_t>(index)];
+        for (int row = 1; row <= 6; ++row)
+            for (int col = 1; col <= 6; ++col) board[row][col] = entry.board[(row - 1) * 6 + (col - 1)];
+        return board;
+    }
+};
+
+TEST(GameKeys, OnlyOrdinaryKeysAreUpperCased) {
+    EXPECT_EQ(normalizeGameKey("a"), "A");
+    EXPECT_EQ(normalizeGameKey("s"), "S");
+    EXPECT_EQ(normalizeGameKey("S"), "S");
+    EXPECT_EQ(normalizeGameKey("\xA0"), "\xA0");  // an accented letter stays
+    EXPECT_EQ(normalizeGameKey(""), "");
+    for (const KeyCode& key : kAltFunctionKeys) EXPECT_EQ(normalizeGameKey(key), key);
+    EXPECT_EQ(normalizeGameKey(kLeft), kLeft);
+}
+
+TEST_F(OrderingGameTest, SidePanelTextsAndColours) {
+    struct Text {
+        int row;
+        int column;
+        std::string text;
+        int foreground;
+    };
+    for (int mode : {kModeNumeros, kModeColores}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        TestDevice d;
+        TextScreen s{d};
+        ProgramState p{s, makeKeyTexts(), {}};
+        p.game.gameMode = static_cast<std::int16_t>(mode);
+        EXPECT_THROW(playOrderingGame(p, mode), TestDevice::KeysExhausted);
+
+        const std::vector<Text> panel = {
+            {6, 60, "K O V A", 14},
+            {7, 60, "ordenar", 0},
+            {8, 60, mode == kModeColores ? "COLORES" : "NUMEROS", 0},
+            {13, 60, "A", 0},
+            {13, 61, "nterior ", 7},
+            {14, 60, "S", 0},
+            {14, 61, "iguiente ", 7},
+            {15, 60, "ESC", 0},
+        };
+        for (const Text& t : panel) {
+            const int length = static_cast<int>(t.text.size());
+            EXPECT_EQ(s.text(t.row, t.column, length), t.text) << "row " << t.row;
+            for (int col = t.column; col < t.column + length; ++col) {
+                EXPECT_EQ(s.cell(t.row, col).foreground, t.foreground) << t.row << "," << col;
+                EXPECT_EQ(s.cell(t.row, col).background, 1) << t.row << "," << col;
+                EXPECT_FALSE(s.cell(t.row, col).blink);
+            }
+        }
+        // Nothing else on the panel side of the screen, and no banner.
+        for (int row = 1; row <= 25; ++row) {
+            const bool panelRow = row == 6 || row == 7 || row == 8 || (row >= 13 && row <= 15);
+            if (!panelRow) {
+                EXPECT_EQ(s.text(row, 46, 35), std::string(35, ' ')) << "row " << row;
+            }
+        }
+        EXPECT_EQ(s.width(), 80);
+        EXPECT_EQ(d.beeps(), 0);
+    }
+}
+
+TEST_F(OrderingGameTest, DealsAValidShuffleAndRecordsItAsEntryZero) {
+    const Board ordered = orderedCross(kModeNumeros);
+    int unchangedCells = 0;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TestDevice d;
+        std::mt19937_64 generator(seed);
+        std::vector<double> randoms(2000);
+        for (double& r : randoms) r = static_cast<double>(generator() >> 11) * 0x1.0p-53;
+        d.setRandomSequence(randoms);
+        TextScreen s{d};
+        ProgramState p{s, makeKeyTexts(), {}};
+        p.game.gameMode = kModeNumeros;
+        EXPECT_THROW(playOrderingGame(p, kModeNumeros), TestDevice::KeysExhausted);
+
+        const Board& position = p.game.position;
+        EXPECT_EQ(p.game.goal, ordered);
+        EXPECT_EQ(p.game.offsets, BarOffsets{});
+        std::vector<int> pieces;
+        for (int row = 0; row <= 6; ++row)
+            for (int col = 0; col <= 6; ++col) {
+                if (ordered[row][col] == 0) {
+                    EXPECT_EQ(position[row][col], 0);
+                } else {
+                    pieces.push_back(position[row][col]);
+                }
+                if (ordered[row][col] != 0 && position[row][col] == ordered[row][col]) ++unchangedCells;
+            }
+        std::sort(pieces.begin(), pieces.end());
+        EXPECT_EQ(pieces, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+        EXPECT_TRUE(isEvenPermutation(position));
+        expectBoardShows(s, kModeNumeros, position, ordered);
+
+        EXPECT_EQ(p.game.history.current, 0);
+        EXPECT_EQ(p.game.history.last, 0);
+        const Snapshot& entry = p.game.history.entries[0];
+        for (int row = 1; row <= 6; ++row)
+            for (int col = 1; col <= 6; ++col) EXPECT_EQ(entry.board[(row - 1) * 6 + col - 1], position[row][col]);
+        EXPECT_EQ(entry.xOffset, 1);
+        EXPECT_EQ(entry.yOffset, 1);
+        EXPECT_EQ(d.beeps(), 0);
+    }
+    EXPECT_LT(unchangedCells, 20 * 12 / 4);  // really scrambled
+}
+
+// An independent account of what the game must do with a stream of keys.
+struct ExpectedGame {
+    struct Entry {
+        Board board;
+        BarOffsets offsets;
+        std::string op;
+    };
+    Board position;
+    Board goal;
+    BarOffsets offsets;
+    std::vector<Entry> entries = std::vector<Entry>(601);
+    int current = 0;
+    int last = 0;
+    int beeps = 0;
+    int moves = 0;
+    bool bannerShown = false;
+    bool ended = false;
+
+    ExpectedGame(const Board& start, const Board& goalBoard) : position(start), goal(goalBoard) {
+        entries[0] = {position, offsets, ""};
+    }
+
+    void press(const KeyCode& key) {
+        if (ended) return;
+        if (bannerShown) {
+            ended = key == "\r";
+            return;
+        }
+        if (key == "a" || key == "A") {
+            if (current == 0) ++beeps;
+            else show(--current);
+        } else if (key == "s" || key == "S") {
+            if (current == last) ++beeps;
+            else show(++current);
+        } else if (key == "\x1B") {
+            ended = true;
+        } else if (const std::string_view op = arrowMove(key); !op.empty()) {
+            if (!isMoveAllowed(op, offsets)) {
+                ++beeps;
+                return;
+            }
+            if (current == 600) {
+                beeps += 3;
+                current = last = 0;
+            } else {
+                last = ++current;
+            }
+            applyMove(position, offsets, op);
+            entries[static_cast<std::size_t>(current)] = {position, offsets, std::string(op)};
+            ++moves;
+            bannerShown = position == goal;
+        }
+    }
+
+    static std::string_view arrowMove(const KeyCode& key) {
+        if (key == std::string("\0K", 2)) return kMoveLeft;
+        if (key == std::string("\0M", 2)) return kMoveRight;
+        if (key == std::string("\0H", 2)) return kMoveUp;
+        if (key == std::string("\0P", 2)) return kMoveDown;
+        return {};
+    }
+
+    void show(int index) {
+        position = entries[static_cast<std::size_t>(index)].board;
+        offsets = entries[static_cast<std::size_t>(index)].offsets;
+    }
+};
+
+TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
+    const std::vector<KeyCode> others = {"1", "7", "0", kEnter, kF1, kF10, kHome, "x", "o", "g", " "};
+    int totalMoves = 0;
+    int restarts = 0;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        for (int mode : {kModeNumeros, kModeColores}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", mode " + std::to_string(mode));
+            std::mt19937 generator(seed * 7 + static_cast<unsigned>(mode));
+            std::vector<double> randoms(2000);
+            for (double& r : randoms) r = std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+
+            // The dealt position, from the shuffle alone.
+            TestDevice twin;
+            twin.setRandomSequence(randoms);
+            TextScreen twinScreen{twin};
+            Board start = orderedCross(mode);
+            shuffleBoard(twinScreen, start);
+
+            // Mostly arrows (many of them refused at the ends), then A and S in both cases,
+            // then keys the game must ignore; long enough that some games fill the history.
+            const int length = 300 + static_cast<int>(seed) * 120;
+            std::vector<KeyCode> stream;
+            const std::vector<KeyCode> arrows = {kLeft, kRight, kUp, kDown};
+            const std::vector<KeyCode> steps = {"A", "S", "a", "s"};
+            for (int i = 0; i < length; ++i) {
+                const unsigned kind = generator() % 20;
+                if (kind < 12) stream.push_back(arrows[generator() % 4]);
+                else if (kind < 16) stream.push_back(steps[generator() % 4]);
+                else if (kind < 18) stream.push_back(kAltFunctionKeys[generator() % 4]);
+                else stream.push_back(others[generator() % others.size()]);
+            }
+            // Esc ends the game; after a banner only Enter does.
+            stream.push_back(kEsc);
+            stream.push_back(kEnter);
+
+            ExpectedGame expected(start, orderedCross(mode));
+            std::size_t consumed = 0;
+            for (const KeyCode& key : stream) {
+                if (expected.ended) break;
+                expected.press(key);
+                ++consumed;
+            }
+            ASSERT_TRUE(expected.ended);
+            totalMoves += expected.moves;
+            if (expected.moves > 600) ++restarts;
+
+            TestDevice d;
+            d.setRandomSequence(randoms);
+            d.pushKeys(stream);
+            TextScreen s{d};
+            ProgramState p{s, makeKeyTexts(), {}};
+            p.game.gameMode = static_cast<std::int16_t>(mode);
+            playOrderingGame(p, mode);
+
+            const GameState& g = p.game;
+            EXPECT_EQ(d.keysWaiting(), stream.size() - consumed);
+            EXPECT_EQ(d.beeps(), expected.beeps);
+            EXPECT_EQ(g.position, expected.position);
+            EXPECT_EQ(g.offsets, expected.offsets);
+            EXPECT_EQ(g.history.current, expected.current);
+            EXPECT_EQ(g.history.last, expected.last);
+            for (int i = 0; i <= expected.last; ++i) {
+                const Snapshot& entry = g.history.entries[static_cast<std::size_t>(i)];
+                const ExpectedGame::Entry& want = expected.entries[static_cast<std::size_t>(i)];
+                for (int row = 1; row <= 6; ++row)
+                    for (int col = 1; col <= 6; ++col)
+                        ASSERT_EQ(entry.board[(row - 1) * 6 + col - 1], want.board[row][col]) << "entry " << i;
+                ASSERT_EQ(entry.xOffset, want.offsets.xOffset) << "entry " << i;
+                ASSERT_EQ(entry.yOffset, want.offsets.yOffset) << "entry " << i;
+                if (i > 0) {
+                    ASSERT_EQ(std::string(entry.opText()), want.op) << "entry " << i;
+                }
+            }
+            expectBoardShows(s, mode, expected.position, expected.goal);
+            EXPECT_EQ(bannerShown(s), expected.bannerShown);
+        }
+    }
+    // The streams really played: many moves, and some games ran past a full history.
+    EXPECT_GT(totalMoves, 3000);
+    EXPECT_GT(restarts, 0);
+}
+
+TEST_F(OrderingGameTest, AltFunctionKeysAreNotArrows) {
+    dealOrderedCross();
+    device.pushKeys(kAltFunctionKeys);
+    device.pushKey(kEsc);
+    play(kModeNumeros);
+    EXPECT_EQ(device.beeps(), 0);
+    EXPECT_EQ(game.position, game.goal);
+    EXPECT_EQ(game.offsets, BarOffsets{});
+    EXPECT_EQ(game.history.last, 0);
+}
+
+TEST_F(OrderingGameTest, UndoingTheScrambleShowsTheBannerAtOnce) {
+    dealScrambledCross();
+    device.pushKeys(kUnscrambleKeys);
+    playUntilKeysRunOut(kModeNumeros);
+
+    ASSERT_EQ(entryBoard(0), scrambledCross());
+    ASSERT_NE(entryBoard(0), game.goal);
+    EXPECT_EQ(game.position, game.goal);
+    EXPECT_EQ(game.history.current, 8);
+    expectBoardShows(screen, kModeNumeros, game.goal, game.goal);
+    EXPECT_EQ(device.beeps(), 0);
+
+    struct BannerText {
+        int row;
+        std::string text;
+        int foreground;
+        bool blink;
+    };
+    const BannerText banner[] = {
+        {18, "R E S U E L T O", 15, true},
+        {20, "     Pulsa", 7, false},
+        {21, "  R E T U R N ", 7, false},
+    };
+    for (const BannerText& line : banner) {
+        const int length = static_cast<int>(line.text.size());
+        EXPECT_EQ(screen.text(line.row, 57, length), line.text);
+        for (int col = 57; col < 57 + length; ++col) {
+            EXPECT_EQ(screen.cell(line.row, col).foreground, line.foreground) << line.row << "," << col;
+            EXPECT_EQ(screen.cell(line.row, col).background, 1) << line.row << "," << col;
+            EXPECT_EQ(screen.cell(line.row, col).blink, line.blink) << line.row << "," << col;
+        }
+    }
+}
+
+TEST_F(OrderingGameTest, SolvedBannerSwallowsEveryKeyButEnter) {
+    const std::vector<KeyCode> swallowed = {kEsc, kLeft, kDown, "a", "S", kF1, kAltFunctionKeys[1], "\n"};
+    for (bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "then Enter" : "no Enter");
+        TestDevice d;
+        TextScreen s{d};
+        ProgramState p{s, makeKeyTexts(), {}};
+        d.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
+        d.pushKeys(kUnscrambleKeys);
+        d.pushKeys(swallowed);
+        if (enter) d.pushKeys({kEnter, kLeft});
+        p.game.gameMode = kModeNumeros;
+        if (enter) {
+            playOrderingGame(p, kModeNumeros);
+            EXPECT_EQ(d.keysWaiting(), 1u);  // back to the caller right after Enter
+        } else {
+            EXPECT_THROW(playOrderingGame(p, kModeNumeros), TestDevice::KeysExhausted);
+        }
+        EXPECT_EQ(d.beeps(), 0);
+        EXPECT_EQ(p.game.position, p.game.goal);
+        EXPECT_EQ(p.game.history.current, 8);
+        EXPECT_EQ(p.game.history.last, 8);
+        expectBoardShows(s, kModeNumeros, p.game.goal, p.game.goal);
+        EXPECT_TRUE(bannerShown(s));
+    }
+}
+
+TEST_F(OrderingGameTest, ReachingTheGoalWithoutAMoveIsNotAnnounced) {
+    // The shuffle deals the ordered cross; Left then A steps back onto it, S and A again.
+    dealOrderedCross();
+    device.pushKeys({kLeft, "A", "s", "a"});
+    playUntilKeysRunOut(kModeNumeros);
+    EXPECT_EQ(game.position, game.goal);
+    EXPECT_EQ(game.history.current, 0);
+    EXPECT_EQ(game.history.last, 1);
+    EXPECT_FALSE(bannerShown(screen));
+    EXPECT_EQ(screen.text(20, 57, 20), std::string(20, ' '));
+    expectBoardShows(screen, kModeNumeros, game.goal, game.goal);
+    EXPECT_EQ(device.beeps(), 0);
+}
+
+TEST_F(OrderingGameTest, AMoveBackOntoTheDealtGoalIsAnnounced) {
+    dealOrderedCross();
+    device.pushKeys({kLeft, kRight});
+    playUntilKeysRunOut(kModeColores);
+    EXPECT_TRUE(bannerShown(screen));
+    EXPECT_EQ(game.history.current, 2);
+}
+
+TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
+    const Board scrambled = scrambledCross();
+    Board afterLeft = scrambled;
+    BarOffsets leftOffsets;
+    applyMove(afterLeft, leftOffsets, kMoveLeft);
+
+    std::vector<KeyCode> sixHundredMoves;
+    for (int i = 0; i < 300; ++i) {
+        sixHundredMoves.push_back(kLeft);
+        sixHundredMoves.push_back(kRight);
+    }
+
+    // The 601st move: three beeps, applied and drawn, the new entry 0; A and S refused.
+    dealScrambledCross();
+    device.pushKeys(sixHundredMoves);
+    device.pushKeys({kLeft, "A", "S"});
+    playUntilKeysRunOut(kModeNumeros);
+    EXPECT_EQ(device.beeps(), 5);
+    EXPECT_EQ(game.history.current, 0);
+    EXPECT_EQ(game.history.last, 0);
+    EXPECT_EQ(game.position, afterLeft);
+    EXPECT_EQ(game.offsets, leftOffsets);
+    EXPECT_EQ(entryBoard(0), afterLeft);
+    EXPECT_EQ(game.history.entries[0].xOffset, 0);
+    expectBoardShows(screen, kModeNumeros, afterLeft, game.goal);
+
+    // The next move goes to entry 1, and A walks back to the new entry 0.
+    TestDevice d;
+    TextScreen s{d};
+    ProgramState p{s, makeKeyTexts(), {}};
+    d.setRandomSequence(shuffleScript(swapsTo(scrambled)));
+    d.pushKeys(sixHundredMoves);
+    d.pushKeys({kLeft, kRight, "A", "A", kEsc});
+    p.game.gameMode = kModeNumeros;
+    playOrderingGame(p, kModeNumeros);
+    EXPECT_EQ(d.beeps(), 4);
+    EXPECT_EQ(p.game.history.current, 0);
+    EXPECT_EQ(p.game.history.last, 1);
+    EXPECT_EQ(p.game.position, afterLeft);
+    EXPECT_FALSE(bannerShown(s));
+}
+
+TEST_F(OrderingGameTest, EscRightAfterSetUpReturnsSilently) {
+    device.pushKeys({kEsc, kLeft});
+    play(kModeNumeros);
+    EXPECT_EQ(device.keysWaiting(), 1u);
+    EXPECT_EQ(device.beeps(), 0);
+    EXPECT_EQ(game.history.current, 0);
+    EXPECT_EQ(game.history.last, 0);
+    EXPECT_EQ(game.offsets, BarOffsets{});
+    EXPECT_FALSE(bannerShown(screen));
+}
+
+TEST_F(OrderingGameTest, EscLeavesAtOnceWhateverThePosition) {
+    dealScrambledCross();
+    device.pushKeys({kLeft, kUp, kEsc, kDown});
+    play(kModeNumeros);
+    EXPECT_EQ(device.keysWaiting(), 1u);
+    EXPECT_EQ(game.history.current, 2);
+    EXPECT_EQ(device.beeps(), 0);
+}
+
+// The title throws away the keys typed while it plays, so the menu's keys come later.
+void typeAfterTitle(TestDevice& device, const std::vector<KeyCode>& keys) {
+    double at = device.now() + 10.0;
+    for (const KeyCode& key : keys) device.pushKeyAt(at += 0.01, key);
+}
+
+TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
+    // Enter: NUMEROS; Esc: back to the menu, highlight on NUMEROS.
+    typeAfterTitle(device, {kEnter, kEsc});
+    EXPECT_THROW(runKova(program), TestDevice::KeysExhausted);
+    EXPECT_EQ(screen.width(), 40);
+    EXPECT_EQ(screen.text(10, 17, 7), "NUMEROS");
+    EXPECT_EQ(screen.cell(10, 17).background, 7);
+    EXPECT_EQ(screen.cell(11, 17).background, 1);
+    EXPECT_EQ(device.beeps(), 0);
+    EXPECT_EQ(game.gameMode, kModeNumeros);
+
+    // Down Enter: COLORES, drawn in the colour groups.
+    TestDevice d;
+    TextScreen s{d};
+    ProgramState p{s, {}, {}};
+    typeAfterTitle(d, {kDown, kEnter});
+    EXPECT_THROW(runKova(p), TestDevice::KeysExhausted);
+    EXPECT_EQ(s.width(), 80);
+    EXPECT_EQ(p.game.gameMode, kModeColores);
+    EXPECT_EQ(s.text(8, 60, 7), "COLORES");
+    EXPECT_EQ(p.game.goal, orderedCross(kModeColores));
+    expectBoardShows(s, kModeColores, p.game.position, p.game.goal);
+}
+
+}  // namespace
