@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "modes/game_keys.h"
+#include "modes/side_panel.h"
 #include "puzzle/game_screen.h"
 #include "puzzle/layouts.h"
 #include "puzzle/move_history.h"
@@ -10,30 +11,12 @@
 
 namespace {
 
-constexpr int kPanelBackground = 1;  // blue
-constexpr int kTitleColour = 14;     // yellow
-constexpr int kHotKeyColour = 0;     // black: the letter that is the key
-constexpr int kPanelTextColour = 7;  // light grey: the rest of the word
-constexpr int kBannerColour = 31;    // bright white, blinking
-
-void printAt(TextScreen& screen, int row, int column, std::string_view text) {
-    screen.moveCursor(row, column);
-    screen.printLine(text);
-}
-
-// A hot key: its letter in black, the rest of the word in light grey.
-void printHotKey(TextScreen& screen, int row, int column, std::string_view key, std::string_view rest) {
-    screen.setColours(kHotKeyColour, kPanelBackground);
-    screen.moveCursor(row, column);
-    screen.printText(key);
-    screen.setColours(kPanelTextColour, kPanelBackground);
-    screen.printLine(rest);
-}
+constexpr int kBannerColour = 31;  // bright white, blinking
 
 void drawSidePanel(ProgramState& program, int mode) {
     TextScreen& screen = program.screen;
     const int column = program.game.screenLayout.panelColumn;
-    screen.setColours(kTitleColour, kPanelBackground);
+    screen.setColours(kPanelTitleColour, kPanelBackground);
     printAt(screen, 6, column, "K O V A");
     screen.setColours(kHotKeyColour, kPanelBackground);
     printAt(screen, 7, column, "ordenar");
@@ -42,21 +25,6 @@ void drawSidePanel(ProgramState& program, int mode) {
     printHotKey(screen, 14, column, "S", "iguiente ");
     screen.setColours(kHotKeyColour, kPanelBackground);
     printAt(screen, 15, column, "ESC");
-}
-
-KeyCode waitForKey(TextScreen& screen) {
-    KeyCode key;
-    while (key.empty()) key = screen.pollKey();
-    return key;
-}
-
-// The move of an arrow key, or an empty text for any other key.
-std::string_view moveForKey(const KeyTexts& keys, const KeyCode& key) {
-    if (key == keys.KEY_LEFT) return kMoveLeft;
-    if (key == keys.KEY_RIGHT) return kMoveRight;
-    if (key == keys.KEY_UP) return kMoveUp;
-    if (key == keys.KEY_DOWN) return kMoveDown;
-    return {};
 }
 
 // An accepted move. A full history restarts at this move, which then becomes entry 0.
@@ -93,7 +61,7 @@ KeyCode handlePlayKeys(ProgramState& program) {
     TextScreen& screen = program.screen;
     GameState& game = program.game;
     for (;;) {
-        const KeyCode key = normalizeGameKey(waitForKey(screen));
+        const KeyCode key = waitForGameKey(screen);
         if (key == "A") {
             if (stepBack(screen, game)) drawBoard(screen, game);
         } else if (key == "S") {
@@ -119,6 +87,6 @@ void showSolvedBanner(ProgramState& program) {
     screen.setColours(kPanelTextColour, kPanelBackground);
     printAt(screen, 20, column, "     Pulsa");
     printAt(screen, 21, column, "  R E T U R N ");
-    while (waitForKey(screen) != program.keys.KEY_ENTER) {
+    while (waitForGameKey(screen) != program.keys.KEY_ENTER) {
     }
 }

@@ -3,63 +3,34 @@
 #include <string_view>
 
 #include "console/text.h"
+#include "modes/game_keys.h"
 #include "modes/operator_record.h"
 #include "modes/program_state.h"
+#include "modes/side_panel.h"
 #include "puzzle/layouts.h"
 
 namespace {
 
 constexpr int kListRows = 10;  // entries per page of the move list
 
-void printAt(TextScreen& screen, int row, int column, std::string_view text) {
-    screen.moveCursor(row, column);
-    screen.printLine(text);
-}
-
-// A hot key: its letter in black, the rest of the word in light grey.
-void printHotKey(TextScreen& screen, int row, int column, std::string_view letter, std::string_view rest) {
-    screen.setColours(0, 1);
-    screen.moveCursor(row, column);
-    screen.printText(letter);
-    screen.setColours(7, 1);
-    screen.printLine(rest);
-}
-
 void drawSidePanel(TextScreen& screen, const GameScreenLayout& layout) {
     const int column = layout.panelColumn;
-    screen.setColours(14, 1);
+    screen.setColours(kPanelTitleColour, kPanelBackground);
     printAt(screen, layout.listTop - 2, column, "K O V A");
-    screen.setColours(0, 1);
+    screen.setColours(kHotKeyColour, kPanelBackground);
     printAt(screen, layout.listTop - 1, column, "estudio");
     printAt(screen, layout.listTop, column, "MOV EJE");
     printHotKey(screen, 17, column, "A", "nterior ");
     printHotKey(screen, 18, column, "S", "iguiente");
     printHotKey(screen, 19, column, "O", "rdenar");
     printHotKey(screen, 20, column, "G", "uardar");
-    screen.setColours(0, 1);
+    screen.setColours(kHotKeyColour, kPanelBackground);
     printAt(screen, 21, column, "ESC");
 }
 
 void redraw(TextScreen& screen, const GameState& game) {
     drawBoard(screen, game);
     drawMoveList(screen, game);
-}
-
-// Letters count in either case; an extended key is compared as it came, so no scan code
-// turns into an arrow's.
-KeyCode waitForStudyKey(TextScreen& screen) {
-    KeyCode key;
-    while (key.empty()) key = screen.pollKey();
-    return key.size() == 1 ? toUpper(key) : key;
-}
-
-// The operator of an arrow key that the legality rule allows, empty otherwise.
-std::string_view arrowMove(const KeyTexts& keys, const KeyCode& key) {
-    if (key == keys.KEY_LEFT) return kMoveLeft;
-    if (key == keys.KEY_RIGHT) return kMoveRight;
-    if (key == keys.KEY_UP) return kMoveUp;
-    if (key == keys.KEY_DOWN) return kMoveDown;
-    return {};
 }
 
 // A move the legality rule allows. When the history is full the move is dropped and the
@@ -95,7 +66,7 @@ KeyCode handleStudyKeys(ProgramState& program) {
     GameState& game = program.game;
     const KeyTexts& keys = program.keys;
     for (;;) {
-        const KeyCode key = waitForStudyKey(screen);
+        const KeyCode key = waitForGameKey(screen);
         if (key == "A") {
             if (stepBack(screen, game)) redraw(screen, game);
         } else if (key == "S") {
@@ -107,7 +78,7 @@ KeyCode handleStudyKeys(ProgramState& program) {
             saveOperatorRecord(program);
         } else if (key == keys.KEY_ESC) {
             return key;
-        } else if (const std::string_view op = arrowMove(keys, key); !op.empty()) {
+        } else if (const std::string_view op = moveForKey(keys, key); !op.empty()) {
             if (!isMoveAllowed(op, game.offsets)) {
                 screen.beep();
                 continue;
