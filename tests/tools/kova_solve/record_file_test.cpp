@@ -65,6 +65,8 @@ TEST(KovaSolveRecordFile, DamagedRecordsNameTheirLineAndFault) {
         {"closing rule missing", cut(33), 33, "sin la l\u00ednea de guiones"},
         {"file cut in the picture", cut(20), 20, "termina en mitad del registro"},
         {"file cut in the moves", cut(31), 31, "termina en mitad de la lista"},
+        // Bytes from the file are shown as their code page 437 glyphs, never as control codes.
+        {"escape byte in a move", recordLines("ok", kExampleRows, {"x+", "\x1b[2J"}), 32, "desconocido \u00ab\u2190[2J\u00bb"},
         {"text instead of a record", {"hola"}, 1, "se esperaba el comienzo de un registro"},
     };
     for (const Case& c : cases) {

@@ -1,49 +1,63 @@
+// Solves random numbered positions optimally with the tool's own tables and prints the
+// time of each solve (median, 90th percentile, maximum), the time to load or build the
+// tables, and the peak memory of the process.
+//
+//   build/kova-solve-bench [COUNT [SEED]]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <random>
-#include <algorithm>
 #include <sys/resource.h>
 
-#include "kova_solve/bfs.h"
-#include "kova_solve/solver.h"
+#include "kova_solve/cli.h"
+#include "kova_solve/spaces.h"
 
 using namespace kovasolve;
 
+namespace {
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    int count = argc > 1 ? std::atoi(argv[1]) : 20;
-    std::vector<std::vector<std::uint8_t>> patterns;
-    for (int i = 2; i < argc; ++i) {
-        std::vector<std::uint8_t> p;
-        for (const char* c = argv[i]; *c; ++c) p.push_back(static_cast<std::uint8_t>(*c >= 'a' ? *c - 'a' + 10 : *c - '0'));
-        patterns.push_back(p);
-    }
-    auto t0 = std::chrono::steady_clock::now();
-    std::vector<PatternTable> tables;
-    for (auto& p : patterns) tables.push_back(buildPatternTable(p, workerCount()));
-    auto t1 = std::chrono::steady_clock::now();
-    std::printf("build %.2f s\n", std::chrono::duration<double>(t1 - t0).count());
-    for (auto& t : tables) {
-        std::vector<std::uint64_t> hist(256);
-        for (auto d : t.distances) hist[d]++;
-        double sum = 0; std::uint64_t n = 0; int mx = 0;
-        for (int d = 0; d < 255; ++d) if (hist[d]) { sum += double(d) * double(hist[d]); n += hist[d]; mx = d; }
-        std::printf("table size %llu mean %.2f max %d unreached %llu\n", (unsigned long long)t.distances.size(), sum / double(n), mx, (unsigned long long)hist[255]);
-    }
-    NumberedSolver solver(std::move(tables));
-    NumberedSpace space;
-    std::mt19937_64 rng(12345);
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1;
+    StandardSolvers solvers(std::cerr);
+
+    // The first solve loads (or builds) the tables; time it apart.
+    auto start = std::chrono::steady_clock::now();
+    solvers.solve(orderedState(false), false);
+    const double loadMs = millisecondsSince(start);
+
+    const NumberedSpace space;
+    std::mt19937_64 random(seed);
     std::vector<double> times;
+    std::vector<int> lengths;
     for (int i = 0; i < count; ++i) {
-        CrossState s = space.stateAt(rng() % space.size());
-        auto a = std::chrono::steady_clock::now();
-        auto moves = solver.solve(s);
-        auto b = std::chrono::steady_clock::now();
-        double ms = std::chrono::duration<double, std::milli>(b - a).count();
-        times.push_back(ms);
-        std::printf("%3d len %2zu nodes %10llu %9.2f ms\n", i, moves.size(), (unsigned long long)solver.lastNodeCount(), ms);
+        // Uniform over the reachable positions: every index is one.
+        const CrossState position = space.stateAt(random() % space.size());
+        start = std::chrono::steady_clock::now();
+        const std::vector<int> moves = solvers.solve(position, false);
+        times.push_back(millisecondsSince(start));
+        lengths.push_back(static_cast<int>(moves.size()));
     }
-    std::sort(times.begin(), times.end());
-    rusage ru{}; getrusage(RUSAGE_SELF, &ru);
-    std::printf("median %.2f ms max %.2f ms maxrss %ld MB\n", times[times.size() / 2], times.back(), ru.ru_maxrss / 1024);
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    double mean = 0;
+    for (int length : lengths) mean += length;
+    mean /= count;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("tables: %.0f ms (load or build)\n", loadMs);
+    std::printf("positions: %d, seed %u, mean length %.2f, longest %d\n", count, seed, mean,
+                *std::max_element(lengths.begin(), lengths.end()));
+    std::printf("solve time: median %.3f ms, 90%% %.3f ms, max %.3f ms\n", sorted[sorted.size() / 2],
+                sorted[sorted.size() * 9 / 10], sorted.back());
+    std::printf("peak memory: %ld MiB\n", usage.ru_maxrss / 1024);
+    return 0;
 }

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "console/cp437.h"
 #include "kova_solve/bfs.h"
+#include "kova_solve/display_text.h"
 #include "kova_solve/picture.h"
 #include "kova_solve/record_file.h"
 #include "kova_solve/table_cache.h"
@@ -53,25 +53,8 @@ constexpr const char* kHelp =
     "Estado de salida: 0 si todo fue bien; 1 si una entrada es err\u00f3nea (con --file,\n"
     "si lo es alg\u00fan registro); 2 si la orden est\u00e1 mal escrita.\n";
 
-std::string inQuotes(std::string_view text) { return "\u00ab" + std::string(text) + "\u00bb"; }
-
-std::string utf8(std::string_view cp437Text) {
-    std::string text;
-    for (unsigned char byte : cp437Text) {
-        const char32_t c = cp437ToUnicode(byte);
-        if (c < 0x80) {
-            text += static_cast<char>(c);
-        } else if (c < 0x800) {
-            text += static_cast<char>(0xC0 | (c >> 6));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            text += static_cast<char>(0xE0 | (c >> 12));
-            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return text;
-}
+// A command-line word between angle quotes, as the user typed it.
+std::string argumentQuoted(std::string_view text) { return "\u00ab" + std::string(text) + "\u00bb"; }
 
 std::string operatorText(const std::vector<int>& moves) {
     std::string text;
@@ -99,7 +82,7 @@ std::string displayName(const std::string& name) { return name == "-" ? "(entrad
 
 int usageError(std::ostream& err, const std::string& message) {
     err << kProgram << ": " << message << "\n"
-        << "Pruebe " << inQuotes("kova-solve --help") << " para ver c\u00f3mo se usa.\n";
+        << "Pruebe " << argumentQuoted("kova-solve --help") << " para ver c\u00f3mo se usa.\n";
     return 2;
 }
 
@@ -111,13 +94,13 @@ int playMoves(const std::vector<std::string>& moves, bool colours, std::ostream&
     for (const std::string& move : moves) {
         ++place;
         if (moveIndex(move) == kNoMove) {
-            err << kProgram << ": movimiento desconocido " << inQuotes(move) << " en el lugar " << place
+            err << kProgram << ": movimiento desconocido " << argumentQuoted(move) << " en el lugar " << place
                 << " (los movimientos son x-, x+, y+ e y-)\n";
             return 1;
         }
         if (!isMoveAllowed(move, offsets)) {
             const bool horizontal = move[0] == 'x';
-            err << kProgram << ": el movimiento " << inQuotes(move) << " del lugar " << place << " no est\u00e1 permitido: el brazo "
+            err << kProgram << ": el movimiento " << argumentQuoted(move) << " del lugar " << place << " no est\u00e1 permitido: el brazo "
                 << (horizontal ? "horizontal" : "vertical") << " ya est\u00e1 en su extremo\n";
             return 1;
         }
@@ -137,7 +120,7 @@ int solveGrid(const std::string& name, bool colours, std::istream& in, std::ostr
               Solvers& solvers) {
     std::string bytes;
     if (!readWholeFile(name, in, bytes)) {
-        err << kProgram << ": no se puede leer " << inQuotes(name) << "\n";
+        err << kProgram << ": no se puede leer " << argumentQuoted(name) << "\n";
         return 1;
     }
     // The six position rows, with or without the frame lines around them.
@@ -176,7 +159,7 @@ int solveGrid(const std::string& name, bool colours, std::istream& in, std::ostr
 int checkRecordFile(const std::string& name, std::istream& in, std::ostream& out, std::ostream& err, Solvers& solvers) {
     std::string bytes;
     if (!readWholeFile(name, in, bytes)) {
-        err << kProgram << ": no se puede leer " << inQuotes(name) << "\n";
+        err << kProgram << ": no se puede leer " << argumentQuoted(name) << "\n";
         return 1;
     }
     const std::vector<RecordEntry> entries = readRecordFile(bytes);
@@ -194,7 +177,7 @@ int checkRecordFile(const std::string& name, std::istream& in, std::ostream& out
             continue;
         }
         const std::vector<int> shortest = reversedMoves(solvers.solve(entry.finalState, false));
-        out << "Registro " << entry.number << " (l\u00ednea " << entry.firstLine << "): Operador:" << utf8(entry.comment) << "\n"
+        out << "Registro " << entry.number << " (l\u00ednea " << entry.firstLine << "): Operador:" << utf8FromCp437(entry.comment) << "\n"
             << "  longitud registrada: " << entry.moves.size() << "\n"
             << "  longitud m\u00ednima: " << shortest.size() << "\n"
             << "  operador m\u00ednimo: " << (shortest.empty() ? "(ninguno)" : operatorText(shortest)) << "\n";
@@ -311,7 +294,7 @@ int runKovaSolve(const std::vector<std::string>& args, std::istream& in, std::os
             if (i + 1 == args.size()) return usageError(err, "falta el nombre del archivo tras " + arg);
             (arg == "--file" ? fileName : gridName) = args[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError(err, "opci\u00f3n desconocida " + inQuotes(arg));
+            return usageError(err, "opci\u00f3n desconocida " + argumentQuoted(arg));
         } else {
             // A quoted operator such as "x+ y+" counts as its moves.
             std::istringstream words(arg);

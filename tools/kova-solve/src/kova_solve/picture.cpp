@@ -1,5 +1,7 @@
 #include "kova_solve/picture.h"
 
+#include "kova_solve/display_text.h"
+
 namespace kovasolve {
 
 namespace {
@@ -15,8 +17,6 @@ std::string label(int value) {
     if (value == 0) return "  ";
     return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
-
-std::string inQuotes(std::string_view text) { return "\u00ab" + std::string(text) + "\u00bb"; }
 
 // The offset (0..2) at which `present` (cells 1..6 of a line of the band) is four cells
 // in a row starting after it, or -1.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "kova_solve/display_text.h"
 #include "kova_solve/picture.h"
 
 namespace kovasolve {
@@ -12,8 +13,6 @@ namespace {
 constexpr std::string_view kCommentPrefix = "Operador:";
 constexpr int kPictureRowsLine = 17;  // first position row of the final picture, counted from 0
 constexpr int kMovesLine = 30;        // first move
-
-std::string inQuotes(std::string_view text) { return "\u00ab" + std::string(text) + "\u00bb"; }
 
 bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
