@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "kova_solve/record_file.h"
+#include "modes/operator_record.h"
+#include "puzzle/game_state.h"
+#include "puzzle/piece_styles.h"
 #include "tools/kova_solve/record_fixture.h"
+#include "tools/kova_solve/small_solvers.h"
 
 using namespace kovasolve;
 using namespace record_fixture;
@@ -104,4 +110,35 @@ TEST(KovaSolveRecordFile, LineFeedsAloneAndTheEndOfFileMark) {
     EXPECT_TRUE(readRecordFile("").empty());
     EXPECT_TRUE(readRecordFile("\r\n\r\n\x1a").empty());
     EXPECT_EQ(textLines("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// Records written by the game's own writer read back with their moves and positions.
+TEST(KovaSolveRecordFile, ReadsWhatTheStudyModeWrites) {
+    GameState game;
+    loadPieceStyles(game);
+    std::mt19937 random(17);
+    std::string file;
+    std::vector<std::vector<int>> sequences;
+    std::vector<CrossState> positions;
+    for (int length : {0, 1, 7, 30}) {
+        Board board = boardFromGrid(kLayouts[3].start);
+        BarOffsets offsets;
+        std::vector<std::string_view> operators;
+        const std::vector<int> moves = randomMoves(random, length);
+        for (int move : moves) {
+            applyMove(board, offsets, moveName(move));
+            operators.push_back(moveName(move));
+        }
+        file += buildOperatorRecord("prueba \x82", board, game.pieceStyles.fileLabels, operators);
+        sequences.push_back(moves);
+        positions.push_back(stateFromBoard(board, offsets));
+    }
+    const std::vector<RecordEntry> entries = readRecordFile(file + "\x1a");
+    ASSERT_EQ(entries.size(), sequences.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].error, "") << i;
+        EXPECT_EQ(entries[i].comment, "prueba \x82");
+        EXPECT_EQ(entries[i].moves, sequences[i]);
+        EXPECT_EQ(entries[i].finalState, positions[i]);
+    }
 }
