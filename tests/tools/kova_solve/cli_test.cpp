@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "kova_solve/cli.h"
+#include "tools/kova_solve/record_fixture.h"
+#include "tools/kova_solve/small_solvers.h"
+
+using namespace kovasolve;
+using namespace record_fixture;
+
+namespace {
+
+struct CommandRun {
+    int status = 0;
+    std::string out;
+    std::string err;
+    int solves = 0;
+
+    std::vector<std::string> outLines() const {
+        std::vector<std::string> lines;
+        std::istringstream text(out);
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        return lines;
+    }
+};
+
+CommandRun run(const std::vector<std::string>& args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    SmallSolvers solvers;
+    CommandRun result;
+    result.status = runKovaSolve(args, in, out, err, solvers);
+    result.out = out.str();
+    result.err = err.str();
+    result.solves = solvers.calls;
+    return result;
+}
+
+std::string framed(const Rows& rows) {
+    std::string text = "#####################\n";
+    for (const std::string& row : rows) text += row + "\n";
+    return text + "#####################\n";
+}
+
+}  // namespace
+
+TEST(KovaSolveCommand, MovesShowThePositionAndAShortestOperator) {
+    const CommandRun result = run({"x+", "y+", "x-", "x+"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    const std::vector<std::string> lines = result.outLines();
+    ASSERT_EQ(lines.size(), 11u);
+    std::vector<std::string> picture(lines.begin(), lines.begin() + 8);
+    std::istringstream expected(framed(kExampleRows));
+    for (const std::string& line : picture) {
+        std::string want;
+        std::getline(expected, want);
+        EXPECT_EQ(line, want);
+    }
+    EXPECT_EQ(lines[8], "Movimientos dados: 4");
+    EXPECT_EQ(lines[9], "Operador m\u00ednimo: 2 movimientos");
+    EXPECT_EQ(lines[10], "x+ y+");
+}
+
+TEST(KovaSolveCommand, NoMoveNeededEndsWithAnEmptyLine) {
+    const CommandRun result = run({"x- x+", "y+", "y-"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("Movimientos dados: 4\n"), std::string::npos);
+    EXPECT_TRUE(result.out.ends_with("Operador m\u00ednimo: 0 movimientos\n\n")) << result.out;
+}
+
+TEST(KovaSolveCommand, GridsAreSolvedBackToTheOrderedCross) {
+    const CommandRun framedRun = run({"--grid", "-"}, framed(kExampleRows));
+    EXPECT_EQ(framedRun.status, 0) << framedRun.err;
+    EXPECT_EQ(framedRun.out, "Movimientos hasta la posici\u00f3n ordenada: 2\ny- x-\n");
+
+    std::string bare;
+    for (const std::string& row : kLeftDownRows) bare += row + "  \r\n";
+    EXPECT_EQ(run({"--grid", "-"}, bare).out, "Movimientos hasta la posici\u00f3n ordenada: 2\ny+ x+\n");
+
+    const CommandRun grouped = run({"--colours", "--grid", "-"}, "#######       #######\n####### 01 02 #######\n#    01 01 02 02    #\n"
+                                                          "#    03 03 04 04    #\n####### 03 04 #######\n#######       #######\n");
+    EXPECT_EQ(grouped.status, 0) << grouped.err;
+    EXPECT_EQ(grouped.out, "Movimientos hasta la posici\u00f3n ordenada: 0\n\n");
+}
+
+TEST(KovaSolveCommand, RecordFileReportsEachRecord) {
+    const CommandRun result = run({"--file", "-"}, threeRecords());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out,
+              "Registro 1 (l\u00ednea 1): Operador:giro peque\u00f1o\n"
+              "  longitud registrada: 2\n"
+              "  longitud m\u00ednima: 2\n"
+              "  operador m\u00ednimo: x+ y+\n"
+              "Registro 3 (l\u00ednea 69): Operador:\n"
+              "  longitud registrada: 6\n"
+              "  longitud m\u00ednima: 2\n"
+              "  operador m\u00ednimo: x- y-\n");
+    EXPECT_EQ(result.err, "kova-solve: (entrada est\u00e1ndar), registro 2, l\u00ednea 66: movimiento desconocido \u00abz+\u00bb "
+                          "(se esperaba x-, x+, y+ o y-)\n");
+
+    const CommandRun sound = run({"--file", "-"}, recordText("", kOrderedRows, {}));
+    EXPECT_EQ(sound.status, 0) << sound.err;
+    EXPECT_NE(sound.out.find("operador m\u00ednimo: (ninguno)"), std::string::npos);
+}
+
+// Faults are reported on standard error with a non-zero status, before any search.
+TEST(KovaSolveCommand, ErrorsAndUsage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"x+", "x*"}, "", 1, "movimiento desconocido \u00abx*\u00bb en el lugar 2"},
+        {{"y+", "y+"}, "", 1, "el movimiento \u00aby+\u00bb del lugar 2 no est\u00e1 permitido: el brazo vertical"},
+        {{"--grid", "-"}, framed(kExampleRows).substr(44), 1, "se esperaban las seis filas de la imagen de una posici\u00f3n y hay 5"},
+        {{"--grid", "-"}, "\n" + framed({kOrderedRows[0], "####### 02 01 #######", kOrderedRows[2], kOrderedRows[3],
+                                          kOrderedRows[4], kOrderedRows[5]}),
+         1, "paridad"},
+        {{"--grid", "-"}, "\n" + framed({kOrderedRows[0], "####### 01 01 #######", kOrderedRows[2], kOrderedRows[3],
+                                          kOrderedRows[4], kOrderedRows[5]}),
+         1, "(entrada est\u00e1ndar), l\u00ednea 4: la pieza 01 aparece"},
+        {{"--grid", "/nonexistent/kova-grid"}, "", 1, "no se puede leer \u00ab/nonexistent/kova-grid\u00bb"},
+        {{"--file", "-"}, "", 1, "no hay ning\u00fan registro"},
+        {{}, "", 2, "no se ha dado ning\u00fan movimiento"},
+        {{"--bogus"}, "", 2, "opci\u00f3n desconocida \u00ab--bogus\u00bb"},
+        {{"--grid"}, "", 2, "falta el nombre del archivo tras --grid"},
+        {{"--census", "x+"}, "", 2, "no se pueden combinar"},
+        {{"--colours", "--file", "-"}, "", 2, "--colours no se aplica a --file"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun result = run(c.args, c.input);
+        EXPECT_EQ(result.status, c.status) << c.message;
+        EXPECT_EQ(result.out, "") << c.message;
+        EXPECT_EQ(result.solves, 0) << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.message << " / " << result.err;
+        EXPECT_TRUE(result.err.starts_with("kova-solve: ")) << result.err;
+    }
+}
+
+TEST(KovaSolveCommand, Help) {
+    const CommandRun result = run({"x+", "--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.out.starts_with("Uso: kova-solve")) << result.out;
+    EXPECT_NE(result.out.find("--census"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(KovaSolveCommand, GroupedCensus) {
+    const CommandRun result = run({"--census", "--colours"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("       32          42\ntotal: 3326400\ndistancia m\u00e1xima (n\u00famero de Dios): 32\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.err.find("kova-solve: distancia 32: 42 posiciones"), std::string::npos);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kova_solve/geometry.h"
+#include "kova_solve/solver.h"
+
+namespace kovasolve {
+
+// Where the command finds its shortest solutions.
+class Solvers {
+public:
+    virtual ~Solvers() = default;
+    // Moves that take a reachable `state` to the ordered cross, as few as there can be.
+    virtual std::vector<int> solve(const CrossState& state, bool colours) = 0;
+};
+
+// The tool's own solvers: two pattern tables of seven pieces for the numbered puzzle and
+// the complete table of the grouped one, read from cacheDirectory() or, when a file is
+// missing or damaged, built and stored there. Nothing is read before the first solve.
+class StandardSolvers : public Solvers {
+public:
+    explicit StandardSolvers(std::ostream& log);
+    std::vector<int> solve(const CrossState& state, bool colours) override;
+
+private:
+    std::ostream& log_;
+    std::unique_ptr<NumberedSolver> numbered_;
+    std::unique_ptr<ColourSolver> colours_;
+};
+
+// The pattern pieces (0-based labels) of the standard numbered tables.
+std::vector<std::vector<std::uint8_t>> standardPatterns();
+
+// The whole command: arguments without the program name; returns the exit status.
+int runKovaSolve(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+                 Solvers& solvers);
+
+}  // namespace kovasolve

@@ -1,0 +1,114 @@
+#include "kova_solve/picture.h"
+
+#include "kova_solve/display_text.h"
+
+namespace kovasolve {
+
+namespace {
+
+// The column of the picture text where each cell's label starts (0 where a row shows
+// no such cell): rows 1, 2, 5, 6 show columns 3-4, rows 3-4 all six.
+constexpr int labelStart(int row, int col) {
+    if (row == 3 || row == 4) return 2 + 3 * (col - 1);
+    return col == 3 ? 8 : col == 4 ? 11 : 0;
+}
+
+std::string label(int value) {
+    if (value == 0) return "  ";
+    return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+}
+
+// The offset (0..2) at which `present` (cells 1..6 of a line of the band) is four cells
+// in a row starting after it, or -1.
+int armOffset(const std::array<bool, 7>& present) {
+    for (int offset = 0; offset <= 2; ++offset) {
+        bool match = true;
+        for (int i = 1; i <= 6; ++i) match = match && present[i] == (i > offset && i <= offset + 4);
+        if (match) return offset;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::array<std::string, 6> pictureRows(const Board& board) {
+    std::array<std::string, 6> rows;
+    for (int row = 1; row <= 6; ++row) {
+        std::string text;
+        if (row == 3 || row == 4) {
+            text = "# ";
+            for (int col = 1; col <= 6; ++col) text += label(board[row][col]) + " ";
+            text += "#";
+        } else {
+            text = "####### " + label(board[row][3]) + " " + label(board[row][4]) + " #######";
+        }
+        rows[row - 1] = text;
+    }
+    return rows;
+}
+
+PictureResult readPicture(const std::array<std::string, 6>& rows, bool colours) {
+    PictureResult result;
+    auto fail = [&](int row, std::string message) {
+        result.row = row;
+        result.error = std::move(message);
+        return result;
+    };
+    const int labels = colours ? 4 : 12;
+    const int copies = colours ? 3 : 1;
+    std::array<int, 13> count{};
+    std::array<int, 13> firstRow{};
+    for (int row = 1; row <= 6; ++row) {
+        const std::string& text = rows[row - 1];
+        // The row must be the picture's own text with labels in the cell places.
+        std::string pattern = (row == 3 || row == 4) ? "#                   #" : "#######       #######";
+        for (int col = 1; col <= 6; ++col)
+            if (labelStart(row, col)) pattern.replace(static_cast<std::size_t>(labelStart(row, col)), 2, "??");
+        bool shaped = text.size() == pattern.size();
+        for (std::size_t i = 0; shaped && i < pattern.size(); ++i) shaped = pattern[i] == '?' || pattern[i] == text[i];
+        if (!shaped) return fail(row, "la fila " + inQuotes(text) + " no tiene la forma de una fila de la imagen (" + inQuotes(pattern) + ")");
+        for (int col = 1; col <= 6; ++col) {
+            if (!labelStart(row, col)) continue;
+            const std::string cell = text.substr(static_cast<std::size_t>(labelStart(row, col)), 2);
+            int value = 0;
+            if (cell != "  ") {
+                const bool digits = cell[0] >= '0' && cell[0] <= '9' && cell[1] >= '0' && cell[1] <= '9';
+                value = digits ? (cell[0] - '0') * 10 + (cell[1] - '0') : -1;
+                if (value < 1 || value > labels)
+                    return fail(row, "etiqueta " + inQuotes(cell) + " en la columna " + std::to_string(col) +
+                                         ": las piezas van de 01 a " + label(labels));
+                if (++count[value] > copies)
+                    return fail(row, "la pieza " + label(value) + " aparece m\u00e1s de " +
+                                         (copies == 1 ? std::string("una vez") : std::to_string(copies) + " veces") +
+                                         " (tambi\u00e9n en la fila " + std::to_string(firstRow[value]) + ")");
+                if (!firstRow[value]) firstRow[value] = row;
+            }
+            result.board[row][col] = static_cast<std::int16_t>(value);
+        }
+    }
+    for (int value = 1; value <= labels; ++value)
+        if (count[value] < copies) return fail(0, "falta la pieza " + label(value));
+    // The pieces must cover exactly the two arms: four cells in a row of each line of
+    // the bands, the same four in both lines, which always include the centre block.
+    std::array<bool, 7> row3{}, row4{}, col3{}, col4{};
+    for (int i = 1; i <= 6; ++i) {
+        row3[i] = result.board[3][i] != 0;
+        row4[i] = result.board[4][i] != 0;
+        col3[i] = result.board[i][3] != 0;
+        col4[i] = result.board[i][4] != 0;
+    }
+    const int x = armOffset(row3);
+    if (x < 0 || armOffset(row4) != x)
+        return fail(0, "las piezas de las filas 3 y 4 no forman el brazo horizontal (cuatro columnas seguidas, las mismas en las dos filas)");
+    const int y = armOffset(col3);
+    if (y < 0 || armOffset(col4) != y)
+        return fail(0, "las piezas de las columnas 3 y 4 no forman el brazo vertical (cuatro filas seguidas, las mismas en las dos columnas)");
+    result.offsets = BarOffsets{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    result.state = stateFromBoard(result.board, result.offsets);
+    if (!colours && isOddArrangement(result.state) != geometry().oddOffset[result.state.offset])
+        return fail(0, "ninguna serie de movimientos lleva a esta posici\u00f3n: el orden de las piezas tiene la paridad contraria (al intercambiar dos piezas se llegar\u00eda a una posible)");
+    result.ok = true;
+    return result;
+}
+
+}  // namespace kovasolve
