@@ -15,6 +15,7 @@
 #include "puzzle/game_state.h"
 #include "puzzle/layouts.h"
 #include "puzzle/shuffle.h"
+#include "support/cross_checks.h"
 
 namespace {
 
@@ -31,31 +32,17 @@ const KeyCode kHome = extendedKey(71);
 const std::vector<KeyCode> kAltFunctionKeys = {extendedKey(104), extendedKey(107), extendedKey(109),
                                                extendedKey(112)};
 
-using Cell = std::pair<int, int>;
-
-Board orderedCross(int mode) { return boardFromGrid(kLayouts[mode].start); }
-
-// The twelve cells of the cross with both arms centred, row by row.
-std::vector<Cell> crossCells() {
-    std::vector<Cell> cells;
-    const Board ordered = orderedCross(kModeNumeros);
-    for (int row = 1; row <= 6; ++row)
-        for (int col = 1; col <= 6; ++col)
-            if (ordered[row][col] != 0) cells.emplace_back(row, col);
-    return cells;
-}
-
 bool isBandCell(int row, int col) { return row == 3 || row == 4 || col == 3 || col == 4; }
 
 // The random numbers with which the shuffle picks `cell`: row first, then column.
-void appendDraw(std::vector<double>& script, Cell cell) {
+void appendDraw(std::vector<double>& script, CellPlace cell) {
     script.push_back((cell.first - 2) / 4.0 + 0.125);
     script.push_back((cell.second - 2) / 4.0 + 0.125);
 }
 
 // A random script under which the shuffle makes exactly `swaps`, padded to the full count
 // with pairs of swaps of (2, 3) and (2, 4) that cancel out.
-std::vector<double> shuffleScript(const std::vector<std::pair<Cell, Cell>>& swaps) {
+std::vector<double> shuffleScript(const std::vector<std::pair<CellPlace, CellPlace>>& swaps) {
     EXPECT_EQ((kShuffleSwaps - static_cast<int>(swaps.size())) % 2, 0);
     std::vector<double> script;
     for (const auto& [first, second] : swaps) {
@@ -70,9 +57,9 @@ std::vector<double> shuffleScript(const std::vector<std::pair<Cell, Cell>>& swap
 }
 
 // The swaps that turn the ordered cross into `target`, a rearrangement of its pieces.
-std::vector<std::pair<Cell, Cell>> swapsTo(const Board& target) {
+std::vector<std::pair<CellPlace, CellPlace>> swapsTo(const Board& target) {
     Board board = orderedCross(kModeNumeros);
-    std::vector<std::pair<Cell, Cell>> swaps;
+    std::vector<std::pair<CellPlace, CellPlace>> swaps;
     const auto cells = crossCells();
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const auto [row, col] = cells[i];
@@ -104,24 +91,6 @@ Board scrambledCross() {
     return board;
 }
 
-// True when the pieces are an even permutation of the ordered cross, whose n-th cell
-// holds piece n.
-bool isEvenPermutation(const Board& position) {
-    const auto cells = crossCells();
-    std::vector<int> target;
-    for (auto [row, col] : cells) target.push_back(position[row][col] - 1);
-    std::vector<bool> seen(target.size(), false);
-    int transpositions = 0;
-    for (std::size_t start = 0; start < target.size(); ++start) {
-        int length = 0;
-        for (std::size_t i = start; !seen[i]; i = static_cast<std::size_t>(target[i])) {
-            seen[i] = true;
-            ++length;
-        }
-        if (length > 0) transpositions += length - 1;
-    }
-    return transpositions % 2 == 0;
-}
 
 // How a cell value shows, by the appearance tables of each mode.
 std::string expectedLabel(int mode, int value) {

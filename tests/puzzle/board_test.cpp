@@ -11,6 +11,7 @@
 #include "puzzle/game_state.h"
 #include "puzzle/layouts.h"
 #include "puzzle/shuffle.h"
+#include "support/cross_checks.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ LayoutGrid gridOf(const Board& board) {
         for (int col = 1; col <= 6; ++col) grid[row - 1][col - 1] = board[row][col];
     return grid;
 }
-
-Board orderedCross() { return boardFromGrid(kLayouts[kModeNumeros].start); }
 
 TEST(Layouts, LoadGivesStartEqualToGoalForEveryMode) {
     for (int mode : {kModeNumeros, kModeColores, kModeEstudio}) {

@@ -9,6 +9,7 @@
 #include "puzzle/board.h"
 #include "puzzle/game_state.h"
 #include "puzzle/shuffle.h"
+#include "support/cross_checks.h"
 
 namespace {
 
@@ -25,37 +26,6 @@ struct CountingDevice : TestDevice {
         return static_cast<double>(generator() >> 11) * 0x1.0p-53;
     }
 };
-
-Board orderedCross() { return boardFromGrid(kLayouts[kModeNumeros].start); }
-
-// The twelve cells of the cross with both arms centred, row by row.
-std::vector<std::pair<int, int>> crossCells() {
-    std::vector<std::pair<int, int>> cells;
-    const Board ordered = orderedCross();
-    for (int row = 1; row <= 6; ++row)
-        for (int col = 1; col <= 6; ++col)
-            if (ordered[row][col] != 0) cells.emplace_back(row, col);
-    return cells;
-}
-
-// True when the pieces on the cross are an even permutation of their home cells
-// (the ordered cross holds piece n on the n-th cross cell).
-bool isEvenPermutation(const Board& position) {
-    const auto cells = crossCells();
-    std::vector<int> target;
-    for (auto [row, col] : cells) target.push_back(position[row][col] - 1);
-    std::vector<bool> seen(target.size(), false);
-    int transpositions = 0;
-    for (std::size_t start = 0; start < target.size(); ++start) {
-        int length = 0;
-        for (std::size_t i = start; !seen[i]; i = static_cast<std::size_t>(target[i])) {
-            seen[i] = true;
-            ++length;
-        }
-        if (length > 0) transpositions += length - 1;
-    }
-    return transpositions % 2 == 0;
-}
 
 TEST(Shuffle, NumberedShufflesAreEvenPermutationsOfTheCross) {
     const Board ordered = orderedCross();
