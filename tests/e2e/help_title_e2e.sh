@@ -2,129 +2,72 @@
 # Plays the start of a run as a player would, in an 80 x 25 tmux window: the title
 # slides in, the menu follows after about six seconds, AYUDA shows its five pages with
 # the counter, Enter comes back round to page 1, Esc returns to the menu and Esc ends
-# the program with status 0.
-set -euo pipefail
-
-kova=$(realpath "${1:?usage: $0 path/to/kova}")
-export LANG=C.UTF-8
-socket="kova-help-title-$$"
-work=$(mktemp -d)
-tmx() { tmux -L "$socket" "$@"; }
-cleanup() {
-    tmx kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- screen ---" >&2
-    tmx capture-pane -p -t kova >&2 2>/dev/null || true
-    exit 1
-}
-
-screen() { tmx capture-pane -p -t kova; }
-
-# Waits until the screen shows the fixed text, for at most $2 seconds.
-wait_for() {
-    local text=$1 limit=${2:-5} waited=0
-    until screen | grep -qF -- "$text"; do
-        sleep 0.1
-        waited=$((waited + 1))
-        ((waited <= limit * 10)) || fail "no \"$text\" after ${limit}s"
-    done
-}
-
-# The same for a pattern.
-wait_for_pattern() {
-    local pattern=$1 limit=${2:-5} waited=0
-    until screen | grep -qE -- "$pattern"; do
-        sleep 0.1
-        waited=$((waited + 1))
-        ((waited <= limit * 10)) || fail "no match for \"$pattern\" after ${limit}s"
-    done
-}
-
-# Waits until the fixed text has gone from the screen.
-wait_gone() {
-    local text=$1 limit=${2:-5} waited=0
-    while screen | grep -qF -- "$text"; do
-        sleep 0.1
-        waited=$((waited + 1))
-        ((waited <= limit * 10)) || fail "\"$text\" still shown after ${limit}s"
-    done
-}
-
-key() {
-    tmx send-keys -t kova "$@"
-    sleep 0.3
-}
-
-now() { date +%s.%N; }
-seconds_since() { echo "$(now) - $1" | bc; }
-
-tmx -f /dev/null new-session -d -s kova -x 80 -y 25 \
-    "cd '$work' && '$kova'; echo \$? > '$work/status'; sleep 60"
-started=$(now)
+# the program with status 0 and the terminal restored.
+# Usage: help_title_e2e.sh PATH-TO-KOVA
+set -u
+KOVA=$(realpath "${1:?usage: help_title_e2e.sh PATH-TO-KOVA}")
+source "$(dirname "$0")/lib.sh"
+e2e_setup help-title
+cd "$E2E_DIR"  # the program runs here, away from the build tree
 
 # The 40-column screens may be shown with every cell two terminal columns wide.
 caption='K +O +V +A'
 menu_entry='N ?U ?M ?E ?R ?O ?S'
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+e2e_start_program 80 25 "$KOVA"
+started=$(now_ms)
 
 # The title: the spaced name under the figure, which slides to the right.
-wait_for_pattern "$caption" 3
-first=$(screen | grep -E "$caption")
-screen | grep -qE '& ?& ?&' || fail "no figure above the caption"
+e2e_wait_match "$caption"
+first=$(e2e_capture | grep -E "$caption")
+e2e_screen_matches '& ?& ?&' || e2e_fail "no figure above the caption"
 # A key typed during the title must not reach the menu (Esc there would end the program).
-key Escape
+e2e_keys Escape
 sleep 0.5
-later=$(screen | grep -E "$caption")
-[[ "$first" != "$later" ]] || fail "the title does not move"
+later=$(e2e_capture | grep -E "$caption")
+[ "$first" != "$later" ] || e2e_fail "the title does not move"
 
-wait_for_pattern "$menu_entry" 12
-elapsed=$(seconds_since "$started")
-echo "menu after ${elapsed}s"
-(($(echo "$elapsed >= 5.5 && $elapsed <= 9" | bc))) || fail "menu after ${elapsed}s, not about six seconds"
+e2e_wait_match "$menu_entry"
+elapsed=$(($(now_ms) - started))
+echo "menu after ${elapsed} ms"
+[ "$elapsed" -ge 5500 ] && [ "$elapsed" -le 9000 ] ||
+    e2e_fail "menu after ${elapsed} ms, not about six seconds"
 sleep 0.5
-[[ ! -e "$work/status" ]] || fail "the program ended: a key typed during the title reached the menu"
-screen | grep -qF '&' && fail "the title figure is still on the menu screen"
+e2e_has_exited && e2e_fail "the program ended: a key typed during the title reached the menu"
+e2e_screen_has '&' && e2e_fail "the title figure is still on the menu screen"
+e2e_pass "title, then the menu after about six seconds; a key during the title is dropped"
 
 # AYUDA is the fourth entry.
-key Down
-key Down
-key Down
-key Enter
-wait_for "Pulsa RETURN para Continuar" 3
-wait_for " 1 / 5 " 2
-screen | grep -qF "versión  1.0" || fail "name line missing or not shown in UTF-8"
-screen | grep -qF "kova@example.org" || fail "contact lines missing on page 1"
-screen | grep -qF "┌" || fail "frame missing"
-screen | grep -qF "ordenación." || fail "page 1 text missing"
+e2e_keys Down Down Down Enter
+e2e_wait_for "Pulsa RETURN para Continuar"
+e2e_wait_for " 1 / 5 "
+e2e_screen_has "versión  1.0" || e2e_fail "name line missing or not shown in UTF-8"
+e2e_screen_has "kova@example.org" || e2e_fail "contact lines missing on page 1"
+e2e_screen_has "┌" || e2e_fail "frame missing"
+e2e_screen_has "ordenación." || e2e_fail "page 1 text missing"
 
 # A letter or an arrow does nothing.
-key x
-key Left
-screen | grep -qF " 1 / 5 " || fail "a key other than Enter or Esc turned the page"
+e2e_keys x
+e2e_keys Left
+sleep 0.5
+e2e_screen_has " 1 / 5 " || e2e_fail "a key other than Enter or Esc turned the page"
 
 for page in 2 3 4 5 1; do
-    key Enter
-    wait_for " $page / 5 " 2
+    e2e_keys Enter
+    e2e_wait_for " $page / 5 "
 done
-screen | grep -qF "kova@example.org" || fail "page 1 shown again without its contact lines"
-key Enter
-wait_for " 2 / 5 " 2
-screen | grep -qF "kova@example.org" && fail "contact lines on page 2"
+e2e_screen_has "kova@example.org" || e2e_fail "page 1 shown again without its contact lines"
+e2e_keys Enter
+e2e_wait_for " 2 / 5 "
+e2e_screen_has "kova@example.org" && e2e_fail "contact lines on page 2"
+e2e_pass "AYUDA: five pages with the counter, round to page 1, other keys ignored"
 
-key Escape
-wait_for_pattern "$menu_entry" 3
-wait_gone "Pulsa RETURN" 2
+e2e_keys Escape
+e2e_wait_match "$menu_entry"
+e2e_wait_gone "Pulsa RETURN"
+e2e_pass "Esc in AYUDA: back to the menu"
 
-key Escape
-for _ in $(seq 50); do
-    [[ -e "$work/status" ]] && break
-    sleep 0.1
-done
-[[ -e "$work/status" ]] || fail "the program did not end after Esc in the menu"
-status=$(cat "$work/status")
-[[ "$status" == 0 ]] || fail "exit status $status"
-echo "PASS"
+e2e_keys Escape
+e2e_expect_exit 0 "Esc in the menu"
+e2e_pass "Esc in the menu: status 0, terminal restored"

@@ -6,6 +6,8 @@
 #   e2e_setup myname                     # private socket and work directory, cleaned up at exit
 #   e2e_start_program 80 25 "$KOVA"      # a program in window "main", wrapped to report its exit
 #   e2e_wait_for "NUMEROS"               # bounded polling for a text on the screen
+#   e2e_wait_match 'N ?U ?M'             # ... for an extended regular expression
+#   e2e_wait_gone "Pulsa RETURN"         # ... until a text has left the screen
 #   e2e_keys Down; e2e_keys_hex 1b 5b 41 # named keys / raw bytes
 #   e2e_wait_exit; [ "$E2E_STATUS" = 0 ] || e2e_fail "..."
 #
@@ -121,7 +123,16 @@ e2e_row_is() { [ "$(e2e_row "$1")" = "$2" ]; }
 e2e_row_has() { e2e_row "$1" | grep -qF -- "$2"; }
 e2e_row_colour_has() { e2e_row_colour "$1" | grep -qF -- "$2"; }
 
+e2e_screen_matches() { e2e_capture | grep -qE -- "$1"; }
+e2e_screen_lacks() {
+    local screen
+    screen=$(e2e_capture) || return 1  # a screen that cannot be read lacks nothing
+    ! grep -qF -- "$1" <<<"$screen"
+}
+
 e2e_wait_for() { e2e_until "\"$1\" on the screen" e2e_screen_has "$1"; }
+e2e_wait_match() { e2e_until "a match for \"$1\" on the screen" e2e_screen_matches "$1"; }
+e2e_wait_gone() { e2e_until "\"$1\" to leave the screen" e2e_screen_lacks "$1"; }
 e2e_wait_row() { e2e_until "row $1 to read \"$2\"" e2e_row_is "$1" "$2"; }
 e2e_wait_row_has() { e2e_until "row $1 to contain \"$2\"" e2e_row_has "$1" "$2"; }
 e2e_wait_row_colour() { e2e_until "row $1 to contain the codes \"$2\"" e2e_row_colour_has "$1" "$2"; }
