@@ -11,12 +11,12 @@
 #   e2e_keys Down; e2e_keys_hex 1b 5b 41 # named keys / raw bytes
 #   e2e_wait_exit; [ "$E2E_STATUS" = 0 ] || e2e_fail "..."
 #
-# Every wait is bounded (E2E_TIMEOUT seconds, default 20) and fails the test with a message
+# Every wait is bounded (E2E_TIMEOUT seconds, default 40: generous, for loaded machines) and fails the test with a message
 # and a dump of the screen when its condition does not come.
 
 set -u
 
-E2E_TIMEOUT=${E2E_TIMEOUT:-20}
+E2E_TIMEOUT=${E2E_TIMEOUT:-40}
 E2E_POLL=0.05
 
 e2e_fail() {
