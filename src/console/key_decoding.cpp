@@ -313,14 +313,13 @@ std::optional<unsigned char> altScanCode(char32_t c) {
 
 }  // namespace
 
-KeyCode keyForKeyName(std::string_view name, bool alt) {
-    const int modifiers = alt ? kAlt : 0;
-    if (name == "KEY_ENTER") return alt ? extendedKey(28) : ordinaryKey(kCodeEnter);
-    if (name == "KEY_BACKSPACE") return alt ? extendedKey(14) : ordinaryKey(kCodeBackspace);
+KeyCode keyForKeyName(std::string_view name) {
+    if (name == "KEY_ENTER") return ordinaryKey(kCodeEnter);
+    if (name == "KEY_BACKSPACE") return ordinaryKey(kCodeBackspace);
     for (const NamedSpecial& entry : kNamedSpecials)
-        if (entry.name == name) return specialKey(entry.key, entry.modifiers | modifiers);
-    if (auto key = functionKeyForName(name, modifiers)) return *key;
-    if (auto key = extendedKeyForName(name, modifiers)) return *key;
+        if (entry.name == name) return specialKey(entry.key, entry.modifiers);
+    if (auto key = functionKeyForName(name, 0)) return *key;
+    if (auto key = extendedKeyForName(name, 0)) return *key;
     return unknownKey();
 }
 
@@ -348,13 +347,9 @@ KeyCode keyForAltCharacter(char32_t character) {
 EscapeDecoding decodeEscape(std::u32string_view chars, bool moreMayCome) {
     if (chars.empty()) return complete(ordinaryKey(kCodeEsc), 0);
     if (isSequenceStart(chars[0])) return decodeSequence(chars, moreMayCome, 0);
-    if (chars[0] == kCodeEsc) {
-        // A second Esc: Alt+Esc, or Alt with the key whose sequence follows.
-        if (chars.size() == 1) return moreMayCome ? incomplete() : complete(keyForAltCharacter(kCodeEsc), 1);
-        if (!isSequenceStart(chars[1])) return complete(keyForAltCharacter(kCodeEsc), 1);
-        const EscapeDecoding rest = decodeSequence(chars.substr(1), moreMayCome, kAlt);
-        if (!rest.complete) return rest;
-        return complete(rest.key, rest.length + 1);
-    }
+    // An Esc typed just before another Esc or a control key (Enter, Backspace, ...) is a key
+    // of its own: what follows it is read afresh, so that Esc and then Enter is never lost
+    // as one Alt combination.
+    if (isControl(chars[0])) return complete(ordinaryKey(kCodeEsc), 0);
     return complete(keyForAltCharacter(chars[0]), 1);
 }

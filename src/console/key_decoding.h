@@ -18,9 +18,8 @@ inline constexpr unsigned char kScanUnknown = 0xFF;
 inline KeyCode unknownKey() { return extendedKey(kScanUnknown); }
 
 // The key text of a key the terminal library decoded, by its key name (keyname(): "KEY_UP",
-// "KEY_F(13)", "kLFT5", ...). `alt` tells that the key came right after an Esc, which is how
-// many terminals send Alt with a key. Unknown names give unknownKey().
-KeyCode keyForKeyName(std::string_view name, bool alt = false);
+// "KEY_F(13)", "kLFT5", ...). Unknown names give unknownKey().
+KeyCode keyForKeyName(std::string_view name);
 
 // The key text of a typed character: its code page 437 code where it has one, Enter for
 // CR and LF, Backspace for 8 and 127, NUL+3 for NUL, unknownKey() otherwise.
@@ -31,7 +30,8 @@ KeyCode keyForCharacter(char32_t character);
 KeyCode keyForAltCharacter(char32_t character);
 
 // What follows an Esc that the terminal library could not decode: a CSI ("[...") or SS3
-// ("O...") sequence, or Alt with a character.
+// ("O...") sequence, Alt with a printable character, or (before another Esc or a control
+// character) nothing: the Esc was a key of its own.
 struct EscapeDecoding {
     bool complete = false;   // false: the characters so far may still grow into a sequence
     KeyCode key;             // the key, once complete

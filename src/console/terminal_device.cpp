@@ -133,6 +133,7 @@ struct TerminalDevice::Impl {
     SCREEN* screen = nullptr;
     bool active = false;
     bool unicode = true;
+    bool protectBlanks = false;  // see terminalClearsWithBackground
     ColourMode colourMode = ColourMode::Monochrome;
     int colours = 0;
     std::array<struct sigaction, kEndSignals.size()> previousEndActions{};
@@ -231,6 +232,7 @@ struct TerminalDevice::Impl {
 
     // Puts one code page 437 character at terminal cell (y, x).
     void put(int y, int x, unsigned char character, Look look) const {
+        if (protectBlanks) look.attributes |= A_PROTECT;
         if (unicode) {
             const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(character)), L'\0'};
             cchar_t glyph;
@@ -357,9 +359,9 @@ struct TerminalDevice::Impl {
         return RawInput{result == KEY_CODE_YES, value};
     }
 
-    static KeyCode keyForCode(wint_t code, bool alt) {
+    static KeyCode keyForCode(wint_t code) {
         const char* name = keyname(static_cast<int>(code));
-        return name ? keyForKeyName(name, alt) : unknownKey();
+        return name ? keyForKeyName(name) : unknownKey();
     }
 
     // An Esc came: a lone Esc (the library has already waited for more), or what the
@@ -373,12 +375,10 @@ struct TerminalDevice::Impl {
                 return;
             }
             if (next->isKeyCode) {
-                if (chars.empty() && next->value != KEY_RESIZE) {
-                    keys.push_back(keyForCode(next->value, true));
-                } else {
-                    keys.push_back(decodeEscape(chars, false).key);
-                    pushedBack.push_front(*next);
-                }
+                // A key the library decoded after the Esc (Esc, then an arrow typed at
+                // once) is a key of its own.
+                keys.push_back(decodeEscape(chars, false).key);
+                pushedBack.push_front(*next);
                 return;
             }
             chars += static_cast<char32_t>(next->value);
@@ -401,7 +401,7 @@ struct TerminalDevice::Impl {
             if (input->value == KEY_RESIZE) {
                 repaintFromScratch();
             } else {
-                keys.push_back(keyForCode(input->value, false));
+                keys.push_back(keyForCode(input->value));
             }
             return;
         }
@@ -440,6 +440,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
         return nullptr;
     }
     set_term(impl->screen);
+    impl->protectBlanks = terminalClearsWithBackground();
     impl->active = true;
     const char* codeset = nl_langinfo(CODESET);
     impl->unicode = codeset && std::strcmp(codeset, "UTF-8") == 0;

@@ -13,3 +13,9 @@ bool terminalTypeUsable() {
     del_curterm(cur_term);
     return usable;
 }
+
+bool terminalClearsWithBackground() {
+    const char* protect = tigetstr("prot");
+    const bool hasProtect = protect != nullptr && protect != reinterpret_cast<char*>(-1);
+    return tigetflag("bce") > 0 && !hasProtect;
+}

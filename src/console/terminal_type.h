@@ -4,3 +4,10 @@
 // cursor addressing, not a generic one. Asked before the terminal library starts, which
 // would not undo its set-up on a failure.
 bool terminalTypeUsable();
+
+// Whether the terminal clears with the current background (back-colour erase) and has no
+// protected-field attribute. Such a terminal is sent every blank cell as a written blank,
+// marked protected (which it does not show), so that the terminal library never clears
+// runs of them: some emulators, and tmux's screen capture, would otherwise see erased
+// cells in their default colours rather than the PC's. Asked after the library starts.
+bool terminalClearsWithBackground();

@@ -18,42 +18,38 @@ std::string show(const KeyCode& key) {
 TEST(KeyForKeyName, MapsLibraryKeysToPcCodes) {
     const struct {
         const char* name;
-        bool alt;
         KeyCode key;
     } cases[] = {
-        {"KEY_UP", false, ext(72)},      {"KEY_DOWN", false, ext(80)},    {"KEY_LEFT", false, ext(75)},
-        {"KEY_RIGHT", false, ext(77)},   {"KEY_HOME", false, ext(71)},    {"KEY_END", false, ext(79)},
-        {"KEY_PPAGE", false, ext(73)},   {"KEY_NPAGE", false, ext(81)},   {"KEY_IC", false, ext(82)},
-        {"KEY_DC", false, ext(83)},      {"KEY_B2", false, ext(76)},      {"KEY_A1", false, ext(71)},
-        {"KEY_C3", false, ext(81)},      {"KEY_BTAB", false, ext(15)},    {"KEY_ENTER", false, ord(13)},
-        {"KEY_BACKSPACE", false, ord(8)},
+        {"KEY_UP", ext(72)},      {"KEY_DOWN", ext(80)},    {"KEY_LEFT", ext(75)},
+        {"KEY_RIGHT", ext(77)},   {"KEY_HOME", ext(71)},    {"KEY_END", ext(79)},
+        {"KEY_PPAGE", ext(73)},   {"KEY_NPAGE", ext(81)},   {"KEY_IC", ext(82)},
+        {"KEY_DC", ext(83)},      {"KEY_B2", ext(76)},      {"KEY_A1", ext(71)},
+        {"KEY_C3", ext(81)},      {"KEY_BTAB", ext(15)},    {"KEY_ENTER", ord(13)},
+        {"KEY_BACKSPACE", ord(8)},
         // Shift with a grey key is the plain key on the PC.
-        {"KEY_SR", false, ext(72)},      {"KEY_SF", false, ext(80)},      {"KEY_SLEFT", false, ext(75)},
-        {"KEY_SDC", false, ext(83)},
+        {"KEY_SR", ext(72)},      {"KEY_SF", ext(80)},      {"KEY_SLEFT", ext(75)},
+        {"KEY_SDC", ext(83)},
         // Function keys: plain, then Shift, Ctrl, Ctrl+Shift, Alt by twelves.
-        {"KEY_F(1)", false, ext(59)},    {"KEY_F(10)", false, ext(68)},   {"KEY_F(11)", false, ext(133)},
-        {"KEY_F(12)", false, ext(134)},  {"KEY_F(13)", false, ext(84)},   {"KEY_F(24)", false, ext(136)},
-        {"KEY_F(25)", false, ext(94)},   {"KEY_F(36)", false, ext(138)},  {"KEY_F(37)", false, ext(94)},
-        {"KEY_F(49)", false, ext(104)},  {"KEY_F(52)", false, ext(107)},  {"KEY_F(54)", false, ext(109)},
-        {"KEY_F(57)", false, ext(112)},  {"KEY_F(60)", false, ext(140)},
+        {"KEY_F(1)", ext(59)},    {"KEY_F(10)", ext(68)},   {"KEY_F(11)", ext(133)},
+        {"KEY_F(12)", ext(134)},  {"KEY_F(13)", ext(84)},   {"KEY_F(24)", ext(136)},
+        {"KEY_F(25)", ext(94)},   {"KEY_F(36)", ext(138)},  {"KEY_F(37)", ext(94)},
+        {"KEY_F(49)", ext(104)},  {"KEY_F(52)", ext(107)},  {"KEY_F(54)", ext(109)},
+        {"KEY_F(57)", ext(112)},  {"KEY_F(60)", ext(140)},
         // Modified cursor keys, by their extended names.
-        {"kUP5", false, ext(141)},       {"kDN5", false, ext(145)},       {"kLFT5", false, ext(115)},
-        {"kRIT5", false, ext(116)},      {"kUP3", false, ext(152)},       {"kDN3", false, ext(160)},
-        {"kLFT3", false, ext(155)},      {"kRIT3", false, ext(157)},      {"kUP2", false, ext(72)},
-        {"kHOM5", false, ext(119)},      {"kEND5", false, ext(117)},      {"kPRV5", false, ext(132)},
-        {"kNXT5", false, ext(118)},      {"kIC5", false, ext(146)},       {"kDC5", false, ext(147)},
-        {"kHOM3", false, ext(151)},      {"kDC3", false, ext(163)},       {"kUP7", false, ext(152)},
-        {"kUP6", false, ext(141)},       {"kDN", false, ext(80)},
-        // After an Esc: the Alt form.
-        {"KEY_UP", true, ext(152)},      {"KEY_F(1)", true, ext(104)},    {"KEY_F(4)", true, ext(107)},
-        {"KEY_ENTER", true, ext(28)},    {"KEY_BACKSPACE", true, ext(14)},
+        {"kUP5", ext(141)},       {"kDN5", ext(145)},       {"kLFT5", ext(115)},
+        {"kRIT5", ext(116)},      {"kUP3", ext(152)},       {"kDN3", ext(160)},
+        {"kLFT3", ext(155)},      {"kRIT3", ext(157)},      {"kUP2", ext(72)},
+        {"kHOM5", ext(119)},      {"kEND5", ext(117)},      {"kPRV5", ext(132)},
+        {"kNXT5", ext(118)},      {"kIC5", ext(146)},       {"kDC5", ext(147)},
+        {"kHOM3", ext(151)},      {"kDC3", ext(163)},       {"kUP7", ext(152)},
+        {"kUP6", ext(141)},       {"kDN", ext(80)},
         // Anything else is one fixed unknown key, never an arrow.
-        {"KEY_MOUSE", false, ext(kScanUnknown)}, {"KEY_F(99)", false, ext(kScanUnknown)},
-        {"kUP9", false, ext(kScanUnknown)},      {"kFOO5", false, ext(kScanUnknown)},
-        {"", false, ext(kScanUnknown)},
+        {"KEY_MOUSE", ext(kScanUnknown)}, {"KEY_F(99)", ext(kScanUnknown)},
+        {"kUP9", ext(kScanUnknown)},      {"kFOO5", ext(kScanUnknown)},
+        {"", ext(kScanUnknown)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(show(keyForKeyName(c.name, c.alt)), show(c.key)) << c.name << (c.alt ? " with Alt" : "");
+        EXPECT_EQ(show(keyForKeyName(c.name)), show(c.key)) << c.name;
 }
 
 TEST(KeyForCharacter, GivesCodePage437AndControlBytes) {
@@ -104,10 +100,7 @@ TEST(DecodeEscape, CompleteSequences) {
         // Alt with a character.
         {U"a", ext(30)},         {U"A", ext(30)},         {U"x", ext(45)},         {U"q", ext(16)},
         {U"m", ext(50)},         {U"1", ext(120)},        {U"0", ext(129)},        {U"=", ext(131)},
-        {U"\x7f", ext(14)},      {U"\r", ext(28)},        {U"\x01", ext(30)},
         {U"\u00F1", ext(kScanUnknown)},
-        // Alt with a key whose sequence follows a second Esc.
-        {U"\x1b[A", ext(152)},   {U"\x1bOP", ext(104)},
         // Unknown sequences: one unknown key, not an Esc and stray characters.
         {U"[99~", ext(kScanUnknown)},    {U"[I", ext(kScanUnknown)},     {U"[?1;2c", ext(kScanUnknown)},
         {U"[1;5x", ext(kScanUnknown)},   {U"[<0;3;4M", ext(kScanUnknown)}, {U"O~", ext(kScanUnknown)},
@@ -134,8 +127,6 @@ TEST(DecodeEscape, TruncatedSequencesWaitThenBecomeOneKey) {
         {U"[1;5", ext(kScanUnknown)},
         {U"[[", ext(kScanUnknown)},
         {U"O5", ext(kScanUnknown)},
-        {U"\x1b", ext(1)},  // Alt+Esc
-        {U"\x1b[", ext(26)},
     };
     for (const auto& c : cases) {
         const std::string label(c.chars.begin(), c.chars.end());
@@ -157,7 +148,13 @@ TEST(DecodeEscape, CharacterThatBreaksASequenceIsNewInput) {
         {U"[1\x1b", ext(kScanUnknown), 2},  // a new Esc starts the next key
         {U"[1;\r", ext(kScanUnknown), 3},
         {U"O\u00F1", ext(kScanUnknown), 1},
-        {U"\x1bx", ext(1), 1},              // Alt+Esc, then an ordinary x
+        // An Esc before another Esc or a control key stands alone; the rest is new input.
+        {U"\x1b", ord(27), 0},
+        {U"\x1b[A", ord(27), 0},
+        {U"\x1bx", ord(27), 0},
+        {U"\r", ord(27), 0},
+        {U"\x7f", ord(27), 0},
+        {U"\x01", ord(27), 0},
         {U"ab", ext(30), 1},                // Alt+a, then b
     };
     for (const auto& c : cases) {
