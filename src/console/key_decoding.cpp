@@ -268,11 +268,11 @@ EscapeDecoding decodeSequence(std::u32string_view chars, bool moreMayCome, int m
                         isControl(c) || c > 0x7E ? 2 : 3);
     }
     std::size_t end = 1;
-    while (end < chars.size() && isParameterOrIntermediate(chars[end])) ++end;
-    if (end == chars.size()) {
-        if (moreMayCome && end < kMaxSequence) return incomplete();
-        return complete(unknownKey(), end);
-    }
+    while (end < chars.size() && end < kMaxSequence && isParameterOrIntermediate(chars[end])) ++end;
+    // Cut off at the same place whatever follows, so that the decision never depends on
+    // how much of the input had arrived.
+    if (end == kMaxSequence) return complete(unknownKey(), end);
+    if (end == chars.size()) return moreMayCome ? incomplete() : complete(unknownKey(), end);
     if (!isFinalByte(chars[end])) return complete(unknownKey(), end);
     const std::u32string_view parameters = chars.substr(1, end - 1);
     const char32_t final = chars[end];

@@ -135,8 +135,12 @@ TEST(DecodeEscape, TruncatedSequencesWaitThenBecomeOneKey) {
         EXPECT_TRUE(decided.complete) << label;
         EXPECT_EQ(show(decided.key), show(c.whenNothingFollows)) << label;
     }
-    // A sequence that never ends is given up on.
-    EXPECT_TRUE(decodeEscape(U"[" + std::u32string(40, U'1'), true).complete);
+    // A sequence that never ends is given up on after 32 characters, however many came.
+    for (std::size_t digits : {31u, 40u}) {
+        const EscapeDecoding cut = decodeEscape(U"[" + std::u32string(digits, U'1'), true);
+        EXPECT_TRUE(cut.complete) << digits;
+        EXPECT_EQ(cut.length, 32u) << digits;
+    }
 }
 
 TEST(DecodeEscape, CharacterThatBreaksASequenceIsNewInput) {
