@@ -137,6 +137,77 @@ e2e_wait_row() { e2e_until "row $1 to read \"$2\"" e2e_row_is "$1" "$2"; }
 e2e_wait_row_has() { e2e_until "row $1 to contain \"$2\"" e2e_row_has "$1" "$2"; }
 e2e_wait_row_colour() { e2e_until "row $1 to contain the codes \"$2\"" e2e_row_colour_has "$1" "$2"; }
 
+# e2e_cells: every cell of the screen, trailing blanks included, one a line:
+# "ROW<tab>COLUMN<tab>FOREGROUND<tab>BACKGROUND<tab>ATTRIBUTES<tab>CHARACTER", with the colours
+# as the SGR codes give them (256-colour index, "-" for the default) and the attribute
+# digits (1 bold, 5 blink, 7 reverse, ...), read from capture-pane -e.
+e2e_cells() {
+    e2e_tmux capture-pane -e -N -p -t main | perl -CSD -e '
+        my ($fg, $bg, $at, $row) = ("-", "-", "", 0);
+        while (my $line = <STDIN>) {
+            chomp $line;
+            $row++;
+            my $col = 0;
+            while (length $line) {
+                if ($line =~ s/^\e\[([0-9;]*)m//) {
+                    my @p = split /;/, ($1 eq "" ? "0" : $1);
+                    while (@p) {
+                        my $n = shift @p;
+                        if ($n == 0) { ($fg, $bg, $at) = ("-", "-", ""); }
+                        elsif ($n == 38 || $n == 48) {
+                            my $v = shift(@p) == 5 ? shift @p : join(",", splice(@p, 0, 3));
+                            if ($n == 38) { $fg = $v } else { $bg = $v }
+                        }
+                        elsif ($n == 39) { $fg = "-"; }
+                        elsif ($n == 49) { $bg = "-"; }
+                        elsif ($n >= 30 && $n <= 37) { $fg = $n - 30; }
+                        elsif ($n >= 90 && $n <= 97) { $fg = $n - 82; }
+                        elsif ($n >= 40 && $n <= 47) { $bg = $n - 40; }
+                        elsif ($n >= 100 && $n <= 107) { $bg = $n - 92; }
+                        elsif ($n >= 1 && $n <= 9) { $at = join("", sort(split(//, $at . $n))) if index($at, $n) < 0; }
+                        elsif ($n >= 21 && $n <= 29) { my $off = $n == 22 ? "12" : $n - 20; $at =~ s/[$off]//g; }
+                    }
+                } else {
+                    $line =~ s/^(.)//s;
+                    $col++;
+                    print "$row\t$col\t$fg\t$bg\t$at\t$1\n";
+                }
+            }
+        }'
+}
+
+# e2e_settled: the screen with its colours, once it has stopped changing for 0.2 s.
+e2e_settled() {
+    local previous current same=0
+    previous=$(e2e_capture_colour)
+    for _ in $(seq 100); do
+        sleep "$E2E_POLL"
+        current=$(e2e_capture_colour)
+        if [ "$current" = "$previous" ]; then
+            same=$((same + 1))
+            [ "$same" -ge 4 ] && break
+        else
+            same=0
+        fi
+        previous=$current
+    done
+    printf '%s\n' "$current"
+}
+
+# e2e_wait_screen SCREEN WHAT: waits until the screen, colours included, is exactly SCREEN
+# (as e2e_settled printed it); on a timeout shows the cells that differ.
+e2e_screen_is() { [ "$(e2e_capture_colour)" = "$1" ]; }
+e2e_wait_screen() {
+    local deadline=$(($(date +%s%N) + E2E_TIMEOUT * 1000000000))
+    until e2e_screen_is "$1"; do
+        if [ "$(date +%s%N)" -ge "$deadline" ]; then
+            diff <(printf '%s\n' "$1" | cat -v) <(e2e_capture_colour | cat -v) >&2
+            e2e_fail "timed out waiting for $2"
+        fi
+        sleep "$E2E_POLL"
+    done
+}
+
 e2e_keys() { e2e_tmux send-keys -t main "$@"; }
 e2e_keys_hex() { e2e_tmux send-keys -t main -H "$@"; }
 e2e_literal() { e2e_tmux send-keys -t main -l -- "$1"; }
