@@ -1,10 +1,30 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: unit and scenario tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the end-to-end tests that play the real binary in tmux.
+# Where clang++ with libFuzzer is at hand, the fuzz targets also run for a few seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKOVA_TESTS=ON -DKOVA_SANITIZE=ON >/dev/null
 cmake --build build-test -j "$(nproc)"
-cd build-test
-ctest --output-on-failure -j "$(nproc)"
+(cd build-test && ctest --output-on-failure -j "$(nproc)")
+
+# Whether clang++ can build a libFuzzer program.
+have_libfuzzer() {
+    command -v clang++ >/dev/null || return 1
+    local probe
+    probe=$(mktemp -d)
+    echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe/probe.cpp"
+    clang++ -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null
+    local built=$?
+    rm -rf "$probe"
+    return $built
+}
+
+if have_libfuzzer; then
+    cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVA_FUZZ=ON >/dev/null
+    cmake --build build-fuzz -j "$(nproc)" --target fuzzers
+    (cd build-fuzz && ctest --output-on-failure -j "$(nproc)")
+else
+    echo "kova: clang++ with libFuzzer not found; the fuzz targets were not run (the seeded fuzz tests were)" >&2
+fi

@@ -22,7 +22,7 @@ public:
     virtual void beep() = 0;
 
     // Seconds since midnight, to at least a hundredth; back to 0 at midnight. May sleep
-    // about a millisecond, so that a loop reading the clock leaves the processor idle.
+    // a few milliseconds, so that a loop reading the clock leaves the processor idle.
     virtual double clockSeconds() = 0;
 
     virtual void seedRandom(double seed) = 0;

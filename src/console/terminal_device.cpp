@@ -41,7 +41,9 @@ extern "C" void onContinue(int) { gResumed = 1; }
 constexpr std::array<int, 4> kEndSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 constexpr int kKeyWaitMs = 10;         // longest wait of an empty key poll
-constexpr int kClockWaitMs = 1;        // the pause of a clock read
+// The pause of a clock read: long enough that a loop over the clock stays well under 1% of
+// a core, short enough that a timed pause ends within a few milliseconds of its time.
+constexpr int kClockWaitMs = 4;
 constexpr int kSequenceWaitMs = 25;    // for the rest of an escape sequence split in transit
 constexpr int kEscDelayMs = 25;        // how long a lone Esc waits to be told from a sequence
 constexpr auto kBellSpacing = std::chrono::milliseconds(250);  // so that terminals sound each bell
@@ -145,6 +147,9 @@ struct TerminalDevice::Impl {
     int border = 0;
     bool haveModel = false;
     bool repaintAll = true;
+    // The screen changed since the last clock read: a pause is most likely being started,
+    // and its length counts from the moment the frame went out, so that read does not wait.
+    bool presentedSinceClockRead = false;
 
     std::deque<RawInput> pushedBack;  // input read ahead while decoding an escape sequence
     std::deque<KeyCode> keys;         // decoded keys not yet delivered
@@ -505,6 +510,7 @@ void TerminalDevice::present(const TextScreen& screen) {
             if (dirty.test(row - 1)) d.paintRow(row);
     }
     Impl::flush();
+    d.presentedSinceClockRead = true;
     d.ringDueBell();
 }
 
@@ -536,7 +542,9 @@ double TerminalDevice::clockSeconds() {
         serviceSignals();
         // The short wait for input is the pause that keeps a clock loop idle; keys that
         // come meanwhile wait for the next poll.
-        impl_->readInput(impl_->waitBeforeBell(kClockWaitMs));
+        const int wait = impl_->presentedSinceClockRead ? 0 : kClockWaitMs;
+        impl_->presentedSinceClockRead = false;
+        impl_->readInput(impl_->waitBeforeBell(wait));
         serviceSignals();
         impl_->ringDueBell();
     } else {
