@@ -14,7 +14,7 @@ NOTICE="Amplíe la ventana a"
 BORDER_BACKGROUND=19  # the game's border colour, blue (VGA #0000AA), as a 256-colour index
 
 menu_shown() { e2e_screen_has "N U M E R O S" && e2e_screen_has "F I N" && ! e2e_screen_has "ordenar"; }
-wait_menu() { E2E_TIMEOUT=20 e2e_until "the main menu" menu_shown; }
+wait_menu() { e2e_until "the main menu" menu_shown; }
 start_game() {
     e2e_start_program 80 25 "$KOVA"
     wait_menu
