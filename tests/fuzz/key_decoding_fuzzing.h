@@ -4,6 +4,7 @@
 // Shared by the seeded random test (key_decoding_fuzz_test.cpp) and the libFuzzer target
 // (key_decoding_fuzz.cpp).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,6 +44,21 @@ inline std::u32string charactersOf(std::string_view bytes) {
     return chars;
 }
 
+// A complete decoding of `chars` (what followed an Esc): either the Esc alone, taking none
+// of them (only before a control character: that Esc was a key of its own and what follows
+// is read afresh), or some other key taking between one and all of them. "" when it is so.
+inline std::string checkDecision(const EscapeDecoding& decoding, std::u32string_view chars) {
+    if (!isWellFormedKey(decoding.key)) return "a bad key after an Esc: " + describe(chars);
+    if (decoding.length > chars.size()) return "more characters taken than came: " + describe(chars);
+    if (decoding.length == 0) {
+        if (!isLoneEsc(decoding.key)) return "a key that takes nothing but is not Esc: " + describe(chars);
+        if (chars[0] >= 0x20 && chars[0] != 0x7F) return "an Esc standing alone before a printable character: " + describe(chars);
+    } else if (isLoneEsc(decoding.key)) {
+        return "a sequence turned into a lone Esc: " + describe(chars);
+    }
+    return {};
+}
+
 // What follows an Esc, decoded as the terminal device does: one character more at a time
 // until the decoding is complete, or decided at the end of the input. Checks every step.
 // Returns the first rule broken, or "" when all held; `used` is set to the characters taken.
@@ -52,15 +68,13 @@ inline std::string checkEscapeFrom(std::u32string_view chars, std::size_t& used)
         const EscapeDecoding decoded = decodeEscape(sofar, true);
         const EscapeDecoding decided = decodeEscape(sofar, false);
         if (!decided.complete) return "not decided at the end of the input: " + describe(sofar);
-        if (decided.length < 1 || decided.length > taken) return "a decision takes no or too many characters: " + describe(sofar);
-        if (!isWellFormedKey(decided.key) || isLoneEsc(decided.key)) return "a decision gives a bad key: " + describe(sofar);
+        if (std::string broken = checkDecision(decided, sofar); !broken.empty()) return "at the end of the input, " + broken;
         if (!decoded.complete) {
             // Waiting for more must stop after a bounded number of characters.
             if (taken > 40) return "still waiting after 40 characters: " + describe(sofar);
             continue;
         }
-        if (decoded.length < 1 || decoded.length > taken) return "a sequence takes no or too many characters: " + describe(sofar);
-        if (!isWellFormedKey(decoded.key) || isLoneEsc(decoded.key)) return "a sequence gives a bad key: " + describe(sofar);
+        if (std::string broken = checkDecision(decoded, sofar); !broken.empty()) return broken;
         // Once complete, what came after cannot change the key: decoding the whole rest of
         // the input in one go gives the same.
         const EscapeDecoding whole = decodeEscape(chars.substr(0, std::min(chars.size(), taken + 8)), true);
@@ -75,10 +89,8 @@ inline std::string checkEscapeFrom(std::u32string_view chars, std::size_t& used)
 
 // Checks the key-name mapping, the character mapping and the escape decoding on `bytes`.
 inline std::string checkKeyDecoding(std::string_view bytes) {
-    for (bool alt : {false, true}) {
-        if (!isWellFormedKey(keyForKeyName(bytes, alt))) return "a key name gives a bad key";
-        if (isLoneEsc(keyForKeyName(bytes, alt))) return "a key name gives a lone Esc";
-    }
+    const KeyCode named = keyForKeyName(bytes);
+    if (!isWellFormedKey(named) || isLoneEsc(named)) return "a key name gives a bad key";
     const std::u32string chars = charactersOf(bytes);
     for (char32_t c : chars) {
         const KeyCode plain = keyForCharacter(c);
@@ -90,7 +102,8 @@ inline std::string checkKeyDecoding(std::string_view bytes) {
         if (!isWellFormedKey(alt) || isLoneEsc(alt)) return "Alt with a character gives a bad key: " + describe({&c, 1});
     }
     // The whole input as a stream that the device reads: every Esc starts a decoding of
-    // what follows, every other character is a key of its own. Each step must take input.
+    // what follows, every other character is a key of its own. Each step takes input (at
+    // least the Esc).
     std::size_t at = 0;
     while (at < chars.size()) {
         if (chars[at] != kCodeEsc) {
