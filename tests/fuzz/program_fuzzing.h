@@ -9,7 +9,6 @@
 // (program_fuzz.cpp). Runs in the working directory, which should be a scratch one.
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -115,6 +114,7 @@ inline std::vector<KeyCode> randomKeys(std::mt19937& random, int count) {
 // cells (3, 3) and (3, 4), an even number of times, so the first game is dealt solved and
 // any move and its reverse bring up the solved banner.
 inline std::vector<double> easyDeal() {
+    static_assert(kShuffleSwaps % 2 == 0, "the swaps must cancel out in pairs");
     std::vector<double> randoms;
     for (int swap = 0; swap < kShuffleSwaps; ++swap) randoms.insert(randoms.end(), {0.375, 0.375, 0.375, 0.625});
     return randoms;
@@ -283,7 +283,7 @@ public:
     static constexpr double kKeyGap = 0.02;       // keys come one by one, never all waiting at once
     static constexpr int kMostLeavingKeys = 12;
 
-    FuzzDevice(const ProgramRun& run) : leaveByFin_(run.leaveByFin) {
+    explicit FuzzDevice(const ProgramRun& run) : leaveByFin_(run.leaveByFin) {
         setClock(43200.0);
         setRandomSequence(run.randoms);
         stopWhenKeysRunOut(0);

@@ -152,7 +152,7 @@ int waitForEnd(Game& game) {
     return -1;
 }
 
-void row(const char* what, const std::string& figure) { std::printf("  %-44s %s\n", what, figure.c_str()); }
+void row(const char* what, const std::string& figure) { std::printf("  %-46s %s\n", what, figure.c_str()); }
 
 std::string format(const char* pattern, double a, double b = 0, double c = 0, double d = 0) {
     char text[160];
@@ -175,7 +175,7 @@ void measure(const char* kova, const char* term, const char* directory) {
         shortest = std::min(shortest, next.firstMs - previous);
         previous = next.firstMs;
     }
-    row("title steps 1-10: time between steps (min-max)", format("%.1f-%.1f ms (150 ms pauses)", shortest, longest));
+    row("time between title steps 1-10 (min-max)", format("%.1f-%.1f ms (150 ms pauses)", shortest, longest));
     drain(game, 100);
     row("CPU in the title's 3 s pause (2.8 s)", format("%.2f %% of a core", cpuPercentOver(game, 2.8)));
 
@@ -201,16 +201,16 @@ void measure(const char* kova, const char* term, const char* directory) {
         moves.push_back(readBurst(game, sent, 100));
     }
     const auto [fewest, most] = std::minmax_element(moves.begin(), moves.end(), [](const Burst& a, const Burst& b) { return a.bytes < b.bytes; });
-    double bytes = 0, first_ = 0, last = 0, slowest = 0;
+    double bytes = 0, firstByte = 0, last = 0, slowest = 0;
     for (const Burst& move : moves) {
         bytes += static_cast<double>(move.bytes);
-        first_ += move.firstMs;
+        firstByte += move.firstMs;
         last += move.lastMs;
         slowest = std::max(slowest, move.lastMs);
     }
-    row("arrow move in NUMEROS: bytes (mean, min-max)",
+    row("arrow move in NUMEROS, bytes (mean, min-max)",
         format("%.0f (%.0f-%.0f)", bytes / kMoves, static_cast<double>(fewest->bytes), static_cast<double>(most->bytes)));
-    row("arrow key to its screen sent (mean, max)", format("%.2f ms, %.2f ms (first byte %.2f ms)", last / kMoves, slowest, first_ / kMoves));
+    row("arrow key to its screen sent (mean, max)", format("%.2f ms, %.2f ms (first byte %.2f ms)", last / kMoves, slowest, firstByte / kMoves));
 
     // A repaint of everything: the window grows by a column and back.
     resize(game, 81, 25);
