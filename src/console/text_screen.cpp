@@ -71,6 +71,12 @@ KeyCode TextScreen::pollKey() {
     return device_.pollKey();
 }
 
+KeyCode TextScreen::waitForKey() {
+    KeyCode key;
+    while (key.empty()) key = pollKey();
+    return key;
+}
+
 void TextScreen::discardWaitingKeys() {
     while (!pollKey().empty()) {
     }

@@ -44,6 +44,7 @@ public:
 
     // Keyboard, sound, clock and random source.
     KeyCode pollKey();
+    KeyCode waitForKey();       // polls until a key comes
     void discardWaitingKeys();  // polls until no key waits
     void beep();
     double clockSeconds();

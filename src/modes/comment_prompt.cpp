@@ -19,12 +19,6 @@ void erasePrompt(TextScreen& screen) {
     printAt(screen, kPromptColumn, spaces(kPromptWidth));
 }
 
-KeyCode waitForKey(TextScreen& screen) {
-    KeyCode key;
-    while (key.empty()) key = screen.pollKey();
-    return key;
-}
-
 // Only an ordinary key from the blank up is a comment character; control characters and
 // extended keys (whose first byte is 0) are not.
 bool isCommentCharacter(const KeyCode& key) {
@@ -49,7 +43,7 @@ OperatorComment readOperatorComment(ProgramState& program) {
             printAt(screen, kCommentColumn + length, "_");
         }
 
-        const KeyCode key = waitForKey(screen);
+        const KeyCode key = screen.waitForKey();
         comment.lastPromptKey = key;
         screen.discardWaitingKeys();
 

@@ -5,11 +5,7 @@
 
 KeyCode normalizeGameKey(const KeyCode& key) { return key.size() == 1 ? toUpper(key) : key; }
 
-KeyCode waitForGameKey(TextScreen& screen) {
-    KeyCode key;
-    while (key.empty()) key = screen.pollKey();
-    return normalizeGameKey(key);
-}
+KeyCode waitForGameKey(TextScreen& screen) { return normalizeGameKey(screen.waitForKey()); }
 
 std::string_view moveForKey(const KeyTexts& keys, const KeyCode& key) {
     if (key == keys.KEY_LEFT) return kMoveLeft;

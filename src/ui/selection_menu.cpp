@@ -62,8 +62,7 @@ int runSelectionMenu(TextScreen& screen, const std::vector<std::string>& items, 
     menu.highlight(1, 1);
 
     for (;;) {
-        const KeyCode key = screen.pollKey();
-        if (key.empty()) continue;
+        const KeyCode key = screen.waitForKey();
         if (key == up) {
             menu.highlight(menu.selected, menu.selected == 1 ? n : menu.selected - 1);
         } else if (key == down) {
