@@ -5,6 +5,8 @@
 #include "modes/record_file.h"
 #include "puzzle/game_state.h"
 
+namespace kova {
+
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -80,5 +82,7 @@ void saveOperatorRecord(ProgramState& program) {
     const GameState& game = program.game;
     const std::string record = buildOperatorRecord(comment.text, game.position, game.pieceStyles.fileLabels,
                                                    operatorsToCurrent(game.history));
-    if (!appendRecordFile(kRecordFileName, record)) showSaveFailure(program.screen);
+    if (!program.records.append(record)) showSaveFailure(program.screen);
 }
+
+}  // namespace kova

@@ -6,6 +6,8 @@
 #include "console/text_screen.h"
 #include "puzzle/game_state.h"
 
+namespace kova {
+
 namespace {
 
 // Code page 437 double-line box characters.
@@ -103,3 +105,5 @@ void drawCell(TextScreen& screen, const GameState& game, int row, int col) {
     screen.setColours(labelColour, colour);
     printAt(screen, top + 1, left + 2, label);
 }
+
+}  // namespace kova

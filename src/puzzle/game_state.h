@@ -7,6 +7,8 @@
 #include "puzzle/move_history.h"
 #include "puzzle/piece_styles.h"
 
+namespace kova {
+
 // The main-menu choice.
 enum : std::int16_t {
     kModeNone = 0,
@@ -29,3 +31,5 @@ struct GameState {
     MoveHistory history;
     GameScreenLayout screenLayout;
 };
+
+}  // namespace kova

@@ -2,6 +2,8 @@
 
 #include "puzzle/game_state.h"
 
+namespace kova {
+
 namespace {
 
 // Index 0 is the empty cell: blank on light grey. Each numbered piece takes the colour of
@@ -17,3 +19,5 @@ constexpr PieceStyles kPieceStyles = {
 }  // namespace
 
 void loadPieceStyles(GameState& game) { game.pieceStyles = kPieceStyles; }
+
+}  // namespace kova

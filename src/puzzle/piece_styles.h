@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace kova {
+
 struct GameState;
 
 // How a cell value looks: its two-character label and the background colour of its box,
@@ -19,3 +21,5 @@ struct PieceStyles {
 
 // Builds the five tables anew with their fixed values.
 void loadPieceStyles(GameState& game);
+
+}  // namespace kova

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "fuzz/program_fuzzing.h"
-#include "modes/temp_directory.h"
+#include "support/temp_directory.h"
+
+namespace kova {
 
 namespace {
 
@@ -115,3 +117,5 @@ TEST(ProgramFuzz, TheRecordCheckRejectsBrokenRecords) {
 }
 
 }  // namespace
+
+}  // namespace kova

@@ -22,7 +22,7 @@
 
 #include "app/main_loop.h"
 #include "console/key_texts.h"
-#include "console/test_device.h"
+#include "support/test_device.h"
 #include "console/text_screen.h"
 #include "modes/comment_prompt.h"
 #include "modes/operator_record.h"
@@ -31,6 +31,8 @@
 #include "puzzle/layouts.h"
 #include "puzzle/piece_styles.h"
 #include "puzzle/shuffle.h"
+
+namespace kova {
 
 namespace fuzzing {
 
@@ -364,7 +366,8 @@ inline std::string runProgram(const ProgramRun& run) {
     std::filesystem::remove(kRecordFileName, ignored);
     FuzzDevice device(run);
     TextScreen screen(device);
-    ProgramState program{screen, {}, {}};
+    AppendingRecordFile records;
+    ProgramState program{screen, device, records};
     device.watch(program);
     std::string broken;
     try {
@@ -382,3 +385,5 @@ inline std::string runProgram(const ProgramRun& run) {
 }
 
 }  // namespace fuzzing
+
+}  // namespace kova

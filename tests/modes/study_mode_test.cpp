@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "console/test_device.h"
+#include "support/test_device.h"
 #include "console/text_screen.h"
 #include "modes/operator_record.h"
 #include "modes/program_state.h"
 #include "modes/study_mode.h"
-#include "modes/temp_directory.h"
+#include "support/temp_directory.h"
 #include "puzzle/layouts.h"
+
+namespace kova {
 
 namespace {
 
@@ -19,7 +21,8 @@ const std::string kBlankListRow(10, ' ');
 struct StudyTest : ::testing::Test {
     TestDevice device;
     TextScreen screen{device};
-    ProgramState program{screen, makeKeyTexts(), {}};
+    AppendingRecordFile records;
+    ProgramState program{screen, device, records};
     GameState& game = program.game;
     const KeyTexts& keys = program.keys;
 
@@ -219,7 +222,8 @@ TEST(StudyFromTheMenu, EstudioEntryRunsTheStudy) {
     const TempDirectory directory;
     TestDevice device;
     TextScreen screen{device};
-    ProgramState program{screen, {}, {}};
+    AppendingRecordFile records;
+    ProgramState program{screen, device, records};
     const KeyCode down = extendedKey(kScanDown), enter = ordinaryKey(kCodeEnter), esc = ordinaryKey(kCodeEsc);
     // Typed well after the start, once whatever plays before the menu is over.
     double at = device.now() + 10.0;
@@ -230,3 +234,5 @@ TEST(StudyFromTheMenu, EstudioEntryRunsTheStudy) {
 }
 
 }  // namespace
+
+}  // namespace kova

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "console/test_device.h"
+#include "support/test_device.h"
 #include "console/text_screen.h"
 #include "puzzle/game_screen.h"
 #include "puzzle/game_state.h"
 #include "puzzle/layouts.h"
+
+namespace kova {
 
 namespace {
 
@@ -219,3 +221,5 @@ TEST(PieceStyles, TablesHoldTheirFixedValues) {
 }
 
 }  // namespace
+
+}  // namespace kova
