@@ -80,7 +80,7 @@ void saveOperatorRecord(ProgramState& program) {
     const OperatorComment comment = readOperatorComment(program);
     if (comment.lastPromptKey == program.keys.KEY_ESC) return;
     const GameState& game = program.game;
-    const std::string record = buildOperatorRecord(comment.text, game.position, game.pieceStyles.fileLabels,
+    const std::string record = buildOperatorRecord(comment.text, game.position, kPieceStyles.fileLabels,
                                                    operatorsToCurrent(game.history));
     if (!program.records.append(record)) showSaveFailure(program.screen);
 }

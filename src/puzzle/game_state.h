@@ -27,7 +27,6 @@ struct GameState {
     Board position{};
     Board goal{};
     BarOffsets offsets;
-    PieceStyles pieceStyles;
     MoveHistory history;
     GameScreenLayout screenLayout;
 };

@@ -228,8 +228,6 @@ inline void checkRecordFile(const std::string& bytes) {
         lines.push_back(line);
         at = end + 2;
     }
-    GameState styles;
-    loadPieceStyles(styles);
     std::size_t first = 0;
     while (first < lines.size()) {
         const std::string where = "kova.txt, record at line " + std::to_string(first + 1) + ": ";
@@ -254,7 +252,7 @@ inline void checkRecordFile(const std::string& bytes) {
         }
         std::string record;
         for (std::size_t k = 0; k <= i + 1; ++k) record += line(k) + "\r\n";
-        require(record == buildOperatorRecord(line(1).substr(9), position, styles.pieceStyles.fileLabels, operators),
+        require(record == buildOperatorRecord(line(1).substr(9), position, kPieceStyles.fileLabels, operators),
                 where + "its pictures do not agree with its moves");
         first += i + 2;  // 32 + n lines
     }

@@ -91,7 +91,7 @@ struct RecordTest : ::testing::Test {
     }
 
     std::string recordOfGame(const std::string& comment) {
-        return buildOperatorRecord(comment, game.position, game.pieceStyles.fileLabels,
+        return buildOperatorRecord(comment, game.position, kPieceStyles.fileLabels,
                                    operatorsToCurrent(game.history));
     }
 

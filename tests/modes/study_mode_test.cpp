@@ -212,7 +212,7 @@ TEST_F(StudyTest, GSavesTheOperatorOnScreenAndTheModeGoesOn) {
     BarOffsets offsets;
     applyMove(saved, offsets, "x+");
     applyMove(saved, offsets, "y+");
-    EXPECT_EQ(readFile(kRecordFileName), buildOperatorRecord("ok", saved, game.pieceStyles.fileLabels, {"x+", "y+"}));
+    EXPECT_EQ(readFile(kRecordFileName), buildOperatorRecord("ok", saved, kPieceStyles.fileLabels, {"x+", "y+"}));
     expectListRows({" 1    x+  ", " 2    y+  ", " 3    y-  "});
     EXPECT_EQ(screen.text(23, 1, 80), std::string(80, ' '));
     EXPECT_EQ(device.beeps(), 0);
@@ -230,7 +230,7 @@ TEST(StudyFromTheMenu, EstudioEntryRunsTheStudy) {
     for (const KeyCode& key : {down, down, enter, ordinaryKey('G'), enter, esc, esc}) device.pushKeyAt(at += 0.01, key);
     EXPECT_EQ(runKova(program), 0);
     const Board ordered = boardFromGrid(kLayouts[kModeEstudio].start);
-    EXPECT_EQ(readFile(kRecordFileName), buildOperatorRecord("", ordered, program.game.pieceStyles.fileLabels, {}));
+    EXPECT_EQ(readFile(kRecordFileName), buildOperatorRecord("", ordered, kPieceStyles.fileLabels, {}));
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(GameScreenTest, SetUpDrawsBlueScreenFrameAndPatchesAndResetsState) {
     EXPECT_EQ(game.screenLayout.boardLeft, 2);
     EXPECT_EQ(game.screenLayout.listTop, 5);
     EXPECT_EQ(game.screenLayout.panelColumn, 60);
-    EXPECT_EQ(game.pieceStyles.numberLabels[10], "10");
+    EXPECT_EQ(kPieceStyles.numberLabels[10], "10");
 
     const std::string top = "\xC9" + std::string(38, '\xCD') + "\xBB";
     const std::string side = "\xBA" + std::string(38, ' ') + "\xBA";
@@ -201,8 +201,7 @@ TEST_F(GameScreenTest, ColoresDrawsTheGroupTables) {
 
 TEST(PieceStyles, TablesHoldTheirFixedValues) {
     GameState game;
-    loadPieceStyles(game);
-    const PieceStyles& styles = game.pieceStyles;
+    const PieceStyles& styles = kPieceStyles;
     const std::string_view numberLabels[] = {"  ", " 1", " 2", " 3", " 4", " 5", " 6",
                                              " 7", " 8", " 9", "10", "11", "12"};
     const std::string_view fileLabels[] = {"  ", "01", "02", "03", "04", "05", "06",
