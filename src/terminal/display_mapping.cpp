@@ -44,6 +44,16 @@ bool monochromeReverse(int foreground, int background) {
     return background != 0 && (foreground & 7) < background;
 }
 
+MonochromeLook monochromeLook(int foreground, int background) {
+    constexpr int kBrown = 6, kRed = 4, kGreen = 2;
+    MonochromeLook look;
+    look.bold = foreground >= 8 || background == kBrown;
+    look.underline = background == kGreen;
+    // On the reversed ground, text that would stand out reversed stands out plain instead.
+    look.reverse = monochromeReverse(foreground, background) != (background == kRed);
+    return look;
+}
+
 namespace {
 
 // ASCII stand-ins for codes 0..31 and 128..255 (127 is '^').

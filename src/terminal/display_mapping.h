@@ -41,6 +41,18 @@ int terminalColour(int pcColour, int terminalColours);
 // (dark text on a lighter ground, like the menu's highlighted entry).
 bool monochromeReverse(int foreground, int background);
 
+// Without colours: the attributes of a cell. Bright foregrounds are bold, dark text on a
+// lighter ground is reversed, and the backgrounds that only the pieces use (brown, red and
+// green; blue is also the screen's own ground) each have an attribute of their own, so that
+// the colour groups of COLORES stay apart: brown bold, red reversed, green underlined.
+struct MonochromeLook {
+    bool bold = false;
+    bool underline = false;
+    bool reverse = false;
+    bool operator==(const MonochromeLook&) const = default;
+};
+MonochromeLook monochromeLook(int foreground, int background);
+
 // What stands for a code page 437 character where the terminal cannot show Unicode: a
 // line-drawing or symbol character of the terminal library, else an ASCII character.
 enum class LineGlyph {

@@ -297,10 +297,13 @@ struct TerminalDevice::Impl {
             case ColourMode::Eight:
                 if (fg >= 8) attributes |= A_BOLD;
                 return {attributes, pairFor(fg, bg)};
-            case ColourMode::Monochrome:
-                if (fg >= 8) attributes |= A_BOLD;
-                if (monochromeReverse(fg, bg)) attributes |= A_REVERSE;
+            case ColourMode::Monochrome: {
+                const MonochromeLook mono = monochromeLook(fg, bg);
+                if (mono.bold) attributes |= A_BOLD;
+                if (mono.underline) attributes |= A_UNDERLINE;
+                if (mono.reverse) attributes |= A_REVERSE;
                 return {attributes, 0};
+            }
         }
         return {attributes, 0};
     }

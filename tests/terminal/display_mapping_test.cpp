@@ -56,6 +56,28 @@ TEST(MonochromeReverse, OnlyDarkTextOnALighterGround) {
     EXPECT_FALSE(monochromeReverse(15, 1));
 }
 
+TEST(MonochromeLook, ColourGroupsApartOtherScreensAsBefore) {
+    const struct {
+        int foreground, background;
+        MonochromeLook look;  // bold, underline, reverse
+    } cases[] = {
+        // The screens: text on blue and black, the highlight, the game frame on cyan.
+        {7, 1, {false, false, false}}, {11, 1, {true, false, false}}, {0, 1, {false, false, true}},
+        {1, 7, {false, false, true}},  {1, 3, {false, false, true}},  {15, 0, {true, false, false}},
+        // The pieces' boxes (light grey lines) of the four groups: blue, brown, red, green.
+        {7, 1, {false, false, false}}, {7, 6, {true, false, false}},  {7, 4, {false, false, true}},
+        {7, 2, {false, true, false}},
+        // A label in place (black) stands out from its box in every group.
+        {0, 6, {true, false, true}},   {0, 4, {false, false, false}}, {0, 2, {false, true, true}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(monochromeLook(c.foreground, c.background), c.look) << c.foreground << " on " << c.background;
+    // Four groups, four different looks of their boxes.
+    EXPECT_NE(monochromeLook(7, 6), monochromeLook(7, 4));
+    EXPECT_NE(monochromeLook(7, 4), monochromeLook(7, 2));
+    EXPECT_NE(monochromeLook(7, 2), monochromeLook(7, 6));
+}
+
 TEST(NarrowGlyph, LineDrawingAndAsciiStandIns) {
     EXPECT_EQ(narrowGlyph(0xB3).line, LineGlyph::VLine);
     EXPECT_EQ(narrowGlyph(0xBA).line, LineGlyph::VLine);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -164,32 +165,42 @@ void measure(const char* kova, const char* term, const char* directory) {
     std::printf("TERM=%s, 80 x 25, LANG=C.UTF-8\n", term);
     Game game = start(kova, term, directory);
 
-    // The title: its first ten steps 150 ms apart, then a pause of 3 s (clock reads only).
+    // The title: twenty steps, each frame 150 ms after the one before, except the eleventh,
+    // 3 s after the tenth.
     const Burst first = readBurst(game, game.started, 30, 5000);
     row("first byte after start", format("%.1f ms", first.firstMs));
     row("first frame (title step 1) sent", format("%.1f ms, %.0f bytes", first.lastMs, static_cast<double>(first.bytes)));
-    double previous = first.firstMs, longest = 0, shortest = 1e9;
-    for (int step = 2; step <= 10; ++step) {
-        const Burst next = readBurst(game, game.started, 30, 1000);
-        longest = std::max(longest, next.firstMs - previous);
-        shortest = std::min(shortest, next.firstMs - previous);
-        previous = next.firstMs;
+    std::vector<double> stepAt = {first.firstMs};
+    double holdCpu = 0;
+    for (int step = 2; step <= 20; ++step) {
+        if (step == 11) {
+            drain(game, 100);
+            holdCpu = cpuPercentOver(game, 2.8);
+        }
+        stepAt.push_back(readBurst(game, game.started, 30, 4000).firstMs);
     }
-    row("time between title steps 1-10 (min-max)", format("%.1f-%.1f ms (150 ms pauses)", shortest, longest));
-    drain(game, 100);
-    row("CPU in the title's 3 s pause (2.8 s)", format("%.2f %% of a core", cpuPercentOver(game, 2.8)));
+    double longest = 0, shortest = 1e9, worst = 0;
+    for (std::size_t step = 1; step < stepAt.size(); ++step) {
+        if (step == 10) continue;  // the hold
+        const double gap = stepAt[step] - stepAt[step - 1];
+        longest = std::max(longest, gap);
+        shortest = std::min(shortest, gap);
+        worst = std::max(worst, std::abs(gap - 150));
+    }
+    const double hold = stepAt[10] - stepAt[9];
+    row("time between title steps (min-max, worst off)", format("%.1f-%.1f ms, %.1f ms (150 ms pauses)", shortest, longest, worst));
+    row("title hold, step 10 to 11", format("%.1f ms, %.1f ms off (3 s)", hold, std::abs(hold - 3000)));
+    row("CPU in the title's 3 s pause (2.8 s)", format("%.3f %% of a core", holdCpu));
 
-    // The menu comes once the title is over (some six seconds) and nothing has changed for
-    // half a second.
-    while (millisecondsSince(game.started) < 5500) drain(game, 100);
+    // The menu comes 150 ms after the last step; then nothing changes for half a second.
     readBurst(game, Clock::now(), 500, 2000);
-    row("CPU idle at the menu (5 s)", format("%.2f %% of a core", cpuPercentOver(game, 5.0)));
+    row("CPU idle at the menu (5 s)", format("%.3f %% of a core", cpuPercentOver(game, 5.0)));
 
     Clock::time_point sent = Clock::now();
     send(game, "\r");
     const Burst entering = readBurst(game, sent, 200);
     row("Enter to NUMEROS: whole 80 x 25 screen", format("%.0f bytes, %.1f ms", static_cast<double>(entering.bytes), entering.lastMs));
-    row("CPU idle in NUMEROS (5 s)", format("%.2f %% of a core", cpuPercentOver(game, 5.0)));
+    row("CPU idle in NUMEROS (5 s)", format("%.3f %% of a core", cpuPercentOver(game, 5.0)));
 
     // Arrow moves: Left, Up, Right, Down keep both arms within their travel.
     const char* arrows[] = {"\033OD", "\033OA", "\033OC", "\033OB"};
