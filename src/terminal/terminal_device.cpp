@@ -9,12 +9,14 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/timerfd.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -189,24 +191,32 @@ struct TerminalDevice::Impl {
     BellQueue bells;
 
     int wakeUpRead = -1;          // the read end of the signal handlers' wake-up pipe
+    // Ends a timed wait. The kernel lets a poll's own timeout run late by a thousandth of
+    // it (3 ms on the title's hold); a timer keeps to the task's 50 us slack.
+    int timer = -1;
     bool pasteAccepted = false;   // bracketed paste is on
     bool inPaste = false;         // between a paste's start and end marks
     Instant pasteQuietUntil{};    // see kPasteQuiet
 
     // --- set-up ----------------------------------------------------------------------
 
-    bool openWakeUpPipe() {
+    bool openWaitHandles() {
         int ends[2];
         if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return false;
         wakeUpRead = ends[0];
         gWakeUpWrite = ends[1];
-        return true;
+        // steady_clock is CLOCK_MONOTONIC, so its instants are the timer's absolute times.
+        timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (timer >= 0) return true;
+        closeWaitHandles();
+        return false;
     }
 
-    void closeWakeUpPipe() {
-        if (wakeUpRead >= 0) ::close(wakeUpRead);
-        if (gWakeUpWrite >= 0) ::close(gWakeUpWrite);
-        wakeUpRead = gWakeUpWrite = -1;
+    void closeWaitHandles() {
+        for (int* handle : {&wakeUpRead, &gWakeUpWrite, &timer}) {
+            if (*handle >= 0) ::close(*handle);
+            *handle = -1;
+        }
     }
 
     void drainWakeUpPipe() const {
@@ -522,22 +532,34 @@ struct TerminalDevice::Impl {
         if (inPaste && Clock::now() >= pasteQuietUntil) inPaste = false;
     }
 
+    // Sets the timer to go off at `until`.
+    void armTimer(Instant until) const {
+        const auto sinceBoot = std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch());
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceBoot);
+        itimerspec setting{};
+        setting.it_value.tv_sec = static_cast<time_t>(seconds.count());
+        setting.it_value.tv_nsec = static_cast<long>((sinceBoot - seconds).count());
+        timerfd_settime(timer, TFD_TIMER_ABSTIME, &setting, nullptr);
+    }
+
     // Blocks until terminal input, a signal, the next bell or `until`, whichever comes first.
     void waitForEvent(Instant until) {
         until = std::min(until, bells.nextDue());
         if (inPaste) until = std::min(until, pasteQuietUntil);
-        timespec timeout{};
-        const timespec* limit = nullptr;
-        if (until != kNoDeadline) {
-            const auto left = std::max(until - Clock::now(), Clock::duration::zero());
-            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
-            timeout.tv_sec = static_cast<time_t>(seconds.count());
-            timeout.tv_nsec = static_cast<long>(std::chrono::nanoseconds(left - seconds).count());
-            limit = &timeout;
+        const bool timed = until != kNoDeadline;
+        if (timed) {
+            if (until <= Clock::now()) return;
+            armTimer(until);
         }
-        pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeUpRead, POLLIN, 0}};
-        ppoll(watched, 2, limit, nullptr);  // an interrupting signal is acted on by the caller
+        pollfd watched[3] = {{STDIN_FILENO, POLLIN, 0}, {wakeUpRead, POLLIN, 0}, {timer, POLLIN, 0}};
+        ppoll(watched, timed ? 3 : 2, nullptr, nullptr);  // a signal that interrupts is acted on by the caller
         if (watched[1].revents & POLLIN) drainWakeUpPipe();
+        if (timed) {
+            std::uint64_t expirations = 0;
+            if (read(timer, &expirations, sizeof expirations) < 0) {
+                // Not gone off yet: woken by input or a signal; the next wait sets it anew.
+            }
+        }
     }
 
     // --- ending ----------------------------------------------------------------------
@@ -567,7 +589,7 @@ struct TerminalDevice::Impl {
         curs_set(1);
         endwin();
         restoreSignalHandlers();
-        closeWakeUpPipe();
+        closeWaitHandles();
     }
 };
 
@@ -577,7 +599,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    if (!impl->openWakeUpPipe()) {
+    if (!impl->openWaitHandles()) {
         error = std::string("no se puede esperar al terminal: ") + std::strerror(errno);
         return nullptr;
     }
@@ -586,7 +608,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
     impl->screen = terminalTypeUsable() ? newterm(nullptr, stdout, stdin) : nullptr;
     if (!impl->screen) {
         impl->restoreSignalHandlers();
-        impl->closeWakeUpPipe();
+        impl->closeWaitHandles();
         const char* term = std::getenv("TERM");
         error = std::string("se necesita un terminal (TERM=\"") + (term ? term : "") + "\" no sirve)";
         return nullptr;

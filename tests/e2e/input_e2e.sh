@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Input under pressure: a held arrow key that every move refuses, then Esc Esc, ends the
 # program at once (the bells waiting are dropped, not rung); Ctrl+C during a burst of bells
-# ends it within 100 ms; a paste into the comment prompt is taken character by character
+# ends it within 100 ms, as SIGTERM and SIGHUP do in the title's pauses too; a paste into the comment prompt is taken character by character
 # while keys typed ahead are still dropped.
 # Usage: input_e2e.sh PATH-TO-KOVA
 set -u
@@ -56,6 +56,25 @@ exit_ms=$(e2e_ms_between "$sent" "$ended")
 sleep 0.6
 [ "$(e2e_bells)" -le 2 ] || e2e_fail "Ctrl+C during bells: $(e2e_bells) bells rang"
 e2e_pass "Ctrl+C during a burst of bells: status 130, $(e2e_ms_between "$sending" "$ended") ms after sending the key"
+
+# --- SIGTERM and SIGHUP: during the title's pauses and during a burst of bells --------------
+for case in TERM:143:title HUP:129:title TERM:143:bells HUP:129:bells; do
+    IFS=: read -r signal status state <<<"$case"
+    e2e_start_program 80 25 "$KOVA"
+    if [ "$state" = title ]; then
+        e2e_wait_match 'K ?O ?V ?A'
+    else
+        e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
+        e2e_literal "xxxxxxxx"
+    fi
+    pid=$(e2e_program_pid)
+    sent=$EPOCHREALTIME
+    kill -"$signal" "$pid"
+    e2e_expect_exit "$status" "SIG$signal during the $state"
+    exit_ms=$(e2e_ms_between "$sent" "$(e2e_ended_at)")
+    [ "$exit_ms" -lt 100 ] || e2e_fail "SIG$signal during the $state: the program ended after $exit_ms ms"
+    e2e_pass "SIG$signal during the $state: status $status within $exit_ms ms"
+done
 
 # --- pasting into the comment prompt ------------------------------------------------------
 start_study
