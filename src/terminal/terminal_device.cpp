@@ -440,8 +440,8 @@ struct TerminalDevice::Impl {
         return name ? keyForKeyName(name) : unknownKey();
     }
 
-    // Queues a decoded key. Inside a paste only the characters a prompt can take count:
-    // a line break or any other control key there is text, not a command.
+    // Queues a decoded key. Inside a paste only the characters a prompt can take are kept:
+    // a line break or another control key there was copied along, not pressed as a command.
     void queueKey(KeyCode key) {
         if (!inPaste) {
             keys.push_back({std::move(key), false});
@@ -520,13 +520,15 @@ struct TerminalDevice::Impl {
         return true;
     }
 
-    // Reads all input that has arrived, acting on signals and ringing a bell that fell due
-    // meanwhile. Ends the program for an end signal (does not return then).
-    void takeArrivedInput(TerminalDevice& device) {
+    // Reads the input that has arrived, acting on signals and ringing a bell that fell due
+    // meanwhile: all of it, or (`untilAKey`) only until a key is waiting, so that a key is
+    // delivered without another look at the terminal. Ends the program for an end signal
+    // (does not return then).
+    void takeArrivedInput(TerminalDevice& device, bool untilAKey) {
         for (;;) {
             device.serviceSignals();
             ringDueBell();
-            if (!readArrivedInput()) break;
+            if ((untilAKey && !keys.empty()) || !readArrivedInput()) break;
         }
         device.serviceSignals();
         if (inPaste && Clock::now() >= pasteQuietUntil) inPaste = false;
@@ -687,7 +689,7 @@ KeyCode TerminalDevice::waitForKey(Instant deadline) {
     if (!impl_->active) return {};
     Impl& d = *impl_;
     for (;;) {
-        d.takeArrivedInput(*this);
+        d.takeArrivedInput(*this, true);
         if (!d.keys.empty()) {
             KeyCode key = std::move(d.keys.front().key);
             d.keys.pop_front();
@@ -702,7 +704,7 @@ void TerminalDevice::pauseUntil(Instant deadline) {
     if (!impl_->active) return;
     // Input is still read meanwhile, for Ctrl+C, Ctrl+Z and resizes; keys wait their turn.
     for (;;) {
-        impl_->takeArrivedInput(*this);
+        impl_->takeArrivedInput(*this, false);
         if (Clock::now() >= deadline) return;
         impl_->waitForEvent(deadline);
     }
@@ -730,7 +732,7 @@ void TerminalDevice::acceptPaste(bool accept) {
 
 void TerminalDevice::discardTypedKeys() {
     if (!impl_->active) return;
-    impl_->takeArrivedInput(*this);
+    impl_->takeArrivedInput(*this, false);
     std::erase_if(impl_->keys, [](const Impl::DecodedKey& key) { return !key.pasted; });
 }
 
