@@ -511,13 +511,21 @@ struct TerminalDevice::Impl {
             // program can always be left.
             case kCtrlC: gEndSignal = SIGINT; break;
             case kCtrlZ:
-                if (inPaste) break;
-                raise(SIGTSTP);  // the library's handler suspends and redraws
+                if (!inPaste) suspend();
                 break;
             case kEsc: readAfterEsc(); break;
             default: queueKey(keyForCharacter(static_cast<char32_t>(input->value))); break;
         }
         return true;
+    }
+
+    // Ctrl+Z: the library's handler gives the terminal back, stops the program and, once
+    // it is resumed, takes the terminal again and redraws. Bracketed paste is a terminal
+    // mode the shell should not inherit, so it is off meanwhile.
+    void suspend() const {
+        if (pasteAccepted) sendControl(kBracketedPasteOff);
+        raise(SIGTSTP);
+        if (pasteAccepted) sendControl(kBracketedPasteOn);
     }
 
     // Reads the input that has arrived, acting on signals and ringing a bell that fell due

@@ -2,7 +2,7 @@
 # Input under pressure: a held arrow key that every move refuses, then Esc Esc, ends the
 # program at once (the bells waiting are dropped, not rung); Ctrl+C during a burst of bells
 # ends it within 100 ms, as SIGTERM and SIGHUP do in the title's pauses too; a paste into the comment prompt is taken character by character
-# while keys typed ahead are still dropped.
+# while keys typed ahead are still dropped, and bracketed paste is on in the prompt only.
 # Usage: input_e2e.sh PATH-TO-KOVA
 set -u
 KOVA=$(realpath "${1:?usage: input_e2e.sh PATH-TO-KOVA}")
@@ -94,6 +94,10 @@ e2e_wait_for 'Operador: agiroaño_'
 paste 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'  # more than the prompt takes
 e2e_wait_for 'Operador: agiroañoxxxxxxxxxxxxxxxxx'
 e2e_screen_has 'Operador: agiroañoxxxxxxxxxxxxxxxxxx' && e2e_fail "the paste went past the prompt's limit"
+e2e_keys C-z  # the shell gets the terminal without bracketed paste, the prompt gets it back
+e2e_wait_stopped
+e2e_resume
+e2e_wait_for 'Operador: agiroañoxxxxxxxxxxxxxxxxx'
 e2e_keys Enter
 e2e_wait_gone 'Operador:'
 e2e_keys Escape
@@ -104,7 +108,7 @@ grep -aq $'^Operador:agiro a\xA4o' "$work/kova.txt" 2>/dev/null && e2e_fail "the
 grep -aq $'^Operador:agiroa\xA4oxxxxxxxxxxxxxxxxx\r$' "$work/kova.txt" ||
     e2e_fail "kova.txt does not hold the pasted comment"
 on=$(grep -ao $'\e\[?2004[hl]' "$E2E_DIR/output" | sed 's/.*\(.\)$/\1/' | tr -d '\n')
-[ "$on" = "hl" ] || e2e_fail "bracketed paste not on during the prompt and off after it (\"$on\")"
-e2e_pass "paste: taken as typed up to the limit, line breaks dropped, typed-ahead keys still dropped"
+[ "$on" = "hlhl" ] || e2e_fail "bracketed paste not on during the prompt only (\"$on\")"
+e2e_pass "paste: taken as typed up to the limit, line breaks dropped, typed-ahead keys still dropped; bracketed paste on in the prompt only, off while suspended"
 
 echo "input e2e: all passed"
