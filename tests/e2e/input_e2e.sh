@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Input under pressure: a held arrow key that every move refuses, then Esc Esc, ends the
 # program at once (the bells waiting are dropped, not rung); Ctrl+C during a burst of bells
-# ends it within 100 ms, as SIGTERM and SIGHUP do in the title's pauses too; a paste into the comment prompt is taken character by character
-# while keys typed ahead are still dropped, and bracketed paste is on in the prompt only.
+# ends it within 100 ms, as SIGTERM and SIGHUP do in the title's pauses and among bells; a
+# paste into the comment prompt is taken character by character while keys typed ahead are
+# still dropped, and bracketed paste is on in the prompt only.
 # Usage: input_e2e.sh PATH-TO-KOVA
 set -u
 KOVA=$(realpath "${1:?usage: input_e2e.sh PATH-TO-KOVA}")
