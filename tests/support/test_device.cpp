@@ -23,7 +23,8 @@ void TestDevice::pushKeyAt(double time, const KeyCode& key) {
 }
 
 void TestDevice::pushPaste(const std::string& text) {
-    for (char c : text) queueKey(instant(), KeyCode(1, c), true);
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= ' ') queueKey(instant(), KeyCode(1, c), true);
 }
 
 void TestDevice::queueKey(Instant time, const KeyCode& key, bool pasted) {

@@ -43,9 +43,11 @@ public:
     // Queues a key that arrives when the clock of the day reaches `time` (a time already
     // past: waiting now).
     void pushKeyAt(double time, const KeyCode& key);
-    // Queues the characters of a paste, waiting from now on, one key each; they are marked
-    // as pasted while the program accepts pastes.
+    // Queues a paste as a terminal in bracketed-paste mode delivers it: its printable
+    // characters, one key each, waiting from now on; `discardTypedKeys` keeps them while
+    // the program accepts pastes.
     void pushPaste(const std::string& text);
+    bool pasteAccepted() const { return pasteAccepted_; }
     std::size_t keysWaiting() const { return keys_.size(); }
 
     // Random numbers returned by unit(), in order; past the end, a fixed

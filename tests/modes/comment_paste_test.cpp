@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/text_screen.h"
+#include "modes/comment_prompt.h"
+#include "modes/program_state.h"
+#include "support/test_device.h"
+
+namespace kova {
+
+namespace {
+
+// A paste is taken character by character, as if typed, up to the prompt's limit, while a
+// key typed ahead is still dropped after each key; pastes are accepted only meanwhile.
+TEST(CommentPaste, TakenAsTypedUpToTheLimitTypedAheadStillDropped) {
+    TestDevice device;
+    TextScreen screen(device);
+    AppendingRecordFile records;
+    ProgramState program{screen, device, records};
+    screen.selectTextMode();
+    screen.setWidth(80);
+
+    device.pushKey("a");
+    device.pushKey("b");  // typed ahead of the prompt's flush: dropped
+    device.pushPaste("giro\r\n" + std::string(30, 'x'));
+    device.pushKeyAt(device.now() + 1.0, ordinaryKey(kCodeEnter));
+    const OperatorComment comment = readOperatorComment(program);
+
+    const std::string expected = "agiro" + std::string(kCommentMaxLength - 5, 'x');
+    EXPECT_EQ(comment.text, expected);
+    EXPECT_EQ(comment.lastPromptKey, ordinaryKey(kCodeEnter));
+    EXPECT_EQ(device.beeps(), 30 - (kCommentMaxLength - 5));  // each pasted character too many
+    EXPECT_FALSE(device.pasteAccepted());
+    EXPECT_EQ(device.keysWaiting(), 0u);
+}
+
+}  // namespace
+
+}  // namespace kova
