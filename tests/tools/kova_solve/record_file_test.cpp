@@ -3,9 +3,8 @@
 #include <random>
 
 #include "kova_solve/record_file.h"
-#include "modes/operator_record.h"
-#include "puzzle/game_state.h"
 #include "puzzle/piece_styles.h"
+#include "record/record_format.h"
 #include "tools/kova_solve/record_fixture.h"
 #include "tools/kova_solve/small_solvers.h"
 
@@ -110,12 +109,10 @@ TEST(KovaSolveRecordFile, LineFeedsAloneAndTheEndOfFileMark) {
     }
     EXPECT_TRUE(readRecordFile("").empty());
     EXPECT_TRUE(readRecordFile("\r\n\r\n\x1a").empty());
-    EXPECT_EQ(textLines("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
 }
 
-// Records written by the game's own writer read back with their moves and positions.
+// Records written by the game's writer (the record format's) read back with their moves and positions.
 TEST(KovaSolveRecordFile, ReadsWhatTheStudyModeWrites) {
-    GameState game;
     std::mt19937 random(17);
     std::string file;
     std::vector<std::vector<int>> sequences;

@@ -67,7 +67,7 @@ std::vector<std::uint8_t> buildColourTable(int threads) {
     return distanceTable(space, space.indexOf(orderedState(true)), threads);
 }
 
-ColourSolver::ColourSolver(std::vector<std::uint8_t> table) : table_(std::move(table)) {}
+ColourSolver::ColourSolver(TableBytes table) : table_(std::move(table)) {}
 
 int ColourSolver::distance(const CrossState& state) const { return table_[space_.indexOf(state)]; }
 

@@ -5,6 +5,7 @@
 
 #include "kova_solve/geometry.h"
 #include "kova_solve/spaces.h"
+#include "kova_solve/table_cache.h"
 
 namespace kova::solve {
 
@@ -12,7 +13,7 @@ namespace kova::solve {
 // pattern's pieces, of every position of that abstraction.
 struct PatternTable {
     PatternSpace space;
-    std::vector<std::uint8_t> distances;
+    TableBytes distances;
 };
 
 PatternTable buildPatternTable(std::vector<std::uint8_t> pieces, int threads);
@@ -49,15 +50,15 @@ private:
 class ColourSolver {
 public:
     // `table` is buildColourTable's result.
-    explicit ColourSolver(std::vector<std::uint8_t> table);
+    explicit ColourSolver(TableBytes table);
 
     int distance(const CrossState& state) const;
     std::vector<int> solve(const CrossState& start) const;
-    const std::vector<std::uint8_t>& table() const { return table_; }
+    const TableBytes& table() const { return table_; }
 
 private:
     ColourSpace space_;
-    std::vector<std::uint8_t> table_;
+    TableBytes table_;
 };
 
 // The distance of every grouped position from the grouped cross (ColourSpace indices).
