@@ -179,7 +179,8 @@ int solveGrid(const std::string& name, bool colours, std::istream& in, std::ostr
     for (RecordTextReader::Status status; (status = text.next(raw)) != RecordTextReader::Status::End;) {
         if (status == RecordTextReader::Status::ReadError) return readFailure(err, name, text.errorNumber());
         if (status == RecordTextReader::Status::LineTooLong) return tooLongLine(err, name, text.lineNumber(), raw);
-        std::string line = textFromEditor(raw);
+        convertFromEditor(raw);
+        std::string& line = raw;
         line.erase(line.find_last_not_of(" \t") + 1);
         if (line.empty() || line == kPictureFrame) continue;
         if (found < rows.size()) {

@@ -1,5 +1,6 @@
 #include "kova_solve/display_text.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "console/cp437.h"
@@ -61,6 +62,11 @@ std::string textFromEditor(std::string_view line) {
         cp437 += static_cast<char>(code);
     }
     return beyondAscii ? cp437 : std::string(line);
+}
+
+void convertFromEditor(std::string& line) {
+    const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) line = textFromEditor(line);
 }
 
 std::string inQuotes(std::string_view text) {

@@ -14,6 +14,8 @@ std::string utf8FromCp437(std::string_view text);
 // mark is dropped, and a line that is UTF-8 with characters beyond ASCII, all of which
 // code page 437 has, becomes their code page 437 bytes. Anything else is taken as it is.
 std::string textFromEditor(std::string_view line);
+// The same in place.
+void convertFromEditor(std::string& line);
 
 // How much of a line from a file a message quotes.
 inline constexpr std::size_t kExcerptBytes = 40;

@@ -43,32 +43,38 @@ long TextBytes::read(char* buffer, std::size_t size) {
 }
 
 const std::string* RecordFileReader::peek(std::size_t ahead) {
-    while (pending_.size() <= ahead && !textDone_) {
-        std::string line;
-        const RecordTextReader::Status status = text_.next(line);
+    while (count_lines_ <= ahead && !textDone_) {
+        Line& slot = pending_[(first_ + count_lines_) % pending_.size()];
+        const RecordTextReader::Status status = text_.next(slot.text);
         if (status == RecordTextReader::Status::Line) {
             lastLine_ = text_.lineNumber();
-            pending_.push_back(Line{lastLine_, textFromEditor(line)});
+            slot.number = lastLine_;
+            convertFromEditor(slot.text);
+            ++count_lines_;
             continue;
         }
         textDone_ = true;
         if (status == RecordTextReader::Status::LineTooLong) {
             stopLine_ = text_.lineNumber();
             stopped_ = "la l\u00ednea tiene m\u00e1s de " + std::to_string(RecordTextReader::kMaxRecordLineBytes) +
-                       " bytes (empieza por " + inQuotes(line) + "); no es texto de kova.txt";
+                       " bytes (empieza por " + inQuotes(slot.text) + "); no es texto de kova.txt";
         } else if (status == RecordTextReader::Status::ReadError) {
             stopLine_ = text_.lineNumber() + 1;
             stopped_ = std::strerror(text_.errorNumber());
         }
     }
-    return ahead < pending_.size() ? &pending_[ahead].text : nullptr;
+    return ahead < count_lines_ ? &pending_[(first_ + ahead) % pending_.size()].text : nullptr;
 }
 
 // The number of the current line; past the end, that of the file's last line.
-std::size_t RecordFileReader::currentLineNumber() { return peek(0) ? pending_.front().number : std::max<std::size_t>(lastLine_, 1); }
+std::size_t RecordFileReader::currentLineNumber() {
+    return peek(0) ? pending_[first_].number : std::max<std::size_t>(lastLine_, 1);
+}
 
 void RecordFileReader::advance() {
-    if (peek(0)) pending_.pop_front();
+    if (!peek(0)) return;
+    first_ = (first_ + 1) % pending_.size();
+    --count_lines_;
 }
 
 void RecordFileReader::skipToNextRecord() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +58,10 @@ private:
     void readRecord(RecordEntry& entry);
 
     RecordTextReader text_;
-    std::deque<Line> pending_;
+    // The lines read ahead: a ring of three, reused so that reading allocates nothing.
+    std::array<Line, 3> pending_;
+    std::size_t first_ = 0;
+    std::size_t count_lines_ = 0;
     bool textDone_ = false;
     std::size_t lastLine_ = 0;  // the number of the last line read from the text
     int count_ = 0;
