@@ -224,7 +224,7 @@ int checkRecordFile(const std::string& name, std::istream& in, std::ostream& out
         }
         const std::vector<int> shortest = reversedMoves(solvers.solve(entry.finalState, false));
         out << "Registro " << entry.number << " (l\u00ednea " << entry.firstLine << "): Operador:" << utf8FromCp437(entry.comment) << "\n"
-            << "  longitud registrada: " << entry.moves.size() << "\n"
+            << "  longitud registrada: " << entry.moveCount << "\n"
             << "  longitud m\u00ednima: " << shortest.size() << "\n"
             << "  operador m\u00ednimo: " << (shortest.empty() ? "(ninguno)" : operatorText(shortest)) << "\n";
     }

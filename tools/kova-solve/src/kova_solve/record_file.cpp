@@ -43,14 +43,14 @@ long TextBytes::read(char* buffer, std::size_t size) {
 }
 
 const std::string* RecordFileReader::peek(std::size_t ahead) {
-    while (count_lines_ <= ahead && !textDone_) {
-        Line& slot = pending_[(first_ + count_lines_) % pending_.size()];
+    while (pendingCount_ <= ahead && !textDone_) {
+        Line& slot = pending_[(first_ + pendingCount_) % pending_.size()];
         const RecordTextReader::Status status = text_.next(slot.text);
         if (status == RecordTextReader::Status::Line) {
             lastLine_ = text_.lineNumber();
             slot.number = lastLine_;
             convertFromEditor(slot.text);
-            ++count_lines_;
+            ++pendingCount_;
             continue;
         }
         textDone_ = true;
@@ -63,7 +63,7 @@ const std::string* RecordFileReader::peek(std::size_t ahead) {
             stopped_ = std::strerror(text_.errorNumber());
         }
     }
-    return ahead < count_lines_ ? &pending_[(first_ + ahead) % pending_.size()].text : nullptr;
+    return ahead < pendingCount_ ? &pending_[(first_ + ahead) % pending_.size()].text : nullptr;
 }
 
 // The number of the current line; past the end, that of the file's last line.
@@ -74,7 +74,7 @@ std::size_t RecordFileReader::currentLineNumber() {
 void RecordFileReader::advance() {
     if (!peek(0)) return;
     first_ = (first_ + 1) % pending_.size();
-    --count_lines_;
+    --pendingCount_;
 }
 
 void RecordFileReader::skipToNextRecord() {
@@ -121,12 +121,11 @@ void RecordFileReader::readRecord(RecordEntry& entry) {
         if (!line) return fail("el archivo termina en mitad de la lista de movimientos");
         if (line->empty()) break;
         if (*line == kRecordRule) return fail("falta la l\u00ednea vac\u00eda entre los movimientos y la l\u00ednea de guiones");
-        const int move = moveIndex(*line);
-        if (move == kNoMove) return fail("movimiento desconocido " + inQuotes(*line) + " (se esperaba x-, x+, y+ o y-)");
+        if (moveIndex(*line) == kNoMove) return fail("movimiento desconocido " + inQuotes(*line) + " (se esperaba x-, x+, y+ o y-)");
         if (!isMoveAllowed(*line, offsets))
             return fail("el movimiento " + inQuotes(*line) + " no est\u00e1 permitido: el brazo ya est\u00e1 en el extremo");
         applyMove(board, offsets, *line);
-        entry.moves.push_back(move);
+        ++entry.moveCount;
     }
     advance();
     const std::string* closing = peek(0);
@@ -135,7 +134,7 @@ void RecordFileReader::readRecord(RecordEntry& entry) {
     advance();
     if (stateFromBoard(board, offsets) != entry.finalState) {
         entry.errorLine = rowsLine;
-        const std::size_t count = entry.moves.size();
+        const std::size_t count = entry.moveCount;
         entry.error = (count == 1 ? std::string("el movimiento no lleva") : "los " + std::to_string(count) + " movimientos no llevan") +
                       " a la POSICION FINAL de la imagen";
     }

@@ -11,14 +11,14 @@
 namespace kova::solve {
 
 // One operator record of a kova.txt file as read and checked: its number (1 for the
-// first record), its first line, the comment (code page 437 bytes), the moves and the
-// final position. A record that is malformed or whose moves do not lead to its final
+// first record), its first line, the comment (code page 437 bytes), the number of its
+// moves (replayed as they are read, not kept) and the final position. A record that is malformed or whose moves do not lead to its final
 // picture has `error` set, with `errorLine` the line where the fault was found.
 struct RecordEntry {
     int number = 0;
     std::size_t firstLine = 0;
     std::string comment;
-    std::vector<int> moves;
+    std::size_t moveCount = 0;
     CrossState finalState;
     std::size_t errorLine = 0;
     std::string error;
@@ -61,7 +61,7 @@ private:
     // The lines read ahead: a ring of three, reused so that reading allocates nothing.
     std::array<Line, 3> pending_;
     std::size_t first_ = 0;
-    std::size_t count_lines_ = 0;
+    std::size_t pendingCount_ = 0;
     bool textDone_ = false;
     std::size_t lastLine_ = 0;  // the number of the last line read from the text
     int count_ = 0;
