@@ -208,7 +208,8 @@ TEST(KovaSolveCommand, ExcerptsAndSingulars) {
 }
 
 // The tool's own solvers and their cache, on the small COLORES table: the note "(solo la
-// primera vez)" only where the table can be stored; a FIFO in a table's place is replaced.
+// primera vez)" only where the table can be stored; a FIFO in a table's place is replaced;
+// a build reports its levels.
 TEST(KovaSolveStandardSolvers, CacheNotes) {
     const TempDirectory directory;
     const char* saved = std::getenv("XDG_CACHE_HOME");
@@ -229,7 +230,15 @@ TEST(KovaSolveStandardSolvers, CacheNotes) {
     ASSERT_EQ(mkfifo((cache / "kova" / "colores.tbl").c_str(), 0600), 0);
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     std::ostringstream replaced;
-    EXPECT_EQ(StandardSolvers(replaced).solve(start, true).size(), 2u);
+    std::vector<int> levels;
+    StandardSolvers reporting(replaced, [&](const std::string& table, int level) {
+        EXPECT_EQ(table, "colores");
+        levels.push_back(level);
+    });
+    EXPECT_EQ(reporting.solve(start, true).size(), 2u);
+    // The build reports each of its levels, up to the largest distance.
+    EXPECT_EQ(levels.size(), 32u);
+    EXPECT_EQ(levels.back(), 32);
     EXPECT_NE(replaced.str().find("colores.tbl est\u00e1 da\u00f1ada; se prepara de nuevo"), std::string::npos) << replaced.str();
     EXPECT_TRUE(std::filesystem::is_regular_file(cache / "kova" / "colores.tbl"));
     std::ostringstream loaded;

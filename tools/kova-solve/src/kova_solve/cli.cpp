@@ -313,14 +313,19 @@ TableBytes cachedTable(const std::string& name, std::uint64_t size, std::ostream
 
 std::vector<std::vector<std::uint8_t>> standardPatterns() { return {{0, 1, 2, 3, 4, 5, 6}, {5, 6, 7, 8, 9, 10, 11}}; }
 
-StandardSolvers::StandardSolvers(std::ostream& log) : log_(log) {}
+StandardSolvers::StandardSolvers(std::ostream& log, TableProgress progress) : log_(log), progress_(std::move(progress)) {}
+
+LevelProgress StandardSolvers::levelsOf(const std::string& table) const {
+    if (!progress_) return {};
+    return [this, table](int level) { progress_(table, level); };
+}
 
 std::vector<int> StandardSolvers::solve(const CrossState& state, bool colours) {
     if (colours) {
         if (!colours_) {
             const ColourSpace space;
             colours_ = std::make_unique<ColourSolver>(
-                cachedTable("colores", space.size(), log_, [] { return buildColourTable(workerCount()); }));
+                cachedTable("colores", space.size(), log_, [this] { return buildColourTable(workerCount(), levelsOf("colores")); }));
         }
         return colours_->solve(state);
     }
@@ -328,8 +333,9 @@ std::vector<int> StandardSolvers::solve(const CrossState& state, bool colours) {
         std::vector<PatternTable> tables;
         for (std::vector<std::uint8_t>& pieces : standardPatterns()) {
             PatternSpace space(pieces);
-            TableBytes distances = cachedTable(tableName(pieces), space.size(), log_, [&space] {
-                return distanceTable(space, space.goalIndex(), workerCount());
+            const std::string name = tableName(pieces);
+            TableBytes distances = cachedTable(name, space.size(), log_, [&] {
+                return distanceTable(space, space.goalIndex(), workerCount(), levelsOf(name));
             });
             tables.push_back(PatternTable{std::move(space), std::move(distances)});
         }

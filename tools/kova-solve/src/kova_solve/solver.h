@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kova_solve/bfs.h"
 #include "kova_solve/geometry.h"
 #include "kova_solve/spaces.h"
 #include "kova_solve/table_cache.h"
@@ -16,7 +17,7 @@ struct PatternTable {
     TableBytes distances;
 };
 
-PatternTable buildPatternTable(std::vector<std::uint8_t> pieces, int threads);
+PatternTable buildPatternTable(std::vector<std::uint8_t> pieces, int threads, const LevelProgress& progress = {});
 
 // Shortest solutions of the numbered puzzle by iterative-deepening A*.
 //
@@ -62,7 +63,7 @@ private:
 };
 
 // The distance of every grouped position from the grouped cross (ColourSpace indices).
-std::vector<std::uint8_t> buildColourTable(int threads);
+std::vector<std::uint8_t> buildColourTable(int threads, const LevelProgress& progress = {});
 
 // The moves that undo `moves`, last first: read backwards with each move replaced by its
 // opposite. Applied to the position a solution starts from, a solution's reverse is a
