@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,13 +26,15 @@ inline constexpr std::string_view kFinalCaption = "POSICION FINAL";
 inline constexpr std::string_view kMovesHeading = "MOVIMIENTOS";
 inline constexpr std::string_view kAxisHeading = "EJE";
 
-// Where the lines of a record stand, counted from 0 at its opening rule.
+// Where the lines of a record stand, counted from 0 at its opening rule: the opening (rule,
+// comment, rule, empty line), two picture blocks (frame, six rows, frame, empty line,
+// caption, two empty lines), the two headings, the moves, an empty line and the closing rule.
 inline constexpr std::size_t kCommentLine = 1;
-inline constexpr std::size_t kFinalPictureRowsLine = 17;  // row 1 of the final picture; rows 2..6 follow
 inline constexpr std::size_t kPictureRowCount = 6;
-inline constexpr std::size_t kFirstMoveLine = 30;         // the lines before it are the record's head
-// After the moves: an empty line and the closing rule.
-inline constexpr std::size_t kRecordTailLines = 2;
+inline constexpr std::size_t kRecordOpeningLines = 4;
+inline constexpr std::size_t kPictureBlockLines = kPictureRowCount + 6;
+inline constexpr std::size_t kFinalPictureRowsLine = kRecordOpeningLines + kPictureBlockLines + 1;  // its row 1
+inline constexpr std::size_t kFirstMoveLine = kRecordOpeningLines + 2 * kPictureBlockLines + 2;     // after the head
 
 // The two-character labels of the cell values 0..12 in the pictures.
 using FileLabels = std::array<std::string_view, 13>;
