@@ -35,7 +35,7 @@ TEST_F(ProgramTest, EscAndFinEndWithStatusZeroOnAClearedScreen) {
         ProgramState p{s, d, r};
         typeAfterTitle(d, keys);
         EXPECT_EQ(runKova(p), 0);
-        EXPECT_EQ(p.game.gameMode, kModeNone);
+        EXPECT_EQ(p.gameMode, kModeNone);
         // The last clear uses the highlight's colours, 1 on 7.
         for (int row = 1; row <= 25; ++row) {
             EXPECT_EQ(s.text(row, 1, 40), std::string(40, ' '));
