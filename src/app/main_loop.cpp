@@ -34,11 +34,11 @@ const std::vector<std::string>& mainMenuItems() {
     return items;
 }
 
-int runKova(ProgramState& program) {
+int runKova(ProgramState& program, const kova::Options& options) {
     TextScreen& screen = program.screen;
     program.keys = makeKeyTexts();
     screen.seedRandom(screen.clockSeconds());
-    playTitle(screen);
+    if (options.showTitle) playTitle(screen);
 
     do {
         const std::vector<std::string> items = mainMenuItems();

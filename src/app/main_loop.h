@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "modes/program_state.h"
 
 // Start-up and the main menu loop: sets the key texts, seeds the random source, plays the
-// title, then shows the menu and runs the chosen mode until FIN or Esc. Returns the exit status.
-int runKova(ProgramState& program);
+// title (unless the options leave it out), then shows the menu and runs the chosen mode until
+// FIN or Esc. Returns the exit status.
+int runKova(ProgramState& program, const kova::Options& options = {});
 
 // The main menu's texts: the title, then the five entries.
 const std::vector<std::string>& mainMenuItems();
