@@ -3,8 +3,11 @@
 include(GNUInstallDirs)
 
 install(TARGETS kova kova-solve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/man/kova.6 ${PROJECT_SOURCE_DIR}/man/kova-solve.6
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The manual pages carry the project's version.
+foreach(page kova.6 kova-solve.6)
+  configure_file(${PROJECT_SOURCE_DIR}/man/${page}.in ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endforeach()
 
 file(GLOB KOVA_DOCS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
