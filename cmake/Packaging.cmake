@@ -5,11 +5,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "el equipo de Kova")
 set(CPACK_PACKAGE_CONTACT "el equipo de Kova <kova@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sliding-cross puzzle for the terminal")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Kova is a sliding-cross puzzle in a text-mode terminal: twelve pieces in a cross-shaped hole, "
-    "whose horizontal and vertical arms slide with the arrow keys. NUMEROS and COLORES are the "
-    "ordering games, ESTUDIO records move sequences to kova.txt. kova-solve finds provably "
-    "shortest move sequences for any position.")
+set(CPACK_PACKAGE_DESCRIPTION "\
+Kova is a sliding-cross puzzle in a text-mode terminal: twelve pieces in a cross-shaped hole, \
+whose horizontal and vertical arms slide with the arrow keys. NUMEROS and COLORES are the \
+ordering games, ESTUDIO records move sequences to kova.txt. kova-solve finds provably \
+shortest move sequences for any position.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
