@@ -3,11 +3,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS kova kova-solve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The manual pages carry the project's version.
-foreach(page kova.6 kova-solve.6)
-  configure_file(${PROJECT_SOURCE_DIR}/man/${page}.in ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/man/kova.6 ${PROJECT_SOURCE_DIR}/man/kova-solve.6
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 file(GLOB KOVA_DOCS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md

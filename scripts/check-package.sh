@@ -61,7 +61,6 @@ page_is_clean() {
 }
 for page in kova kova-solve; do
     check "manual page $page.6" page_is_clean "$destdir/usr/share/man/man6/$page.6"
-    check "manual page $page.6 names version $version" grep -q "\"kova $version\"" "$destdir/usr/share/man/man6/$page.6"
 done
 
 # The installed game answers its command line without a terminal.
