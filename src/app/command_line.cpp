@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <string_view>
+#include <utility>
 
 #include "kova_version.h"
 
