@@ -40,7 +40,7 @@ int runKova(ProgramState& program) {
     TextScreen& screen = program.screen;
     program.keys = makeKeyTexts();
     program.random.seed(screen.clockSeconds());
-    playTitle(screen);
+    if (program.options.showTitle) playTitle(screen);
 
     do {
         const std::vector<std::string> items = mainMenuItems();

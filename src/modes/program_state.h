@@ -4,6 +4,7 @@
 
 #include "console/key_texts.h"
 #include "console/text_screen.h"
+#include "modes/options.h"
 #include "modes/record_file.h"
 #include "puzzle/game.h"
 #include "puzzle/layouts.h"
@@ -17,6 +18,8 @@ struct ProgramState {
     RandomSource& random;
     RecordFile& records;
     KeyTexts keys = makeKeyTexts();
+    // What the command line asked for.
+    Options options{};
     // The main-menu choice, `GameMode`; it keeps its value while the chosen mode runs,
     // because the board drawing reads it.
     std::int16_t gameMode = kModeNone;

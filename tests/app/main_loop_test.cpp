@@ -71,6 +71,18 @@ TEST_F(ProgramTest, MenuIsBlueFortyColumnBox) {
     EXPECT_EQ(screen.cell(25, 40).background, 1);
 }
 
+TEST_F(ProgramTest, WithoutTheTitleTheMenuTakesTheFirstKeyAtOnce) {
+    // The title would throw away a key typed at start and take six seconds.
+    const double start = device.now();
+    device.pushKey(kDown);
+    device.pushKey(kEnter);  // COLORES
+    device.stopWhenKeysRunOut(1000);
+    program.options.showTitle = false;
+    EXPECT_THROW(runKova(program), TestDevice::KeysExhausted);
+    EXPECT_EQ(program.gameMode, kModeColores);
+    EXPECT_LT(device.now() - start, 1.0);
+}
+
 }  // namespace
 
 }  // namespace kova
