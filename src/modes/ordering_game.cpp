@@ -10,7 +10,7 @@ namespace kova {
 namespace {
 
 constexpr int kBannerColour = 31;  // bright white, blinking
-constexpr double kHintRefreshSeconds = 0.25;  // while the tables are being got ready
+constexpr std::chrono::milliseconds kHintRefresh{250};  // while the tables are being got ready
 
 // What the panel shows of the hints.
 struct HintView {
@@ -47,7 +47,7 @@ KeyCode handlePlayKeys(ProgramState& program, HintView& view) {
     for (;;) {
         KeyCode key;
         if (view.pending) {
-            key = waitForGameKeyFor(program.screen, kHintRefreshSeconds);
+            key = waitForGameKeyFor(program.screen, kHintRefresh);
             if (key.empty()) {
                 showHint(program, view, program.game.apply(Action::Hint).hint);
                 continue;
