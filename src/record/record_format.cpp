@@ -1,6 +1,6 @@
 #include "record/record_format.h"
 
-#include "puzzle/game_state.h"
+#include "puzzle/layouts.h"
 
 namespace kova {
 

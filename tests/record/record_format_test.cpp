@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "puzzle/board.h"
+#include "puzzle/layouts.h"
 #include "puzzle/piece_styles.h"
 #include "record/record_format.h"
 #include "record/record_text.h"
@@ -16,7 +17,7 @@ namespace {
 
 // The position of the format's worked example: "x+" then "y+" from the ordered cross.
 Board workedExample() {
-    Board board = boardFromGrid(kLayouts[3].start);
+    Board board = boardFromGrid(kLayouts[kModeEstudio].start);
     BarOffsets offsets;
     applyMove(board, offsets, "x+");
     applyMove(board, offsets, "y+");

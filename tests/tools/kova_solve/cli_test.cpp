@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "kova_solve/cli.h"
+#include "kova_version.h"
 #include "support/temp_directory.h"
 #include "tools/kova_solve/record_fixture.h"
 #include "tools/kova_solve/small_solvers.h"

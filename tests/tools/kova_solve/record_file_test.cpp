@@ -3,6 +3,7 @@
 #include <random>
 
 #include "kova_solve/record_file.h"
+#include "puzzle/layouts.h"
 #include "puzzle/piece_styles.h"
 #include "record/record_format.h"
 #include "tools/kova_solve/record_fixture.h"

@@ -1,3 +1,4 @@
+#include "puzzle/layouts.h"
 #include "kova_solve/cli.h"
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include "kova_solve/picture.h"
 #include "kova_solve/record_file.h"
 #include "kova_solve/table_cache.h"
+#include "kova_version.h"
 #include "record/record_text.h"
 
 namespace kova::solve {
@@ -21,7 +23,6 @@ namespace kova::solve {
 namespace {
 
 constexpr const char* kProgram = "kova-solve";
-constexpr const char* kVersion = KOVA_VERSION;
 
 constexpr const char* kHelp =
     "Uso: kova-solve [--colours] MOVIMIENTO...\n"
@@ -335,7 +336,7 @@ std::vector<int> StandardSolvers::solve(const CrossState& state, bool colours) {
             PatternSpace space(pieces);
             const std::string name = tableName(pieces);
             TableBytes distances = cachedTable(name, space.size(), log_, [&] {
-                return distanceTable(space, space.goalIndex(), workerCount(), levelsOf(name));
+                return distanceTable(space, space.goalIndex(), workerCount(), nullptr, levelsOf(name));
             });
             tables.push_back(PatternTable{std::move(space), std::move(distances)});
         }

@@ -6,6 +6,7 @@
 
 #include "kova_solve/display_text.h"
 #include "kova_solve/picture.h"
+#include "puzzle/layouts.h"
 #include "puzzle/piece_styles.h"
 #include "record/record_format.h"
 

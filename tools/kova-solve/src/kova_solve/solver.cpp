@@ -10,7 +10,7 @@ namespace kova::solve {
 
 PatternTable buildPatternTable(std::vector<std::uint8_t> pieces, int threads, const LevelProgress& progress) {
     PatternSpace space(std::move(pieces));
-    std::vector<std::uint8_t> distances = distanceTable(space, space.goalIndex(), threads, progress);
+    std::vector<std::uint8_t> distances = distanceTable(space, space.goalIndex(), threads, nullptr, progress);
     return PatternTable{std::move(space), std::move(distances)};
 }
 
@@ -64,7 +64,7 @@ bool NumberedSolver::search(int offset, const std::array<std::uint8_t, kSlotCoun
 
 std::vector<std::uint8_t> buildColourTable(int threads, const LevelProgress& progress) {
     const ColourSpace space;
-    return distanceTable(space, space.indexOf(orderedState(true)), threads, progress);
+    return distanceTable(space, space.indexOf(orderedState(true)), threads, nullptr, progress);
 }
 
 ColourSolver::ColourSolver(TableBytes table) : table_(std::move(table)) {}

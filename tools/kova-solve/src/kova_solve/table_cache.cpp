@@ -121,38 +121,19 @@ void recordChecked(const std::filesystem::path& file, const CheckedIdentity& ide
 
 }  // namespace
 
-TableBytes::~TableBytes() { release(); }
-
-TableBytes::TableBytes(TableBytes&& other) noexcept { *this = std::move(other); }
-
-TableBytes& TableBytes::operator=(TableBytes&& other) noexcept {
-    if (this == &other) return *this;
-    release();
-    const bool ownsVector = other.map_ == nullptr;
-    owned_ = std::move(other.owned_);
-    map_ = std::exchange(other.map_, nullptr);
-    mapLength_ = std::exchange(other.mapLength_, 0);
-    data_ = ownsVector ? owned_.data() : other.data_;
-    size_ = std::exchange(other.size_, 0);
-    other.data_ = nullptr;
-    return *this;
+TableBytes::TableBytes(std::vector<std::uint8_t> bytes) {
+    auto owned = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    data_ = owned->data();
+    size_ = owned->size();
+    holder_ = std::move(owned);
 }
 
 TableBytes TableBytes::mapped(void* base, std::size_t mapLength, std::size_t offset, std::size_t size) {
     TableBytes table;
-    table.map_ = base;
-    table.mapLength_ = mapLength;
+    table.holder_ = std::shared_ptr<const void>(base, [mapLength](const void* map) { ::munmap(const_cast<void*>(map), mapLength); });
     table.data_ = static_cast<const std::uint8_t*>(base) + offset;
     table.size_ = size;
     return table;
-}
-
-void TableBytes::release() {
-    if (map_) ::munmap(map_, mapLength_);
-    map_ = nullptr;
-    owned_.clear();
-    data_ = nullptr;
-    size_ = 0;
 }
 
 bool TableBytes::operator==(const std::vector<std::uint8_t>& other) const {

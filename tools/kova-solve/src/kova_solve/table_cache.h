@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,19 +11,15 @@
 
 namespace kova::solve {
 
-// A distance table's bytes: held in memory, or mapped read-only from the cache.
+// A distance table's bytes: held in memory, or mapped read-only from the cache. Copies
+// share the bytes.
 class TableBytes {
 public:
     TableBytes() = default;
-    TableBytes(std::vector<std::uint8_t> bytes) : owned_(std::move(bytes)), data_(owned_.data()), size_(owned_.size()) {}
-    ~TableBytes();
-    TableBytes(TableBytes&& other) noexcept;
-    TableBytes& operator=(TableBytes&& other) noexcept;
-    TableBytes(const TableBytes&) = delete;
-    TableBytes& operator=(const TableBytes&) = delete;
+    TableBytes(std::vector<std::uint8_t> bytes);
 
     // The `size` bytes at `offset` of a read-only mapping of `mapLength` bytes at `base`,
-    // which the table unmaps when it goes.
+    // which is unmapped when the last table that shares it goes.
     static TableBytes mapped(void* base, std::size_t mapLength, std::size_t offset, std::size_t size);
 
     const std::uint8_t* data() const { return data_; }
@@ -32,11 +29,7 @@ public:
     bool operator==(const std::vector<std::uint8_t>& other) const;
 
 private:
-    void release();
-
-    std::vector<std::uint8_t> owned_;
-    void* map_ = nullptr;
-    std::size_t mapLength_ = 0;
+    std::shared_ptr<const void> holder_;
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
 };
