@@ -43,7 +43,7 @@ public:
             solve::PatternSpace space(patterns[i]);
             const std::string note = "tabla " + std::to_string(i + 1) + " de " + std::to_string(patterns.size());
             solve::TableBytes distances = table(patternTableName(patterns[i]), space.size(), note, progress, stop,
-                                                        [&] { return solve::distanceTable(space, space.goalIndex(), solve::workerCount(), &stop); });
+                                                [&] { return solve::distanceTable(space, space.goalIndex(), solve::workerCount(), &stop); });
             tables.push_back(solve::PatternTable{std::move(space), std::move(distances)});
         }
         return std::make_unique<solve::NumberedSolver>(std::move(tables));
