@@ -252,3 +252,13 @@ TEST(KovaSolveStandardSolvers, CacheNotes) {
         unsetenv("XDG_CACHE_HOME");
     }
 }
+
+// A long kova.txt is read record by record to its end.
+TEST(KovaSolveCommand, TenThousandRecords) {
+    std::string file;
+    for (int i = 0; i < 10000; ++i) file += recordText(std::to_string(i), kExampleRows, {"x+", "y+"});
+    const CommandRun result = run({"--file", "-"}, file + "\x1a");
+    EXPECT_EQ(result.status, 0) << result.err.substr(0, 200);
+    EXPECT_EQ(result.solves, 10000);
+    EXPECT_NE(result.out.find("Registro 10000 (l\u00ednea 339967): Operador:9999\n"), std::string::npos);
+}
