@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: unit and scenario tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the end-to-end tests that play the real binary in tmux.
+# UndefinedBehaviorSanitizer, and the end-to-end tests that play the real binary in tmux;
+# the threaded solver tests also under ThreadSanitizer.
+# Then it installs and packages a Release build and checks the result (check-package.sh).
 # Where clang++ with libFuzzer is at hand, the fuzz targets also run for a few seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh test
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKOVA_TESTS=ON -DKOVA_WERROR=ON -DKOVA_SANITIZE=ON >/dev/null
 cmake --build build-test -j "$(nproc)"
 (cd build-test && ctest --output-on-failure -j "$(nproc)")
+bash scripts/check-package.sh
+
+# The threaded code under ThreadSanitizer: the solver tests that build distance tables and
+# take a census on several threads (on small spaces, so that this stays quick), and the
+# hints, whose tables are got ready on threads of their own while the game goes on.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVA_TSAN=ON -DKOVA_TESTS=ON -DKOVA_WERROR=ON >/dev/null
+cmake --build build-tsan -j "$(nproc)" --target kova_solve_tests kova_hints_tests
+build-tsan/tests/kova_solve_tests --gtest_brief=1 \
+    --gtest_filter='KovaSolveSolver.NumberedAnswersHaveTheBreadthFirstDistance:KovaSolveCensus.AgreesWithTheDistanceTable'
+build-tsan/tests/kova_hints_tests --gtest_brief=1
 
 # Whether clang++ can build a libFuzzer program.
 have_libfuzzer() {

@@ -73,6 +73,11 @@ KeyCode TextScreen::pollKey() {
     return device_.waitForKey(device_.now());
 }
 
+KeyCode TextScreen::waitForKeyUntil(Instant deadline) {
+    present();
+    return device_.waitForKey(deadline);
+}
+
 KeyCode TextScreen::waitForKey() {
     present();
     KeyCode key;

@@ -49,6 +49,7 @@ public:
     // to date whenever the program waits.
     KeyCode pollKey();          // the oldest waiting key, or the empty text at once
     KeyCode waitForKey();       // blocks until a key comes
+    KeyCode waitForKeyUntil(Instant deadline);  // ... or until `deadline`: the empty text then
     void discardWaitingKeys();  // drops every key waiting
     // Drops the keys typed ahead but keeps those of a paste (see Device::acceptPaste).
     void discardTypedKeys();

@@ -13,10 +13,11 @@
 #include "modes/game_keys.h"
 #include "modes/ordering_game.h"
 #include "puzzle/board.h"
-#include "puzzle/game_state.h"
+#include "puzzle/piece_styles.h"
 #include "puzzle/layouts.h"
 #include "puzzle/shuffle.h"
 #include "support/cross_checks.h"
+#include "support/deals.h"
 
 namespace kova {
 
@@ -37,62 +38,9 @@ const std::vector<KeyCode> kAltFunctionKeys = {extendedKey(104), extendedKey(107
 
 bool isBandCell(int row, int col) { return row == 3 || row == 4 || col == 3 || col == 4; }
 
-// The random numbers with which the shuffle picks `cell`: row first, then column.
-void appendDraw(std::vector<double>& script, CellPlace cell) {
-    script.push_back((cell.first - 2) / 4.0 + 0.125);
-    script.push_back((cell.second - 2) / 4.0 + 0.125);
-}
-
-// A random script under which the shuffle makes exactly `swaps`, padded to the full count
-// with pairs of swaps of (2, 3) and (2, 4) that cancel out.
-std::vector<double> shuffleScript(const std::vector<std::pair<CellPlace, CellPlace>>& swaps) {
-    EXPECT_EQ((kShuffleSwaps - static_cast<int>(swaps.size())) % 2, 0);
-    std::vector<double> script;
-    for (const auto& [first, second] : swaps) {
-        appendDraw(script, first);
-        appendDraw(script, second);
-    }
-    for (int i = static_cast<int>(swaps.size()); i < kShuffleSwaps; ++i) {
-        appendDraw(script, {2, 3});
-        appendDraw(script, {2, 4});
-    }
-    return script;
-}
-
-// The swaps that turn the ordered cross into `target`, a rearrangement of its pieces.
-std::vector<std::pair<CellPlace, CellPlace>> swapsTo(const Board& target) {
-    Board board = orderedCross(kModeNumeros);
-    std::vector<std::pair<CellPlace, CellPlace>> swaps;
-    const auto cells = crossCells();
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const auto [row, col] = cells[i];
-        if (board[row][col] == target[row][col]) continue;
-        for (std::size_t j = i + 1; j < cells.size(); ++j) {
-            const auto [r, c] = cells[j];
-            if (board[r][c] == target[row][col]) {
-                std::swap(board[row][col], board[r][c]);
-                swaps.push_back({cells[i], cells[j]});
-                break;
-            }
-        }
-    }
-    EXPECT_EQ(board, target);
-    return swaps;
-}
-
-// A scramble that brings both arms back to the centre, so a shuffle can deal its result.
-const std::vector<std::string_view> kScramble = {kMoveLeft, kMoveUp,    kMoveRight, kMoveDown,
-                                                 kMoveRight, kMoveUp, kMoveLeft, kMoveDown};
 // The arrows that undo it, last move first.
 const std::vector<KeyCode> kUnscrambleKeys = {kUp, kRight, kDown, kLeft, kUp, kLeft, kDown, kRight};
 
-Board scrambledCross() {
-    Board board = orderedCross(kModeNumeros);
-    BarOffsets offsets;
-    for (std::string_view op : kScramble) applyMove(board, offsets, op);
-    EXPECT_EQ(offsets, BarOffsets{});
-    return board;
-}
 
 
 // How a cell value shows, by the appearance tables of each mode.
@@ -131,7 +79,7 @@ struct OrderingGameTest : ::testing::Test {
     TextScreen screen{device};
     AppendingRecordFile records;
     ProgramState program{screen, device, records};
-    GameState& game = program.game;
+    Game& game = program.game;
 
     // Starts a game as the main menu does: from the 40-column menu screen, with the
     // game mode already set.
@@ -140,7 +88,7 @@ struct OrderingGameTest : ::testing::Test {
         screen.setWidth(40);
         screen.setColours(7, 1, 1);
         screen.clearScreen();
-        game.gameMode = static_cast<std::int16_t>(mode);
+        program.gameMode = static_cast<std::int16_t>(mode);
         playOrderingGame(program, mode);
     }
 
@@ -152,7 +100,7 @@ struct OrderingGameTest : ::testing::Test {
 
     Board entryBoard(int index) const {
         Board board{};
-        const Snapshot& entry = game.history.entries[static_cast<std::size_t>(index)];
+        const Snapshot& entry = game.history().entry(index);
         for (int row = 1; row <= 6; ++row)
             for (int col = 1; col <= 6; ++col) board[row][col] = entry.board[(row - 1) * 6 + (col - 1)];
         return board;
@@ -182,7 +130,7 @@ TEST_F(OrderingGameTest, SidePanelTextsAndColours) {
         TextScreen s{d};
         AppendingRecordFile r;
         ProgramState p{s, d, r};
-        p.game.gameMode = static_cast<std::int16_t>(mode);
+        p.gameMode = static_cast<std::int16_t>(mode);
         EXPECT_THROW(playOrderingGame(p, mode), TestDevice::KeysExhausted);
 
         const std::vector<Text> panel = {
@@ -229,12 +177,12 @@ TEST_F(OrderingGameTest, DealsAValidShuffleAndRecordsItAsEntryZero) {
         TextScreen s{d};
         AppendingRecordFile r;
         ProgramState p{s, d, r};
-        p.game.gameMode = kModeNumeros;
+        p.gameMode = kModeNumeros;
         EXPECT_THROW(playOrderingGame(p, kModeNumeros), TestDevice::KeysExhausted);
 
-        const Board& position = p.game.position;
-        EXPECT_EQ(p.game.goal, ordered);
-        EXPECT_EQ(p.game.offsets, BarOffsets{});
+        const Board& position = p.game.position();
+        EXPECT_EQ(p.game.goal(), ordered);
+        EXPECT_EQ(p.game.offsets(), BarOffsets{});
         std::vector<int> pieces;
         for (int row = 0; row <= 6; ++row)
             for (int col = 0; col <= 6; ++col) {
@@ -250,9 +198,9 @@ TEST_F(OrderingGameTest, DealsAValidShuffleAndRecordsItAsEntryZero) {
         EXPECT_TRUE(isEvenPermutation(position));
         expectBoardShows(s, kModeNumeros, position, ordered);
 
-        EXPECT_EQ(p.game.history.current, 0);
-        EXPECT_EQ(p.game.history.last, 0);
-        const Snapshot& entry = p.game.history.entries[0];
+        EXPECT_EQ(p.game.history().current(), 0);
+        EXPECT_EQ(p.game.history().last(), 0);
+        const Snapshot& entry = p.game.history().entry(0);
         for (int row = 1; row <= 6; ++row)
             for (int col = 1; col <= 6; ++col) EXPECT_EQ(entry.board[(row - 1) * 6 + col - 1], position[row][col]);
         EXPECT_EQ(entry.xOffset, 1);
@@ -381,18 +329,18 @@ TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
             TextScreen s{d};
             AppendingRecordFile r;
             ProgramState p{s, d, r};
-            p.game.gameMode = static_cast<std::int16_t>(mode);
+            p.gameMode = static_cast<std::int16_t>(mode);
             playOrderingGame(p, mode);
 
-            const GameState& g = p.game;
+            const Game& g = p.game;
             EXPECT_EQ(d.keysWaiting(), stream.size() - consumed);
             EXPECT_EQ(d.beeps(), expected.beeps);
-            EXPECT_EQ(g.position, expected.position);
-            EXPECT_EQ(g.offsets, expected.offsets);
-            EXPECT_EQ(g.history.current, expected.current);
-            EXPECT_EQ(g.history.last, expected.last);
+            EXPECT_EQ(g.position(), expected.position);
+            EXPECT_EQ(g.offsets(), expected.offsets);
+            EXPECT_EQ(g.history().current(), expected.current);
+            EXPECT_EQ(g.history().last(), expected.last);
             for (int i = 0; i <= expected.last; ++i) {
-                const Snapshot& entry = g.history.entries[static_cast<std::size_t>(i)];
+                const Snapshot& entry = g.history().entry(i);
                 const ExpectedGame::Entry& want = expected.entries[static_cast<std::size_t>(i)];
                 for (int row = 1; row <= 6; ++row)
                     for (int col = 1; col <= 6; ++col)
@@ -418,9 +366,9 @@ TEST_F(OrderingGameTest, AltFunctionKeysAreNotArrows) {
     device.pushKey(kEsc);
     play(kModeNumeros);
     EXPECT_EQ(device.beeps(), 0);
-    EXPECT_EQ(game.position, game.goal);
-    EXPECT_EQ(game.offsets, BarOffsets{});
-    EXPECT_EQ(game.history.last, 0);
+    EXPECT_EQ(game.position(), game.goal());
+    EXPECT_EQ(game.offsets(), BarOffsets{});
+    EXPECT_EQ(game.history().last(), 0);
 }
 
 TEST_F(OrderingGameTest, UndoingTheScrambleShowsTheBannerAtOnce) {
@@ -429,10 +377,10 @@ TEST_F(OrderingGameTest, UndoingTheScrambleShowsTheBannerAtOnce) {
     playUntilKeysRunOut(kModeNumeros);
 
     ASSERT_EQ(entryBoard(0), scrambledCross());
-    ASSERT_NE(entryBoard(0), game.goal);
-    EXPECT_EQ(game.position, game.goal);
-    EXPECT_EQ(game.history.current, 8);
-    expectBoardShows(screen, kModeNumeros, game.goal, game.goal);
+    ASSERT_NE(entryBoard(0), game.goal());
+    EXPECT_EQ(game.position(), game.goal());
+    EXPECT_EQ(game.history().current(), 8);
+    expectBoardShows(screen, kModeNumeros, game.goal(), game.goal());
     EXPECT_EQ(device.beeps(), 0);
 
     struct BannerText {
@@ -469,7 +417,7 @@ TEST_F(OrderingGameTest, SolvedBannerSwallowsEveryKeyButEnter) {
         d.pushKeys(kUnscrambleKeys);
         d.pushKeys(swallowed);
         if (enter) d.pushKeys({kEnter, kLeft});
-        p.game.gameMode = kModeNumeros;
+        p.gameMode = kModeNumeros;
         if (enter) {
             playOrderingGame(p, kModeNumeros);
             EXPECT_EQ(d.keysWaiting(), 1u);  // back to the caller right after Enter
@@ -477,10 +425,10 @@ TEST_F(OrderingGameTest, SolvedBannerSwallowsEveryKeyButEnter) {
             EXPECT_THROW(playOrderingGame(p, kModeNumeros), TestDevice::KeysExhausted);
         }
         EXPECT_EQ(d.beeps(), 0);
-        EXPECT_EQ(p.game.position, p.game.goal);
-        EXPECT_EQ(p.game.history.current, 8);
-        EXPECT_EQ(p.game.history.last, 8);
-        expectBoardShows(s, kModeNumeros, p.game.goal, p.game.goal);
+        EXPECT_EQ(p.game.position(), p.game.goal());
+        EXPECT_EQ(p.game.history().current(), 8);
+        EXPECT_EQ(p.game.history().last(), 8);
+        expectBoardShows(s, kModeNumeros, p.game.goal(), p.game.goal());
         EXPECT_TRUE(bannerShown(s));
     }
 }
@@ -490,12 +438,12 @@ TEST_F(OrderingGameTest, ReachingTheGoalWithoutAMoveIsNotAnnounced) {
     dealOrderedCross();
     device.pushKeys({kLeft, "A", "s", "a"});
     playUntilKeysRunOut(kModeNumeros);
-    EXPECT_EQ(game.position, game.goal);
-    EXPECT_EQ(game.history.current, 0);
-    EXPECT_EQ(game.history.last, 1);
+    EXPECT_EQ(game.position(), game.goal());
+    EXPECT_EQ(game.history().current(), 0);
+    EXPECT_EQ(game.history().last(), 1);
     EXPECT_FALSE(bannerShown(screen));
     EXPECT_EQ(screen.text(20, 57, 20), std::string(20, ' '));
-    expectBoardShows(screen, kModeNumeros, game.goal, game.goal);
+    expectBoardShows(screen, kModeNumeros, game.goal(), game.goal());
     EXPECT_EQ(device.beeps(), 0);
 }
 
@@ -504,7 +452,7 @@ TEST_F(OrderingGameTest, AMoveBackOntoTheDealtGoalIsAnnounced) {
     device.pushKeys({kLeft, kRight});
     playUntilKeysRunOut(kModeColores);
     EXPECT_TRUE(bannerShown(screen));
-    EXPECT_EQ(game.history.current, 2);
+    EXPECT_EQ(game.history().current(), 2);
 }
 
 TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
@@ -525,13 +473,13 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     device.pushKeys({kLeft, "A", "S"});
     playUntilKeysRunOut(kModeNumeros);
     EXPECT_EQ(device.beeps(), 5);
-    EXPECT_EQ(game.history.current, 0);
-    EXPECT_EQ(game.history.last, 0);
-    EXPECT_EQ(game.position, afterLeft);
-    EXPECT_EQ(game.offsets, leftOffsets);
+    EXPECT_EQ(game.history().current(), 0);
+    EXPECT_EQ(game.history().last(), 0);
+    EXPECT_EQ(game.position(), afterLeft);
+    EXPECT_EQ(game.offsets(), leftOffsets);
     EXPECT_EQ(entryBoard(0), afterLeft);
-    EXPECT_EQ(game.history.entries[0].xOffset, 0);
-    expectBoardShows(screen, kModeNumeros, afterLeft, game.goal);
+    EXPECT_EQ(game.history().entry(0).xOffset, 0);
+    expectBoardShows(screen, kModeNumeros, afterLeft, game.goal());
 
     // The next move goes to entry 1, and A walks back to the new entry 0.
     TestDevice d;
@@ -541,12 +489,12 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     d.setRandomSequence(shuffleScript(swapsTo(scrambled)));
     d.pushKeys(sixHundredMoves);
     d.pushKeys({kLeft, kRight, "A", "A", kEsc});
-    p.game.gameMode = kModeNumeros;
+    p.gameMode = kModeNumeros;
     playOrderingGame(p, kModeNumeros);
     EXPECT_EQ(d.beeps(), 4);
-    EXPECT_EQ(p.game.history.current, 0);
-    EXPECT_EQ(p.game.history.last, 1);
-    EXPECT_EQ(p.game.position, afterLeft);
+    EXPECT_EQ(p.game.history().current(), 0);
+    EXPECT_EQ(p.game.history().last(), 1);
+    EXPECT_EQ(p.game.position(), afterLeft);
     EXPECT_FALSE(bannerShown(s));
 }
 
@@ -555,9 +503,9 @@ TEST_F(OrderingGameTest, EscRightAfterSetUpReturnsSilently) {
     play(kModeNumeros);
     EXPECT_EQ(device.keysWaiting(), 1u);
     EXPECT_EQ(device.beeps(), 0);
-    EXPECT_EQ(game.history.current, 0);
-    EXPECT_EQ(game.history.last, 0);
-    EXPECT_EQ(game.offsets, BarOffsets{});
+    EXPECT_EQ(game.history().current(), 0);
+    EXPECT_EQ(game.history().last(), 0);
+    EXPECT_EQ(game.offsets(), BarOffsets{});
     EXPECT_FALSE(bannerShown(screen));
 }
 
@@ -566,7 +514,7 @@ TEST_F(OrderingGameTest, EscLeavesAtOnceWhateverThePosition) {
     device.pushKeys({kLeft, kUp, kEsc, kDown});
     play(kModeNumeros);
     EXPECT_EQ(device.keysWaiting(), 1u);
-    EXPECT_EQ(game.history.current, 2);
+    EXPECT_EQ(game.history().current(), 2);
     EXPECT_EQ(device.beeps(), 0);
 }
 
@@ -585,7 +533,7 @@ TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
     EXPECT_EQ(screen.cell(10, 17).background, 7);
     EXPECT_EQ(screen.cell(11, 17).background, 1);
     EXPECT_EQ(device.beeps(), 0);
-    EXPECT_EQ(game.gameMode, kModeNumeros);
+    EXPECT_EQ(program.gameMode, kModeNumeros);
 
     // Down Enter: COLORES, drawn in the colour groups.
     TestDevice d;
@@ -595,10 +543,10 @@ TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
     typeAfterTitle(d, {kDown, kEnter});
     EXPECT_THROW(runKova(p), TestDevice::KeysExhausted);
     EXPECT_EQ(s.width(), 80);
-    EXPECT_EQ(p.game.gameMode, kModeColores);
+    EXPECT_EQ(p.gameMode, kModeColores);
     EXPECT_EQ(s.text(8, 60, 7), "COLORES");
-    EXPECT_EQ(p.game.goal, orderedCross(kModeColores));
-    expectBoardShows(s, kModeColores, p.game.position, p.game.goal);
+    EXPECT_EQ(p.game.goal(), orderedCross(kModeColores));
+    expectBoardShows(s, kModeColores, p.game.position(), p.game.goal());
 }
 
 }  // namespace
