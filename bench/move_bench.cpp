@@ -2,11 +2,13 @@
 
 #include <string_view>
 
-#include "console/test_device.h"
+#include "support/test_device.h"
 #include "console/text_screen.h"
 #include "puzzle/game_screen.h"
 #include "puzzle/game_state.h"
 #include "puzzle/layouts.h"
+
+namespace kova {
 
 namespace {
 
@@ -64,3 +66,5 @@ void BM_StepAndDraw(benchmark::State& state) {
 BENCHMARK(BM_StepAndDraw);
 
 }  // namespace
+
+}  // namespace kova

@@ -9,6 +9,8 @@
 #include "modes/study_mode.h"
 #include "ui/selection_menu.h"
 
+namespace kova {
+
 namespace {
 
 constexpr int kMenuTop = 7;
@@ -37,7 +39,7 @@ const std::vector<std::string>& mainMenuItems() {
 int runKova(ProgramState& program) {
     TextScreen& screen = program.screen;
     program.keys = makeKeyTexts();
-    screen.seedRandom(screen.clockSeconds());
+    program.random.seed(screen.clockSeconds());
     playTitle(screen);
 
     do {
@@ -54,3 +56,5 @@ int runKova(ProgramState& program) {
     screen.present();
     return 0;
 }
+
+}  // namespace kova

@@ -1,5 +1,7 @@
 #include "app/title.h"
 
+namespace kova {
+
 namespace {
 
 constexpr int kFigureColour = 7;   // light grey
@@ -43,3 +45,5 @@ void pauseSeconds(TextScreen& screen, float seconds) {
         if (elapsed > seconds) return;
     }
 }
+
+}  // namespace kova

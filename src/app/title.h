@@ -5,6 +5,8 @@
 
 #include "console/text_screen.h"
 
+namespace kova {
+
 inline constexpr int kTitleTop = 5;          // row of the figure's first line
 inline constexpr int kTitleLastColumn = 20;  // the slide runs from column 1 to here
 inline constexpr int kTitleHoldColumn = 10;  // where the figure stands still for a while
@@ -37,3 +39,5 @@ void playTitle(TextScreen& screen);
 
 // Waits until more than `seconds` have passed on the clock, across midnight too.
 void pauseSeconds(TextScreen& screen, float seconds);
+
+}  // namespace kova

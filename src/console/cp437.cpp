@@ -5,6 +5,8 @@
 #include <array>
 #include <utility>
 
+namespace kova {
+
 namespace {
 
 constexpr std::array<char32_t, 256> kCp437ToUnicode = {
@@ -62,3 +64,5 @@ int unicodeToCp437(char32_t codePoint) {
     if (it != reverse.end() && it->first == codePoint) return it->second;
     return -1;
 }
+
+}  // namespace kova

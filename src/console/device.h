@@ -2,9 +2,11 @@
 
 #include "console/key_code.h"
 
+namespace kova {
+
 class TextScreen;
 
-// What stands in for the PC display, keyboard, speaker, clock and random source.
+// What stands in for the PC display, keyboard, speaker and clock.
 // The text screen model calls `present` before every key poll, clock read and beep,
 // so whatever changed is on the display before the program waits.
 class Device {
@@ -24,9 +26,6 @@ public:
     // Seconds since midnight, to at least a hundredth; back to 0 at midnight. May sleep
     // a few milliseconds, so that a loop reading the clock leaves the processor idle.
     virtual double clockSeconds() = 0;
-
-    virtual void seedRandom(double seed) = 0;
-
-    // Uniform in [0, 1), never 1.
-    virtual double randomUnit() = 0;
 };
+
+}  // namespace kova

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace kova {
+
 // The text a key poll delivers: empty when no key waits, one byte for an ordinary key
 // (its code page 437 code), or NUL followed by the scan code for an extended key.
 using KeyCode = std::string;
@@ -23,3 +25,5 @@ inline KeyCode extendedKey(unsigned char scanCode) {
 
 // The one-byte text of an ordinary key.
 inline KeyCode ordinaryKey(unsigned char code) { return KeyCode(1, static_cast<char>(code)); }
+
+}  // namespace kova

@@ -2,6 +2,8 @@
 
 #include "console/key_code.h"
 
+namespace kova {
+
 // The key texts that every key loop compares whole key texts against; built once at
 // start-up and only read afterwards. (Never include this next to curses.h, whose
 // macros carry the same names.)
@@ -27,3 +29,5 @@ inline KeyTexts makeKeyTexts() {
     keys.KEY_BACKSPACE = ordinaryKey(kCodeBackspace);
     return keys;
 }
+
+}  // namespace kova

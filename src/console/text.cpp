@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-std::string charText(int code) { return std::string(1, static_cast<char>(code & 0xFF)); }
+namespace kova {
 
 std::string toUpper(std::string_view text) {
     std::string upper(text);
@@ -31,3 +31,5 @@ std::string joinTexts(std::initializer_list<std::string_view> parts) {
     for (std::string_view part : parts) joined.append(part);
     return joined;
 }
+
+}  // namespace kova

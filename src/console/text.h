@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-// Text helpers over code page 437 byte strings.
+namespace kova {
 
-// The one-character text of code 0..255.
-std::string charText(int code);
+// Text helpers over code page 437 byte strings.
 
 // A copy with a..z turned into A..Z; every other byte, accented letters included, unchanged.
 std::string toUpper(std::string_view text);
@@ -27,3 +26,5 @@ std::string numberText(int value);
 
 // The texts joined in order.
 std::string joinTexts(std::initializer_list<std::string_view> parts);
+
+}  // namespace kova

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace kova {
+
 TextScreen::TextScreen(Device& device) : device_(device) { dirty_.set(); }
 
 void TextScreen::selectTextMode() {
@@ -92,10 +94,6 @@ double TextScreen::clockSeconds() {
     return device_.clockSeconds();
 }
 
-void TextScreen::seedRandom(double seed) { device_.seedRandom(seed); }
-
-double TextScreen::randomUnit() { return device_.randomUnit(); }
-
 std::string TextScreen::text(int row, int column, int count) const {
     std::string result;
     for (int c = column; c < column + count && c <= width_; ++c)
@@ -146,3 +144,5 @@ void TextScreen::putCharacter(unsigned char character) {
     dirty_.set(cursorRow_ - 1);
     ++cursorColumn_;
 }
+
+}  // namespace kova

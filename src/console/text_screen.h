@@ -9,6 +9,8 @@
 #include "console/device.h"
 #include "console/key_code.h"
 
+namespace kova {
+
 // One character cell of the PC text screen.
 struct Cell {
     unsigned char character = ' ';  // code page 437 code
@@ -25,7 +27,7 @@ inline constexpr int kMaxColumns = 80;
 
 // The PC colour text screen: 25 rows of 40 or 80 cells, a cursor, the current colours and
 // the border, with the PC's printing and scrolling rules. A plain in-memory model; the
-// device shows it and delivers keys, beeps, the clock and random numbers.
+// device shows it and delivers keys, beeps and the clock.
 class TextScreen {
 public:
     explicit TextScreen(Device& device);
@@ -42,17 +44,14 @@ public:
     void printNumberLine(int value);
     void clearScreen();
 
-    // Keyboard, sound, clock and random source.
+    // Keyboard, sound and clock.
     KeyCode pollKey();
     KeyCode waitForKey();       // polls until a key comes
     void discardWaitingKeys();  // polls until no key waits
     void beep();
     double clockSeconds();
-    void seedRandom(double seed);
-    double randomUnit();
 
     // Reading the model back.
-    bool inTextMode() const { return textMode_; }
     int width() const { return width_; }
     int cursorRow() const { return cursorRow_; }
     int cursorColumn() const { return cursorColumn_; }
@@ -89,3 +88,5 @@ private:
     std::bitset<kScreenRows> dirty_;
     bool layoutChanged_ = true;
 };
+
+}  // namespace kova

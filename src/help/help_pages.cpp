@@ -4,6 +4,8 @@
 
 #include "ui/box.h"
 
+namespace kova {
+
 namespace {
 
 constexpr int kTextColour = 7;   // light grey
@@ -138,3 +140,5 @@ void helpFooter(TextScreen& screen, const KeyTexts& keys, HelpState& help) {
     screen.discardWaitingKeys();
     ++help.helpPage;
 }
+
+}  // namespace kova

@@ -4,6 +4,8 @@
 #include "console/key_texts.h"
 #include "console/text_screen.h"
 
+namespace kova {
+
 inline constexpr int kHelpPageCount = 5;
 
 // Where the help stands: the page being shown (1..kHelpPageCount) and the key that
@@ -25,3 +27,5 @@ void drawHelpHeader(TextScreen& screen, int helpPage);
 // Draws the footer with the page counter, waits for Enter or Esc (into `helpKey`),
 // throws away the keys typed after it and moves `helpPage` on by one.
 void helpFooter(TextScreen& screen, const KeyTexts& keys, HelpState& help);
+
+}  // namespace kova

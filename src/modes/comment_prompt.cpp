@@ -3,6 +3,8 @@
 #include "console/text.h"
 #include "modes/program_state.h"
 
+namespace kova {
+
 namespace {
 
 constexpr int kMarkColour = 23;  // blinking light grey
@@ -69,3 +71,5 @@ OperatorComment readOperatorComment(ProgramState& program) {
         }
     }
 }
+
+}  // namespace kova

@@ -4,6 +4,8 @@
 
 #include "console/key_code.h"
 
+namespace kova {
+
 struct ProgramState;
 
 // The comment prompt's place on the 80-column game screen: "Operador:" from column 4 of
@@ -24,3 +26,5 @@ struct OperatorComment {
 // leaves the prompt's columns blank. A key it cannot take beeps. After each key, the keys
 // typed ahead are discarded.
 OperatorComment readOperatorComment(ProgramState& program);
+
+}  // namespace kova

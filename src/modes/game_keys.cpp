@@ -3,6 +3,8 @@
 #include "console/text.h"
 #include "puzzle/board.h"
 
+namespace kova {
+
 KeyCode normalizeGameKey(const KeyCode& key) { return key.size() == 1 ? toUpper(key) : key; }
 
 KeyCode waitForGameKey(TextScreen& screen) { return normalizeGameKey(screen.waitForKey()); }
@@ -14,3 +16,5 @@ std::string_view moveForKey(const KeyTexts& keys, const KeyCode& key) {
     if (key == keys.KEY_DOWN) return kMoveDown;
     return {};
 }
+
+}  // namespace kova

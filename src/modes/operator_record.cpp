@@ -5,6 +5,8 @@
 #include "modes/record_file.h"
 #include "puzzle/game_state.h"
 
+namespace kova {
+
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -78,7 +80,9 @@ void saveOperatorRecord(ProgramState& program) {
     const OperatorComment comment = readOperatorComment(program);
     if (comment.lastPromptKey == program.keys.KEY_ESC) return;
     const GameState& game = program.game;
-    const std::string record = buildOperatorRecord(comment.text, game.position, game.pieceStyles.fileLabels,
+    const std::string record = buildOperatorRecord(comment.text, game.position, kPieceStyles.fileLabels,
                                                    operatorsToCurrent(game.history));
-    if (!appendRecordFile(kRecordFileName, record)) showSaveFailure(program.screen);
+    if (!program.records.append(record)) showSaveFailure(program.screen);
 }
+
+}  // namespace kova

@@ -8,10 +8,9 @@
 #include "puzzle/board.h"
 #include "puzzle/move_history.h"
 
-struct ProgramState;
+namespace kova {
 
-// The record file the study mode's G command appends to, in the current directory.
-inline constexpr const char* kRecordFileName = "kova.txt";
+struct ProgramState;
 
 // The line of 37 hyphens that opens and closes every record.
 inline constexpr std::string_view kRecordRule = "-------------------------------------";
@@ -33,3 +32,5 @@ std::string buildOperatorRecord(std::string_view comment, const Board& position,
 // it beeps once and says so on the prompt's row; nothing else on screen changes, and
 // neither the position nor the history.
 void saveOperatorRecord(ProgramState& program);
+
+}  // namespace kova

@@ -9,6 +9,8 @@
 #include "puzzle/move_history.h"
 #include "puzzle/shuffle.h"
 
+namespace kova {
+
 namespace {
 
 constexpr int kBannerColour = 31;  // bright white, blinking
@@ -43,7 +45,7 @@ void playOrderingGame(ProgramState& program, int mode) {
     setUpGameScreen(program.screen, game);
     loadLayouts(game, mode);
     drawSidePanel(program, mode);
-    shuffleBoard(program.screen, game.position);
+    shuffleBoard(program.random, game.position);
     drawBoard(program.screen, game);
     record(game, "");
 
@@ -90,3 +92,5 @@ void showSolvedBanner(ProgramState& program) {
     while (waitForGameKey(screen) != program.keys.KEY_ENTER) {
     }
 }
+
+}  // namespace kova

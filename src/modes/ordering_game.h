@@ -3,6 +3,8 @@
 #include "console/key_code.h"
 #include "modes/program_state.h"
 
+namespace kova {
+
 // NUMEROS (mode 1) and COLORES (mode 2): shuffles the cross and lets the player order it
 // again. Returns on Esc, or once the solved banner has been acknowledged with Enter.
 // Expects `program.game.gameMode` to hold `mode` already, as the main menu leaves it.
@@ -15,3 +17,5 @@ KeyCode handlePlayKeys(ProgramState& program);
 // Shows the blinking solved banner beside the board and waits for Enter, dropping every
 // other key.
 void showSolvedBanner(ProgramState& program);
+
+}  // namespace kova

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <string>
 
+namespace kova {
+
 namespace {
 
 constexpr char kEndOfFileMark = 26;
@@ -92,3 +94,5 @@ bool appendRecordFile(const char* path, std::string_view record) {
     if (::close(fd) != 0) saved = false;
     return saved;
 }
+
+}  // namespace kova

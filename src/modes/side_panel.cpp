@@ -1,5 +1,7 @@
 #include "modes/side_panel.h"
 
+namespace kova {
+
 void printAt(TextScreen& screen, int row, int column, std::string_view text) {
     screen.moveCursor(row, column);
     screen.printLine(text);
@@ -12,3 +14,5 @@ void printHotKey(TextScreen& screen, int row, int column, std::string_view lette
     screen.setColours(kPanelTextColour, kPanelBackground);
     screen.printLine(rest);
 }
+
+}  // namespace kova

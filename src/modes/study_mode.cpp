@@ -9,6 +9,8 @@
 #include "modes/side_panel.h"
 #include "puzzle/layouts.h"
 
+namespace kova {
+
 namespace {
 
 constexpr int kListRows = 10;  // entries per page of the move list
@@ -106,3 +108,5 @@ void drawMoveList(TextScreen& screen, const GameState& game) {
         printAt(screen, screenRow, layout.panelColumn + 5, game.history.entries[static_cast<std::size_t>(entry)].opText());
     }
 }
+
+}  // namespace kova

@@ -2,6 +2,8 @@
 
 #include "console/key_code.h"
 
+namespace kova {
+
 class TextScreen;
 struct GameState;
 struct ProgramState;
@@ -17,3 +19,5 @@ KeyCode handleStudyKeys(ProgramState& program);
 // Draws the page of ten list entries that holds entry `current`, up to that entry; the
 // rest of the page, and every row at entry 0, is blank.
 void drawMoveList(TextScreen& screen, const GameState& game);
+
+}  // namespace kova

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace kova {
+
 namespace {
 
 // The numbered cross, ordered, both arms centred.
@@ -86,10 +88,4 @@ bool isSolved(const Board& position, const Board& goal) {
     return solved;
 }
 
-std::string_view oppositeMove(std::string_view op) {
-    if (op == kMoveLeft) return kMoveRight;
-    if (op == kMoveRight) return kMoveLeft;
-    if (op == kMoveUp) return kMoveDown;
-    if (op == kMoveDown) return kMoveUp;
-    return {};
-}
+}  // namespace kova

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace kova {
+
 // A 7 x 7 grid of cell values indexed [row][column], 0..6; only rows and columns 1..6
 // are used, row 1 at the top. 0 is an empty cell, 1..12 a numbered piece, 1..4 a colour group.
 using Board = std::array<std::array<std::int16_t, 7>, 7>;
@@ -48,5 +50,4 @@ void applyMove(Board& position, BarOffsets& offsets, std::string_view op);
 // True when every cell of rows and columns 1..6 of `position` equals that of `goal`.
 bool isSolved(const Board& position, const Board& goal);
 
-// The operator that undoes `op` ("x-" and "x+", "y+" and "y-"); empty for any other text.
-std::string_view oppositeMove(std::string_view op);
+}  // namespace kova

@@ -6,6 +6,8 @@
 #include "console/text_screen.h"
 #include "puzzle/game_state.h"
 
+namespace kova {
+
 namespace {
 
 // Code page 437 double-line box characters.
@@ -59,7 +61,7 @@ void drawReferencePatches(TextScreen& screen, const GameState& game) {
         {layout.boardTop + 16, layout.boardLeft + 32},
     };
     for (int group = 1; group <= 4; ++group) {
-        screen.setColours(1, game.pieceStyles.groupColours[group]);
+        screen.setColours(1, kPieceStyles.groupColours[group]);
         printAt(screen, places[group - 1].row, places[group - 1].column, kPatch);
     }
 }
@@ -72,7 +74,6 @@ void setUpGameScreen(TextScreen& screen, GameState& game) {
     screen.setColours(7, 1, 1);
     screen.clearScreen();
     clear(game.history);
-    loadPieceStyles(game);
     game.screenLayout = {.boardTop = 1, .boardLeft = 2, .listTop = 5, .panelColumn = 60};
     game.offsets = {.xOffset = 1, .yOffset = 1};
     drawFrame(screen, game.screenLayout);
@@ -89,7 +90,7 @@ void drawBoard(TextScreen& screen, const GameState& game) {
 void drawCell(TextScreen& screen, const GameState& game, int row, int col) {
     const int value = game.position[row][col];
     const int labelColour = value == game.goal[row][col] ? 0 : 7;
-    const PieceStyles& styles = game.pieceStyles;
+    const PieceStyles& styles = kPieceStyles;
     const bool grouped = game.gameMode == kModeColores;
     const int colour = grouped ? styles.groupColours[value] : styles.numberColours[value];
     const std::string_view label = grouped ? styles.groupLabels[value] : styles.numberLabels[value];
@@ -103,3 +104,5 @@ void drawCell(TextScreen& screen, const GameState& game, int row, int col) {
     screen.setColours(labelColour, colour);
     printAt(screen, top + 1, left + 2, label);
 }
+
+}  // namespace kova

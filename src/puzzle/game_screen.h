@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace kova {
+
 class TextScreen;
 struct GameState;
 
@@ -28,3 +30,5 @@ void drawBoard(TextScreen& screen, const GameState& game);
 // otherwise. COLORES uses the group tables, every other mode the number tables; the
 // cell's value is within the table of the mode, as every loaded layout keeps it.
 void drawCell(TextScreen& screen, const GameState& game, int row, int col);
+
+}  // namespace kova

@@ -7,6 +7,8 @@
 #include "puzzle/move_history.h"
 #include "puzzle/piece_styles.h"
 
+namespace kova {
+
 // The main-menu choice.
 enum : std::int16_t {
     kModeNone = 0,
@@ -25,7 +27,8 @@ struct GameState {
     Board position{};
     Board goal{};
     BarOffsets offsets;
-    PieceStyles pieceStyles;
     MoveHistory history;
     GameScreenLayout screenLayout;
 };
+
+}  // namespace kova

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace kova {
+
 struct GameState;
 
 // Fills `position` with the start grid and `goal` with the goal grid of the layout of
@@ -7,3 +9,5 @@ struct GameState;
 // alone: every layout has both arms centred, as the game-screen set-up leaves them.
 // Any other mode changes nothing.
 void loadLayouts(GameState& game, int mode);
+
+}  // namespace kova

@@ -3,6 +3,8 @@
 #include "console/text_screen.h"
 #include "puzzle/game_state.h"
 
+namespace kova {
+
 void clear(MoveHistory& history) {
     // assign keeps the vector's storage, which already holds every entry.
     history.entries.assign(kHistoryCapacity + 1, Snapshot{});
@@ -65,3 +67,5 @@ bool advanceForMove(TextScreen& screen, MoveHistory& history) {
     history.last = history.current;
     return false;
 }
+
+}  // namespace kova

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kova {
+
 class TextScreen;
 struct GameState;
 
@@ -57,3 +59,5 @@ void rewind(GameState& game);
 // and `last`. When the history is full it beeps three times, restarts both indices at 0
 // and returns true; the caller decides what the move then does.
 bool advanceForMove(TextScreen& screen, MoveHistory& history);
+
+}  // namespace kova

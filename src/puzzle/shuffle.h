@@ -2,13 +2,17 @@
 
 #include "puzzle/board.h"
 
-class TextScreen;
+namespace kova {
+
+class RandomSource;
 
 // Number of random two-piece swaps in a shuffle. Even, so that a numbered cross is always
 // dealt as an even permutation: the only kind the moves can solve.
 inline constexpr int kShuffleSwaps = 100;
 
 // Scrambles `position` by kShuffleSwaps swaps of two different pieces drawn at random
-// from rows and columns 2..5, taking its numbers from the screen's random source.
+// from rows and columns 2..5, taking its numbers from `random`.
 // Meant for a freshly loaded layout with both arms centred; does not draw.
-void shuffleBoard(TextScreen& screen, Board& position);
+void shuffleBoard(RandomSource& random, Board& position);
+
+}  // namespace kova

@@ -2,6 +2,8 @@
 
 #include "console/text.h"
 
+namespace kova {
+
 namespace {
 constexpr const char* kVertical = "\xB3";
 constexpr const char* kHorizontal = "\xC4";
@@ -22,3 +24,5 @@ void drawBox(TextScreen& screen, int top, int left, int bottom, int right) {
     screen.moveCursor(bottom, left);
     screen.printText(joinTexts({kBottomLeft, repeatChar(inner, kHorizontal), kBottomRight}));
 }
+
+}  // namespace kova

@@ -3,6 +3,8 @@
 #include "console/key_code.h"
 #include "console/text.h"
 
+namespace kova {
+
 namespace {
 
 constexpr int kFrameColour = 11;  // light cyan
@@ -76,3 +78,5 @@ int runSelectionMenu(TextScreen& screen, const std::vector<std::string>& items, 
         }
     }
 }
+
+}  // namespace kova

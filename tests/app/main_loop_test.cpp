@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/main_loop.h"
-#include "console/test_device.h"
+#include "support/test_device.h"
+#include "modes/record_file.h"
+
+namespace kova {
 
 namespace {
 
@@ -20,14 +23,16 @@ void typeAfterTitle(TestDevice& device, const std::vector<KeyCode>& keys) {
 struct ProgramTest : ::testing::Test {
     TestDevice device;
     TextScreen screen{device};
-    ProgramState program{screen, {}, {}};
+    AppendingRecordFile records;
+    ProgramState program{screen, device, records};
 };
 
 TEST_F(ProgramTest, EscAndFinEndWithStatusZeroOnAClearedScreen) {
     for (const auto& keys : {std::vector<KeyCode>{kEsc}, std::vector<KeyCode>{kUp, kEnter}}) {
         TestDevice d;
         TextScreen s{d};
-        ProgramState p{s, {}, {}};
+        AppendingRecordFile r;
+        ProgramState p{s, d, r};
         typeAfterTitle(d, keys);
         EXPECT_EQ(runKova(p), 0);
         EXPECT_EQ(p.game.gameMode, kModeNone);
@@ -67,3 +72,5 @@ TEST_F(ProgramTest, MenuIsBlueFortyColumnBox) {
 }
 
 }  // namespace
+
+}  // namespace kova

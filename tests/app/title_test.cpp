@@ -7,9 +7,11 @@
 #include "app/main_loop.h"
 #include "app/title.h"
 #include "console/key_texts.h"
-#include "console/test_device.h"
+#include "support/test_device.h"
 #include "console/text.h"
 #include "console/text_screen.h"
+
+namespace kova {
 
 namespace {
 
@@ -162,7 +164,8 @@ TEST(RunKova, TitleThenMenuThenHelpAndBack) {
     for (const KeyCode& key : {keys.KEY_DOWN, keys.KEY_DOWN, keys.KEY_DOWN, keys.KEY_ENTER, keys.KEY_ESC, keys.KEY_ESC})
         program.device.pushKeyAt(at += 0.5, key);
 
-    ProgramState state{program.screen, {}, {}};
+    AppendingRecordFile records;
+    ProgramState state{program.screen, program.device, records};
     EXPECT_EQ(runKova(state), 0);
 
     // Reduce the pictures shown to the screens they belong to.
@@ -189,3 +192,5 @@ TEST(RunKova, TitleThenMenuThenHelpAndBack) {
 }
 
 }  // namespace
+
+}  // namespace kova

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "console/test_device.h"
+#include "support/test_device.h"
 #include "console/text.h"
 #include "console/text_screen.h"
+
+namespace kova {
 
 namespace {
 
@@ -33,7 +35,6 @@ TEST(TextHelpers, BehaveOnBytes) {
     EXPECT_EQ(spaces(0), "");
     EXPECT_EQ(leftPart("abc", 5), "abc");
     EXPECT_EQ(leftPart("abc", 2), "ab");
-    EXPECT_EQ(charText(179), "\xB3");
 }
 
 TEST_F(ScreenTest, ClearGivesBlueRowsAndHomeCursor) {
@@ -153,3 +154,5 @@ TEST_F(ScreenTest, PollDeliversKeysInOrder) {
 }
 
 }  // namespace
+
+}  // namespace kova

@@ -7,6 +7,8 @@
 
 #include "fuzz/key_decoding_fuzzing.h"
 
+using namespace kova;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string broken = fuzzing::checkKeyDecoding({reinterpret_cast<const char*>(data), size});
     if (!broken.empty()) {

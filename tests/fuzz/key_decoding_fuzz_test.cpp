@@ -7,6 +7,8 @@
 
 #include "fuzz/key_decoding_fuzzing.h"
 
+namespace kova {
+
 namespace {
 
 TEST(KeyDecodingFuzz, NastyInputsKeepTheRules) {
@@ -78,3 +80,5 @@ TEST(KeyDecodingFuzz, RandomStreamsFromFixedSeedsKeepTheRules) {
 }
 
 }  // namespace
+
+}  // namespace kova

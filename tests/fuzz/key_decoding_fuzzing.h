@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/key_decoding.h"
+#include "terminal/key_decoding.h"
+
+namespace kova {
 
 namespace fuzzing {
 
@@ -119,3 +121,5 @@ inline std::string checkKeyDecoding(std::string_view bytes) {
 }
 
 }  // namespace fuzzing
+
+}  // namespace kova

@@ -12,6 +12,8 @@
 
 #include "fuzz/program_fuzzing.h"
 
+using namespace kova;
+
 namespace {
 
 std::filesystem::path gScratch;

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "fuzz/program_fuzzing.h"
-#include "modes/temp_directory.h"
+#include "support/temp_directory.h"
+
+namespace kova {
 
 namespace {
 
@@ -95,12 +97,11 @@ TEST(ProgramFuzz, RandomKeyStreamsInEveryModeKeepTheRulesAndLeaveCleanly) {
 // The checks themselves catch what they are for.
 TEST(ProgramFuzz, TheRecordCheckRejectsBrokenRecords) {
     GameState game;
-    loadPieceStyles(game);
     const Board start = boardFromGrid(kLayouts[kModeEstudio].start);
     Board moved = start;
     BarOffsets offsets;
     applyMove(moved, offsets, kMoveLeft);
-    const std::string good = buildOperatorRecord("abc", moved, game.pieceStyles.fileLabels, {kMoveLeft});
+    const std::string good = buildOperatorRecord("abc", moved, kPieceStyles.fileLabels, {kMoveLeft});
     EXPECT_NO_THROW(fuzzing::checkRecordFile(good + good));
 
     std::string lf = good;
@@ -108,10 +109,12 @@ TEST(ProgramFuzz, TheRecordCheckRejectsBrokenRecords) {
     const std::string cases[] = {
         good.substr(0, good.size() - 2),                                                   // last line without CR LF
         lf,                                                                                // a bare LF
-        buildOperatorRecord("abc", start, game.pieceStyles.fileLabels, {kMoveLeft}),      // picture and moves disagree
+        buildOperatorRecord("abc", start, kPieceStyles.fileLabels, {kMoveLeft}),      // picture and moves disagree
         good + "-------------------------------------\r\n",                               // a stray rule
     };
     for (const std::string& bytes : cases) EXPECT_THROW(fuzzing::checkRecordFile(bytes), fuzzing::Broken);
 }
 
 }  // namespace
+
+}  // namespace kova

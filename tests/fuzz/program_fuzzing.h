@@ -22,7 +22,7 @@
 
 #include "app/main_loop.h"
 #include "console/key_texts.h"
-#include "console/test_device.h"
+#include "support/test_device.h"
 #include "console/text_screen.h"
 #include "modes/comment_prompt.h"
 #include "modes/operator_record.h"
@@ -31,6 +31,8 @@
 #include "puzzle/layouts.h"
 #include "puzzle/piece_styles.h"
 #include "puzzle/shuffle.h"
+
+namespace kova {
 
 namespace fuzzing {
 
@@ -226,8 +228,6 @@ inline void checkRecordFile(const std::string& bytes) {
         lines.push_back(line);
         at = end + 2;
     }
-    GameState styles;
-    loadPieceStyles(styles);
     std::size_t first = 0;
     while (first < lines.size()) {
         const std::string where = "kova.txt, record at line " + std::to_string(first + 1) + ": ";
@@ -252,7 +252,7 @@ inline void checkRecordFile(const std::string& bytes) {
         }
         std::string record;
         for (std::size_t k = 0; k <= i + 1; ++k) record += line(k) + "\r\n";
-        require(record == buildOperatorRecord(line(1).substr(9), position, styles.pieceStyles.fileLabels, operators),
+        require(record == buildOperatorRecord(line(1).substr(9), position, kPieceStyles.fileLabels, operators),
                 where + "its pictures do not agree with its moves");
         first += i + 2;  // 32 + n lines
     }
@@ -364,7 +364,8 @@ inline std::string runProgram(const ProgramRun& run) {
     std::filesystem::remove(kRecordFileName, ignored);
     FuzzDevice device(run);
     TextScreen screen(device);
-    ProgramState program{screen, {}, {}};
+    AppendingRecordFile records;
+    ProgramState program{screen, device, records};
     device.watch(program);
     std::string broken;
     try {
@@ -382,3 +383,5 @@ inline std::string runProgram(const ProgramRun& run) {
 }
 
 }  // namespace fuzzing
+
+}  // namespace kova

@@ -5,9 +5,11 @@
 
 #include "console/cp437.h"
 #include "console/key_texts.h"
-#include "console/test_device.h"
+#include "support/test_device.h"
 #include "console/text_screen.h"
 #include "help/help_pages.h"
+
+namespace kova {
 
 namespace {
 
@@ -220,3 +222,5 @@ TEST(HelpPages, TypedAheadKeysTurnOnePageAtMost) {
 }
 
 }  // namespace
+
+}  // namespace kova

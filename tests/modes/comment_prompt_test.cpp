@@ -3,17 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "console/test_device.h"
+#include "support/test_device.h"
 #include "console/text_screen.h"
 #include "modes/comment_prompt.h"
 #include "modes/program_state.h"
+
+namespace kova {
 
 namespace {
 
 struct PromptTest : ::testing::Test {
     TestDevice device;
     TextScreen screen{device};
-    ProgramState program{screen, makeKeyTexts(), {}};
+    AppendingRecordFile records;
+    ProgramState program{screen, device, records};
     const KeyTexts& keys = program.keys;
 
     void SetUp() override {
@@ -144,3 +147,5 @@ TEST_F(PromptTest, KeysTypedAheadAreDiscarded) {
 }
 
 }  // namespace
+
+}  // namespace kova

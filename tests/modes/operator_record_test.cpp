@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "console/test_device.h"
+#include "support/test_device.h"
 #include "console/text_screen.h"
 #include "modes/comment_prompt.h"
 #include "modes/operator_record.h"
 #include "modes/program_state.h"
-#include "modes/temp_directory.h"
+#include "support/temp_directory.h"
 #include "puzzle/layouts.h"
+
+namespace kova {
 
 namespace {
 
@@ -69,7 +71,8 @@ const std::vector<std::string> kWorkedExampleRows = {
 struct RecordTest : ::testing::Test {
     TestDevice device;
     TextScreen screen{device};
-    ProgramState program{screen, makeKeyTexts(), {}};
+    AppendingRecordFile records;
+    ProgramState program{screen, device, records};
     GameState& game = program.game;
 
     void SetUp() override {
@@ -88,7 +91,7 @@ struct RecordTest : ::testing::Test {
     }
 
     std::string recordOfGame(const std::string& comment) {
-        return buildOperatorRecord(comment, game.position, game.pieceStyles.fileLabels,
+        return buildOperatorRecord(comment, game.position, kPieceStyles.fileLabels,
                                    operatorsToCurrent(game.history));
     }
 
@@ -176,3 +179,5 @@ TEST_F(RecordTest, FailedSaveBeepsOnceAndSaysSoUntilTheNextPrompt) {
 }
 
 }  // namespace
+
+}  // namespace kova

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "console/test_device.h"
+#include "support/test_device.h"
+#include "modes/record_file.h"
 #include "console/text_screen.h"
 #include "modes/game_keys.h"
 #include "modes/ordering_game.h"
@@ -16,6 +17,8 @@
 #include "puzzle/layouts.h"
 #include "puzzle/shuffle.h"
 #include "support/cross_checks.h"
+
+namespace kova {
 
 namespace {
 
@@ -126,7 +129,8 @@ bool bannerShown(const TextScreen& screen) { return screen.text(18, 57, 15) == "
 struct OrderingGameTest : ::testing::Test {
     TestDevice device;
     TextScreen screen{device};
-    ProgramState program{screen, makeKeyTexts(), {}};
+    AppendingRecordFile records;
+    ProgramState program{screen, device, records};
     GameState& game = program.game;
 
     // Starts a game as the main menu does: from the 40-column menu screen, with the
@@ -176,7 +180,8 @@ TEST_F(OrderingGameTest, SidePanelTextsAndColours) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         TestDevice d;
         TextScreen s{d};
-        ProgramState p{s, makeKeyTexts(), {}};
+        AppendingRecordFile r;
+        ProgramState p{s, d, r};
         p.game.gameMode = static_cast<std::int16_t>(mode);
         EXPECT_THROW(playOrderingGame(p, mode), TestDevice::KeysExhausted);
 
@@ -222,7 +227,8 @@ TEST_F(OrderingGameTest, DealsAValidShuffleAndRecordsItAsEntryZero) {
         for (double& r : randoms) r = static_cast<double>(generator() >> 11) * 0x1.0p-53;
         d.setRandomSequence(randoms);
         TextScreen s{d};
-        ProgramState p{s, makeKeyTexts(), {}};
+        AppendingRecordFile r;
+        ProgramState p{s, d, r};
         p.game.gameMode = kModeNumeros;
         EXPECT_THROW(playOrderingGame(p, kModeNumeros), TestDevice::KeysExhausted);
 
@@ -338,9 +344,8 @@ TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
             // The dealt position, from the shuffle alone.
             TestDevice twin;
             twin.setRandomSequence(randoms);
-            TextScreen twinScreen{twin};
             Board start = orderedCross(mode);
-            shuffleBoard(twinScreen, start);
+            shuffleBoard(twin, start);
 
             // Mostly arrows (many of them refused at the ends), then A and S in both cases,
             // then keys the game must ignore; long enough that some games fill the history.
@@ -374,7 +379,8 @@ TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
             d.setRandomSequence(randoms);
             d.pushKeys(stream);
             TextScreen s{d};
-            ProgramState p{s, makeKeyTexts(), {}};
+            AppendingRecordFile r;
+            ProgramState p{s, d, r};
             p.game.gameMode = static_cast<std::int16_t>(mode);
             playOrderingGame(p, mode);
 
@@ -457,7 +463,8 @@ TEST_F(OrderingGameTest, SolvedBannerSwallowsEveryKeyButEnter) {
         SCOPED_TRACE(enter ? "then Enter" : "no Enter");
         TestDevice d;
         TextScreen s{d};
-        ProgramState p{s, makeKeyTexts(), {}};
+        AppendingRecordFile r;
+        ProgramState p{s, d, r};
         d.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
         d.pushKeys(kUnscrambleKeys);
         d.pushKeys(swallowed);
@@ -529,7 +536,8 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     // The next move goes to entry 1, and A walks back to the new entry 0.
     TestDevice d;
     TextScreen s{d};
-    ProgramState p{s, makeKeyTexts(), {}};
+    AppendingRecordFile r;
+    ProgramState p{s, d, r};
     d.setRandomSequence(shuffleScript(swapsTo(scrambled)));
     d.pushKeys(sixHundredMoves);
     d.pushKeys({kLeft, kRight, "A", "A", kEsc});
@@ -582,7 +590,8 @@ TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
     // Down Enter: COLORES, drawn in the colour groups.
     TestDevice d;
     TextScreen s{d};
-    ProgramState p{s, {}, {}};
+    AppendingRecordFile r;
+    ProgramState p{s, d, r};
     typeAfterTitle(d, {kDown, kEnter});
     EXPECT_THROW(runKova(p), TestDevice::KeysExhausted);
     EXPECT_EQ(s.width(), 80);
@@ -593,3 +602,5 @@ TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
 }
 
 }  // namespace
+
+}  // namespace kova

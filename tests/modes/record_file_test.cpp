@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "modes/record_file.h"
-#include "modes/temp_directory.h"
+#include "support/temp_directory.h"
+
+namespace kova {
 
 namespace {
 
@@ -127,3 +129,5 @@ TEST(RecordFile, InterruptingSignalsAreHeldDuringTheWrite) {
 }
 
 }  // namespace
+
+}  // namespace kova

@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "console/test_device.h"
+#include "support/test_device.h"
 #include "console/text_screen.h"
 #include "modes/operator_record.h"
 #include "modes/program_state.h"
 #include "modes/study_mode.h"
-#include "modes/temp_directory.h"
+#include "support/temp_directory.h"
 #include "puzzle/layouts.h"
+
+namespace kova {
 
 namespace {
 
@@ -19,7 +21,8 @@ const std::string kBlankListRow(10, ' ');
 struct StudyTest : ::testing::Test {
     TestDevice device;
     TextScreen screen{device};
-    ProgramState program{screen, makeKeyTexts(), {}};
+    AppendingRecordFile records;
+    ProgramState program{screen, device, records};
     GameState& game = program.game;
     const KeyTexts& keys = program.keys;
 
@@ -209,7 +212,7 @@ TEST_F(StudyTest, GSavesTheOperatorOnScreenAndTheModeGoesOn) {
     BarOffsets offsets;
     applyMove(saved, offsets, "x+");
     applyMove(saved, offsets, "y+");
-    EXPECT_EQ(readFile(kRecordFileName), buildOperatorRecord("ok", saved, game.pieceStyles.fileLabels, {"x+", "y+"}));
+    EXPECT_EQ(readFile(kRecordFileName), buildOperatorRecord("ok", saved, kPieceStyles.fileLabels, {"x+", "y+"}));
     expectListRows({" 1    x+  ", " 2    y+  ", " 3    y-  "});
     EXPECT_EQ(screen.text(23, 1, 80), std::string(80, ' '));
     EXPECT_EQ(device.beeps(), 0);
@@ -219,14 +222,17 @@ TEST(StudyFromTheMenu, EstudioEntryRunsTheStudy) {
     const TempDirectory directory;
     TestDevice device;
     TextScreen screen{device};
-    ProgramState program{screen, {}, {}};
+    AppendingRecordFile records;
+    ProgramState program{screen, device, records};
     const KeyCode down = extendedKey(kScanDown), enter = ordinaryKey(kCodeEnter), esc = ordinaryKey(kCodeEsc);
     // Typed well after the start, once whatever plays before the menu is over.
     double at = device.now() + 10.0;
     for (const KeyCode& key : {down, down, enter, ordinaryKey('G'), enter, esc, esc}) device.pushKeyAt(at += 0.01, key);
     EXPECT_EQ(runKova(program), 0);
     const Board ordered = boardFromGrid(kLayouts[kModeEstudio].start);
-    EXPECT_EQ(readFile(kRecordFileName), buildOperatorRecord("", ordered, program.game.pieceStyles.fileLabels, {}));
+    EXPECT_EQ(readFile(kRecordFileName), buildOperatorRecord("", ordered, kPieceStyles.fileLabels, {}));
 }
 
 }  // namespace
+
+}  // namespace kova

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "console/test_device.h"
+#include "support/test_device.h"
 #include "console/text_screen.h"
 #include "puzzle/board.h"
 #include "puzzle/game_state.h"
 #include "puzzle/layouts.h"
 #include "puzzle/shuffle.h"
 #include "support/cross_checks.h"
+
+namespace kova {
 
 namespace {
 
@@ -67,13 +69,20 @@ TEST(Moves, WorkedExampleFromOrderedCross) {
     EXPECT_FALSE(isSolved(position, orderedCross()));
 }
 
+// The operator that undoes `op`.
+std::string_view opposite(std::string_view op) {
+    if (op == kMoveLeft) return kMoveRight;
+    if (op == kMoveRight) return kMoveLeft;
+    return op == kMoveUp ? kMoveDown : kMoveUp;
+}
+
 TEST(Moves, EachOperatorIsUndoneByItsOpposite) {
     for (std::string_view op : {kMoveLeft, kMoveRight, kMoveUp, kMoveDown}) {
         Board position = orderedCross();
         BarOffsets offsets{1, 1};
         applyMove(position, offsets, op);
         EXPECT_NE(position, orderedCross()) << op;
-        applyMove(position, offsets, oppositeMove(op));
+        applyMove(position, offsets, opposite(op));
         EXPECT_EQ(position, orderedCross()) << op;
         EXPECT_EQ(offsets, (BarOffsets{1, 1})) << op;
     }
@@ -91,7 +100,7 @@ TEST(Moves, SecondMoveTowardsAnEndIsRefused) {
         applyMove(position, offsets, c.op);
         EXPECT_EQ(offsets, c.atEnd) << c.op;
         EXPECT_FALSE(isMoveAllowed(c.op, offsets)) << c.op;
-        EXPECT_TRUE(isMoveAllowed(oppositeMove(c.op), offsets)) << c.op;
+        EXPECT_TRUE(isMoveAllowed(opposite(c.op), offsets)) << c.op;
         const Board before = position;
         applyMove(position, offsets, c.op);
         EXPECT_EQ(position, before) << c.op;
@@ -107,7 +116,6 @@ TEST(Moves, UnknownTextsAndDamagedOffsetsChangeNothing) {
         EXPECT_EQ(position, orderedCross()) << op;
         EXPECT_EQ(offsets, (BarOffsets{1, 1})) << op;
         EXPECT_FALSE(isMoveAllowed(op, offsets)) << op;
-        EXPECT_TRUE(oppositeMove(op).empty()) << op;
     }
     // Offsets outside 0..2 would send the exchanges off the board.
     for (BarOffsets damaged : {BarOffsets{3, 1}, BarOffsets{-1, 1}, BarOffsets{1, 7}, BarOffsets{1, -4}}) {
@@ -205,7 +213,7 @@ TEST(Invariants, HoldThroughLongRandomPlayShufflesAndRestores) {
                 // The shuffle is dealt with both arms centred.
                 what = "shuffle";
                 if (game.offsets != BarOffsets{1, 1}) continue;
-                shuffleBoard(screen, game.position);
+                shuffleBoard(device, game.position);
             }
             expectCrossInvariants(game, pieces, "mode " + std::to_string(mode) + " step " +
                                                      std::to_string(step) + " after " + what);
@@ -215,3 +223,5 @@ TEST(Invariants, HoldThroughLongRandomPlayShufflesAndRestores) {
 }
 
 }  // namespace
+
+}  // namespace kova

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "console/test_device.h"
+#include "support/test_device.h"
 #include "console/text_screen.h"
 #include "puzzle/game_screen.h"
 #include "puzzle/game_state.h"
 #include "puzzle/layouts.h"
+
+namespace kova {
 
 namespace {
 
@@ -115,7 +117,7 @@ TEST_F(GameScreenTest, SetUpDrawsBlueScreenFrameAndPatchesAndResetsState) {
     EXPECT_EQ(game.screenLayout.boardLeft, 2);
     EXPECT_EQ(game.screenLayout.listTop, 5);
     EXPECT_EQ(game.screenLayout.panelColumn, 60);
-    EXPECT_EQ(game.pieceStyles.numberLabels[10], "10");
+    EXPECT_EQ(kPieceStyles.numberLabels[10], "10");
 
     const std::string top = "\xC9" + std::string(38, '\xCD') + "\xBB";
     const std::string side = "\xBA" + std::string(38, ' ') + "\xBA";
@@ -199,8 +201,7 @@ TEST_F(GameScreenTest, ColoresDrawsTheGroupTables) {
 
 TEST(PieceStyles, TablesHoldTheirFixedValues) {
     GameState game;
-    loadPieceStyles(game);
-    const PieceStyles& styles = game.pieceStyles;
+    const PieceStyles& styles = kPieceStyles;
     const std::string_view numberLabels[] = {"  ", " 1", " 2", " 3", " 4", " 5", " 6",
                                              " 7", " 8", " 9", "10", "11", "12"};
     const std::string_view fileLabels[] = {"  ", "01", "02", "03", "04", "05", "06",
@@ -219,3 +220,5 @@ TEST(PieceStyles, TablesHoldTheirFixedValues) {
 }
 
 }  // namespace
+
+}  // namespace kova

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "console/test_device.h"
+#include "support/test_device.h"
 #include "console/text_screen.h"
 #include "puzzle/game_state.h"
 #include "puzzle/layouts.h"
+
+namespace kova {
 
 namespace {
 
@@ -164,3 +166,5 @@ TEST_F(HistoryTest, ClearDiscardsEntriesAndKeepsItsStorage) {
 }
 
 }  // namespace
+
+}  // namespace kova

@@ -4,23 +4,24 @@
 #include <random>
 #include <vector>
 
-#include "console/test_device.h"
-#include "console/text_screen.h"
 #include "puzzle/board.h"
-#include "puzzle/game_state.h"
+#include "puzzle/random_source.h"
 #include "puzzle/shuffle.h"
 #include "support/cross_checks.h"
 
+namespace kova {
+
 namespace {
 
-// A test device whose random numbers come from a seeded Mersenne Twister, or from a
-// script, counting how many were taken.
-struct CountingDevice : TestDevice {
+// Random numbers from a seeded Mersenne Twister, or from a script, counting how many
+// were taken.
+struct CountingRandom : RandomSource {
     std::mt19937_64 generator;
     std::vector<double> script;
     std::size_t draws = 0;
 
-    double randomUnit() override {
+    void seed(double) override {}
+    double unit() override {
         const std::size_t index = draws++;
         if (index < script.size()) return script[index];
         return static_cast<double>(generator() >> 11) * 0x1.0p-53;
@@ -31,11 +32,10 @@ TEST(Shuffle, NumberedShufflesAreEvenPermutationsOfTheCross) {
     const Board ordered = orderedCross();
     int unchangedCells = 0;
     for (unsigned seed = 1; seed <= 500; ++seed) {
-        CountingDevice device;
-        device.generator.seed(seed);
-        TextScreen screen(device);
+        CountingRandom random;
+        random.generator.seed(seed);
         Board position = ordered;
-        shuffleBoard(screen, position);
+        shuffleBoard(random, position);
 
         std::vector<int> values;
         for (int row = 0; row <= 6; ++row)
@@ -69,16 +69,15 @@ TEST(Shuffle, DrawsRowThenColumnAndRedrawsOnlyTheSecondCell) {
         0.9999, 0.9999,  // (5, 5) is empty: draw the second cell again
         0.75,   0.25,    // second cell (5, 3)
     };
-    CountingDevice device;
+    CountingRandom random;
     for (int pair = 0; pair < kShuffleSwaps / 2; ++pair) {
-        device.script.insert(device.script.end(), oddSwap.begin(), oddSwap.end());
-        device.script.insert(device.script.end(), evenSwap.begin(), evenSwap.end());
+        random.script.insert(random.script.end(), oddSwap.begin(), oddSwap.end());
+        random.script.insert(random.script.end(), evenSwap.begin(), evenSwap.end());
     }
-    TextScreen screen(device);
     Board position = orderedCross();
-    shuffleBoard(screen, position);
+    shuffleBoard(random, position);
 
-    EXPECT_EQ(device.draws, device.script.size());
+    EXPECT_EQ(random.draws, random.script.size());
     // Each pair of swaps turns the values a, b, c of (2, 4), (3, 2), (5, 3) into b, c, a;
     // 50 pairs are 16 whole turns and two more, which leave c, a, b.
     Board expected = orderedCross();
@@ -89,14 +88,15 @@ TEST(Shuffle, DrawsRowThenColumnAndRedrawsOnlyTheSecondCell) {
 }
 
 TEST(Shuffle, BoardWithFewerThanTwoPiecesIsLeftAlone) {
-    CountingDevice device;
-    TextScreen screen(device);
+    CountingRandom random;
     Board position{};
-    shuffleBoard(screen, position);
+    shuffleBoard(random, position);
     EXPECT_EQ(position, Board{});
     position[3][3] = 4;
-    shuffleBoard(screen, position);
+    shuffleBoard(random, position);
     EXPECT_EQ(position[3][3], 4);
 }
 
 }  // namespace
+
+}  // namespace kova

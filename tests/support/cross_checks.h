@@ -9,6 +9,8 @@
 #include "puzzle/board.h"
 #include "puzzle/game_state.h"
 
+namespace kova {
+
 using CellPlace = std::pair<int, int>;  // (row, column)
 
 inline Board orderedCross(int mode = kModeNumeros) { return boardFromGrid(kLayouts[mode].start); }
@@ -41,3 +43,5 @@ inline bool isEvenPermutation(const Board& position) {
     }
     return transpositions % 2 == 0;
 }
+
+}  // namespace kova

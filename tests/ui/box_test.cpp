@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "console/test_device.h"
+#include "support/test_device.h"
 #include "console/text.h"
 #include "console/text_screen.h"
 #include "ui/box.h"
+
+namespace kova {
 
 namespace {
 
@@ -34,3 +36,5 @@ TEST(DrawBox, DrawsEdgesBlanksInteriorAndStaysOnBottomRow) {
 }
 
 }  // namespace
+
+}  // namespace kova

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "console/test_device.h"
+#include "support/test_device.h"
 #include "console/text_screen.h"
 #include "ui/selection_menu.h"
+
+namespace kova {
 
 namespace {
 
@@ -126,3 +128,5 @@ TEST_F(MenuTest, SingleEntryStaysHighlighted) {
 }
 
 }  // namespace
+
+}  // namespace kova

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "console/terminal_device.h"
+#include "terminal/terminal_device.h"
 #include "console/text.h"
 #include "console/text_screen.h"
+
+using namespace kova;
 
 namespace {
 

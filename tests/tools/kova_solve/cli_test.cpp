@@ -6,8 +6,9 @@
 #include "tools/kova_solve/record_fixture.h"
 #include "tools/kova_solve/small_solvers.h"
 
-using namespace kovasolve;
-using namespace record_fixture;
+using namespace kova;
+using namespace kova::solve;
+using namespace kova::record_fixture;
 
 namespace {
 

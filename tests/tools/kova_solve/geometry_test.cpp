@@ -7,7 +7,8 @@
 #include "kova_solve/spaces.h"
 #include "tools/kova_solve/small_solvers.h"
 
-using namespace kovasolve;
+using namespace kova;
+using namespace kova::solve;
 
 // The slot maps must move pieces exactly as the puzzle's applyMove does, from any offsets.
 TEST(KovaSolveGeometry, SlotMovesFollowTheBoardMoves) {

@@ -9,8 +9,9 @@
 #include "tools/kova_solve/record_fixture.h"
 #include "tools/kova_solve/small_solvers.h"
 
-using namespace kovasolve;
-using namespace record_fixture;
+using namespace kova;
+using namespace kova::solve;
+using namespace kova::record_fixture;
 
 TEST(KovaSolveRecordFile, TwoSoundRecordsAndOneDamaged) {
     const std::vector<RecordEntry> entries = readRecordFile(threeRecords());
@@ -115,7 +116,6 @@ TEST(KovaSolveRecordFile, LineFeedsAloneAndTheEndOfFileMark) {
 // Records written by the game's own writer read back with their moves and positions.
 TEST(KovaSolveRecordFile, ReadsWhatTheStudyModeWrites) {
     GameState game;
-    loadPieceStyles(game);
     std::mt19937 random(17);
     std::string file;
     std::vector<std::vector<int>> sequences;
@@ -129,7 +129,7 @@ TEST(KovaSolveRecordFile, ReadsWhatTheStudyModeWrites) {
             applyMove(board, offsets, moveName(move));
             operators.push_back(moveName(move));
         }
-        file += buildOperatorRecord("prueba \x82", board, game.pieceStyles.fileLabels, operators);
+        file += buildOperatorRecord("prueba \x82", board, kPieceStyles.fileLabels, operators);
         sequences.push_back(moves);
         positions.push_back(stateFromBoard(board, offsets));
     }

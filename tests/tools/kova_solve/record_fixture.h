@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace kova {
+
 // kova.txt records built byte by byte from the record format, as the game writes them.
 namespace record_fixture {
 
@@ -54,3 +56,5 @@ inline std::string threeRecords() {
 }
 
 }  // namespace record_fixture
+
+}  // namespace kova

@@ -9,7 +9,8 @@
 #include "kova_solve/spaces.h"
 #include "tools/kova_solve/small_solvers.h"
 
-using namespace kovasolve;
+using namespace kova;
+using namespace kova::solve;
 
 namespace {
 

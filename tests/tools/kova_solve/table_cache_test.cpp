@@ -5,7 +5,8 @@
 
 #include "kova_solve/table_cache.h"
 
-using namespace kovasolve;
+using namespace kova;
+using namespace kova::solve;
 
 namespace {
 

@@ -14,7 +14,8 @@
 #include "kova_solve/cli.h"
 #include "kova_solve/spaces.h"
 
-using namespace kovasolve;
+using namespace kova;
+using namespace kova::solve;
 
 namespace {
 

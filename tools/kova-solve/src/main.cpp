@@ -7,6 +7,6 @@
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    kovasolve::StandardSolvers solvers(std::cerr);
-    return kovasolve::runKovaSolve(args, std::cin, std::cout, std::cerr, solvers);
+    kova::solve::StandardSolvers solvers(std::cerr);
+    return kova::solve::runKovaSolve(args, std::cin, std::cout, std::cerr, solvers);
 }

@@ -1,10 +1,10 @@
 #include "kova_solve/bfs.h"
 
-namespace kovasolve {
+namespace kova::solve {
 
 int workerCount() {
     const unsigned count = std::thread::hardware_concurrency();
     return static_cast<int>(std::clamp(count, 1u, 64u));
 }
 
-}  // namespace kovasolve
+}  // namespace kova::solve

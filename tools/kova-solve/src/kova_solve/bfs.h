@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace kovasolve {
+namespace kova::solve {
 
 inline constexpr std::uint8_t kUnreached = 255;
 
@@ -140,4 +140,4 @@ std::vector<std::uint64_t> census(const Space& space, std::uint64_t start, int t
     return counts;
 }
 
-}  // namespace kovasolve
+}  // namespace kova::solve

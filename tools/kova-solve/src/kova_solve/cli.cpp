@@ -12,7 +12,7 @@
 #include "kova_solve/record_file.h"
 #include "kova_solve/table_cache.h"
 
-namespace kovasolve {
+namespace kova::solve {
 
 namespace {
 
@@ -312,4 +312,4 @@ int runKovaSolve(const std::vector<std::string>& args, std::istream& in, std::os
     return playMoves(moves, colours, out, err, solvers);
 }
 
-}  // namespace kovasolve
+}  // namespace kova::solve

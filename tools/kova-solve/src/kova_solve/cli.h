@@ -8,7 +8,7 @@
 #include "kova_solve/geometry.h"
 #include "kova_solve/solver.h"
 
-namespace kovasolve {
+namespace kova::solve {
 
 // Where the command finds its shortest solutions.
 class Solvers {
@@ -39,4 +39,4 @@ std::vector<std::vector<std::uint8_t>> standardPatterns();
 int runKovaSolve(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
                  Solvers& solvers);
 
-}  // namespace kovasolve
+}  // namespace kova::solve

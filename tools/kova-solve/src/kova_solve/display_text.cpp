@@ -2,7 +2,7 @@
 
 #include "console/cp437.h"
 
-namespace kovasolve {
+namespace kova::solve {
 
 std::string utf8FromCp437(std::string_view text) {
     std::string result;
@@ -22,4 +22,4 @@ std::string utf8FromCp437(std::string_view text) {
     return result;
 }
 
-}  // namespace kovasolve
+}  // namespace kova::solve

@@ -1,6 +1,6 @@
 #include "kova_solve/geometry.h"
 
-namespace kovasolve {
+namespace kova::solve {
 
 namespace {
 
@@ -120,4 +120,4 @@ bool isOddArrangement(const CrossState& state) {
     return inversions % 2 != 0;
 }
 
-}  // namespace kovasolve
+}  // namespace kova::solve

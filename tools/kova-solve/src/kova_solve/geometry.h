@@ -6,7 +6,7 @@
 
 #include "puzzle/board.h"
 
-namespace kovasolve {
+namespace kova::solve {
 
 // The solver sees the cross as twelve slots: the cells that the two arms cover at the
 // current offsets, in reading order (row by row, left to right). A position is the offset
@@ -71,4 +71,4 @@ CrossState stateFromBoard(const Board& board, const BarOffsets& offsets);
 // True when the piece labels of `state` form an odd permutation of the slot order.
 bool isOddArrangement(const CrossState& state);
 
-}  // namespace kovasolve
+}  // namespace kova::solve

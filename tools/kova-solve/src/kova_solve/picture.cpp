@@ -2,7 +2,7 @@
 
 #include "kova_solve/display_text.h"
 
-namespace kovasolve {
+namespace kova::solve {
 
 namespace {
 
@@ -111,4 +111,4 @@ PictureResult readPicture(const std::array<std::string, 6>& rows, bool colours) 
     return result;
 }
 
-}  // namespace kovasolve
+}  // namespace kova::solve

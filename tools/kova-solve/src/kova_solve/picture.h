@@ -7,7 +7,7 @@
 
 #include "kova_solve/geometry.h"
 
-namespace kovasolve {
+namespace kova::solve {
 
 // The record file's position picture: a frame line, six position rows, a frame line.
 inline constexpr std::string_view kFrameLine = "#####################";
@@ -32,4 +32,4 @@ struct PictureResult {
 // form the two arms, and numbered arrangements that no sequence of moves reaches.
 PictureResult readPicture(const std::array<std::string, 6>& rows, bool colours);
 
-}  // namespace kovasolve
+}  // namespace kova::solve

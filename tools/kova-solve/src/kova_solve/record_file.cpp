@@ -6,7 +6,7 @@
 #include "kova_solve/display_text.h"
 #include "kova_solve/picture.h"
 
-namespace kovasolve {
+namespace kova::solve {
 
 namespace {
 
@@ -142,4 +142,4 @@ std::vector<RecordEntry> readRecordFile(std::string_view bytes) {
     return entries;
 }
 
-}  // namespace kovasolve
+}  // namespace kova::solve

@@ -6,7 +6,7 @@
 
 #include "kova_solve/geometry.h"
 
-namespace kovasolve {
+namespace kova::solve {
 
 inline constexpr std::string_view kRecordRule = "-------------------------------------";
 
@@ -33,4 +33,4 @@ std::vector<std::string> textLines(std::string_view bytes);
 // lines between records are skipped, any other text there counts as a damaged record.
 std::vector<RecordEntry> readRecordFile(std::string_view bytes);
 
-}  // namespace kovasolve
+}  // namespace kova::solve

@@ -6,7 +6,7 @@
 
 #include "kova_solve/bfs.h"
 
-namespace kovasolve {
+namespace kova::solve {
 
 PatternTable buildPatternTable(std::vector<std::uint8_t> pieces, int threads) {
     PatternSpace space(std::move(pieces));
@@ -94,4 +94,4 @@ std::vector<int> reversedMoves(const std::vector<int>& moves) {
     return reversed;
 }
 
-}  // namespace kovasolve
+}  // namespace kova::solve

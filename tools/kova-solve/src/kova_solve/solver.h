@@ -6,7 +6,7 @@
 #include "kova_solve/geometry.h"
 #include "kova_solve/spaces.h"
 
-namespace kovasolve {
+namespace kova::solve {
 
 // The exact distance to the ordered cross, in the abstraction that follows only the
 // pattern's pieces, of every position of that abstraction.
@@ -68,4 +68,4 @@ std::vector<std::uint8_t> buildColourTable(int threads);
 // shortest operator from the ordered cross to that position.
 std::vector<int> reversedMoves(const std::vector<int>& moves);
 
-}  // namespace kovasolve
+}  // namespace kova::solve

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace kovasolve {
+namespace kova::solve {
 
 namespace {
 
@@ -183,4 +183,4 @@ int ColourSpace::neighbours(std::uint64_t index, std::uint64_t* out) const {
     return count;
 }
 
-}  // namespace kovasolve
+}  // namespace kova::solve

@@ -7,7 +7,7 @@
 
 #include "kova_solve/geometry.h"
 
-namespace kovasolve {
+namespace kova::solve {
 
 // Dense numberings of the positions of three puzzles built on the same moves, for the
 // breadth-first searches: every index in 0..size()-1 is one position, and neighbours()
@@ -66,4 +66,4 @@ public:
     int neighbours(std::uint64_t index, std::uint64_t* out) const;
 };
 
-}  // namespace kovasolve
+}  // namespace kova::solve

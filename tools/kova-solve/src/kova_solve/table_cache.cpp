@@ -6,7 +6,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace kovasolve {
+namespace kova::solve {
 
 namespace {
 
@@ -96,4 +96,4 @@ bool saveTable(const std::filesystem::path& file, const std::string& name, const
     return true;
 }
 
-}  // namespace kovasolve
+}  // namespace kova::solve

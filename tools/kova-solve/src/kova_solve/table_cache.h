@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace kovasolve {
+namespace kova::solve {
 
 // Distance tables kept between runs, one file each: a header (magic, name, size,
 // checksum) and the bytes. A file that is missing, short, of another name or size, or
@@ -25,4 +25,4 @@ std::optional<std::vector<std::uint8_t>> loadTable(const std::filesystem::path& 
 // False when the file could not be written.
 bool saveTable(const std::filesystem::path& file, const std::string& name, const std::vector<std::uint8_t>& bytes);
 
-}  // namespace kovasolve
+}  // namespace kova::solve

@@ -1,8 +1,10 @@
-#include "console/key_decoding.h"
+#include "terminal/key_decoding.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace kova {
 
 namespace {
 
@@ -176,3 +178,5 @@ TEST(DecodeEscape, NoArrowCodeForUnknownKeys) {
 }
 
 }  // namespace
+
+}  // namespace kova

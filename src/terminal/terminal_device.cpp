@@ -1,6 +1,6 @@
 // The terminal device on ncursesw: the PC screen centred in the terminal, keys decoded
 // into PC key texts, the bell, the wall clock.
-#include "console/terminal_device.h"
+#include "terminal/terminal_device.h"
 
 #include <curses.h>
 #undef border  // a curses macro; TextScreen::border() is meant here
@@ -21,10 +21,12 @@
 #include <thread>
 
 #include "console/cp437.h"
-#include "console/display_mapping.h"
-#include "console/key_decoding.h"
-#include "console/terminal_type.h"
+#include "terminal/display_mapping.h"
+#include "terminal/key_decoding.h"
+#include "terminal/terminal_type.h"
 #include "console/text_screen.h"
+
+namespace kova {
 
 namespace {
 
@@ -556,3 +558,5 @@ double TerminalDevice::clockSeconds() {
     localtime_r(&now.tv_sec, &local);
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
 }
+
+}  // namespace kova

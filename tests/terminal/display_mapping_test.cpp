@@ -1,6 +1,8 @@
-#include "console/display_mapping.h"
+#include "terminal/display_mapping.h"
 
 #include <gtest/gtest.h>
+
+namespace kova {
 
 namespace {
 
@@ -90,3 +92,5 @@ TEST(WrapWords, FitsTheNoticeIntoNarrowWindows) {
 }
 
 }  // namespace
+
+}  // namespace kova

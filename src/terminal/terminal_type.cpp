@@ -1,9 +1,11 @@
 // Kept apart from the device: term.h defines a macro for every capability name.
-#include "console/terminal_type.h"
+#include "terminal/terminal_type.h"
 
 #include <curses.h>
 #include <term.h>
 #include <unistd.h>
+
+namespace kova {
 
 bool terminalTypeUsable() {
     int status = 0;
@@ -19,3 +21,5 @@ bool terminalClearsWithBackground() {
     const bool hasProtect = protect != nullptr && protect != reinterpret_cast<char*>(-1);
     return tigetflag("bce") > 0 && !hasProtect;
 }
+
+}  // namespace kova

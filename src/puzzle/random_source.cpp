@@ -1,9 +1,11 @@
-#include "console/random_source.h"
+#include "puzzle/random_source.h"
 
 #include <chrono>
 #include <cmath>
 
-void RandomSource::seed(double clockSeconds) {
+namespace kova {
+
+void SeededRandom::seed(double clockSeconds) {
     std::random_device entropy;
     const auto clockPart = static_cast<std::uint64_t>(std::llround(clockSeconds * 100.0));
     const auto timePart = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -13,4 +15,6 @@ void RandomSource::seed(double clockSeconds) {
     generator_.seed(sequence);
 }
 
-double RandomSource::unit() { return static_cast<double>(generator_() >> 11) * 0x1.0p-53; }
+double SeededRandom::unit() { return static_cast<double>(generator_() >> 11) * 0x1.0p-53; }
+
+}  // namespace kova

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "app/main_loop.h"
-#include "console/terminal_device.h"
+#include "terminal/terminal_device.h"
+
+using namespace kova;
 
 int main() {
     std::setlocale(LC_ALL, "");
@@ -14,7 +16,9 @@ int main() {
         return 1;
     }
     TextScreen screen(*device);
-    ProgramState program{screen, {}, {}};
+    SeededRandom random;
+    AppendingRecordFile records;
+    ProgramState program{screen, random, records};
     const int status = runKova(program);
     device->close();
     return status;

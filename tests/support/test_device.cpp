@@ -1,7 +1,9 @@
-#include "console/test_device.h"
+#include "support/test_device.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace kova {
 
 namespace {
 constexpr double kSecondsPerDay = 86400.0;
@@ -42,7 +44,7 @@ double TestDevice::clockSeconds() {
     return now_;
 }
 
-double TestDevice::randomUnit() {
+double TestDevice::unit() {
     if (nextRandom_ < randoms_.size()) return randoms_[nextRandom_++];
     lcg_ = lcg_ * 6364136223846793005ULL + 1442695040888963407ULL;
     return static_cast<double>(lcg_ >> 11) / 9007199254740992.0;
@@ -52,3 +54,5 @@ void TestDevice::advanceClock() {
     now_ += clockStep_;
     if (now_ >= kSecondsPerDay) now_ -= kSecondsPerDay;
 }
+
+}  // namespace kova

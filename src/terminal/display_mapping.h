@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kova {
+
 // How the PC text screen maps onto a terminal: where it is placed, which glyphs and
 // colours its cells become. Pure functions, kept apart from the terminal library so that
 // they can be checked by tables.
@@ -56,3 +58,5 @@ NarrowGlyph narrowGlyph(unsigned char character);
 // most `columns` characters (a word longer than that is cut).
 std::u32string tooSmallNotice(bool unicode);
 std::vector<std::u32string> wrapWords(std::u32string_view text, int columns);
+
+}  // namespace kova

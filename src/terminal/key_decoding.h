@@ -5,6 +5,8 @@
 
 #include "console/key_code.h"
 
+namespace kova {
+
 // Turning terminal input into PC key texts. Pure functions, so that the whole mapping can
 // be checked by tables: the terminal device hands over what the terminal library decoded
 // (a key name such as "KEY_UP" or "kUP5", or a character) and the bytes it left
@@ -42,3 +44,5 @@ struct EscapeDecoding {
 // `moreMayCome` false nothing else will follow, so a truncated sequence is decided now:
 // an unknown key (or Alt+'[' / Alt+'O' when only that came).
 EscapeDecoding decodeEscape(std::u32string_view chars, bool moreMayCome);
+
+}  // namespace kova

@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "console/device.h"
+#include "puzzle/random_source.h"
 
-// A device for tests: scripted keys, a virtual clock, counted beeps and a settable
-// sequence of random numbers. The screen itself is read back from the TextScreen model.
-class TestDevice : public Device {
+namespace kova {
+
+// A device for tests: scripted keys, a virtual clock and counted beeps; it is also the
+// program's random source, with a settable sequence of numbers. The screen itself is read
+// back from the TextScreen model.
+class TestDevice : public Device, public RandomSource {
 public:
     // Thrown by pollKey when the script has run out and `stopWhenKeysRunOut` is set,
     // so that a test can drive a whole program that would otherwise wait for ever.
@@ -24,7 +28,7 @@ public:
     void pushKeyAt(double time, const KeyCode& key);
     std::size_t keysWaiting() const { return keys_.size(); }
 
-    // Random numbers returned by randomUnit, in order; past the end, a fixed
+    // Random numbers returned by unit(), in order; past the end, a fixed
     // linear congruential sequence takes over.
     void setRandomSequence(std::vector<double> values);
 
@@ -44,8 +48,8 @@ public:
     KeyCode pollKey() override;
     void beep() override { ++beeps_; }
     double clockSeconds() override;
-    void seedRandom(double seed) override { seed_ = seed; }
-    double randomUnit() override;
+    void seed(double seed) override { seed_ = seed; }
+    double unit() override;
 
 private:
     struct TimedKey {
@@ -66,3 +70,5 @@ private:
     int stopAfterEmptyPolls_ = 1000;
     int emptyPolls_ = 0;
 };
+
+}  // namespace kova

@@ -1,7 +1,9 @@
-#include "console/display_mapping.h"
+#include "terminal/display_mapping.h"
 
 #include <algorithm>
 #include <array>
+
+namespace kova {
 
 ScreenPlacement screenPlacement(int terminalRows, int terminalColumns) {
     return {std::max(0, (terminalRows - kTerminalRowsNeeded) / 2),
@@ -127,3 +129,5 @@ std::vector<std::u32string> wrapWords(std::u32string_view text, int columns) {
     if (!line.empty()) lines.push_back(line);
     return lines;
 }
+
+}  // namespace kova

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "console/device.h"
-#include "console/random_source.h"
+
+namespace kova {
 
 // The real terminal, on ncursesw: shows the screen model centred in the terminal, turns
 // terminal input into key texts, rings the bell, reads the wall clock.
@@ -23,8 +24,6 @@ public:
     KeyCode pollKey() override;
     void beep() override;
     double clockSeconds() override;
-    void seedRandom(double seed) override { random_.seed(seed); }
-    double randomUnit() override { return random_.unit(); }
 
     struct Impl;
 
@@ -34,5 +33,6 @@ private:
     // SIGHUP (terminal restored, status 128 + signal), repaints after a resume.
     void serviceSignals();
     std::unique_ptr<Impl> impl_;
-    RandomSource random_;
 };
+
+}  // namespace kova

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "console/random_source.h"
+#include "puzzle/random_source.h"
+
+namespace kova {
 
 namespace {
 
 TEST(RandomSource, UnitsLieInZeroToOneAndSpreadOverIt) {
-    RandomSource source;
+    SeededRandom source;
     source.seed(43200.0);
     int quarters[4] = {};
     for (int i = 0; i < 40000; ++i) {
@@ -18,8 +20,8 @@ TEST(RandomSource, UnitsLieInZeroToOneAndSpreadOverIt) {
 }
 
 TEST(RandomSource, RunsSeededInTheSameHundredthDiffer) {
-    RandomSource first;
-    RandomSource second;
+    SeededRandom first;
+    SeededRandom second;
     first.seed(3600.25);
     second.seed(3600.25);
     bool differ = false;
@@ -28,3 +30,5 @@ TEST(RandomSource, RunsSeededInTheSameHundredthDiffer) {
 }
 
 }  // namespace
+
+}  // namespace kova

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace kova {
+
 // A fresh directory made the working directory for the life of a test, so that the game's
 // "kova.txt" lands there; the previous working directory comes back afterwards.
 struct TempDirectory {
@@ -39,3 +41,5 @@ inline std::string readFile(const std::filesystem::path& name) {
 inline void writeFile(const std::filesystem::path& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
 }
+
+}  // namespace kova

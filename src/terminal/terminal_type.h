@@ -1,5 +1,7 @@
 #pragma once
 
+namespace kova {
+
 // Whether TERM names a terminal that can show a full screen: a known description with
 // cursor addressing, not a generic one. Asked before the terminal library starts, which
 // would not undo its set-up on a failure.
@@ -11,3 +13,5 @@ bool terminalTypeUsable();
 // runs of them: some emulators, and tmux's screen capture, would otherwise see erased
 // cells in their default colours rather than the PC's. Asked after the library starts.
 bool terminalClearsWithBackground();
+
+}  // namespace kova

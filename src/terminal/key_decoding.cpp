@@ -1,4 +1,4 @@
-#include "console/key_decoding.h"
+#include "terminal/key_decoding.h"
 
 #include <array>
 #include <charconv>
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "console/cp437.h"
+
+namespace kova {
 
 namespace {
 
@@ -353,3 +355,5 @@ EscapeDecoding decodeEscape(std::u32string_view chars, bool moreMayCome) {
     if (isControl(chars[0])) return complete(ordinaryKey(kCodeEsc), 0);
     return complete(keyForAltCharacter(chars[0]), 1);
 }
+
+}  // namespace kova
