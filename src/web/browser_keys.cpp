@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "console/key_decoding.h"
+#include "terminal/key_decoding.h"
 
 namespace kova {
 namespace {
