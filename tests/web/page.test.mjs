@@ -23,8 +23,8 @@ after(async () => {
 const hasText = (screen, text) => screen.cells.some((_, row) => screen.text(row + 1).includes(text));
 const menuShown = (screen) => screen.text(8, 18, 4) === 'KOVA' && screen.text(14, 17, 3) === 'FIN';
 
-async function openAtMenu() {
-  const kova = await openKova(browser.context, server.url);
+async function openAtMenu(context = browser.context) {
+  const kova = await openKova(context, server.url);
   await waitForScreen(kova.page, 40, menuShown, 'the main menu', TITLE_TIMEOUT);
   return kova;
 }
@@ -235,4 +235,41 @@ test('FIN and Esc at the menu end the program; a key starts it anew', async () =
   await ended();
   assert.deepEqual(errors, []);
   await page.close();
+});
+
+test('by touch: the keys under the screen play, G opens the on-screen keyboard for the comment', async (t) => {
+  const phone = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 412, height: 860 } });
+  t.after(() => phone.close());
+  const { page, errors } = await openAtMenu(phone);
+  const tap = (key) => page.tap(`#touch-keys button[data-key="${key}"]`);
+  assert.ok(await page.isVisible('#touch-keys'), 'the touch keys are shown');
+  const shownWidth = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width);
+  assert.ok(shownWidth <= 412 && shownWidth > 400, `the screen fits the width (${shownWidth} px)`);
+
+  await tap('Enter');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Siguiente'), 'NUMEROS');
+  await settle(page);
+  const dealt = await canvasHash(page);
+  await tap('ArrowLeft');
+  await settle(page);
+  assert.notEqual(await canvasHash(page), dealt, 'the left key moved the arm');
+  await tap('Escape');
+  await waitForScreen(page, 40, menuShown, 'the menu');
+
+  for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) await tap(key);
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'MOV EJE'), 'ESTUDIO');
+  await tap('g');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador:'), 'the comment prompt');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'text-input', 'the text input has the focus');
+  for (const character of 'ok') {
+    await page.keyboard.insertText(character);  // what an on-screen keyboard sends
+    await settle(page);
+  }
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador: ok'), 'the comment typed');
+  await tap('Enter');
+  await waitForScreen(page, 80, (screen) => !hasText(screen, 'Operador:'), 'the prompt closed');
+  assert.notEqual(await page.evaluate(() => document.activeElement.id), 'text-input', 'the keyboard closed');
+  const stored = await page.evaluate(() => localStorage.getItem('kova.txt'));
+  assert.match(stored, /Operador:ok\r\n/);
+  assert.deepEqual(errors, []);
 });

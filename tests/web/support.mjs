@@ -1,9 +1,8 @@
 // What the browser tests share: the site served on 127.0.0.1, headless Chromium, and the
 // screen read back from the canvas pixels, cell by cell, against the font's glyphs.
 import { spawn, execFileSync } from 'node:child_process';
-import { readFileSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { readFileSync, existsSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
 import { extname, join, normalize, sep } from 'node:path';
 import { chromium } from 'playwright-core';
 
@@ -53,29 +52,26 @@ export function chromiumPath() {
 }
 
 // Headless Chromium with no network of its own (this machine's is closed) and sound
-// allowed without a gesture, so that the beeps are scheduled as for a player.
+// allowed without a gesture, so that the beeps are scheduled as for a player. `context`
+// is a desktop browser's; `newContext(options)` makes others (a touch screen's, say).
 export async function launchBrowser() {
-  const profile = mkdtempSync(join(tmpdir(), 'kova-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
+  const browser = await chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
-    acceptDownloads: true,
-    viewport: { width: 1500, height: 900 },
     args: [
       '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
     ],
   });
-  return {
-    context,
-    close: async () => {
-      await context.close();
-      rmSync(profile, { recursive: true, force: true });
-    },
-  };
+  const newContext = (options = {}) =>
+    browser.newContext({ acceptDownloads: true, viewport: { width: 1500, height: 900 }, ...options });
+  return { context: await newContext(), newContext, close: () => browser.close() };
 }
 
-export const GLYPHS = () => Array.from(new Uint16Array(readFileSync(join(SITE, 'glyphs.bin')).buffer.slice(0)));
+export const GLYPHS = () => {
+  const bytes = readFileSync(join(SITE, 'glyphs.bin'));
+  return Array.from(new Uint16Array(bytes.buffer, bytes.byteOffset, bytes.length / 2));
+};
 
 // Runs in the page: decodes the canvas into `columns` x 25 cells {code, fg, bg}. A cell of
 // one colour reads as a blank (code 32) with that background and no foreground.

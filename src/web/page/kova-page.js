@@ -317,7 +317,8 @@
   }
 
   document.addEventListener('keydown', (event) => {
-    speaker.unlock();
+    // Starting the sound takes tens of milliseconds: after the key has been handled.
+    setTimeout(() => speaker.unlock(), 0);
     if (ended) {
       event.preventDefault();
       if (!event.repeat) restart();
