@@ -1,12 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include <string_view>
-
-#include "support/test_device.h"
 #include "console/text_screen.h"
-#include "puzzle/game_screen.h"
-#include "puzzle/game_state.h"
+#include "puzzle/game.h"
 #include "puzzle/layouts.h"
+#include "support/test_device.h"
+#include "ui/game_screen.h"
 
 namespace kova {
 
@@ -16,32 +14,30 @@ namespace {
 struct BenchGame {
     TestDevice device;
     TextScreen screen{device};
-    GameState game;
+    Game game;
+    int mode;
 
-    explicit BenchGame(int mode) {
-        game.gameMode = static_cast<std::int16_t>(mode);
-        setUpGameScreen(screen, game);
-        loadLayouts(game, mode);
-        drawBoard(screen, game);
-        record(game, "");
+    explicit BenchGame(int gameMode) : mode(gameMode) {
+        setUpGameScreen(screen);
+        game.start(mode, FullHistoryRule::KeepMove);
+        draw();
     }
+    void draw() { drawBoard(screen, game.position(), game.goal(), mode); }
 };
 
 // Moves that are always legal in turn from the centred arms: back and forth on both arms.
-constexpr std::string_view kCycle[] = {"x-", "y+", "x+", "y-", "x+", "y-", "x-", "y+"};
+constexpr Action kCycle[] = {Action::MoveLeft,  Action::MoveUp,   Action::MoveRight, Action::MoveDown,
+                             Action::MoveRight, Action::MoveDown, Action::MoveLeft,  Action::MoveUp};
 
-// One accepted arrow key as the ordering game handles it: make room in the history, slide
-// the arm, redraw both bands, record the new position.
+// One accepted arrow key as the ordering game handles it: the mid end's move (history,
+// slide, record) and the redraw of both bands.
 void BM_Move(benchmark::State& state) {
     BenchGame bench(static_cast<int>(state.range(0)));
     std::size_t next = 0;
     for (auto _ : state) {
-        const std::string_view op = kCycle[next];
+        benchmark::DoNotOptimize(bench.game.apply(kCycle[next]));
         next = (next + 1) % std::size(kCycle);
-        advanceForMove(bench.screen, bench.game.history);
-        applyMove(bench.game.position, bench.game.offsets, op);
-        drawBoard(bench.screen, bench.game);
-        record(bench.game, op);
+        bench.draw();
         benchmark::DoNotOptimize(bench.screen.cell(10, 8));
     }
 }
@@ -50,16 +46,11 @@ BENCHMARK(BM_Move)->Arg(kModeNumeros)->Arg(kModeColores);
 // Key A and S: a step through the history and the redraw.
 void BM_StepAndDraw(benchmark::State& state) {
     BenchGame bench(kModeEstudio);
-    for (int i = 0; i < 10; ++i) {
-        const std::string_view op = kCycle[static_cast<std::size_t>(i) % std::size(kCycle)];
-        advanceForMove(bench.screen, bench.game.history);
-        applyMove(bench.game.position, bench.game.offsets, op);
-        record(bench.game, op);
-    }
+    for (int i = 0; i < 10; ++i) bench.game.apply(kCycle[static_cast<std::size_t>(i) % std::size(kCycle)]);
     bool back = true;
     for (auto _ : state) {
-        if (!(back ? stepBack(bench.screen, bench.game) : stepForward(bench.screen, bench.game))) back = !back;
-        drawBoard(bench.screen, bench.game);
+        if (bench.game.apply(back ? Action::StepBack : Action::StepForward).outcome == Outcome::Refused) back = !back;
+        bench.draw();
         benchmark::DoNotOptimize(bench.screen.cell(10, 8));
     }
 }

@@ -1,18 +1,76 @@
 #!/usr/bin/env bash
-# Installs whatever is missing to build and test Kova on Debian: a C++ compiler, CMake,
-# pkg-config, ncursesw, GoogleTest, Google Benchmark and tmux.
+# Installs what is missing for one purpose, with apt-get (through sudo when not root):
+#   scripts/setup.sh play   to build and play: a C++ compiler, make, CMake, pkg-config, ncursesw
+#   scripts/setup.sh test   the same, and GoogleTest, Google Benchmark, tmux, man, mandoc and
+#                           the Debian packaging tools
+# Each need is checked with the tool itself, not the package database, so that something
+# installed another way counts and nothing is installed when all is there. Without apt-get
+# it names the Debian packages that are missing and fails.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux)
+purpose=${1:-play}
+case $purpose in
+    play | test) ;;
+    *) echo "usage: scripts/setup.sh [play|test]" >&2; exit 2 ;;
+esac
+
+# Whether a CMake package config file is installed where find_package looks on Debian.
+have_cmake_config() {
+    local config
+    for config in /usr/lib/*/cmake/"$1" /usr/lib/cmake/"$1" /usr/local/lib/cmake/"$1" /usr/local/lib/*/cmake/"$1"; do
+        [ -f "$config" ] && return 0
+    done
+    return 1
+}
+have_cmake() {
+    command -v cmake >/dev/null || return 1
+    # The build needs CMake 3.20 or later.
+    local version major minor
+    version=$(cmake --version | sed -n 's/^cmake version \([0-9]*\)\.\([0-9]*\).*/\1 \2/p')
+    read -r major minor <<<"$version"
+    [ "${major:-0}" -gt 3 ] || { [ "${major:-0}" -eq 3 ] && [ "${minor:-0}" -ge 20 ]; }
+}
+have_compiler() { command -v "${CXX:-c++}" >/dev/null || command -v g++ >/dev/null; }
+have_ncursesw() { command -v pkg-config >/dev/null && pkg-config --exists ncursesw; }
+
+# Each need: the Debian package that brings it, then the test that says it is there.
+needs=(
+    "g++|have_compiler"
+    "make|command -v make"
+    "cmake|have_cmake"
+    "pkg-config|command -v pkg-config"
+    "libncurses-dev|have_ncursesw"
+)
+if [ "$purpose" = test ]; then
+    needs+=(
+        "libgtest-dev|have_cmake_config GTest/GTestConfig.cmake"
+        "libbenchmark-dev|have_cmake_config benchmark/benchmarkConfig.cmake"
+        "tmux|command -v tmux"
+        "man-db|command -v man"
+        "mandoc|command -v mandoc"
+        "dpkg|command -v dpkg-deb"
+        "dpkg-dev|command -v dpkg-shlibdeps"
+        "file|command -v file"
+    )
+fi
+
 missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+for need in "${needs[@]}"; do
+    package=${need%%|*}
+    test_command=${need#*|}
+    $test_command >/dev/null 2>&1 || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "kova: installing ${missing[*]}" >&2
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if ! command -v apt-get >/dev/null || { [ ${#as_root[@]} -gt 0 ] && ! command -v sudo >/dev/null; }; then
+    echo "kova: missing (as Debian packages): ${missing[*]}" >&2
+    echo "kova: install them with this system's package manager, then run this again" >&2
+    exit 1
+fi
+
+echo "kova: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: unit and scenario tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the end-to-end tests that play the real binary in tmux.
+# Then it installs and packages a Release build and checks the result (check-package.sh).
 # Where clang++ with libFuzzer is at hand, the fuzz targets also run for a few seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh test
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKOVA_TESTS=ON -DKOVA_WERROR=ON -DKOVA_SANITIZE=ON >/dev/null
 cmake --build build-test -j "$(nproc)"
 (cd build-test && ctest --output-on-failure -j "$(nproc)")
+bash scripts/check-package.sh
 
 # Whether clang++ can build a libFuzzer program.
 have_libfuzzer() {

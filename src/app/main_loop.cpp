@@ -17,12 +17,12 @@ constexpr int kMenuTop = 7;
 constexpr int kMenuLeft = 11;
 
 void dispatch(ProgramState& program) {
-    switch (program.game.gameMode) {
+    switch (program.gameMode) {
         case kModeNumeros: playOrderingGame(program, 1); break;
         case kModeColores: playOrderingGame(program, 2); break;
         case kModeEstudio: playStudy(program); break;
         case kModeAyuda: showHelp(program.screen, program.keys); break;
-        case kModeFin: program.game.gameMode = kModeNone; break;
+        case kModeFin: program.gameMode = kModeNone; break;
         default: break;
     }
 }
@@ -40,7 +40,7 @@ int runKova(ProgramState& program) {
     TextScreen& screen = program.screen;
     program.keys = makeKeyTexts();
     program.random.seed(screen.clockSeconds());
-    playTitle(screen);
+    if (program.options.showTitle) playTitle(screen);
 
     do {
         const std::vector<std::string> items = mainMenuItems();
@@ -48,9 +48,9 @@ int runKova(ProgramState& program) {
         screen.setWidth(40);
         screen.setColours(7, 1, 1);
         screen.clearScreen();
-        program.game.gameMode = static_cast<std::int16_t>(runSelectionMenu(screen, items, kMenuTop, kMenuLeft));
+        program.gameMode = static_cast<std::int16_t>(runSelectionMenu(screen, items, kMenuTop, kMenuLeft));
         dispatch(program);
-    } while (program.game.gameMode != kModeNone);
+    } while (program.gameMode != kModeNone);
 
     screen.clearScreen();
     screen.present();

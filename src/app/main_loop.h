@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "modes/program_state.h"
 
 namespace kova {
 
 // Start-up and the main menu loop: sets the key texts, seeds the random source, plays the
-// title, then shows the menu and runs the chosen mode until FIN or Esc. Returns the exit status.
+// title (unless the options leave it out), then shows the menu and runs the chosen mode until
+// FIN or Esc. Returns the exit status.
 int runKova(ProgramState& program);
 
 // The main menu's texts: the title, then the five entries.

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <string_view>
-
 #include "console/key_code.h"
 #include "console/key_texts.h"
 #include "console/text_screen.h"
+#include "puzzle/game.h"
 
 namespace kova {
 
@@ -16,7 +15,18 @@ KeyCode normalizeGameKey(const KeyCode& key);
 // Polls until a key comes and returns it as the game modes compare it.
 KeyCode waitForGameKey(TextScreen& screen);
 
-// The move operator of an arrow key, or an empty text for any other key.
-std::string_view moveForKey(const KeyTexts& keys, const KeyCode& key);
+// The move action of an arrow key, or Action::None for any other key.
+Action arrowAction(const KeyTexts& keys, const KeyCode& key);
+
+// What the game modes sound for an action: one beep for a refusal, three for a history
+// that was full.
+void beepFor(TextScreen& screen, Outcome outcome);
+
+// True when the outcome changed the position on the board.
+bool changesPosition(Outcome outcome);
+
+// True when the outcome ends a key loop of the game modes: a move made, or one that found
+// the history full.
+bool endsWithMove(Outcome outcome);
 
 }  // namespace kova

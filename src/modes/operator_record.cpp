@@ -3,7 +3,8 @@
 #include "modes/comment_prompt.h"
 #include "modes/program_state.h"
 #include "modes/record_file.h"
-#include "puzzle/game_state.h"
+#include "puzzle/layouts.h"
+#include "puzzle/piece_styles.h"
 
 namespace kova {
 
@@ -51,13 +52,6 @@ void showSaveFailure(TextScreen& screen) {
 
 }  // namespace
 
-std::vector<std::string_view> operatorsToCurrent(const MoveHistory& history) {
-    std::vector<std::string_view> operators;
-    for (int entry = 1; entry <= history.current; ++entry)
-        operators.push_back(history.entries[static_cast<std::size_t>(entry)].opText());
-    return operators;
-}
-
 std::string buildOperatorRecord(std::string_view comment, const Board& position, const FileLabels& labels,
                                 const std::vector<std::string_view>& operators) {
     std::string record;
@@ -79,9 +73,9 @@ std::string buildOperatorRecord(std::string_view comment, const Board& position,
 void saveOperatorRecord(ProgramState& program) {
     const OperatorComment comment = readOperatorComment(program);
     if (comment.lastPromptKey == program.keys.KEY_ESC) return;
-    const GameState& game = program.game;
-    const std::string record = buildOperatorRecord(comment.text, game.position, kPieceStyles.fileLabels,
-                                                   operatorsToCurrent(game.history));
+    const Game& game = program.game;
+    const std::string record = buildOperatorRecord(comment.text, game.position(), kPieceStyles.fileLabels,
+                                                   game.history().operatorsToCurrent());
     if (!program.records.append(record)) showSaveFailure(program.screen);
 }
 

@@ -18,10 +18,6 @@ inline constexpr std::string_view kRecordRule = "-------------------------------
 // The two-character labels of the cell values 0..12 in the record's pictures.
 using FileLabels = std::array<std::string_view, 13>;
 
-// The operators of history entries 1..current, in order: the line of play that leads from
-// entry 0 to the position on screen.
-std::vector<std::string_view> operatorsToCurrent(const MoveHistory& history);
-
 // The whole record as it goes into the file, every line ended by CR LF: the comment, the
 // picture of the ordered start, the picture of `position`, and one line per operator.
 std::string buildOperatorRecord(std::string_view comment, const Board& position, const FileLabels& labels,

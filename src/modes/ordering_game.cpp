@@ -1,13 +1,8 @@
 #include "modes/ordering_game.h"
 
-#include <string_view>
-
 #include "modes/game_keys.h"
 #include "modes/side_panel.h"
-#include "puzzle/game_screen.h"
-#include "puzzle/layouts.h"
-#include "puzzle/move_history.h"
-#include "puzzle/shuffle.h"
+#include "ui/game_screen.h"
 
 namespace kova {
 
@@ -15,9 +10,8 @@ namespace {
 
 constexpr int kBannerColour = 31;  // bright white, blinking
 
-void drawSidePanel(ProgramState& program, int mode) {
-    TextScreen& screen = program.screen;
-    const int column = program.game.screenLayout.panelColumn;
+void drawSidePanel(TextScreen& screen, int mode) {
+    const int column = kGameScreen.panelColumn;
     screen.setColours(kPanelTitleColour, kPanelBackground);
     printAt(screen, 6, column, "K O V A");
     screen.setColours(kHotKeyColour, kPanelBackground);
@@ -29,61 +23,50 @@ void drawSidePanel(ProgramState& program, int mode) {
     printAt(screen, 15, column, "ESC");
 }
 
-// An accepted move. A full history restarts at this move, which then becomes entry 0.
-void makeMove(ProgramState& program, std::string_view op) {
-    GameState& game = program.game;
-    advanceForMove(program.screen, game.history);
-    applyMove(game.position, game.offsets, op);
-    drawBoard(program.screen, game);
-    record(game, op);
+void drawGameBoard(ProgramState& program) {
+    drawBoard(program.screen, program.game.position(), program.game.goal(), program.gameMode);
 }
 
 }  // namespace
 
 void playOrderingGame(ProgramState& program, int mode) {
-    GameState& game = program.game;
-    setUpGameScreen(program.screen, game);
-    loadLayouts(game, mode);
-    drawSidePanel(program, mode);
-    shuffleBoard(program.random, game.position);
-    drawBoard(program.screen, game);
-    record(game, "");
+    setUpGameScreen(program.screen);
+    program.game.start(mode, FullHistoryRule::KeepMove, &program.random);
+    drawSidePanel(program.screen, mode);
+    drawGameBoard(program);
 
     // Only a move can solve the puzzle: neither the dealt position nor a step through the
     // history is tested.
     while (handlePlayKeys(program) != program.keys.KEY_ESC) {
-        if (isSolved(game.position, game.goal)) {
+        if (program.game.isSolved()) {
             showSolvedBanner(program);
             return;
         }
     }
 }
 
+Action orderingAction(const KeyTexts& keys, const KeyCode& key) {
+    if (key == "A") return Action::StepBack;
+    if (key == "S") return Action::StepForward;
+    if (key == keys.KEY_ESC) return Action::Leave;
+    return arrowAction(keys, key);
+}
+
 KeyCode handlePlayKeys(ProgramState& program) {
-    TextScreen& screen = program.screen;
-    GameState& game = program.game;
     for (;;) {
-        const KeyCode key = waitForGameKey(screen);
-        if (key == "A") {
-            if (stepBack(screen, game)) drawBoard(screen, game);
-        } else if (key == "S") {
-            if (stepForward(screen, game)) drawBoard(screen, game);
-        } else if (key == program.keys.KEY_ESC) {
-            return key;
-        } else if (const std::string_view op = moveForKey(program.keys, key); !op.empty()) {
-            if (!isMoveAllowed(op, game.offsets)) {
-                screen.beep();
-                continue;
-            }
-            makeMove(program, op);
-            return key;
-        }
+        const KeyCode key = waitForGameKey(program.screen);
+        const Action action = orderingAction(program.keys, key);
+        if (action == Action::Leave) return key;
+        const ActionResult result = program.game.apply(action);
+        beepFor(program.screen, result.outcome);
+        if (changesPosition(result.outcome)) drawGameBoard(program);
+        if (endsWithMove(result.outcome)) return key;
     }
 }
 
 void showSolvedBanner(ProgramState& program) {
     TextScreen& screen = program.screen;
-    const int column = program.game.screenLayout.panelColumn - 3;
+    const int column = kGameScreen.panelColumn - 3;
     screen.setColours(kBannerColour, kPanelBackground);
     printAt(screen, 18, column, "R E S U E L T O");
     screen.setColours(kPanelTextColour, kPanelBackground);

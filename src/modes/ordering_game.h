@@ -7,8 +7,12 @@ namespace kova {
 
 // NUMEROS (mode 1) and COLORES (mode 2): shuffles the cross and lets the player order it
 // again. Returns on Esc, or once the solved banner has been acknowledged with Enter.
-// Expects `program.game.gameMode` to hold `mode` already, as the main menu leaves it.
+// Expects `program.gameMode` to hold `mode` already, as the main menu leaves it.
 void playOrderingGame(ProgramState& program, int mode);
+
+// The ordering game's meaning of a key (already normalized): A and S step through the
+// history, the arrows move, Esc leaves; every other key is ignored.
+Action orderingAction(const KeyTexts& keys, const KeyCode& key);
 
 // Reads keys until one makes a move or is Esc, stepping through the history with A and S
 // on the way. Returns the key that ended it: an arrow, whose move has been made, or Esc.

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
+
 #include "console/key_texts.h"
 #include "console/text_screen.h"
+#include "modes/options.h"
 #include "modes/record_file.h"
+#include "puzzle/game.h"
+#include "puzzle/layouts.h"
 #include "puzzle/random_source.h"
-#include "puzzle/game_state.h"
 
 namespace kova {
 
@@ -14,7 +18,13 @@ struct ProgramState {
     RandomSource& random;
     RecordFile& records;
     KeyTexts keys = makeKeyTexts();
-    GameState game{};
+    // What the command line asked for.
+    Options options{};
+    // The main-menu choice, `GameMode`; it keeps its value while the chosen mode runs,
+    // because the board drawing reads it.
+    std::int16_t gameMode = kModeNone;
+    // The game in progress of NUMEROS, COLORES or ESTUDIO, started afresh by each of them.
+    Game game{};
 };
 
 }  // namespace kova

@@ -1,13 +1,12 @@
 #include "modes/study_mode.h"
 
-#include <string_view>
-
 #include "console/text.h"
 #include "modes/game_keys.h"
 #include "modes/operator_record.h"
+#include "modes/ordering_game.h"
 #include "modes/program_state.h"
 #include "modes/side_panel.h"
-#include "puzzle/layouts.h"
+#include "ui/game_screen.h"
 
 namespace kova {
 
@@ -15,7 +14,8 @@ namespace {
 
 constexpr int kListRows = 10;  // entries per page of the move list
 
-void drawSidePanel(TextScreen& screen, const GameScreenLayout& layout) {
+void drawSidePanel(TextScreen& screen) {
+    const GameScreenLayout& layout = kGameScreen;
     const int column = layout.panelColumn;
     screen.setColours(kPanelTitleColour, kPanelBackground);
     printAt(screen, layout.listTop - 2, column, "K O V A");
@@ -30,70 +30,48 @@ void drawSidePanel(TextScreen& screen, const GameScreenLayout& layout) {
     printAt(screen, 21, column, "ESC");
 }
 
-void redraw(TextScreen& screen, const GameState& game) {
-    drawBoard(screen, game);
-    drawMoveList(screen, game);
-}
-
-// A move the legality rule allows. When the history is full the move is dropped and the
-// study starts over from its ordered start position.
-void makeMove(TextScreen& screen, GameState& game, std::string_view op) {
-    if (advanceForMove(screen, game.history)) {
-        restore(game);
-        redraw(screen, game);
-        return;
-    }
-    applyMove(game.position, game.offsets, op);
-    drawBoard(screen, game);
-    record(game, op);
-    drawMoveList(screen, game);
+void redraw(ProgramState& program) {
+    drawBoard(program.screen, program.game.position(), program.game.goal(), program.gameMode);
+    drawMoveList(program.screen, program.game.history());
 }
 
 }  // namespace
 
 void playStudy(ProgramState& program) {
     TextScreen& screen = program.screen;
-    GameState& game = program.game;
-    setUpGameScreen(screen, game);
-    loadLayouts(game, kModeEstudio);
-    drawSidePanel(screen, game.screenLayout);
-    drawBoard(screen, game);
-    record(game, "");
+    setUpGameScreen(screen);
+    program.game.start(kModeEstudio, FullHistoryRule::DropMove);
+    drawSidePanel(screen);
+    drawBoard(screen, program.game.position(), program.game.goal(), program.gameMode);
     while (handleStudyKeys(program) != program.keys.KEY_ESC) {
     }
 }
 
+Action studyAction(const KeyTexts& keys, const KeyCode& key) {
+    if (key == "O") return Action::Rewind;
+    if (key == "G") return Action::Save;
+    return orderingAction(keys, key);
+}
+
 KeyCode handleStudyKeys(ProgramState& program) {
-    TextScreen& screen = program.screen;
-    GameState& game = program.game;
-    const KeyTexts& keys = program.keys;
     for (;;) {
-        const KeyCode key = waitForGameKey(screen);
-        if (key == "A") {
-            if (stepBack(screen, game)) redraw(screen, game);
-        } else if (key == "S") {
-            if (stepForward(screen, game)) redraw(screen, game);
-        } else if (key == "O") {
-            rewind(game);
-            redraw(screen, game);
-        } else if (key == "G") {
+        const KeyCode key = waitForGameKey(program.screen);
+        const Action action = studyAction(program.keys, key);
+        if (action == Action::Leave) return key;
+        if (action == Action::Save) {
             saveOperatorRecord(program);
-        } else if (key == keys.KEY_ESC) {
-            return key;
-        } else if (const std::string_view op = moveForKey(keys, key); !op.empty()) {
-            if (!isMoveAllowed(op, game.offsets)) {
-                screen.beep();
-                continue;
-            }
-            makeMove(screen, game, op);
-            return key;
+            continue;
         }
+        const ActionResult result = program.game.apply(action);
+        beepFor(program.screen, result.outcome);
+        if (changesPosition(result.outcome)) redraw(program);
+        if (endsWithMove(result.outcome)) return key;
     }
 }
 
-void drawMoveList(TextScreen& screen, const GameState& game) {
-    const GameScreenLayout& layout = game.screenLayout;
-    const int current = game.history.current;
+void drawMoveList(TextScreen& screen, const MoveHistory& history) {
+    const GameScreenLayout& layout = kGameScreen;
+    const int current = history.current();
     const int firstEntry = current == 0 ? 1 : (current - 1) / kListRows * kListRows + 1;
     screen.setColours(7, 1);
     for (int row = 1; row <= kListRows; ++row) {
@@ -105,7 +83,7 @@ void drawMoveList(TextScreen& screen, const GameState& game) {
         }
         screen.moveCursor(screenRow, layout.panelColumn - 1);
         screen.printNumber(entry);
-        printAt(screen, screenRow, layout.panelColumn + 5, game.history.entries[static_cast<std::size_t>(entry)].opText());
+        printAt(screen, screenRow, layout.panelColumn + 5, history.entry(entry).opText());
     }
 }
 

@@ -6,36 +6,9 @@ namespace kova {
 
 namespace {
 
-// The numbered cross, ordered, both arms centred.
-constexpr LayoutGrid kNumberedCross = {{
-    {0, 0, 0, 0, 0, 0},
-    {0, 0, 1, 2, 0, 0},
-    {0, 3, 4, 5, 6, 0},
-    {0, 7, 8, 9, 10, 0},
-    {0, 0, 11, 12, 0, 0},
-    {0, 0, 0, 0, 0, 0},
-}};
-
-// The grouped cross: each colour group fills one quadrant.
-constexpr LayoutGrid kGroupedCross = {{
-    {0, 0, 0, 0, 0, 0},
-    {0, 0, 1, 2, 0, 0},
-    {0, 1, 1, 2, 2, 0},
-    {0, 3, 3, 4, 4, 0},
-    {0, 0, 3, 4, 0, 0},
-    {0, 0, 0, 0, 0, 0},
-}};
-
 void exchange(Board& board, int r1, int c1, int r2, int c2) { std::swap(board[r1][c1], board[r2][c2]); }
 
 }  // namespace
-
-const std::array<LayoutPair, 4> kLayouts = {{
-    {kNumberedCross, kNumberedCross},  // unused
-    {kNumberedCross, kNumberedCross},  // NUMEROS
-    {kGroupedCross, kGroupedCross},    // COLORES
-    {kNumberedCross, kNumberedCross},  // ESTUDIO
-}};
 
 Board boardFromGrid(const LayoutGrid& grid) {
     Board board{};

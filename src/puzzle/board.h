@@ -27,15 +27,6 @@ inline constexpr std::string_view kMoveDown = "y-";   // vertical arm towards ro
 // The grid of a layout: rows 1..6 by columns 1..6.
 using LayoutGrid = std::array<std::array<std::int16_t, 6>, 6>;
 
-struct LayoutPair {
-    LayoutGrid start;
-    LayoutGrid goal;
-};
-
-// The layouts of the three playing modes, indexed by game mode 1 (NUMEROS), 2 (COLORES),
-// 3 (ESTUDIO); entry 0 is unused.
-extern const std::array<LayoutPair, 4> kLayouts;
-
 // A board filled from a grid, row by row.
 Board boardFromGrid(const LayoutGrid& grid);
 

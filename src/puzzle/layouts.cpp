@@ -1,13 +1,11 @@
 #include "puzzle/layouts.h"
 
-#include "puzzle/game_state.h"
-
 namespace kova {
 
-void loadLayouts(GameState& game, int mode) {
+void loadLayouts(int mode, Board& position, Board& goal) {
     if (mode < kModeNumeros || mode > kModeEstudio) return;
-    game.position = boardFromGrid(kLayouts[mode].start);
-    game.goal = boardFromGrid(kLayouts[mode].goal);
+    position = boardFromGrid(kLayouts[mode].start);
+    goal = boardFromGrid(kLayouts[mode].goal);
 }
 
 }  // namespace kova

@@ -1,71 +1,64 @@
 #include "puzzle/move_history.h"
 
-#include "console/text_screen.h"
-#include "puzzle/game_state.h"
-
 namespace kova {
 
-void clear(MoveHistory& history) {
+void MoveHistory::clear() {
     // assign keeps the vector's storage, which already holds every entry.
-    history.entries.assign(kHistoryCapacity + 1, Snapshot{});
-    history.current = 0;
-    history.last = 0;
+    entries_.assign(kHistoryCapacity + 1, Snapshot{});
+    current_ = 0;
+    last_ = 0;
 }
 
-void record(GameState& game, std::string_view op) {
-    Snapshot& entry = game.history.entries[game.history.current];
+void MoveHistory::record(const Board& position, const BarOffsets& offsets, std::string_view op) {
+    Snapshot& entry = entries_[static_cast<std::size_t>(current_)];
     for (int row = 1; row <= 6; ++row)
-        for (int col = 1; col <= 6; ++col) entry.board[(row - 1) * 6 + (col - 1)] = game.position[row][col];
+        for (int col = 1; col <= 6; ++col) entry.board[(row - 1) * 6 + (col - 1)] = position[row][col];
     entry.op = {' ', ' '};
     for (std::size_t i = 0; i < entry.op.size() && i < op.size(); ++i) entry.op[i] = op[i];
-    entry.xOffset = game.offsets.xOffset;
-    entry.yOffset = game.offsets.yOffset;
+    entry.xOffset = offsets.xOffset;
+    entry.yOffset = offsets.yOffset;
 }
 
-void restore(GameState& game) {
-    const Snapshot& entry = game.history.entries[game.history.current];
+void MoveHistory::restore(Board& position, BarOffsets& offsets) const {
+    const Snapshot& entry = entries_[static_cast<std::size_t>(current_)];
     for (int row = 1; row <= 6; ++row)
-        for (int col = 1; col <= 6; ++col) game.position[row][col] = entry.board[(row - 1) * 6 + (col - 1)];
-    game.offsets.xOffset = entry.xOffset;
-    game.offsets.yOffset = entry.yOffset;
+        for (int col = 1; col <= 6; ++col) position[row][col] = entry.board[(row - 1) * 6 + (col - 1)];
+    offsets.xOffset = entry.xOffset;
+    offsets.yOffset = entry.yOffset;
 }
 
-bool stepBack(TextScreen& screen, GameState& game) {
-    if (game.history.current <= 0) {
-        screen.beep();
-        return false;
-    }
-    --game.history.current;
-    restore(game);
+bool MoveHistory::stepBack() {
+    if (current_ <= 0) return false;
+    --current_;
     return true;
 }
 
-bool stepForward(TextScreen& screen, GameState& game) {
-    if (game.history.current >= game.history.last) {
-        screen.beep();
-        return false;
-    }
-    ++game.history.current;
-    restore(game);
+bool MoveHistory::stepForward() {
+    if (current_ >= last_) return false;
+    ++current_;
     return true;
 }
 
-void rewind(GameState& game) {
-    game.history.current = 0;
-    game.history.last = 0;
-    restore(game);
+void MoveHistory::rewind() {
+    current_ = 0;
+    last_ = 0;
 }
 
-bool advanceForMove(TextScreen& screen, MoveHistory& history) {
-    if (history.current >= kHistoryCapacity) {
-        for (int i = 0; i < 3; ++i) screen.beep();
-        history.current = 0;
-        history.last = 0;
+bool MoveHistory::advanceForMove() {
+    if (current_ >= kHistoryCapacity) {
+        current_ = 0;
+        last_ = 0;
         return true;
     }
-    ++history.current;
-    history.last = history.current;
+    ++current_;
+    last_ = current_;
     return false;
+}
+
+std::vector<std::string_view> MoveHistory::operatorsToCurrent() const {
+    std::vector<std::string_view> operators;
+    for (int index = 1; index <= current_; ++index) operators.push_back(entry(index).opText());
+    return operators;
 }
 
 }  // namespace kova

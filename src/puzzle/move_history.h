@@ -5,10 +5,9 @@
 #include <string_view>
 #include <vector>
 
-namespace kova {
+#include "puzzle/board.h"
 
-class TextScreen;
-struct GameState;
+namespace kova {
 
 // The highest entry index: the history holds entries 0..kHistoryCapacity.
 inline constexpr std::int16_t kHistoryCapacity = 600;
@@ -27,37 +26,46 @@ struct Snapshot {
 // Every position reached while a mode runs. Entries 1..current lead from entry 0 to the
 // position on screen; entries up to `last` can be stepped forward to.
 // Invariant: 0 <= current <= last <= kHistoryCapacity.
-struct MoveHistory {
-    std::vector<Snapshot> entries = std::vector<Snapshot>(kHistoryCapacity + 1);
-    std::int16_t current = 0;
-    std::int16_t last = 0;
+class MoveHistory {
+public:
+    // Discards every entry and sets both indices to 0. The storage for all entries is in
+    // place afterwards, so nothing below allocates.
+    void clear();
+
+    // Stores `position`, its offsets and `op` as entry `current` (only the first two
+    // characters of `op` are kept). Changes neither index.
+    void record(const Board& position, const BarOffsets& offsets, std::string_view op);
+
+    // Copies entry `current` back into `position` (rows and columns 1..6) and `offsets`.
+    void restore(Board& position, BarOffsets& offsets) const;
+
+    // One entry back (key A) or forward (key S); false, changing nothing, at entry 0 or at
+    // entry `last`. The caller restores the new entry.
+    bool stepBack();
+    bool stepForward();
+
+    // Back to entry 0, the whole line of play dropped (key O of the study mode).
+    void rewind();
+
+    // Makes room for an accepted move, before it is applied: the next entry becomes
+    // `current` and `last`. A full history restarts both indices at 0 instead and returns
+    // true; the caller decides what the move then does.
+    bool advanceForMove();
+
+    std::int16_t current() const { return current_; }
+    std::int16_t last() const { return last_; }
+    const Snapshot& entry(int index) const { return entries_[static_cast<std::size_t>(index)]; }
+    // The storage of all entries, for checking that nothing reallocates it.
+    const Snapshot* storage() const { return entries_.data(); }
+
+    // The operators of entries 1..current, in order: the line of play that leads from
+    // entry 0 to the position on screen.
+    std::vector<std::string_view> operatorsToCurrent() const;
+
+private:
+    std::vector<Snapshot> entries_ = std::vector<Snapshot>(kHistoryCapacity + 1);
+    std::int16_t current_ = 0;
+    std::int16_t last_ = 0;
 };
-
-// Discards every entry and sets both indices to 0. The storage for all entries is in
-// place afterwards, so nothing below allocates.
-void clear(MoveHistory& history);
-
-// Stores the live position, its offsets and `op` as entry `current` (only the first two
-// characters of `op` are kept). Changes neither index and draws nothing.
-void record(GameState& game, std::string_view op);
-
-// Copies entry `current` back into the live position and offsets. Draws nothing.
-void restore(GameState& game);
-
-// Key A: one entry back and restore it; true when the position changed. At entry 0 it
-// beeps once and changes nothing.
-bool stepBack(TextScreen& screen, GameState& game);
-
-// Key S: one entry forward and restore it; true when the position changed. At entry
-// `last` it beeps once and changes nothing.
-bool stepForward(TextScreen& screen, GameState& game);
-
-// Key O of the study mode: back to entry 0, the whole line of play dropped, and restore.
-void rewind(GameState& game);
-
-// Makes room for an accepted move, before it is applied: the next entry becomes `current`
-// and `last`. When the history is full it beeps three times, restarts both indices at 0
-// and returns true; the caller decides what the move then does.
-bool advanceForMove(TextScreen& screen, MoveHistory& history);
 
 }  // namespace kova

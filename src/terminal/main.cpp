@@ -1,14 +1,36 @@
 #include <clocale>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/main_loop.h"
 #include "terminal/terminal_device.h"
 
 using namespace kova;
 
-int main() {
+namespace {
+
+// Writes a whole text and reports whether it got out (a closed or full stdout is a failure).
+bool writeAll(std::FILE* stream, const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    // The command line is settled before the terminal is touched.
+    const kova::CommandLine commandLine = kova::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (commandLine.action) {
+        case kova::CommandAction::ShowHelp: return writeAll(stdout, kova::usageText()) ? 0 : 1;
+        case kova::CommandAction::ShowVersion: return writeAll(stdout, kova::versionText()) ? 0 : 1;
+        case kova::CommandAction::UsageError:
+            writeAll(stderr, kova::usageErrorText(commandLine.error));
+            return kova::kUsageErrorStatus;
+        case kova::CommandAction::Run: break;
+    }
+
     std::string error;
     auto device = TerminalDevice::open(error);
     if (!device) {
@@ -19,6 +41,7 @@ int main() {
     SeededRandom random;
     AppendingRecordFile records;
     ProgramState program{screen, random, records};
+    program.options = commandLine.options;
     const int status = runKova(program);
     device->close();
     return status;

@@ -35,7 +35,7 @@ TEST_F(ProgramTest, EscAndFinEndWithStatusZeroOnAClearedScreen) {
         ProgramState p{s, d, r};
         typeAfterTitle(d, keys);
         EXPECT_EQ(runKova(p), 0);
-        EXPECT_EQ(p.game.gameMode, kModeNone);
+        EXPECT_EQ(p.gameMode, kModeNone);
         // The last clear uses the highlight's colours, 1 on 7.
         for (int row = 1; row <= 25; ++row) {
             EXPECT_EQ(s.text(row, 1, 40), std::string(40, ' '));
@@ -69,6 +69,18 @@ TEST_F(ProgramTest, MenuIsBlueFortyColumnBox) {
     EXPECT_EQ(screen.cell(10, 17).background, 7);
     EXPECT_EQ(screen.cell(1, 1).background, 1);
     EXPECT_EQ(screen.cell(25, 40).background, 1);
+}
+
+TEST_F(ProgramTest, WithoutTheTitleTheMenuTakesTheFirstKeyAtOnce) {
+    // The title would throw away a key typed at start and take six seconds.
+    const double start = device.now();
+    device.pushKey(kDown);
+    device.pushKey(kEnter);  // COLORES
+    device.stopWhenKeysRunOut(1000);
+    program.options.showTitle = false;
+    EXPECT_THROW(runKova(program), TestDevice::KeysExhausted);
+    EXPECT_EQ(program.gameMode, kModeColores);
+    EXPECT_LT(device.now() - start, 1.0);
 }
 
 }  // namespace

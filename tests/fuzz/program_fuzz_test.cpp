@@ -96,7 +96,6 @@ TEST(ProgramFuzz, RandomKeyStreamsInEveryModeKeepTheRulesAndLeaveCleanly) {
 
 // The checks themselves catch what they are for.
 TEST(ProgramFuzz, TheRecordCheckRejectsBrokenRecords) {
-    GameState game;
     const Board start = boardFromGrid(kLayouts[kModeEstudio].start);
     Board moved = start;
     BarOffsets offsets;

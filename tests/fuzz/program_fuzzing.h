@@ -178,39 +178,39 @@ inline bool isOperator(std::string_view op) {
     return op == kMoveLeft || op == kMoveRight || op == kMoveUp || op == kMoveDown;
 }
 
-inline void checkGame(const GameState& game) {
-    require(game.gameMode >= kModeNone && game.gameMode <= kModeFin, "game mode out of range");
-    const MoveHistory& history = game.history;
-    require(history.entries.size() == static_cast<std::size_t>(kHistoryCapacity) + 1, "history storage resized");
-    if (history.current < 0 || history.current > history.last || history.last > kHistoryCapacity)
-        throw Broken("history indices " + std::to_string(history.current) + ", " + std::to_string(history.last));
+inline void checkGame(const ProgramState& program) {
+    const Game& game = program.game;
+    require(program.gameMode >= kModeNone && program.gameMode <= kModeFin, "game mode out of range");
+    const MoveHistory& history = game.history();
+    if (history.current() < 0 || history.current() > history.last() || history.last() > kHistoryCapacity)
+        throw Broken("history indices " + std::to_string(history.current()) + ", " + std::to_string(history.last()));
     bool empty = true;
     for (int row = 0; row <= 6; ++row)
         for (int col = 0; col <= 6; ++col) {
-            const int value = game.position[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+            const int value = game.position()[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
             if (row == 0 || col == 0) require(value == 0, "an unused cell of the board is set");
             if (value != 0) empty = false;
         }
     if (empty) {
         // No game has been played yet.
-        require(game.gameMode != kModeNumeros && game.gameMode != kModeColores && game.gameMode != kModeEstudio,
+        require(program.gameMode != kModeNumeros && program.gameMode != kModeColores && program.gameMode != kModeEstudio,
                 "a game without pieces");
-        require(history.last == 0, "a history without a game");
+        require(history.last() == 0, "a history without a game");
         return;
     }
-    const std::vector<int> pieces = piecesOnArms(game.position, game.offsets, "the position");
+    const std::vector<int> pieces = piecesOnArms(game.position(), game.offsets(), "the position");
     require(pieces.size() == 12, "not twelve pieces");
-    require(pieces == piecesOnArms(game.goal, BarOffsets{}, "the goal"), "the pieces are not the goal's");
+    require(pieces == piecesOnArms(game.goal(), BarOffsets{}, "the goal"), "the pieces are not the goal's");
 
-    const Snapshot& current = history.entries[static_cast<std::size_t>(history.current)];
-    require(boardOf(current) == game.position && current.xOffset == game.offsets.xOffset &&
-                current.yOffset == game.offsets.yOffset,
+    const Snapshot& current = history.entry(history.current());
+    require(boardOf(current) == game.position() && current.xOffset == game.offsets().xOffset &&
+                current.yOffset == game.offsets().yOffset,
             "the position on screen is not the history's current entry");
-    const Snapshot& last = history.entries[static_cast<std::size_t>(history.last)];
+    const Snapshot& last = history.entry(history.last());
     require(piecesOnArms(boardOf(last), {last.xOffset, last.yOffset}, "the last entry") == pieces,
             "the last entry has other pieces");
-    for (int entry = 1; entry <= history.last; ++entry)
-        if (!isOperator(history.entries[static_cast<std::size_t>(entry)].opText()))
+    for (int entry = 1; entry <= history.last(); ++entry)
+        if (!isOperator(history.entry(entry).opText()))
             throw Broken("entry " + std::to_string(entry) + " without an operator");
 }
 
@@ -337,7 +337,7 @@ private:
 
     void taken(const KeyCode& key) {
         checkScreen(program_->screen);
-        checkGame(program_->game);
+        checkGame(*program_);
         const bool atMenu = menuShown(program_->screen);
         lastKeyEnds_ = atMenu && (key == ordinaryKey(kCodeEsc) ||
                                   (key == ordinaryKey(kCodeEnter) && menuHighlight(program_->screen) == 5));
@@ -373,7 +373,7 @@ inline std::string runProgram(const ProgramRun& run) {
         require(status == 0, "exit status " + std::to_string(status));
         require(device.lastKeyLeftTheMenu(), "the program ended other than by Esc or FIN at the menu");
         checkScreen(screen);
-        checkGame(program.game);
+        checkGame(program);
         checkRecordFile(readRecordFile());
     } catch (const std::exception& error) {
         broken = error.what();

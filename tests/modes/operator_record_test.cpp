@@ -10,6 +10,8 @@
 #include "modes/program_state.h"
 #include "support/temp_directory.h"
 #include "puzzle/layouts.h"
+#include "puzzle/piece_styles.h"
+#include "ui/game_screen.h"
 
 namespace kova {
 
@@ -73,26 +75,27 @@ struct RecordTest : ::testing::Test {
     TextScreen screen{device};
     AppendingRecordFile records;
     ProgramState program{screen, device, records};
-    GameState& game = program.game;
+    Game& game = program.game;
 
     void SetUp() override {
-        game.gameMode = kModeEstudio;
-        setUpGameScreen(screen, game);
-        loadLayouts(game, kModeEstudio);
-        record(game, "");
+        program.gameMode = kModeEstudio;
+        setUpGameScreen(screen);
+        game.start(kModeEstudio, FullHistoryRule::DropMove);
     }
 
     void play(const std::vector<std::string_view>& ops) {
         for (std::string_view op : ops) {
-            ASSERT_FALSE(advanceForMove(screen, game.history));
-            applyMove(game.position, game.offsets, op);
-            record(game, op);
+            const Action move = op == kMoveLeft    ? Action::MoveLeft
+                                : op == kMoveRight ? Action::MoveRight
+                                : op == kMoveUp    ? Action::MoveUp
+                                                   : Action::MoveDown;
+            ASSERT_EQ(game.apply(move).outcome, Outcome::Moved);
         }
     }
 
     std::string recordOfGame(const std::string& comment) {
-        return buildOperatorRecord(comment, game.position, kPieceStyles.fileLabels,
-                                   operatorsToCurrent(game.history));
+        return buildOperatorRecord(comment, game.position(), kPieceStyles.fileLabels,
+                                   game.history().operatorsToCurrent());
     }
 
     // Keys that arrive one at a time, as typed, so the prompt's flush keeps them all.
@@ -111,8 +114,8 @@ TEST_F(RecordTest, WorkedExampleIsByteExact) {
 TEST_F(RecordTest, AtEntryZeroBothPicturesAreOrderedIn32Lines) {
     for (bool afterRewind : {false, true}) {
         if (afterRewind) {
-            play({"x-", "y-", "y-"});
-            rewind(game);
+            play({"x-", "y-", "x+"});
+            game.apply(Action::Rewind);
         }
         const std::string bytes = recordOfGame("");
         EXPECT_EQ(bytes, expectedRecord("", kOrderedRows, {})) << afterRewind;
@@ -125,15 +128,15 @@ TEST_F(RecordTest, AtEntryZeroBothPicturesAreOrderedIn32Lines) {
 
 TEST_F(RecordTest, AfterStepsBackOnlyEntriesToCurrentAreWritten) {
     play({"x+", "y+", "x-", "y-"});
-    ASSERT_TRUE(stepBack(screen, game));
-    ASSERT_TRUE(stepBack(screen, game));
+    ASSERT_EQ(game.apply(Action::StepBack).outcome, Outcome::SteppedBack);
+    ASSERT_EQ(game.apply(Action::StepBack).outcome, Outcome::SteppedBack);
     EXPECT_EQ(recordOfGame("giro"), expectedRecord("giro", kWorkedExampleRows, {"x+", "y+"}));
 }
 
 TEST_F(RecordTest, SaveAppendsRecordsAndEscCreatesNoFile) {
     const TempDirectory directory;
     play({"x+", "y+"});
-    const Board position = game.position;
+    const Board position = game.position();
     const std::string first = expectedRecord("", kWorkedExampleRows, {"x+", "y+"});
     const std::string second = expectedRecord("a \xA4", kWorkedExampleRows, {"x+", "y+"});
 
@@ -148,9 +151,9 @@ TEST_F(RecordTest, SaveAppendsRecordsAndEscCreatesNoFile) {
     EXPECT_EQ(readFile(kRecordFileName), first + second);
     EXPECT_EQ(device.beeps(), 0);
     // Saving changes neither the position nor the history.
-    EXPECT_EQ(game.history.current, 2);
-    EXPECT_EQ(game.history.last, 2);
-    EXPECT_EQ(game.position, position);
+    EXPECT_EQ(game.history().current(), 2);
+    EXPECT_EQ(game.history().last(), 2);
+    EXPECT_EQ(game.position(), position);
 }
 
 TEST_F(RecordTest, FailedSaveBeepsOnceAndSaysSoUntilTheNextPrompt) {

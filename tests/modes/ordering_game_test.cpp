@@ -13,7 +13,7 @@
 #include "modes/game_keys.h"
 #include "modes/ordering_game.h"
 #include "puzzle/board.h"
-#include "puzzle/game_state.h"
+#include "puzzle/piece_styles.h"
 #include "puzzle/layouts.h"
 #include "puzzle/shuffle.h"
 #include "support/cross_checks.h"
@@ -131,7 +131,7 @@ struct OrderingGameTest : ::testing::Test {
     TextScreen screen{device};
     AppendingRecordFile records;
     ProgramState program{screen, device, records};
-    GameState& game = program.game;
+    Game& game = program.game;
 
     // Starts a game as the main menu does: from the 40-column menu screen, with the
     // game mode already set.
@@ -140,7 +140,7 @@ struct OrderingGameTest : ::testing::Test {
         screen.setWidth(40);
         screen.setColours(7, 1, 1);
         screen.clearScreen();
-        game.gameMode = static_cast<std::int16_t>(mode);
+        program.gameMode = static_cast<std::int16_t>(mode);
         playOrderingGame(program, mode);
     }
 
@@ -152,7 +152,7 @@ struct OrderingGameTest : ::testing::Test {
 
     Board entryBoard(int index) const {
         Board board{};
-        const Snapshot& entry = game.history.entries[static_cast<std::size_t>(index)];
+        const Snapshot& entry = game.history().entry(index);
         for (int row = 1; row <= 6; ++row)
             for (int col = 1; col <= 6; ++col) board[row][col] = entry.board[(row - 1) * 6 + (col - 1)];
         return board;
@@ -182,7 +182,7 @@ TEST_F(OrderingGameTest, SidePanelTextsAndColours) {
         TextScreen s{d};
         AppendingRecordFile r;
         ProgramState p{s, d, r};
-        p.game.gameMode = static_cast<std::int16_t>(mode);
+        p.gameMode = static_cast<std::int16_t>(mode);
         EXPECT_THROW(playOrderingGame(p, mode), TestDevice::KeysExhausted);
 
         const std::vector<Text> panel = {
@@ -229,12 +229,12 @@ TEST_F(OrderingGameTest, DealsAValidShuffleAndRecordsItAsEntryZero) {
         TextScreen s{d};
         AppendingRecordFile r;
         ProgramState p{s, d, r};
-        p.game.gameMode = kModeNumeros;
+        p.gameMode = kModeNumeros;
         EXPECT_THROW(playOrderingGame(p, kModeNumeros), TestDevice::KeysExhausted);
 
-        const Board& position = p.game.position;
-        EXPECT_EQ(p.game.goal, ordered);
-        EXPECT_EQ(p.game.offsets, BarOffsets{});
+        const Board& position = p.game.position();
+        EXPECT_EQ(p.game.goal(), ordered);
+        EXPECT_EQ(p.game.offsets(), BarOffsets{});
         std::vector<int> pieces;
         for (int row = 0; row <= 6; ++row)
             for (int col = 0; col <= 6; ++col) {
@@ -250,9 +250,9 @@ TEST_F(OrderingGameTest, DealsAValidShuffleAndRecordsItAsEntryZero) {
         EXPECT_TRUE(isEvenPermutation(position));
         expectBoardShows(s, kModeNumeros, position, ordered);
 
-        EXPECT_EQ(p.game.history.current, 0);
-        EXPECT_EQ(p.game.history.last, 0);
-        const Snapshot& entry = p.game.history.entries[0];
+        EXPECT_EQ(p.game.history().current(), 0);
+        EXPECT_EQ(p.game.history().last(), 0);
+        const Snapshot& entry = p.game.history().entry(0);
         for (int row = 1; row <= 6; ++row)
             for (int col = 1; col <= 6; ++col) EXPECT_EQ(entry.board[(row - 1) * 6 + col - 1], position[row][col]);
         EXPECT_EQ(entry.xOffset, 1);
@@ -381,18 +381,18 @@ TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
             TextScreen s{d};
             AppendingRecordFile r;
             ProgramState p{s, d, r};
-            p.game.gameMode = static_cast<std::int16_t>(mode);
+            p.gameMode = static_cast<std::int16_t>(mode);
             playOrderingGame(p, mode);
 
-            const GameState& g = p.game;
+            const Game& g = p.game;
             EXPECT_EQ(d.keysWaiting(), stream.size() - consumed);
             EXPECT_EQ(d.beeps(), expected.beeps);
-            EXPECT_EQ(g.position, expected.position);
-            EXPECT_EQ(g.offsets, expected.offsets);
-            EXPECT_EQ(g.history.current, expected.current);
-            EXPECT_EQ(g.history.last, expected.last);
+            EXPECT_EQ(g.position(), expected.position);
+            EXPECT_EQ(g.offsets(), expected.offsets);
+            EXPECT_EQ(g.history().current(), expected.current);
+            EXPECT_EQ(g.history().last(), expected.last);
             for (int i = 0; i <= expected.last; ++i) {
-                const Snapshot& entry = g.history.entries[static_cast<std::size_t>(i)];
+                const Snapshot& entry = g.history().entry(i);
                 const ExpectedGame::Entry& want = expected.entries[static_cast<std::size_t>(i)];
                 for (int row = 1; row <= 6; ++row)
                     for (int col = 1; col <= 6; ++col)
@@ -418,9 +418,9 @@ TEST_F(OrderingGameTest, AltFunctionKeysAreNotArrows) {
     device.pushKey(kEsc);
     play(kModeNumeros);
     EXPECT_EQ(device.beeps(), 0);
-    EXPECT_EQ(game.position, game.goal);
-    EXPECT_EQ(game.offsets, BarOffsets{});
-    EXPECT_EQ(game.history.last, 0);
+    EXPECT_EQ(game.position(), game.goal());
+    EXPECT_EQ(game.offsets(), BarOffsets{});
+    EXPECT_EQ(game.history().last(), 0);
 }
 
 TEST_F(OrderingGameTest, UndoingTheScrambleShowsTheBannerAtOnce) {
@@ -429,10 +429,10 @@ TEST_F(OrderingGameTest, UndoingTheScrambleShowsTheBannerAtOnce) {
     playUntilKeysRunOut(kModeNumeros);
 
     ASSERT_EQ(entryBoard(0), scrambledCross());
-    ASSERT_NE(entryBoard(0), game.goal);
-    EXPECT_EQ(game.position, game.goal);
-    EXPECT_EQ(game.history.current, 8);
-    expectBoardShows(screen, kModeNumeros, game.goal, game.goal);
+    ASSERT_NE(entryBoard(0), game.goal());
+    EXPECT_EQ(game.position(), game.goal());
+    EXPECT_EQ(game.history().current(), 8);
+    expectBoardShows(screen, kModeNumeros, game.goal(), game.goal());
     EXPECT_EQ(device.beeps(), 0);
 
     struct BannerText {
@@ -469,7 +469,7 @@ TEST_F(OrderingGameTest, SolvedBannerSwallowsEveryKeyButEnter) {
         d.pushKeys(kUnscrambleKeys);
         d.pushKeys(swallowed);
         if (enter) d.pushKeys({kEnter, kLeft});
-        p.game.gameMode = kModeNumeros;
+        p.gameMode = kModeNumeros;
         if (enter) {
             playOrderingGame(p, kModeNumeros);
             EXPECT_EQ(d.keysWaiting(), 1u);  // back to the caller right after Enter
@@ -477,10 +477,10 @@ TEST_F(OrderingGameTest, SolvedBannerSwallowsEveryKeyButEnter) {
             EXPECT_THROW(playOrderingGame(p, kModeNumeros), TestDevice::KeysExhausted);
         }
         EXPECT_EQ(d.beeps(), 0);
-        EXPECT_EQ(p.game.position, p.game.goal);
-        EXPECT_EQ(p.game.history.current, 8);
-        EXPECT_EQ(p.game.history.last, 8);
-        expectBoardShows(s, kModeNumeros, p.game.goal, p.game.goal);
+        EXPECT_EQ(p.game.position(), p.game.goal());
+        EXPECT_EQ(p.game.history().current(), 8);
+        EXPECT_EQ(p.game.history().last(), 8);
+        expectBoardShows(s, kModeNumeros, p.game.goal(), p.game.goal());
         EXPECT_TRUE(bannerShown(s));
     }
 }
@@ -490,12 +490,12 @@ TEST_F(OrderingGameTest, ReachingTheGoalWithoutAMoveIsNotAnnounced) {
     dealOrderedCross();
     device.pushKeys({kLeft, "A", "s", "a"});
     playUntilKeysRunOut(kModeNumeros);
-    EXPECT_EQ(game.position, game.goal);
-    EXPECT_EQ(game.history.current, 0);
-    EXPECT_EQ(game.history.last, 1);
+    EXPECT_EQ(game.position(), game.goal());
+    EXPECT_EQ(game.history().current(), 0);
+    EXPECT_EQ(game.history().last(), 1);
     EXPECT_FALSE(bannerShown(screen));
     EXPECT_EQ(screen.text(20, 57, 20), std::string(20, ' '));
-    expectBoardShows(screen, kModeNumeros, game.goal, game.goal);
+    expectBoardShows(screen, kModeNumeros, game.goal(), game.goal());
     EXPECT_EQ(device.beeps(), 0);
 }
 
@@ -504,7 +504,7 @@ TEST_F(OrderingGameTest, AMoveBackOntoTheDealtGoalIsAnnounced) {
     device.pushKeys({kLeft, kRight});
     playUntilKeysRunOut(kModeColores);
     EXPECT_TRUE(bannerShown(screen));
-    EXPECT_EQ(game.history.current, 2);
+    EXPECT_EQ(game.history().current(), 2);
 }
 
 TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
@@ -525,13 +525,13 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     device.pushKeys({kLeft, "A", "S"});
     playUntilKeysRunOut(kModeNumeros);
     EXPECT_EQ(device.beeps(), 5);
-    EXPECT_EQ(game.history.current, 0);
-    EXPECT_EQ(game.history.last, 0);
-    EXPECT_EQ(game.position, afterLeft);
-    EXPECT_EQ(game.offsets, leftOffsets);
+    EXPECT_EQ(game.history().current(), 0);
+    EXPECT_EQ(game.history().last(), 0);
+    EXPECT_EQ(game.position(), afterLeft);
+    EXPECT_EQ(game.offsets(), leftOffsets);
     EXPECT_EQ(entryBoard(0), afterLeft);
-    EXPECT_EQ(game.history.entries[0].xOffset, 0);
-    expectBoardShows(screen, kModeNumeros, afterLeft, game.goal);
+    EXPECT_EQ(game.history().entry(0).xOffset, 0);
+    expectBoardShows(screen, kModeNumeros, afterLeft, game.goal());
 
     // The next move goes to entry 1, and A walks back to the new entry 0.
     TestDevice d;
@@ -541,12 +541,12 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     d.setRandomSequence(shuffleScript(swapsTo(scrambled)));
     d.pushKeys(sixHundredMoves);
     d.pushKeys({kLeft, kRight, "A", "A", kEsc});
-    p.game.gameMode = kModeNumeros;
+    p.gameMode = kModeNumeros;
     playOrderingGame(p, kModeNumeros);
     EXPECT_EQ(d.beeps(), 4);
-    EXPECT_EQ(p.game.history.current, 0);
-    EXPECT_EQ(p.game.history.last, 1);
-    EXPECT_EQ(p.game.position, afterLeft);
+    EXPECT_EQ(p.game.history().current(), 0);
+    EXPECT_EQ(p.game.history().last(), 1);
+    EXPECT_EQ(p.game.position(), afterLeft);
     EXPECT_FALSE(bannerShown(s));
 }
 
@@ -555,9 +555,9 @@ TEST_F(OrderingGameTest, EscRightAfterSetUpReturnsSilently) {
     play(kModeNumeros);
     EXPECT_EQ(device.keysWaiting(), 1u);
     EXPECT_EQ(device.beeps(), 0);
-    EXPECT_EQ(game.history.current, 0);
-    EXPECT_EQ(game.history.last, 0);
-    EXPECT_EQ(game.offsets, BarOffsets{});
+    EXPECT_EQ(game.history().current(), 0);
+    EXPECT_EQ(game.history().last(), 0);
+    EXPECT_EQ(game.offsets(), BarOffsets{});
     EXPECT_FALSE(bannerShown(screen));
 }
 
@@ -566,7 +566,7 @@ TEST_F(OrderingGameTest, EscLeavesAtOnceWhateverThePosition) {
     device.pushKeys({kLeft, kUp, kEsc, kDown});
     play(kModeNumeros);
     EXPECT_EQ(device.keysWaiting(), 1u);
-    EXPECT_EQ(game.history.current, 2);
+    EXPECT_EQ(game.history().current(), 2);
     EXPECT_EQ(device.beeps(), 0);
 }
 
@@ -585,7 +585,7 @@ TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
     EXPECT_EQ(screen.cell(10, 17).background, 7);
     EXPECT_EQ(screen.cell(11, 17).background, 1);
     EXPECT_EQ(device.beeps(), 0);
-    EXPECT_EQ(game.gameMode, kModeNumeros);
+    EXPECT_EQ(program.gameMode, kModeNumeros);
 
     // Down Enter: COLORES, drawn in the colour groups.
     TestDevice d;
@@ -595,10 +595,10 @@ TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
     typeAfterTitle(d, {kDown, kEnter});
     EXPECT_THROW(runKova(p), TestDevice::KeysExhausted);
     EXPECT_EQ(s.width(), 80);
-    EXPECT_EQ(p.game.gameMode, kModeColores);
+    EXPECT_EQ(p.gameMode, kModeColores);
     EXPECT_EQ(s.text(8, 60, 7), "COLORES");
-    EXPECT_EQ(p.game.goal, orderedCross(kModeColores));
-    expectBoardShows(s, kModeColores, p.game.position, p.game.goal);
+    EXPECT_EQ(p.game.goal(), orderedCross(kModeColores));
+    expectBoardShows(s, kModeColores, p.game.position(), p.game.goal());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "modes/study_mode.h"
 #include "support/temp_directory.h"
 #include "puzzle/layouts.h"
+#include "puzzle/piece_styles.h"
 
 namespace kova {
 
@@ -23,10 +24,10 @@ struct StudyTest : ::testing::Test {
     TextScreen screen{device};
     AppendingRecordFile records;
     ProgramState program{screen, device, records};
-    GameState& game = program.game;
+    Game& game = program.game;
     const KeyTexts& keys = program.keys;
 
-    void SetUp() override { game.gameMode = kModeEstudio; }
+    void SetUp() override { program.gameMode = kModeEstudio; }
 
     // Keys that arrive one at a time, as typed.
     void type(const std::vector<KeyCode>& typed) {
@@ -89,8 +90,8 @@ TEST_F(StudyTest, SetUpShowsPanelOrderedBoardAndAnEmptyList) {
     EXPECT_EQ(screen.text(21, 60, 4), "ESC ");
     expectColours(screen, 21, 60, 3, 0, 1);
     expectListRows({});
-    EXPECT_EQ(game.position, ordered());
-    EXPECT_EQ(game.goal, ordered());
+    EXPECT_EQ(game.position(), ordered());
+    EXPECT_EQ(game.goal(), ordered());
     // The ordered cross, drawn with the number tables: piece 1 at (2, 3), black on blue.
     EXPECT_EQ(screen.text(8, 22, 2), " 1");
     EXPECT_EQ(screen.cell(8, 23).foreground, 0);
@@ -102,7 +103,7 @@ TEST_F(StudyTest, AAndSBeepAtTheEndsAndOClearsWithoutABeep) {
     play({"A", "S", "O"});
     EXPECT_EQ(device.beeps(), 2);
     expectListRows({});
-    EXPECT_EQ(game.position, ordered());
+    EXPECT_EQ(game.position(), ordered());
 }
 
 TEST_F(StudyTest, MoveListShowsPagesOfTen) {
@@ -119,7 +120,7 @@ TEST_F(StudyTest, MoveListShowsPagesOfTen) {
     typed.pop_back();
     typed.push_back("a");
     play(typed);
-    EXPECT_EQ(game.history.current, 10);
+    EXPECT_EQ(game.history().current(), 10);
     EXPECT_EQ(listRow(6), " 1    x+  ");
     EXPECT_EQ(listRow(15), " 10   x-  ");
 }
@@ -136,7 +137,7 @@ TEST_F(StudyTest, ListEndsAtTheEntryOnScreen) {
     play({right, up, down, "A", "A", keys.KEY_LEFT, "S"});
     expectListRows({" 1    x+  ", " 2    x-  "});
     EXPECT_EQ(device.beeps(), 1);
-    EXPECT_EQ(game.history.last, 2);
+    EXPECT_EQ(game.history().last(), 2);
 }
 
 TEST_F(StudyTest, OStartsOverFromTheOrderedCross) {
@@ -146,8 +147,8 @@ TEST_F(StudyTest, OStartsOverFromTheOrderedCross) {
     typed.push_back("A");
     typed.push_back("S");
     play(typed);
-    EXPECT_EQ(game.position, ordered());
-    EXPECT_EQ(game.offsets, (BarOffsets{1, 1}));
+    EXPECT_EQ(game.position(), ordered());
+    EXPECT_EQ(game.offsets(), (BarOffsets{1, 1}));
     expectListRows({});
     EXPECT_EQ(device.beeps(), 2);
 
@@ -167,15 +168,15 @@ TEST_F(StudyTest, ExtendedKeysWithLetterScanCodesDoNothing) {
     // Their scan codes are the lower-case forms of the arrows' (H, K, M, P).
     play({extendedKey(104), extendedKey(107), extendedKey(109), extendedKey(112)});
     EXPECT_EQ(device.beeps(), 0);
-    EXPECT_EQ(game.position, ordered());
-    EXPECT_EQ(game.history.current, 0);
+    EXPECT_EQ(game.position(), ordered());
+    EXPECT_EQ(game.history().current(), 0);
     expectListRows({});
 }
 
 TEST_F(StudyTest, TheMoveAfterAFullHistoryStartsOver) {
     std::vector<KeyCode> typed = moves(600);
     play(typed);
-    EXPECT_EQ(game.history.current, 600);
+    EXPECT_EQ(game.history().current(), 600);
     EXPECT_EQ(listRow(6), " 591  x+  ");
     EXPECT_EQ(listRow(15), " 600  x-  ");
     EXPECT_EQ(device.beeps(), 0);
@@ -183,10 +184,10 @@ TEST_F(StudyTest, TheMoveAfterAFullHistoryStartsOver) {
     typed.push_back(keys.KEY_UP);
     play(typed);
     EXPECT_EQ(device.beeps(), 3);
-    EXPECT_EQ(game.history.current, 0);
-    EXPECT_EQ(game.history.last, 0);
-    EXPECT_EQ(game.position, ordered());
-    EXPECT_EQ(game.offsets, (BarOffsets{1, 1}));
+    EXPECT_EQ(game.history().current(), 0);
+    EXPECT_EQ(game.history().last(), 0);
+    EXPECT_EQ(game.position(), ordered());
+    EXPECT_EQ(game.offsets(), (BarOffsets{1, 1}));
     expectListRows({});
 }
 
@@ -200,7 +201,7 @@ TEST_F(StudyTest, EscEndsTheModeAndLeavesTheScreen) {
     type({keys.KEY_RIGHT, keys.KEY_ESC});
     playStudy(program);
     expectListRows({" 1    x+  "});
-    EXPECT_EQ(game.history.current, 1);
+    EXPECT_EQ(game.history().current(), 1);
 }
 
 TEST_F(StudyTest, GSavesTheOperatorOnScreenAndTheModeGoesOn) {

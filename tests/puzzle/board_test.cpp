@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "support/test_device.h"
-#include "console/text_screen.h"
 #include "puzzle/board.h"
-#include "puzzle/game_state.h"
+#include "puzzle/move_history.h"
 #include "puzzle/layouts.h"
 #include "puzzle/shuffle.h"
 #include "support/cross_checks.h"
+#include "support/test_device.h"
 
 namespace kova {
 
@@ -26,18 +25,19 @@ LayoutGrid gridOf(const Board& board) {
 
 TEST(Layouts, LoadGivesStartEqualToGoalForEveryMode) {
     for (int mode : {kModeNumeros, kModeColores, kModeEstudio}) {
-        GameState game;
-        game.position[3][3] = 99;  // left over from an earlier game
-        game.offsets = {1, 1};
-        loadLayouts(game, mode);
-        EXPECT_EQ(game.position, game.goal) << mode;
-        EXPECT_EQ(gridOf(game.position), kLayouts[mode].start) << mode;
-        EXPECT_TRUE(isSolved(game.position, game.goal)) << mode;
+        Board position{};
+        Board goal{};
+        position[3][3] = 99;  // left over from an earlier game
+        loadLayouts(mode, position, goal);
+        EXPECT_EQ(position, goal) << mode;
+        EXPECT_EQ(gridOf(position), kLayouts[mode].start) << mode;
+        EXPECT_TRUE(isSolved(position, goal)) << mode;
     }
-    GameState game;
-    loadLayouts(game, kModeColores);
-    EXPECT_EQ(game.position[3][5], 2);
-    EXPECT_EQ(game.position[5][3], 3);
+    Board position{};
+    Board goal{};
+    loadLayouts(kModeColores, position, goal);
+    EXPECT_EQ(position[3][5], 2);
+    EXPECT_EQ(position[5][3], 3);
 }
 
 TEST(Moves, WorkedExampleFromOrderedCross) {
@@ -140,10 +140,17 @@ TEST(Solved, FalseWhenAnyCellDiffers) {
     EXPECT_TRUE(isSolved(position, goal));
 }
 
+// A position with its history, moved by hand.
+struct LiveGame {
+    Board position{};
+    BarOffsets offsets;
+    MoveHistory history;
+};
+
 // The invariants of the cross: every cell outside the bands and every free cell is empty,
 // every cell of both arms holds a piece, row 0 and column 0 are untouched, and the pieces
 // are the same multiset as at the start.
-void expectCrossInvariants(const GameState& game, const std::vector<int>& pieces, const std::string& context) {
+void expectCrossInvariants(const LiveGame& game, const std::vector<int>& pieces, const std::string& context) {
     const int x = game.offsets.xOffset;
     const int y = game.offsets.yOffset;
     ASSERT_TRUE(x >= 0 && x <= 2 && y >= 0 && y <= 2) << context;
@@ -178,15 +185,13 @@ std::vector<int> piecesOf(const Board& board) {
 TEST(Invariants, HoldThroughLongRandomPlayShufflesAndRestores) {
     for (int mode : {kModeNumeros, kModeColores}) {
         TestDevice device;
-        TextScreen screen(device);
-        GameState game;
-        game.gameMode = static_cast<std::int16_t>(mode);
-        clear(game.history);
-        game.offsets = {1, 1};
-        loadLayouts(game, mode);
+        LiveGame game;
+        Board goal{};
+        game.history.clear();
+        loadLayouts(mode, game.position, goal);
         const std::vector<int> pieces = piecesOf(game.position);
         ASSERT_EQ(pieces.size(), 12u);
-        record(game, "");
+        game.history.record(game.position, game.offsets, "");
 
         std::mt19937 random(static_cast<unsigned>(mode));
         const std::string_view ops[] = {kMoveLeft, kMoveRight, kMoveUp, kMoveDown};
@@ -197,18 +202,19 @@ TEST(Invariants, HoldThroughLongRandomPlayShufflesAndRestores) {
                 const std::string_view op = ops[random() % 4];
                 what = std::string(op);
                 if (!isMoveAllowed(op, game.offsets)) continue;
-                advanceForMove(screen, game.history);  // a restart keeps the move, as in play
+                game.history.advanceForMove();  // a restart keeps the move, as in play
                 applyMove(game.position, game.offsets, op);
-                record(game, op);
+                game.history.record(game.position, game.offsets, op);
             } else if (action < 88) {
                 what = "stepBack";
-                stepBack(screen, game);
+                if (game.history.stepBack()) game.history.restore(game.position, game.offsets);
             } else if (action < 96) {
                 what = "stepForward";
-                stepForward(screen, game);
+                if (game.history.stepForward()) game.history.restore(game.position, game.offsets);
             } else if (action < 98) {
                 what = "rewind";
-                rewind(game);
+                game.history.rewind();
+                game.history.restore(game.position, game.offsets);
             } else {
                 // The shuffle is dealt with both arms centred.
                 what = "shuffle";

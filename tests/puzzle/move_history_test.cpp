@@ -3,56 +3,57 @@
 #include <string>
 #include <vector>
 
-#include "support/test_device.h"
-#include "console/text_screen.h"
-#include "puzzle/game_state.h"
+#include "puzzle/game.h"
 #include "puzzle/layouts.h"
+#include "puzzle/move_history.h"
+#include "support/test_device.h"
 
 namespace kova {
 
 namespace {
 
-// A study-like game: the ordered cross recorded as entry 0.
+Action actionFor(std::string_view op) {
+    if (op == kMoveLeft) return Action::MoveLeft;
+    if (op == kMoveRight) return Action::MoveRight;
+    if (op == kMoveUp) return Action::MoveUp;
+    return Action::MoveDown;
+}
+
+// A study game through the mid end: the ordered cross recorded as entry 0.
 struct HistoryTest : ::testing::Test {
-    TestDevice device;
-    TextScreen screen{device};
-    GameState game;
+    Game game;
+    int refusals = 0;
 
-    void SetUp() override {
-        game.gameMode = kModeEstudio;
-        clear(game.history);
-        game.offsets = {1, 1};
-        loadLayouts(game, kModeEstudio);
-        record(game, "");
-    }
+    void SetUp() override { game.start(kModeEstudio, FullHistoryRule::DropMove); }
 
-    // An accepted move as the modes make it; false when the history restarted instead.
-    bool move(std::string_view op) {
-        if (advanceForMove(screen, game.history)) return false;
-        applyMove(game.position, game.offsets, op);
-        record(game, op);
-        return true;
+    Outcome act(Action action) {
+        const Outcome outcome = game.apply(action).outcome;
+        if (outcome == Outcome::Refused) ++refusals;
+        return outcome;
     }
+    // An accepted move; false when it was not made.
+    bool move(std::string_view op) { return act(actionFor(op)) == Outcome::Moved; }
+    bool stepBack() { return act(Action::StepBack) == Outcome::SteppedBack; }
+    bool stepForward() { return act(Action::StepForward) == Outcome::SteppedForward; }
 
     struct Live {
         Board position;
         BarOffsets offsets;
         bool operator==(const Live&) const = default;
     };
-    Live live() const { return {game.position, game.offsets}; }
+    Live live() const { return {game.position(), game.offsets()}; }
 
     void expectIndices(int current, int last) {
-        EXPECT_EQ(game.history.current, current);
-        EXPECT_EQ(game.history.last, last);
+        EXPECT_EQ(game.history().current(), current);
+        EXPECT_EQ(game.history().last(), last);
     }
 };
 
-TEST_F(HistoryTest, RefusedStepsBeepOnceAndChangeNothing) {
+TEST_F(HistoryTest, RefusedStepsChangeNothing) {
     const Live start = live();
-    EXPECT_FALSE(stepBack(screen, game));
-    EXPECT_EQ(device.beeps(), 1);
-    EXPECT_FALSE(stepForward(screen, game));
-    EXPECT_EQ(device.beeps(), 2);
+    EXPECT_FALSE(stepBack());
+    EXPECT_FALSE(stepForward());
+    EXPECT_EQ(refusals, 2);
     EXPECT_EQ(live(), start);
     expectIndices(0, 0);
 }
@@ -65,104 +66,154 @@ TEST_F(HistoryTest, StepsWalkBackAndForthThroughExactPositions) {
         seen.push_back(live());
     }
     expectIndices(3, 3);
-    EXPECT_EQ(game.history.entries[2].opText(), "y-");
+    EXPECT_EQ(game.history().entry(2).opText(), "y-");
 
     for (int index = 2; index >= 0; --index) {
-        EXPECT_TRUE(stepBack(screen, game));
+        EXPECT_TRUE(stepBack());
         EXPECT_EQ(live(), seen[static_cast<std::size_t>(index)]) << index;
         expectIndices(index, 3);
     }
     EXPECT_EQ(live().offsets, (BarOffsets{1, 1}));
-    EXPECT_FALSE(stepBack(screen, game));
-    EXPECT_EQ(device.beeps(), 1);
+    EXPECT_FALSE(stepBack());
+    EXPECT_EQ(refusals, 1);
 
     for (int index = 1; index <= 3; ++index) {
-        EXPECT_TRUE(stepForward(screen, game));
+        EXPECT_TRUE(stepForward());
         EXPECT_EQ(live(), seen[static_cast<std::size_t>(index)]) << index;
     }
-    EXPECT_FALSE(stepForward(screen, game));
-    EXPECT_EQ(device.beeps(), 2);
+    EXPECT_FALSE(stepForward());
+    EXPECT_EQ(refusals, 2);
     EXPECT_EQ(live(), seen[3]);
 }
 
 TEST_F(HistoryTest, MoveAfterStepsBackTruncatesTheLine) {
     for (std::string_view op : {"x-", "y-", "x+"}) move(op);
     const Live afterFirst = [&] {
-        stepBack(screen, game);
-        stepBack(screen, game);
+        stepBack();
+        stepBack();
         return live();
     }();
     ASSERT_TRUE(move("y+"));
     expectIndices(2, 2);
-    EXPECT_EQ(game.history.entries[2].opText(), "y+");
-    EXPECT_FALSE(stepForward(screen, game));
-    EXPECT_EQ(device.beeps(), 1);
-    EXPECT_TRUE(stepBack(screen, game));
+    EXPECT_EQ(game.history().entry(2).opText(), "y+");
+    EXPECT_FALSE(stepForward());
+    EXPECT_EQ(refusals, 1);
+    EXPECT_TRUE(stepBack());
     EXPECT_EQ(live(), afterFirst);
-    EXPECT_TRUE(stepBack(screen, game));
+    EXPECT_TRUE(stepBack());
     EXPECT_EQ(live().offsets, (BarOffsets{1, 1}));
-    EXPECT_TRUE(isSolved(game.position, game.goal));
+    EXPECT_TRUE(game.isSolved());
 }
 
-TEST_F(HistoryTest, SixHundredEntriesThenTheNextMoveRestartsWithThreeBeeps) {
-    const auto* storage = game.history.entries.data();
+TEST_F(HistoryTest, RefusedMovesTouchNeitherPositionNorHistory) {
+    ASSERT_TRUE(move("x-"));
+    const Live before = live();
+    EXPECT_EQ(act(Action::MoveLeft), Outcome::Refused);
+    EXPECT_EQ(live(), before);
+    expectIndices(1, 1);
+}
+
+// The 601st move: the study drops it and shows its start again; the ordering game still
+// makes it, as the new entry 0. Either way A and S are refused until the next move.
+TEST_F(HistoryTest, SixHundredEntriesThenTheNextMoveRestartsByTheRuleOfTheGame) {
+    const auto* storage = game.history().storage();
     const std::string_view ops[] = {"x-", "x+"};
     for (int i = 0; i < kHistoryCapacity; ++i) ASSERT_TRUE(move(ops[i % 2]));
     expectIndices(kHistoryCapacity, kHistoryCapacity);
-    EXPECT_EQ(device.beeps(), 0);
 
-    for (int i = 0; i < kHistoryCapacity; ++i) ASSERT_TRUE(stepBack(screen, game));
-    EXPECT_TRUE(isSolved(game.position, game.goal));
-    for (int i = 0; i < kHistoryCapacity; ++i) ASSERT_TRUE(stepForward(screen, game));
-    EXPECT_EQ(device.beeps(), 0);
+    for (int i = 0; i < kHistoryCapacity; ++i) ASSERT_TRUE(stepBack());
+    EXPECT_TRUE(game.isSolved());
+    for (int i = 0; i < kHistoryCapacity; ++i) ASSERT_TRUE(stepForward());
+    EXPECT_EQ(refusals, 0);
 
-    EXPECT_TRUE(advanceForMove(screen, game.history));
-    EXPECT_EQ(device.beeps(), 3);
+    const Live start = [] {
+        Game fresh;
+        fresh.start(kModeEstudio, FullHistoryRule::DropMove);
+        return Live{fresh.position(), fresh.offsets()};
+    }();
+    EXPECT_EQ(act(Action::MoveLeft), Outcome::HistoryRestarted);
+    EXPECT_EQ(live(), start);
     expectIndices(0, 0);
-    EXPECT_FALSE(stepBack(screen, game));
-    EXPECT_FALSE(stepForward(screen, game));
-    EXPECT_EQ(device.beeps(), 5);
-    EXPECT_EQ(game.history.entries.data(), storage);
-    EXPECT_EQ(game.history.entries.size(), static_cast<std::size_t>(kHistoryCapacity + 1));
+    EXPECT_FALSE(stepBack());
+    EXPECT_FALSE(stepForward());
+    EXPECT_EQ(game.history().storage(), storage);
+
+    Game ordering;
+    ordering.start(kModeNumeros, FullHistoryRule::KeepMove);
+    for (int i = 0; i < kHistoryCapacity; ++i) ordering.apply(i % 2 ? Action::MoveRight : Action::MoveLeft);
+    const ActionResult restart = ordering.apply(Action::MoveLeft);
+    EXPECT_EQ(restart.outcome, Outcome::HistoryRestarted);
+    EXPECT_FALSE(restart.solved);
+    EXPECT_EQ(ordering.offsets(), (BarOffsets{0, 1}));
+    EXPECT_EQ(ordering.history().current(), 0);
+    EXPECT_EQ(ordering.history().entry(0).xOffset, 0);
+    EXPECT_EQ(ordering.apply(Action::StepBack).outcome, Outcome::Refused);
+    const ActionResult back = ordering.apply(Action::MoveRight);
+    EXPECT_EQ(back.outcome, Outcome::Moved);
+    EXPECT_TRUE(back.solved);
 }
 
 TEST_F(HistoryTest, RewindShowsTheStartAndDropsTheLine) {
     const Live start = live();
     for (std::string_view op : {"y+", "x+"}) move(op);
-    stepBack(screen, game);
-    rewind(game);
+    stepBack();
+    EXPECT_EQ(act(Action::Rewind), Outcome::Rewound);
     EXPECT_EQ(live(), start);
     expectIndices(0, 0);
-    EXPECT_FALSE(stepBack(screen, game));
-    EXPECT_FALSE(stepForward(screen, game));
-    EXPECT_EQ(device.beeps(), 2);
-    rewind(game);  // never refused
-    EXPECT_EQ(device.beeps(), 2);
+    EXPECT_FALSE(stepBack());
+    EXPECT_FALSE(stepForward());
+    EXPECT_EQ(refusals, 2);
+    EXPECT_EQ(act(Action::Rewind), Outcome::Rewound);  // never refused
+    EXPECT_EQ(refusals, 2);
     ASSERT_TRUE(move("y-"));
     expectIndices(1, 1);
-    EXPECT_EQ(game.history.entries[1].opText(), "y-");
+    EXPECT_EQ(game.history().entry(1).opText(), "y-");
+    EXPECT_EQ(game.history().operatorsToCurrent(), (std::vector<std::string_view>{"y-"}));
 }
 
-TEST_F(HistoryTest, RestoreCopiesOnlyRowsAndColumnsOneToSix) {
-    move("x-");
-    game.position[0][3] = 77;
-    game.position[4][0] = 78;
-    game.position[1][1] = 5;  // a stray value outside the cross is put back to 0
-    stepBack(screen, game);
-    EXPECT_EQ(game.position[0][3], 77);
-    EXPECT_EQ(game.position[4][0], 78);
-    EXPECT_EQ(game.position[1][1], 0);
+TEST(MoveHistory, RestoreCopiesOnlyRowsAndColumnsOneToSix) {
+    MoveHistory history;
+    Board position = boardFromGrid(kNumberedCross);
+    BarOffsets offsets;
+    history.record(position, offsets, "");
+    position[0][3] = 77;
+    position[4][0] = 78;
+    position[1][1] = 5;  // a stray value outside the cross is put back to 0
+    history.restore(position, offsets);
+    EXPECT_EQ(position[0][3], 77);
+    EXPECT_EQ(position[4][0], 78);
+    EXPECT_EQ(position[1][1], 0);
 }
 
-TEST_F(HistoryTest, ClearDiscardsEntriesAndKeepsItsStorage) {
-    for (std::string_view op : {"y+", "x+"}) move(op);
-    const auto* storage = game.history.entries.data();
-    clear(game.history);
-    expectIndices(0, 0);
-    EXPECT_EQ(game.history.entries.data(), storage);
-    EXPECT_EQ(game.history.entries.size(), static_cast<std::size_t>(kHistoryCapacity + 1));
-    EXPECT_EQ(game.history.entries[1].opText(), "  ");
-    EXPECT_EQ(game.history.entries[1].board, Snapshot{}.board);
+TEST(MoveHistory, ClearDiscardsEntriesAndKeepsItsStorage) {
+    MoveHistory history;
+    const Board position = boardFromGrid(kNumberedCross);
+    for (std::string_view op : {"y+", "x+"}) {
+        history.advanceForMove();
+        history.record(position, {}, op);
+    }
+    const auto* storage = history.storage();
+    history.clear();
+    EXPECT_EQ(history.current(), 0);
+    EXPECT_EQ(history.last(), 0);
+    EXPECT_EQ(history.storage(), storage);
+    EXPECT_EQ(history.entry(1).opText(), "  ");
+    EXPECT_EQ(history.entry(1).board, Snapshot{}.board);
+}
+
+TEST(Game, ShuffledStartIsEntryZeroWithBothArmsCentred) {
+    TestDevice random;
+    Game game;
+    game.start(kModeNumeros, FullHistoryRule::KeepMove, &random);
+    EXPECT_EQ(game.offsets(), (BarOffsets{1, 1}));
+    EXPECT_EQ(game.history().current(), 0);
+    EXPECT_EQ(game.history().last(), 0);
+    Board entry{};
+    BarOffsets offsets;
+    game.history().restore(entry, offsets);
+    EXPECT_EQ(entry, game.position());
+    EXPECT_NE(game.position(), game.goal());
+    EXPECT_EQ(game.goal(), boardFromGrid(kNumberedCross));
 }
 
 }  // namespace

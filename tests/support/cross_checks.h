@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "puzzle/board.h"
-#include "puzzle/game_state.h"
+#include "puzzle/layouts.h"
 
 namespace kova {
 

@@ -3,6 +3,7 @@
 #include <random>
 #include <set>
 
+#include "puzzle/layouts.h"
 #include "kova_solve/geometry.h"
 #include "kova_solve/spaces.h"
 #include "tools/kova_solve/small_solvers.h"

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "puzzle/layouts.h"
 #include "kova_solve/picture.h"
 
 using namespace kova;

@@ -4,7 +4,7 @@
 
 #include "kova_solve/record_file.h"
 #include "modes/operator_record.h"
-#include "puzzle/game_state.h"
+#include "puzzle/layouts.h"
 #include "puzzle/piece_styles.h"
 #include "tools/kova_solve/record_fixture.h"
 #include "tools/kova_solve/small_solvers.h"
@@ -115,7 +115,6 @@ TEST(KovaSolveRecordFile, LineFeedsAloneAndTheEndOfFileMark) {
 
 // Records written by the game's own writer read back with their moves and positions.
 TEST(KovaSolveRecordFile, ReadsWhatTheStudyModeWrites) {
-    GameState game;
     std::mt19937 random(17);
     std::string file;
     std::vector<std::vector<int>> sequences;

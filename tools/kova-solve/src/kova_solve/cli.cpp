@@ -1,3 +1,4 @@
+#include "puzzle/layouts.h"
 #include "kova_solve/cli.h"
 
 #include <fstream>

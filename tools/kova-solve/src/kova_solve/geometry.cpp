@@ -1,3 +1,4 @@
+#include "puzzle/layouts.h"
 #include "kova_solve/geometry.h"
 
 namespace kova::solve {

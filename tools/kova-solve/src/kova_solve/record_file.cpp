@@ -1,3 +1,4 @@
+#include "puzzle/layouts.h"
 #include "kova_solve/record_file.h"
 
 #include <algorithm>

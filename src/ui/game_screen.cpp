@@ -1,10 +1,11 @@
-#include "puzzle/game_screen.h"
+#include "ui/game_screen.h"
 
 #include <string>
 #include <string_view>
 
 #include "console/text_screen.h"
-#include "puzzle/game_state.h"
+#include "puzzle/layouts.h"
+#include "puzzle/piece_styles.h"
 
 namespace kova {
 
@@ -49,8 +50,7 @@ void drawFrame(TextScreen& screen, const GameScreenLayout& layout) {
 
 // Each patch shows its group's colour in the empty corner cell next to the group's home
 // quadrant, where that cell's label would be.
-void drawReferencePatches(TextScreen& screen, const GameState& game) {
-    const GameScreenLayout& layout = game.screenLayout;
+void drawReferencePatches(TextScreen& screen, const GameScreenLayout& layout) {
     const struct {
         int row;
         int column;
@@ -68,35 +68,32 @@ void drawReferencePatches(TextScreen& screen, const GameState& game) {
 
 }  // namespace
 
-void setUpGameScreen(TextScreen& screen, GameState& game) {
+void setUpGameScreen(TextScreen& screen) {
     screen.selectTextMode();
     screen.setWidth(80);
     screen.setColours(7, 1, 1);
     screen.clearScreen();
-    clear(game.history);
-    game.screenLayout = {.boardTop = 1, .boardLeft = 2, .listTop = 5, .panelColumn = 60};
-    game.offsets = {.xOffset = 1, .yOffset = 1};
-    drawFrame(screen, game.screenLayout);
-    drawReferencePatches(screen, game);
+    drawFrame(screen, kGameScreen);
+    drawReferencePatches(screen, kGameScreen);
 }
 
-void drawBoard(TextScreen& screen, const GameState& game) {
+void drawBoard(TextScreen& screen, const Board& position, const Board& goal, int gameMode) {
     for (int col = 1; col <= 6; ++col)
-        for (int row = 3; row <= 4; ++row) drawCell(screen, game, row, col);
+        for (int row = 3; row <= 4; ++row) drawCell(screen, position, goal, gameMode, row, col);
     for (int row = 1; row <= 6; ++row)
-        for (int col = 3; col <= 4; ++col) drawCell(screen, game, row, col);
+        for (int col = 3; col <= 4; ++col) drawCell(screen, position, goal, gameMode, row, col);
 }
 
-void drawCell(TextScreen& screen, const GameState& game, int row, int col) {
-    const int value = game.position[row][col];
-    const int labelColour = value == game.goal[row][col] ? 0 : 7;
+void drawCell(TextScreen& screen, const Board& position, const Board& goal, int gameMode, int row, int col) {
+    const int value = position[row][col];
+    const int labelColour = value == goal[row][col] ? 0 : 7;
     const PieceStyles& styles = kPieceStyles;
-    const bool grouped = game.gameMode == kModeColores;
+    const bool grouped = gameMode == kModeColores;
     const int colour = grouped ? styles.groupColours[value] : styles.numberColours[value];
     const std::string_view label = grouped ? styles.groupLabels[value] : styles.numberLabels[value];
 
-    const int top = game.screenLayout.boardTop + 3 * row;
-    const int left = game.screenLayout.boardLeft + 6 * col;
+    const int top = kGameScreen.boardTop + 3 * row;
+    const int left = kGameScreen.boardLeft + 6 * col;
     screen.setColours(7, colour);
     printAt(screen, top, left, kCellTop);
     printAt(screen, top + 1, left, kCellMiddle);

@@ -5,8 +5,8 @@
 
 #include "support/test_device.h"
 #include "console/text_screen.h"
-#include "puzzle/game_screen.h"
-#include "puzzle/game_state.h"
+#include "ui/game_screen.h"
+#include "puzzle/piece_styles.h"
 #include "puzzle/layouts.h"
 
 namespace kova {
@@ -34,25 +34,27 @@ const Patch* patchAt(int row, int col) {
 struct GameScreenTest : ::testing::Test {
     TestDevice device;
     TextScreen screen{device};
-    GameState game;
+    int mode = kModeNone;
+    Board position{};
+    Board goal{};
+    BarOffsets offsets;
 
-    void start(int mode) {
+    void start(int gameMode) {
         // The main menu leaves a 40-column screen behind.
         screen.selectTextMode();
         screen.setWidth(40);
         screen.setColours(14, 4, 3);
         screen.clearScreen();
-        game.gameMode = static_cast<std::int16_t>(mode);
-        game.offsets = {0, 2};
-        game.history.current = game.history.last = 7;
-        setUpGameScreen(screen, game);
-        loadLayouts(game, mode);
-        drawBoard(screen, game);
+        mode = gameMode;
+        setUpGameScreen(screen);
+        loadLayouts(mode, position, goal);
+        offsets = {1, 1};
+        drawBoard(screen, position, goal, mode);
     }
 
     void moveAndDraw(std::string_view op) {
-        applyMove(game.position, game.offsets, op);
-        drawBoard(screen, game);
+        applyMove(position, offsets, op);
+        drawBoard(screen, position, goal, mode);
     }
 
     // Cell (row, col) of the board shows a light grey box on `colour` with `label` in
@@ -73,7 +75,7 @@ struct GameScreenTest : ::testing::Test {
     }
 
     // A solid light grey block; its blank label is black where the goal is empty too.
-    void expectEmptyCell(int row, int col) { expectCell(row, col, "  ", 7, game.goal[row][col] == 0 ? 0 : 7); }
+    void expectEmptyCell(int row, int col) { expectCell(row, col, "  ", 7, goal[row][col] == 0 ? 0 : 7); }
 
     // Everything of the screen outside the two bands: the blue background, the frame
     // and its cyan field, and the patches.
@@ -100,24 +102,12 @@ struct GameScreenTest : ::testing::Test {
     }
 };
 
-TEST_F(GameScreenTest, SetUpDrawsBlueScreenFrameAndPatchesAndResetsState) {
+TEST_F(GameScreenTest, SetUpDrawsBlueScreenFrameAndPatches) {
     screen.setWidth(40);
-    game.offsets = {2, 0};
-    game.history.current = 9;
-    game.history.last = 12;
-    game.screenLayout = {0, 0, 0, 0};
-    setUpGameScreen(screen, game);
+    setUpGameScreen(screen);
 
     EXPECT_EQ(screen.width(), 80);
     EXPECT_EQ(screen.border(), 1);
-    EXPECT_EQ(game.offsets, (BarOffsets{1, 1}));
-    EXPECT_EQ(game.history.current, 0);
-    EXPECT_EQ(game.history.last, 0);
-    EXPECT_EQ(game.screenLayout.boardTop, 1);
-    EXPECT_EQ(game.screenLayout.boardLeft, 2);
-    EXPECT_EQ(game.screenLayout.listTop, 5);
-    EXPECT_EQ(game.screenLayout.panelColumn, 60);
-    EXPECT_EQ(kPieceStyles.numberLabels[10], "10");
 
     const std::string top = "\xC9" + std::string(38, '\xCD') + "\xBB";
     const std::string side = "\xBA" + std::string(38, ' ') + "\xBA";
@@ -200,7 +190,6 @@ TEST_F(GameScreenTest, ColoresDrawsTheGroupTables) {
 }
 
 TEST(PieceStyles, TablesHoldTheirFixedValues) {
-    GameState game;
     const PieceStyles& styles = kPieceStyles;
     const std::string_view numberLabels[] = {"  ", " 1", " 2", " 3", " 4", " 5", " 6",
                                              " 7", " 8", " 9", "10", "11", "12"};

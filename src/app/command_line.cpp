@@ -1,0 +1,86 @@
+#include "app/command_line.h"
+
+#include <string_view>
+#include <utility>
+
+#include "kova_version.h"
+
+namespace kova {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Uso: kova [OPCI\u00d3N]...\n"
+    "\n"
+    "Kova es un rompecabezas de cruz deslizante para el terminal: doce piezas\n"
+    "en un hueco en forma de cruz, cuyos brazos horizontal y vertical se\n"
+    "deslizan con las flechas y comparten las cuatro piezas del centro.\n"
+    "NUMEROS y COLORES son los juegos de ordenar, ESTUDIO anota series de\n"
+    "movimientos y AYUDA explica el juego.\n"
+    "\n"
+    "Teclas:\n"
+    "  men\u00fa              arriba y abajo eligen, Intro entra; Esc o FIN termina\n"
+    "  NUMEROS, COLORES  las flechas deslizan los brazos; A vuelve atr\u00e1s y S\n"
+    "                    adelante por los movimientos; Esc vuelve al men\u00fa\n"
+    "  ESTUDIO           lo mismo, y O vuelve a la cruz ordenada, G guarda los\n"
+    "                    movimientos\n"
+    "  AYUDA             Intro pasa la p\u00e1gina, Esc vuelve al men\u00fa\n"
+    "\n"
+    "G pide un comentario y a\u00f1ade los movimientos, con las im\u00e1genes de la posici\u00f3n\n"
+    "inicial y la final, al archivo kova.txt del directorio actual.\n"
+    "\n"
+    "Opciones:\n"
+    "  --no-title, --sin-titulo  empieza en el men\u00fa, sin la animaci\u00f3n del t\u00edtulo\n"
+    "  --pistas                  en NUMEROS y COLORES, la tecla P dice cu\u00e1ntos\n"
+    "                            movimientos faltan y cu\u00e1l es el siguiente\n"
+    "  -h, --help                muestra esta ayuda y termina\n"
+    "  --version                 muestra la versi\u00f3n y termina\n"
+    "\n"
+    "Necesita un terminal de 80 x 25 como m\u00ednimo. M\u00e1s en kova(6).\n";
+
+// A command-line word between angle quotes, as the user typed it.
+std::string quoted(std::string_view text) { return "\u00ab" + std::string(text) + "\u00bb"; }
+
+CommandLine usageError(std::string error) {
+    CommandLine result;
+    result.action = CommandAction::UsageError;
+    result.error = std::move(error);
+    return result;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine result;
+    bool optionsEnded = false;
+    for (const std::string& arg : args) {
+        const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+        if (!isOption) return usageError("argumento inesperado " + quoted(arg));
+        if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            result.action = CommandAction::ShowHelp;
+            return result;
+        } else if (arg == "--version") {
+            result.action = CommandAction::ShowVersion;
+            return result;
+        } else if (arg == "--no-title" || arg == "--sin-titulo") {
+            result.options.showTitle = false;
+        } else if (arg == "--pistas") {
+            result.options.hints = true;
+        } else {
+            return usageError("opci\u00f3n desconocida " + quoted(arg));
+        }
+    }
+    return result;
+}
+
+std::string usageText() { return kUsage; }
+
+std::string versionText() { return std::string("kova ") + kVersion + "\n"; }
+
+std::string usageErrorText(const std::string& error) {
+    return "kova: " + error + "\nPruebe " + quoted("kova --help") + " para ver c\u00f3mo se usa.\n";
+}
+
+}  // namespace kova

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "modes/options.h"
+
+namespace kova {
+
+// What to do before (or instead of) opening the terminal.
+enum class CommandAction { Run, ShowHelp, ShowVersion, UsageError };
+
+struct CommandLine {
+    CommandAction action = CommandAction::Run;
+    Options options;
+    std::string error;  // for UsageError: what was wrong, naming the argument
+};
+
+// Reads the arguments after the program name, left to right: the first of --help, --version
+// or a faulty argument decides; otherwise the options add up and the game runs.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// The texts for standard output (--help, --version) and standard error (a usage error),
+// each ending in a line end.
+std::string usageText();
+std::string versionText();
+std::string usageErrorText(const std::string& error);
+
+// The exit status of a usage error.
+inline constexpr int kUsageErrorStatus = 2;
+
+}  // namespace kova

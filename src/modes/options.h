@@ -1,0 +1,11 @@
+#pragma once
+
+namespace kova {
+
+// What the command line asks of the game itself.
+struct Options {
+    bool showTitle = true;  // false: start at the menu, without the title animation
+    bool hints = false;     // optimal hints in NUMEROS and COLORES
+};
+
+}  // namespace kova

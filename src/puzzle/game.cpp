@@ -1,0 +1,62 @@
+#include "puzzle/game.h"
+
+#include "puzzle/layouts.h"
+#include "puzzle/shuffle.h"
+
+namespace kova {
+
+std::string_view moveOperator(Action action) {
+    switch (action) {
+        case Action::MoveLeft: return kMoveLeft;
+        case Action::MoveRight: return kMoveRight;
+        case Action::MoveUp: return kMoveUp;
+        case Action::MoveDown: return kMoveDown;
+        default: return {};
+    }
+}
+
+void Game::start(int mode, FullHistoryRule rule, RandomSource* shuffleWith) {
+    rule_ = rule;
+    history_.clear();
+    offsets_ = BarOffsets{1, 1};
+    loadLayouts(mode, position_, goal_);
+    if (shuffleWith) shuffleBoard(*shuffleWith, position_);
+    history_.record(position_, offsets_, "");
+}
+
+ActionResult Game::apply(Action action) {
+    switch (action) {
+        case Action::MoveLeft:
+        case Action::MoveRight:
+        case Action::MoveUp:
+        case Action::MoveDown: return move(moveOperator(action));
+        case Action::StepBack:
+            if (!history_.stepBack()) return {Outcome::Refused};
+            history_.restore(position_, offsets_);
+            return {Outcome::SteppedBack};
+        case Action::StepForward:
+            if (!history_.stepForward()) return {Outcome::Refused};
+            history_.restore(position_, offsets_);
+            return {Outcome::SteppedForward};
+        case Action::Rewind:
+            history_.rewind();
+            history_.restore(position_, offsets_);
+            return {Outcome::Rewound};
+        default: return {Outcome::Ignored};
+    }
+}
+
+// The one path of every accepted move: room in the history, the slide, the record.
+ActionResult Game::move(std::string_view op) {
+    if (!isMoveAllowed(op, offsets_)) return {Outcome::Refused};
+    const bool restarted = history_.advanceForMove();
+    if (restarted && rule_ == FullHistoryRule::DropMove) {
+        history_.restore(position_, offsets_);
+        return {Outcome::HistoryRestarted};
+    }
+    applyMove(position_, offsets_, op);
+    history_.record(position_, offsets_, op);
+    return {restarted ? Outcome::HistoryRestarted : Outcome::Moved, isSolved()};
+}
+
+}  // namespace kova

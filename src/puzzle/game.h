@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string_view>
+
+#include "puzzle/board.h"
+#include "puzzle/move_history.h"
+
+namespace kova {
+
+class RandomSource;
+
+// What a player can ask of a game in progress; the modes turn key texts into these.
+enum class Action {
+    None,         // a key the mode ignores
+    MoveLeft,     // the arrows: "x-", "x+", "y+", "y-"
+    MoveRight,
+    MoveUp,
+    MoveDown,
+    StepBack,     // A
+    StepForward,  // S
+    Rewind,       // O, the study mode's start over
+    Save,         // G, the study mode's record: the mode's own business
+    Leave,        // Esc: the mode's own business
+};
+
+// What a move that finds the history full does.
+enum class FullHistoryRule {
+    KeepMove,  // the ordering game: the move is still made and becomes entry 0
+    DropMove,  // the study mode: the move is dropped and entry 0 is shown again
+};
+
+// What an action did.
+enum class Outcome {
+    Ignored,           // not a game action (None, Save, Leave)
+    Moved,             // the move was made and recorded
+    Refused,           // an arm at its end, A at entry 0, S at the last entry: nothing changed
+    SteppedBack,       // the entry before is shown
+    SteppedForward,    // the entry after is shown
+    Rewound,           // entry 0 is shown and the line of play dropped
+    HistoryRestarted,  // the history was full and restarted at entry 0, by the rule of the game
+};
+
+struct ActionResult {
+    Outcome outcome = Outcome::Ignored;
+    // True when a move (and only a move) left the position equal to the goal.
+    bool solved = false;
+};
+
+// The operator of a move action ("x-", "x+", "y+", "y-"), or an empty text.
+std::string_view moveOperator(Action action);
+
+// A game in progress: the position, the goal, the arm offsets and the history, with the
+// one path every move takes. It neither draws nor sounds: the modes do that from what
+// `apply` reports.
+class Game {
+public:
+    // Starts a game of `mode` (1 NUMEROS, 2 COLORES, 3 ESTUDIO): an empty history, both arms
+    // centred, the mode's layouts as position and goal; with `shuffleWith`, the position is
+    // shuffled from it. The start position becomes entry 0.
+    void start(int mode, FullHistoryRule rule, RandomSource* shuffleWith = nullptr);
+
+    ActionResult apply(Action action);
+
+    const Board& position() const { return position_; }
+    const Board& goal() const { return goal_; }
+    const BarOffsets& offsets() const { return offsets_; }
+    const MoveHistory& history() const { return history_; }
+    bool isSolved() const { return kova::isSolved(position_, goal_); }
+
+private:
+    ActionResult move(std::string_view op);
+
+    Board position_{};
+    Board goal_{};
+    BarOffsets offsets_;
+    MoveHistory history_;
+    FullHistoryRule rule_ = FullHistoryRule::KeepMove;
+};
+
+}  // namespace kova

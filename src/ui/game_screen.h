@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "console/text_screen.h"
+#include "puzzle/board.h"
+
+namespace kova {
+
+// Where the 80-column game screen puts things; shared by the board drawing and the modes'
+// side panels.
+struct GameScreenLayout {
+    std::int16_t boardTop = 1;      // row origin of the frame, the cells and the patches
+    std::int16_t boardLeft = 2;     // column origin of the same
+    std::int16_t listTop = 5;       // row origin of the study mode's move list
+    std::int16_t panelColumn = 60;  // column of the side panel texts
+};
+inline constexpr GameScreenLayout kGameScreen{};
+
+// Starts a playing mode's screen: 80 columns cleared to blue, the cyan frame and the four
+// reference patches. The board itself is drawn once the game has its position.
+void setUpGameScreen(TextScreen& screen);
+
+// Draws every cell of both bands of `position`: the horizontal band column by column,
+// then the vertical band row by row (the centre block twice). `gameMode` chooses the
+// pieces' look: COLORES (2) the group tables, every other mode the number tables.
+void drawBoard(TextScreen& screen, const Board& position, const Board& goal, int gameMode);
+
+// Draws cell (row, col), 1..6 each and in a band: a light grey double-line box on the
+// cell's colour with its label, black when the cell holds its goal value, light grey
+// otherwise. The cell's value is within the table of the mode, as every layout keeps it.
+void drawCell(TextScreen& screen, const Board& position, const Board& goal, int gameMode, int row, int col);
+
+}  // namespace kova

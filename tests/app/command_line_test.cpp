@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace kova {
+namespace {
+
+struct Case {
+    std::vector<std::string> args;
+    CommandAction action;
+    bool showTitle;
+    bool hints;
+    std::string error;  // for UsageError
+};
+
+TEST(CommandLine, ArgumentListsGiveTheirAction) {
+    const Case cases[] = {
+        {{}, CommandAction::Run, true, false, ""},
+        {{"--no-title"}, CommandAction::Run, false, false, ""},
+        {{"--sin-titulo"}, CommandAction::Run, false, false, ""},
+        {{"--pistas"}, CommandAction::Run, true, true, ""},
+        {{"--pistas", "--no-title", "--pistas"}, CommandAction::Run, false, true, ""},
+        {{"--no-title", "--"}, CommandAction::Run, false, false, ""},
+        {{"--help"}, CommandAction::ShowHelp, true, false, ""},
+        {{"-h"}, CommandAction::ShowHelp, true, false, ""},
+        {{"--version"}, CommandAction::ShowVersion, true, false, ""},
+        // The first word that decides wins.
+        {{"--version", "--help"}, CommandAction::ShowVersion, true, false, ""},
+        {{"--help", "--bogus"}, CommandAction::ShowHelp, true, false, ""},
+        {{"--bogus", "--help"}, CommandAction::UsageError, true, false, "opci\u00f3n desconocida \u00ab--bogus\u00bb"},
+        {{"-x"}, CommandAction::UsageError, true, false, "opci\u00f3n desconocida \u00ab-x\u00bb"},
+        {{"--no-title=1"}, CommandAction::UsageError, true, false, "opci\u00f3n desconocida \u00ab--no-title=1\u00bb"},
+        {{"--HELP"}, CommandAction::UsageError, true, false, "opci\u00f3n desconocida \u00ab--HELP\u00bb"},
+        {{"kova.txt"}, CommandAction::UsageError, true, false, "argumento inesperado \u00abkova.txt\u00bb"},
+        {{"-"}, CommandAction::UsageError, true, false, "argumento inesperado \u00ab-\u00bb"},
+        {{""}, CommandAction::UsageError, true, false, "argumento inesperado \u00ab\u00bb"},
+        {{"--", "--help"}, CommandAction::UsageError, true, false, "argumento inesperado \u00ab--help\u00bb"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) shown += "[" + arg + "] ";
+        SCOPED_TRACE(shown);
+        const CommandLine result = parseCommandLine(c.args);
+        EXPECT_EQ(result.action, c.action);
+        EXPECT_EQ(result.error, c.error);
+        if (c.action == CommandAction::Run) {
+            EXPECT_EQ(result.options.showTitle, c.showTitle);
+            EXPECT_EQ(result.options.hints, c.hints);
+        }
+    }
+}
+
+TEST(CommandLine, TextsNameVersionOptionsAndTheHelpHint) {
+    EXPECT_TRUE(std::regex_match(versionText(), std::regex("kova [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << versionText();
+
+    const std::string usage = usageText();
+    for (const char* word : {"--no-title", "--sin-titulo", "--pistas", "--help", "--version", "kova.txt", "NUMEROS",
+                             "COLORES", "ESTUDIO", "AYUDA", "Esc"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+    // Every line fits an 80-column terminal (counting characters, not UTF-8 bytes).
+    std::size_t column = 0;
+    for (unsigned char byte : usage) {
+        if (byte == '\n') {
+            column = 0;
+        } else if ((byte & 0xC0) != 0x80) {
+            EXPECT_LT(++column, 80u);
+        }
+    }
+    EXPECT_EQ(usage.back(), '\n');
+
+    EXPECT_EQ(usageErrorText("opci\u00f3n desconocida \u00ab--x\u00bb"),
+              "kova: opci\u00f3n desconocida \u00ab--x\u00bb\nPruebe \u00abkova --help\u00bb para ver c\u00f3mo se usa.\n");
+}
+
+}  // namespace
+}  // namespace kova
