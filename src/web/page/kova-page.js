@@ -406,6 +406,7 @@
 
   window.Module = {
     kovaPage: page,
+    arguments: new URLSearchParams(window.location.search).getAll('arg'),
     preRun: [() => {
       addRunDependency('glyphs');
       fetch('glyphs.bin')
