@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: unit and scenario tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the end-to-end tests that play the real binary in tmux.
-# Then it installs and packages a Release build and checks the result (check-package.sh).
+# Then it installs and packages a Release build and checks the result (check-package.sh),
+# and builds the browser version and plays it in headless Chromium.
 # Where clang++ with libFuzzer is at hand, the fuzz targets also run for a few seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +11,15 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKOVA_TESTS=ON -DKOVA_WERROR=
 cmake --build build-test -j "$(nproc)"
 (cd build-test && ctest --output-on-failure -j "$(nproc)")
 bash scripts/check-package.sh
+
+# The browser version: built with Emscripten, then played in headless Chromium, its kova.txt
+# compared with the one the terminal build just built writes for the same keys.
+bash scripts/setup-web.sh
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKOVA_WERROR=ON >/dev/null
+cmake --build build-web -j "$(nproc)"
+KOVA_SITE="$PWD/build-web/site" KOVA_TERMINAL="$PWD/build-test/kova" \
+    node --test tests/web/font.test.mjs tests/web/page.test.mjs
 
 # Whether clang++ can build a libFuzzer program.
 have_libfuzzer() {
