@@ -23,8 +23,9 @@ after(async () => {
 const hasText = (screen, text) => screen.cells.some((_, row) => screen.text(row + 1).includes(text));
 const menuShown = (screen) => screen.text(8, 18, 4) === 'KOVA' && screen.text(14, 17, 3) === 'FIN';
 
+// The page started at the menu: the title has a test of its own.
 async function openAtMenu(context = browser.context) {
-  const kova = await openKova(context, server.url);
+  const kova = await openKova(context, `${server.url}?arg=--no-title`);
   await waitForScreen(kova.page, 40, menuShown, 'the main menu', TITLE_TIMEOUT);
   return kova;
 }
@@ -160,6 +161,26 @@ test('ESTUDIO: G saves in local storage the very kova.txt the terminal build wri
   await waitForScreen(page, 80, (screen) => hasText(screen, ' 2    y+'), 'the two moves listed');
   await page.keyboard.press('g');
   await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador:'), 'the comment prompt');
+  // The input mark blinks: it shows and hides by turns, every 16 frames at 70 Hz.
+  const toggles = await page.evaluate(() => new Promise((resolve) => {
+    const context = document.getElementById('screen').getContext('2d');
+    const shown = () => context.getImageData(13 * 9, 22 * 16, 9, 16).data.some((value, i) => i % 4 === 0 && value === 0xaa);
+    const times = [];
+    let last = shown();
+    const started = performance.now();
+    const sample = () => {
+      const now = shown();
+      if (now !== last) times.push(performance.now());
+      last = now;
+      if (performance.now() - started < 1200) setTimeout(sample, 5); else resolve(times);
+    };
+    sample();
+  }));
+  assert.ok(toggles.length >= 4, `the mark toggled ${toggles.length} times in 1.2 s`);
+  for (let i = 1; i < toggles.length; i++) {
+    const period = toggles[i] - toggles[i - 1];
+    assert.ok(period > 190 && period < 270, `toggled after ${period.toFixed(0)} ms`);
+  }
   // One key at a time, each once it shows: the prompt drops keys typed ahead of it.
   const comment = 'giro año';
   for (let i = 0; i < comment.length; i++) {
