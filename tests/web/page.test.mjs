@@ -211,6 +211,14 @@ test('ESTUDIO: G saves in local storage the very kova.txt the terminal build wri
   await page.keyboard.press('Enter');
   await waitForScreen(page, 80, (screen) => hasText(screen, 'No se pudo guardar KOVA.TXT'), 'the save-failure notice');
   assert.deepEqual(await download(), saved, 'a failed save loses nothing');
+  // Storage turned off: the same notice.
+  await page.evaluate(() => {
+    Storage.prototype.getItem = () => { throw new DOMException('off', 'SecurityError'); };
+  });
+  await page.keyboard.press('g');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador:'), 'the comment prompt a third time');
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'No se pudo guardar KOVA.TXT'), 'the notice again');
 
   // The file survives a reload; the clear link empties it after asking.
   await page.reload();
