@@ -9,7 +9,7 @@ import { launchBrowser, openKova, serveSite, waitForScreen } from './support.mjs
 
 const LOADS = 5;
 const KEY_PRESSES = 40;
-const IDLE_SECONDS = 10;
+const IDLE_SECONDS = 20;
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const max = (values) => Math.max(...values);
@@ -75,19 +75,6 @@ try {
   const toDrawing = await page.evaluate(() => window.kovaPage.stats.keyToFrame);
   const toFrame = await page.evaluate(() => window.keyToFrame);
 
-  // Idle at the menu: the renderer's main-thread task time and its processes' processor time.
-  await page.waitForTimeout(1000);
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const taskDuration = async () =>
-    (await cdp.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'TaskDuration').value;
-  const taskBefore = await taskDuration();
-  const cpuBefore = rendererSeconds();
-  const wallBefore = Date.now();
-  await new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000));
-  const wall = (Date.now() - wallBefore) / 1000;
-  const task = (await taskDuration()) - taskBefore;
-  const cpu = rendererSeconds() - cpuBefore;
   await page.close();
 
   const total = [...sizes.values()].reduce((sum, size) => sum + size.gzip, 0);
@@ -97,8 +84,40 @@ try {
   console.log(`load to first title frame: median ${median(loads).toFixed(1)} ms, max ${max(loads).toFixed(1)} ms (${LOADS} loads)`);
   console.log(`key to canvas drawn: median ${median(toDrawing).toFixed(2)} ms, max ${max(toDrawing).toFixed(2)} ms (${toDrawing.length} keys)`);
   console.log(`key to next animation frame: median ${median(toFrame).toFixed(2)} ms, max ${max(toFrame).toFixed(2)} ms`);
-  console.log(`idle at the menu for ${wall.toFixed(1)} s: main-thread tasks ${(100 * task / wall).toFixed(3)} % of a core, renderer processes ${(100 * cpu / wall).toFixed(2)} % of a core`);
 } finally {
   await browser.close();
-  await server.close();
 }
+
+// Idle: a browser of its own with the one page, which waits `settle` first; the processor
+// time of all renderer processes and the page's main-thread task time over IDLE_SECONDS.
+async function idle(url, settle) {
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.context.newPage();
+    await page.goto(url);
+    await settle(page);
+    await page.waitForTimeout(2000);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const taskDuration = async () =>
+      (await cdp.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'TaskDuration').value;
+    const taskBefore = await taskDuration();
+    const cpuBefore = rendererSeconds();
+    const wallBefore = Date.now();
+    await new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000));
+    const wall = (Date.now() - wallBefore) / 1000;
+    return {
+      tasks: (100 * ((await taskDuration()) - taskBefore)) / wall,
+      renderer: (100 * (rendererSeconds() - cpuBefore)) / wall,
+    };
+  } finally {
+    await browser.close();
+  }
+}
+
+const atMenu = await idle(server.url, (page) => waitForScreen(page, 40, menuShown, 'the main menu', 30000));
+const blank = await idle(`${server.url}font-COPYING.txt`, async () => {});
+await server.close();
+const percent = (value) => `${value.toFixed(2)} % of a core`;
+console.log(`idle at the menu (${IDLE_SECONDS} s): main-thread tasks ${percent(atMenu.tasks)}, renderer processes ${percent(atMenu.renderer)}`);
+console.log(`a page that runs nothing, for comparison: main-thread tasks ${percent(blank.tasks)}, renderer processes ${percent(blank.renderer)}`);
