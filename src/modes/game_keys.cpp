@@ -8,6 +8,17 @@ KeyCode normalizeGameKey(const KeyCode& key) { return key.size() == 1 ? toUpper(
 
 KeyCode waitForGameKey(TextScreen& screen) { return normalizeGameKey(screen.waitForKey()); }
 
+KeyCode waitForGameKeyFor(TextScreen& screen, double seconds) {
+    const double start = screen.clockSeconds();
+    for (;;) {
+        const KeyCode key = screen.pollKey();
+        if (!key.empty()) return normalizeGameKey(key);
+        double elapsed = screen.clockSeconds() - start;
+        if (elapsed < 0) elapsed += 86400.0;  // past midnight
+        if (elapsed >= seconds) return {};
+    }
+}
+
 Action arrowAction(const KeyTexts& keys, const KeyCode& key) {
     if (key == keys.KEY_LEFT) return Action::MoveLeft;
     if (key == keys.KEY_RIGHT) return Action::MoveRight;

@@ -15,6 +15,10 @@ KeyCode normalizeGameKey(const KeyCode& key);
 // Polls until a key comes and returns it as the game modes compare it.
 KeyCode waitForGameKey(TextScreen& screen);
 
+// Polls until a key comes or `seconds` have passed, and returns it as the game modes
+// compare it; the empty text when none came.
+KeyCode waitForGameKeyFor(TextScreen& screen, double seconds);
+
 // The move action of an arrow key, or Action::None for any other key.
 Action arrowAction(const KeyTexts& keys, const KeyCode& key);
 

@@ -1,6 +1,7 @@
 #include "modes/ordering_game.h"
 
 #include "modes/game_keys.h"
+#include "modes/hint_panel.h"
 #include "modes/side_panel.h"
 #include "ui/game_screen.h"
 
@@ -9,6 +10,13 @@ namespace kova {
 namespace {
 
 constexpr int kBannerColour = 31;  // bright white, blinking
+constexpr double kHintRefreshSeconds = 0.25;  // while the tables are being got ready
+
+// What the panel shows of the hints.
+struct HintView {
+    bool shown = false;    // a hint (or a note about one) is on the panel
+    bool pending = false;  // the tables are being got ready: the note is kept up to date
+};
 
 void drawSidePanel(TextScreen& screen, int mode) {
     const int column = kGameScreen.panelColumn;
@@ -27,17 +35,59 @@ void drawGameBoard(ProgramState& program) {
     drawBoard(program.screen, program.game.position(), program.game.goal(), program.gameMode);
 }
 
+void showHint(ProgramState& program, HintView& view, const Hint& hint) {
+    if (hint.status == Hint::Status::Failed) program.screen.beep();
+    drawHint(program.screen, hint);
+    view.shown = true;
+    view.pending = hint.status == Hint::Status::Calculating;
+}
+
+// Keys, as handlePlayKeys reads them; while a hint is being got ready the panel is
+// brought up to date between keys, and the hint shown once it is there.
+KeyCode handlePlayKeys(ProgramState& program, HintView& view) {
+    const bool hintsOn = program.game.hasHints();
+    for (;;) {
+        KeyCode key;
+        if (view.pending) {
+            key = waitForGameKeyFor(program.screen, kHintRefreshSeconds);
+            if (key.empty()) {
+                showHint(program, view, program.game.apply(Action::Hint).hint);
+                continue;
+            }
+        } else {
+            key = waitForGameKey(program.screen);
+        }
+        const Action action = orderingAction(program.keys, key, hintsOn);
+        if (action == Action::Leave) return key;
+        const ActionResult result = program.game.apply(action);
+        if (result.outcome == Outcome::Hinted) {
+            showHint(program, view, result.hint);
+            continue;
+        }
+        beepFor(program.screen, result.outcome);
+        if (changesPosition(result.outcome)) {
+            if (view.shown) clearHint(program.screen);
+            view = HintView{};
+            drawGameBoard(program);
+        }
+        if (endsWithMove(result.outcome)) return key;
+    }
+}
+
 }  // namespace
 
 void playOrderingGame(ProgramState& program, int mode) {
     setUpGameScreen(program.screen);
     program.game.start(mode, FullHistoryRule::KeepMove, &program.random);
+    program.game.setHintSource(program.options.hints ? program.hints : nullptr);
     drawSidePanel(program.screen, mode);
+    if (program.game.hasHints()) drawHintKey(program.screen);
     drawGameBoard(program);
 
     // Only a move can solve the puzzle: neither the dealt position nor a step through the
     // history is tested.
-    while (handlePlayKeys(program) != program.keys.KEY_ESC) {
+    HintView view;
+    while (handlePlayKeys(program, view) != program.keys.KEY_ESC) {
         if (program.game.isSolved()) {
             showSolvedBanner(program);
             return;
@@ -45,23 +95,17 @@ void playOrderingGame(ProgramState& program, int mode) {
     }
 }
 
-Action orderingAction(const KeyTexts& keys, const KeyCode& key) {
+Action orderingAction(const KeyTexts& keys, const KeyCode& key, bool hintsOn) {
     if (key == "A") return Action::StepBack;
+    if (key == "P" && hintsOn) return Action::Hint;
     if (key == "S") return Action::StepForward;
     if (key == keys.KEY_ESC) return Action::Leave;
     return arrowAction(keys, key);
 }
 
 KeyCode handlePlayKeys(ProgramState& program) {
-    for (;;) {
-        const KeyCode key = waitForGameKey(program.screen);
-        const Action action = orderingAction(program.keys, key);
-        if (action == Action::Leave) return key;
-        const ActionResult result = program.game.apply(action);
-        beepFor(program.screen, result.outcome);
-        if (changesPosition(result.outcome)) drawGameBoard(program);
-        if (endsWithMove(result.outcome)) return key;
-    }
+    HintView view;
+    return handlePlayKeys(program, view);
 }
 
 void showSolvedBanner(ProgramState& program) {

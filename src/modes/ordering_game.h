@@ -11,8 +11,9 @@ namespace kova {
 void playOrderingGame(ProgramState& program, int mode);
 
 // The ordering game's meaning of a key (already normalized): A and S step through the
-// history, the arrows move, Esc leaves; every other key is ignored.
-Action orderingAction(const KeyTexts& keys, const KeyCode& key);
+// history, the arrows move, Esc leaves, and with hints on P asks for a hint; every other
+// key is ignored.
+Action orderingAction(const KeyTexts& keys, const KeyCode& key, bool hintsOn = false);
 
 // Reads keys until one makes a move or is Esc, stepping through the history with A and S
 // on the way. Returns the key that ended it: an arrow, whose move has been made, or Esc.

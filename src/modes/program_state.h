@@ -7,6 +7,7 @@
 #include "modes/options.h"
 #include "modes/record_file.h"
 #include "puzzle/game.h"
+#include "puzzle/hints.h"
 #include "puzzle/layouts.h"
 #include "puzzle/random_source.h"
 
@@ -20,6 +21,8 @@ struct ProgramState {
     KeyTexts keys = makeKeyTexts();
     // What the command line asked for.
     Options options{};
+    // Where the ordering game's hints come from when they are on (options.hints).
+    HintSource* hints = nullptr;
     // The main-menu choice, `GameMode`; it keeps its value while the chosen mode runs,
     // because the board drawing reads it.
     std::int16_t gameMode = kModeNone;

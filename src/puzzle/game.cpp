@@ -16,6 +16,7 @@ std::string_view moveOperator(Action action) {
 }
 
 void Game::start(int mode, FullHistoryRule rule, RandomSource* shuffleWith) {
+    mode_ = mode;
     rule_ = rule;
     history_.clear();
     offsets_ = BarOffsets{1, 1};
@@ -42,6 +43,9 @@ ActionResult Game::apply(Action action) {
             history_.rewind();
             history_.restore(position_, offsets_);
             return {Outcome::Rewound};
+        case Action::Hint:
+            if (!hints_) return {Outcome::Ignored};
+            return {Outcome::Hinted, false, hints_->hintFor(mode_, position_, offsets_)};
         default: return {Outcome::Ignored};
     }
 }

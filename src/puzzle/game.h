@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "puzzle/board.h"
+#include "puzzle/hints.h"
 #include "puzzle/move_history.h"
 
 namespace kova {
@@ -19,6 +20,7 @@ enum class Action {
     StepBack,     // A
     StepForward,  // S
     Rewind,       // O, the study mode's start over
+    Hint,         // P, with hints on: how far the goal is, and the next move
     Save,         // G, the study mode's record: the mode's own business
     Leave,        // Esc: the mode's own business
 };
@@ -38,12 +40,15 @@ enum class Outcome {
     SteppedForward,    // the entry after is shown
     Rewound,           // entry 0 is shown and the line of play dropped
     HistoryRestarted,  // the history was full and restarted at entry 0, by the rule of the game
+    Hinted,            // a hint was asked for: see ActionResult::hint
 };
 
 struct ActionResult {
     Outcome outcome = Outcome::Ignored;
     // True when a move (and only a move) left the position equal to the goal.
     bool solved = false;
+    // For Outcome::Hinted.
+    Hint hint{};
 };
 
 // The operator of a move action ("x-", "x+", "y+", "y-"), or an empty text.
@@ -61,6 +66,10 @@ public:
 
     ActionResult apply(Action action);
 
+    // Where Action::Hint takes its hints from; without a source the action is ignored.
+    void setHintSource(HintSource* hints) { hints_ = hints; }
+    bool hasHints() const { return hints_ != nullptr; }
+
     const Board& position() const { return position_; }
     const Board& goal() const { return goal_; }
     const BarOffsets& offsets() const { return offsets_; }
@@ -70,6 +79,8 @@ public:
 private:
     ActionResult move(std::string_view op);
 
+    int mode_ = 0;
+    HintSource* hints_ = nullptr;
     Board position_{};
     Board goal_{};
     BarOffsets offsets_;

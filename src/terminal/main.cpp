@@ -1,10 +1,12 @@
 #include <clocale>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "hints/solver_hints.h"
 #include "terminal/terminal_device.h"
 
 using namespace kova;
@@ -42,6 +44,11 @@ int main(int argc, char** argv) {
     AppendingRecordFile records;
     ProgramState program{screen, random, records};
     program.options = commandLine.options;
+    std::unique_ptr<SolverHints> hints;
+    if (program.options.hints) {
+        hints = std::make_unique<SolverHints>(cachedHintTables());
+        program.hints = hints.get();
+    }
     const int status = runKova(program);
     device->close();
     return status;

@@ -36,13 +36,17 @@ void parallelChunks(std::uint64_t count, std::uint64_t chunk, int threads, Body 
 // Distance from `start` of every position of `space`, one byte each (kUnreached where
 // none). Level by level: the positions at distance d are found by a scan and give their
 // unreached neighbours d + 1, so each entry is written once with its true distance.
+// When `stop` becomes true the work ends early and the table is incomplete: the caller
+// that set it throws it away.
 template <class Space>
-std::vector<std::uint8_t> distanceTable(const Space& space, std::uint64_t start, int threads) {
+std::vector<std::uint8_t> distanceTable(const Space& space, std::uint64_t start, int threads,
+                                        const std::atomic<bool>* stop = nullptr) {
     std::vector<std::uint8_t> table(space.size(), kUnreached);
     table[start] = 0;
     for (std::uint8_t depth = 0; depth < kUnreached - 1; ++depth) {
         std::atomic<bool> grew{false};
         parallelChunks(table.size(), 1 << 16, threads, [&](std::uint64_t begin, std::uint64_t end) {
+            if (stop && stop->load(std::memory_order_relaxed)) return;
             bool found = false;
             std::uint64_t next[4];
             for (std::uint64_t i = begin; i < end; ++i) {
@@ -57,7 +61,7 @@ std::vector<std::uint8_t> distanceTable(const Space& space, std::uint64_t start,
             }
             if (found) grew.store(true, std::memory_order_relaxed);
         });
-        if (!grew.load()) break;
+        if (!grew.load() || (stop && stop->load())) break;
     }
     return table;
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "console/text_screen.h"
+#include "puzzle/game.h"
+
+namespace kova {
+
+// The ordering game's hints on its side panel: the hot key P on row 16, the answer on
+// rows 10 and 11 ("faltan 23" and the arrow key to press), and the arm it moves marked
+// beside the frame with the arrow of its direction.
+
+// The hot key: "P" in black, then "ista " in light grey.
+void drawHintKey(TextScreen& screen);
+
+// Shows a hint: the distance and the key, or that the tables are being got ready (with
+// how far), or why there are none.
+void drawHint(TextScreen& screen, const Hint& hint);
+
+// Takes the hint off the panel and the mark off the board's side.
+void clearHint(TextScreen& screen);
+
+}  // namespace kova
