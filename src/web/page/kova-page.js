@@ -284,6 +284,7 @@
       offerTextInput();
     },
     waitForKey(milliseconds) {
+      stats.lastKeyTime = null;  // that key changed nothing on the screen
       return new Promise((resolve) => {
         wakeWaiter = resolve;
         if (milliseconds >= 0) waitTimer = setTimeout(wake, milliseconds);
