@@ -1,5 +1,8 @@
 #include "app/title.h"
 
+#include <chrono>
+#include <cmath>
+
 namespace kova {
 
 namespace {
@@ -37,12 +40,15 @@ void playTitle(TextScreen& screen) {
 }
 
 void pauseSeconds(TextScreen& screen, float seconds) {
-    // Each clock read lets the device idle for a moment, so this loop does not spin.
     const double start = screen.clockSeconds();
     for (;;) {
         double elapsed = screen.clockSeconds() - start;
         if (elapsed < 0) elapsed += kSecondsPerDay;  // the clock went back to 0 at midnight
         if (elapsed > seconds) return;
+        // Block for the rest, rounded up to the next microsecond so that one round is
+        // normally enough; another round follows only if the clock of the day lags.
+        const double rest = seconds - elapsed;
+        screen.pauseFor(std::chrono::microseconds(static_cast<long long>(std::floor(rest * 1e6)) + 1));
     }
 }
 

@@ -37,7 +37,8 @@ inline constexpr std::string_view kTitleCaption = "       K O V A   ";
 // screen, then throws away the keys typed meanwhile. The last step stays on the screen.
 void playTitle(TextScreen& screen);
 
-// Waits until more than `seconds` have passed on the clock, across midnight too.
+// Waits until more than `seconds` have passed on the clock, across midnight too,
+// blocking on the device rather than spinning on the clock.
 void pauseSeconds(TextScreen& screen, float seconds);
 
 }  // namespace kova

@@ -70,19 +70,33 @@ void TextScreen::clearScreen() {
 
 KeyCode TextScreen::pollKey() {
     present();
-    return device_.pollKey();
+    return device_.waitForKey(device_.now());
+}
+
+KeyCode TextScreen::waitForKeyUntil(Instant deadline) {
+    present();
+    return device_.waitForKey(deadline);
 }
 
 KeyCode TextScreen::waitForKey() {
+    present();
     KeyCode key;
-    while (key.empty()) key = pollKey();
+    while (key.empty()) key = device_.waitForKey(kNoDeadline);
     return key;
 }
 
 void TextScreen::discardWaitingKeys() {
-    while (!pollKey().empty()) {
+    present();
+    while (!device_.waitForKey(device_.now()).empty()) {
     }
 }
+
+void TextScreen::discardTypedKeys() {
+    present();
+    device_.discardTypedKeys();
+}
+
+void TextScreen::acceptPaste(bool accept) { device_.acceptPaste(accept); }
 
 void TextScreen::beep() {
     present();
@@ -92,6 +106,19 @@ void TextScreen::beep() {
 double TextScreen::clockSeconds() {
     present();
     return device_.clockSeconds();
+}
+
+Instant TextScreen::now() const { return device_.now(); }
+
+void TextScreen::pauseUntil(Instant deadline) {
+    present();
+    device_.pauseUntil(deadline);
+}
+
+void TextScreen::pauseFor(std::chrono::nanoseconds duration) {
+    present();  // the pause counts from the moment the screen is shown
+    const Instant from = device_.now();
+    device_.pauseUntil(duration >= kNoDeadline - from ? kNoDeadline : from + duration);
 }
 
 std::string TextScreen::text(int row, int column, int count) const {

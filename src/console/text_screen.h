@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,12 +45,21 @@ public:
     void printNumberLine(int value);
     void clearScreen();
 
-    // Keyboard, sound and clock.
-    KeyCode pollKey();
-    KeyCode waitForKey();       // polls until a key comes
-    void discardWaitingKeys();  // polls until no key waits
+    // Keyboard, sound and clock. Each shows what changed first, so that the display is up
+    // to date whenever the program waits.
+    KeyCode pollKey();          // the oldest waiting key, or the empty text at once
+    KeyCode waitForKey();       // blocks until a key comes
+    KeyCode waitForKeyUntil(Instant deadline);  // ... or until `deadline`: the empty text then
+    void discardWaitingKeys();  // drops every key waiting
+    // Drops the keys typed ahead but keeps those of a paste (see Device::acceptPaste).
+    void discardTypedKeys();
+    void acceptPaste(bool accept);
     void beep();
     double clockSeconds();
+    Instant now() const;
+    // Blocks until `deadline` or for `duration`; keys typed meanwhile keep waiting.
+    void pauseUntil(Instant deadline);
+    void pauseFor(std::chrono::nanoseconds duration);
 
     // Reading the model back.
     int width() const { return width_; }

@@ -135,7 +135,7 @@ void helpFooter(TextScreen& screen, const KeyTexts& keys, HelpState& help) {
     screen.printNumberLine(kHelpPageCount);
 
     do {
-        help.helpKey = screen.pollKey();
+        help.helpKey = screen.waitForKey();
     } while (help.helpKey != keys.KEY_ESC && help.helpKey != keys.KEY_ENTER);
     screen.discardWaitingKeys();
     ++help.helpPage;

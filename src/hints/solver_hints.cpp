@@ -103,9 +103,9 @@ void SolverHints::start(Preparation<Solver>& preparation, Build build) {
         } catch (const HintTables::Unavailable& error) {
             failure = error.what();
         } catch (const std::bad_alloc&) {
-            failure = "sin memoria para las pistas";
+            failure = "pistas: sin memoria";
         } catch (const std::exception&) {
-            failure = "no hay tablas de pistas";
+            failure = "sin tablas de pistas";
         }
         const std::lock_guard<std::mutex> settledLock(preparation.mutex);
         preparation.solver = std::move(solver);

@@ -37,6 +37,13 @@ OperatorComment readOperatorComment(ProgramState& program) {
     erasePrompt(screen);
     printAt(screen, kPromptColumn, "Operador:");
     OperatorComment comment;
+    // A paste is taken character by character as if typed; the flush after each key
+    // spares it (see Device::acceptPaste).
+    screen.acceptPaste(true);
+    struct PasteOff {
+        TextScreen& screen;
+        ~PasteOff() { screen.acceptPaste(false); }
+    } pasteOff{screen};
 
     for (;;) {
         const int length = static_cast<int>(comment.text.size());
@@ -47,7 +54,7 @@ OperatorComment readOperatorComment(ProgramState& program) {
 
         const KeyCode key = screen.waitForKey();
         comment.lastPromptKey = key;
-        screen.discardWaitingKeys();
+        screen.discardTypedKeys();
 
         if (key == keys.KEY_ESC || key == keys.KEY_ENTER) {
             erasePrompt(screen);

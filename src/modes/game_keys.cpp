@@ -8,15 +8,8 @@ KeyCode normalizeGameKey(const KeyCode& key) { return key.size() == 1 ? toUpper(
 
 KeyCode waitForGameKey(TextScreen& screen) { return normalizeGameKey(screen.waitForKey()); }
 
-KeyCode waitForGameKeyFor(TextScreen& screen, double seconds) {
-    const double start = screen.clockSeconds();
-    for (;;) {
-        const KeyCode key = screen.pollKey();
-        if (!key.empty()) return normalizeGameKey(key);
-        double elapsed = screen.clockSeconds() - start;
-        if (elapsed < 0) elapsed += 86400.0;  // past midnight
-        if (elapsed >= seconds) return {};
-    }
+KeyCode waitForGameKeyFor(TextScreen& screen, std::chrono::milliseconds duration) {
+    return normalizeGameKey(screen.waitForKeyUntil(screen.now() + duration));
 }
 
 Action arrowAction(const KeyTexts& keys, const KeyCode& key) {

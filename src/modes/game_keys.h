@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "console/key_code.h"
 #include "console/key_texts.h"
 #include "console/text_screen.h"
@@ -15,9 +17,9 @@ KeyCode normalizeGameKey(const KeyCode& key);
 // Polls until a key comes and returns it as the game modes compare it.
 KeyCode waitForGameKey(TextScreen& screen);
 
-// Polls until a key comes or `seconds` have passed, and returns it as the game modes
+// Waits until a key comes or `duration` has passed, and returns it as the game modes
 // compare it; the empty text when none came.
-KeyCode waitForGameKeyFor(TextScreen& screen, double seconds);
+KeyCode waitForGameKeyFor(TextScreen& screen, std::chrono::milliseconds duration);
 
 // The move action of an arrow key, or Action::None for any other key.
 Action arrowAction(const KeyTexts& keys, const KeyCode& key);

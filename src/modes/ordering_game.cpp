@@ -10,11 +10,10 @@ namespace kova {
 namespace {
 
 constexpr int kBannerColour = 31;  // bright white, blinking
-constexpr double kHintRefreshSeconds = 0.25;  // while the tables are being got ready
+constexpr std::chrono::milliseconds kHintRefresh{250};  // while the tables are being got ready
 
 // What the panel shows of the hints.
 struct HintView {
-    bool shown = false;    // a hint (or a note about one) is on the panel
     bool pending = false;  // the tables are being got ready: the note is kept up to date
 };
 
@@ -38,7 +37,6 @@ void drawGameBoard(ProgramState& program) {
 void showHint(ProgramState& program, HintView& view, const Hint& hint) {
     if (hint.status == Hint::Status::Failed) program.screen.beep();
     drawHint(program.screen, hint);
-    view.shown = true;
     view.pending = hint.status == Hint::Status::Calculating;
 }
 
@@ -49,7 +47,7 @@ KeyCode handlePlayKeys(ProgramState& program, HintView& view) {
     for (;;) {
         KeyCode key;
         if (view.pending) {
-            key = waitForGameKeyFor(program.screen, kHintRefreshSeconds);
+            key = waitForGameKeyFor(program.screen, kHintRefresh);
             if (key.empty()) {
                 showHint(program, view, program.game.apply(Action::Hint).hint);
                 continue;
@@ -66,7 +64,7 @@ KeyCode handlePlayKeys(ProgramState& program, HintView& view) {
         }
         beepFor(program.screen, result.outcome);
         if (changesPosition(result.outcome)) {
-            if (view.shown) clearHint(program.screen);
+            if (hintsOn) clearHint(program.screen);
             view = HintView{};
             drawGameBoard(program);
         }

@@ -217,11 +217,12 @@ KeyCode csiKey(std::u32string_view parameters, char32_t final, int modifiers) {
     if (const auto key = letterKey(final)) return specialKey(*key, modifiers | modifiersOfParameter(second));
     switch (final) {
         case 'Z': return specialKey(Special::BackTab, 0);
-        // rxvt: Shift with the arrows.
-        case 'a': return specialKey(Special::Up, modifiers | kShift);
-        case 'b': return specialKey(Special::Down, modifiers | kShift);
-        case 'c': return specialKey(Special::Right, modifiers | kShift);
-        case 'd': return specialKey(Special::Left, modifiers | kShift);
+        // rxvt: Shift with the arrows, a bare final letter; with parameters no terminal
+        // sends it, so it is no arrow.
+        case 'a': return parameters.empty() ? specialKey(Special::Up, modifiers | kShift) : unknownKey();
+        case 'b': return parameters.empty() ? specialKey(Special::Down, modifiers | kShift) : unknownKey();
+        case 'c': return parameters.empty() ? specialKey(Special::Right, modifiers | kShift) : unknownKey();
+        case 'd': return parameters.empty() ? specialKey(Special::Left, modifiers | kShift) : unknownKey();
         case '~': modifiers |= modifiersOfParameter(second); break;
         case '^': modifiers |= kCtrl; break;  // rxvt's Ctrl, Shift and Ctrl+Shift forms
         case '$': modifiers |= kShift; break;
@@ -278,6 +279,11 @@ EscapeDecoding decodeSequence(std::u32string_view chars, bool moreMayCome, int m
     if (!isFinalByte(chars[end])) return complete(unknownKey(), end);
     const std::u32string_view parameters = chars.substr(1, end - 1);
     const char32_t final = chars[end];
+    if (csi && final == '~' && (parameters == U"200" || parameters == U"201")) {
+        EscapeDecoding mark = complete(unknownKey(), end + 1);
+        mark.paste = parameters == U"200" ? PasteMark::Start : PasteMark::End;
+        return mark;
+    }
     return complete(csi ? csiKey(parameters, final, modifiers) : ss3Key(parameters, final, modifiers), end + 1);
 }
 

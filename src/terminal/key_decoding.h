@@ -34,10 +34,14 @@ KeyCode keyForAltCharacter(char32_t character);
 // What follows an Esc that the terminal library could not decode: a CSI ("[...") or SS3
 // ("O...") sequence, Alt with a printable character, or (before another Esc or a control
 // character) nothing: the Esc was a key of its own.
+// The marks a terminal in bracketed-paste mode puts around a paste (CSI 200 ~, CSI 201 ~).
+enum class PasteMark { None, Start, End };
+
 struct EscapeDecoding {
     bool complete = false;   // false: the characters so far may still grow into a sequence
-    KeyCode key;             // the key, once complete
+    KeyCode key;             // the key, once complete (unknownKey() for a paste mark)
     std::size_t length = 0;  // how many of the characters belong to it (the rest is new input)
+    PasteMark paste = PasteMark::None;
 };
 
 // Decodes `chars`, the characters that came after an Esc (at least one). With

@@ -4,6 +4,8 @@
 
 #include <curses.h>
 #undef border  // a curses macro; TextScreen::border() is meant here
+#include <errno.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -18,8 +20,8 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "console/bell_queue.h"
 #include "console/cp437.h"
 #include "terminal/display_mapping.h"
 #include "terminal/key_decoding.h"
@@ -32,23 +34,48 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Set by the signal handlers, acted on by the device between waits.
+// Set by the signal handlers, acted on by the device between waits. Each handler also
+// writes a byte to the wake-up pipe, which the device's one blocking poll watches, so a
+// signal that comes just before the wait still ends it at once.
 volatile sig_atomic_t gEndSignal = 0;
 volatile sig_atomic_t gResumed = 0;
+int gWakeUpWrite = -1;
+// The terminal library's own resize handler, which ours calls first.
+void (*gLibraryResize)(int) = nullptr;
 
-extern "C" void onEndSignal(int signalNumber) { gEndSignal = signalNumber; }
-extern "C" void onContinue(int) { gResumed = 1; }
+void wakeUp() {
+    const int savedErrno = errno;
+    const char byte = 0;
+    if (gWakeUpWrite >= 0 && write(gWakeUpWrite, &byte, 1) < 0) {
+        // The pipe is full: a wake-up is waiting already.
+    }
+    errno = savedErrno;
+}
+
+extern "C" void onEndSignal(int signalNumber) {
+    gEndSignal = signalNumber;
+    wakeUp();
+}
+extern "C" void onContinue(int) {
+    gResumed = 1;
+    wakeUp();
+}
+extern "C" void onResize(int signalNumber) {
+    if (gLibraryResize) gLibraryResize(signalNumber);
+    wakeUp();
+}
 
 // The signals that end the program (with the terminal restored and status 128 + signal).
 constexpr std::array<int, 4> kEndSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-constexpr int kKeyWaitMs = 10;         // longest wait of an empty key poll
-// The pause of a clock read: long enough that a loop over the clock stays well under 1% of
-// a core, short enough that a timed pause ends within a few milliseconds of its time.
-constexpr int kClockWaitMs = 4;
 constexpr int kSequenceWaitMs = 25;    // for the rest of an escape sequence split in transit
 constexpr int kEscDelayMs = 25;        // how long a lone Esc waits to be told from a sequence
-constexpr auto kBellSpacing = std::chrono::milliseconds(250);  // so that terminals sound each bell
+// A paste whose end mark never comes (a broken terminal, stray bytes) ends once its input
+// has been quiet this long, so that Enter and Esc work again.
+constexpr auto kPasteQuiet = std::chrono::milliseconds(500);
+
+constexpr const char* kBracketedPasteOn = "\033[?2004h";
+constexpr const char* kBracketedPasteOff = "\033[?2004l";
 
 constexpr wint_t kCtrlC = 3;
 constexpr wint_t kCtrlZ = 26;
@@ -142,6 +169,8 @@ struct TerminalDevice::Impl {
     int colours = 0;
     std::array<struct sigaction, kEndSignals.size()> previousEndActions{};
     struct sigaction previousContinueAction{};
+    struct sigaction previousResizeAction{};
+    bool resizeWrapped = false;
 
     // What the screen model showed at the last present, to repaint from after a resize.
     std::array<std::array<Cell, kMaxColumns>, kScreenRows> cells{};
@@ -149,17 +178,42 @@ struct TerminalDevice::Impl {
     int border = 0;
     bool haveModel = false;
     bool repaintAll = true;
-    // The screen changed since the last clock read: a pause is most likely being started,
-    // and its length counts from the moment the frame went out, so that read does not wait.
-    bool presentedSinceClockRead = false;
 
+    struct DecodedKey {
+        KeyCode key;
+        bool pasted;
+    };
     std::deque<RawInput> pushedBack;  // input read ahead while decoding an escape sequence
-    std::deque<KeyCode> keys;         // decoded keys not yet delivered
+    std::deque<DecodedKey> keys;      // decoded keys not yet delivered
 
-    int bellsPending = 0;
-    Clock::time_point nextBellAt{};
+    BellQueue bells;
+
+    int wakeUpRead = -1;          // the read end of the signal handlers' wake-up pipe
+    bool pasteAccepted = false;   // bracketed paste is on
+    bool inPaste = false;         // between a paste's start and end marks
+    Instant pasteQuietUntil{};    // see kPasteQuiet
 
     // --- set-up ----------------------------------------------------------------------
+
+    bool openWakeUpPipe() {
+        int ends[2];
+        if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+        wakeUpRead = ends[0];
+        gWakeUpWrite = ends[1];
+        return true;
+    }
+
+    void closeWakeUpPipe() {
+        if (wakeUpRead >= 0) ::close(wakeUpRead);
+        if (gWakeUpWrite >= 0) ::close(gWakeUpWrite);
+        wakeUpRead = gWakeUpWrite = -1;
+    }
+
+    void drainWakeUpPipe() const {
+        char bytes[64];
+        while (read(wakeUpRead, bytes, sizeof bytes) > 0) {
+        }
+    }
 
     void installSignalHandlers() {
         struct sigaction action {};
@@ -171,9 +225,28 @@ struct TerminalDevice::Impl {
         sigaction(SIGCONT, &action, &previousContinueAction);
     }
 
+    // The library installs its resize handler when it takes the terminal; ours wraps it,
+    // so that a resize also ends the device's wait.
+    void wrapResizeHandler() {
+        struct sigaction library {};
+        sigaction(SIGWINCH, nullptr, &library);
+        previousResizeAction = library;
+        if (!(library.sa_flags & SA_SIGINFO) && library.sa_handler != SIG_DFL && library.sa_handler != SIG_IGN)
+            gLibraryResize = library.sa_handler;
+        struct sigaction action {};
+        action.sa_handler = onResize;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGWINCH, &action, nullptr);
+        resizeWrapped = true;
+    }
+
     void restoreSignalHandlers() {
         for (std::size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &previousEndActions[i], nullptr);
         sigaction(SIGCONT, &previousContinueAction, nullptr);
+        if (resizeWrapped) sigaction(SIGWINCH, &previousResizeAction, nullptr);
+        resizeWrapped = false;
+        gLibraryResize = nullptr;
     }
 
     void setUpColours() {
@@ -323,31 +396,14 @@ struct TerminalDevice::Impl {
     // --- bells -----------------------------------------------------------------------
 
     void ringDueBell() {
-        if (bellsPending == 0) return;
-        const Clock::time_point now = Clock::now();
-        if (now < nextBellAt) return;
-        ::beep();
-        --bellsPending;
-        nextBellAt = now + kBellSpacing;
-    }
-
-    // How long a wait may last so that the next bell is rung in time.
-    int waitBeforeBell(int longest) const {
-        if (bellsPending == 0) return longest;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextBellAt - Clock::now()).count();
-        return static_cast<int>(std::clamp<long long>(left, 0, longest));
-    }
-
-    void ringAllPendingBells() {
-        while (bellsPending > 0 && gEndSignal == 0) {
-            std::this_thread::sleep_until(nextBellAt);
-            ringDueBell();
-        }
-        bellsPending = 0;
+        if (bells.ringDue(Clock::now())) ::beep();
     }
 
     // --- input -----------------------------------------------------------------------
 
+    // One item of input, waiting up to `waitMs` for it (0: only what has arrived). The
+    // library may hold bytes that the terminal sent already (the rest of a sequence it could
+    // not match), so this is asked before any wait on the terminal itself.
     std::optional<RawInput> readRaw(int waitMs) {
         if (!pushedBack.empty()) {
             const RawInput input = pushedBack.front();
@@ -371,6 +427,30 @@ struct TerminalDevice::Impl {
         return name ? keyForKeyName(name) : unknownKey();
     }
 
+    // Queues a decoded key. Inside a paste only the characters a prompt can take count:
+    // a line break or any other control key there is text, not a command.
+    void queueKey(KeyCode key) {
+        if (!inPaste) {
+            keys.push_back({std::move(key), false});
+            return;
+        }
+        pasteQuietUntil = Clock::now() + kPasteQuiet;
+        if (key.size() == 1 && static_cast<unsigned char>(key.front()) >= ' ') keys.push_back({std::move(key), true});
+    }
+
+    void takeEscapeDecoding(const EscapeDecoding& decoded) {
+        switch (decoded.paste) {
+            case PasteMark::Start:
+                if (pasteAccepted) {
+                    inPaste = true;
+                    pasteQuietUntil = Clock::now() + kPasteQuiet;
+                }
+                return;  // without bracketed paste on, a stray mark is no key either
+            case PasteMark::End: inPaste = false; return;
+            case PasteMark::None: queueKey(decoded.key); return;
+        }
+    }
+
     // An Esc came: a lone Esc (the library has already waited for more), or what the
     // library could not decode after it: Alt with a key, or an escape sequence.
     void readAfterEsc() {
@@ -378,20 +458,20 @@ struct TerminalDevice::Impl {
         for (;;) {
             const std::optional<RawInput> next = readRaw(chars.empty() ? 0 : kSequenceWaitMs);
             if (!next) {
-                keys.push_back(decodeEscape(chars, false).key);
+                takeEscapeDecoding(decodeEscape(chars, false));
                 return;
             }
             if (next->isKeyCode) {
                 // A key the library decoded after the Esc (Esc, then an arrow typed at
                 // once) is a key of its own.
-                keys.push_back(decodeEscape(chars, false).key);
+                takeEscapeDecoding(decodeEscape(chars, false));
                 pushedBack.push_front(*next);
                 return;
             }
             chars += static_cast<char32_t>(next->value);
             const EscapeDecoding decoded = decodeEscape(chars, true);
             if (decoded.complete) {
-                keys.push_back(decoded.key);
+                takeEscapeDecoding(decoded);
                 std::deque<RawInput> rest;
                 for (std::size_t i = decoded.length; i < chars.size(); ++i) rest.push_back({false, chars[i]});
                 pushedBack.insert(pushedBack.begin(), rest.begin(), rest.end());
@@ -400,34 +480,91 @@ struct TerminalDevice::Impl {
         }
     }
 
-    // Waits up to `waitMs` for one item of input and turns it into keys (or acts on it).
-    void readInput(int waitMs) {
-        const std::optional<RawInput> input = readRaw(waitMs);
-        if (!input) return;
+    // Takes one item of input that has already arrived and turns it into keys (or acts on
+    // it); false when there was none.
+    bool readArrivedInput() {
+        const std::optional<RawInput> input = readRaw(0);
+        if (!input) return false;
         if (input->isKeyCode) {
             if (input->value == KEY_RESIZE) {
                 repaintFromScratch();
             } else {
-                keys.push_back(keyForCode(input->value));
+                queueKey(keyForCode(input->value));
             }
-            return;
+            return true;
         }
         switch (input->value) {
-            case kCtrlC: gEndSignal = SIGINT; break;  // the terminal is raw: ^C is ours to act on
-            case kCtrlZ: raise(SIGTSTP); break;       // the library's handler suspends and redraws
+            // The terminal is raw: ^C is ours to act on, even inside a paste, so that the
+            // program can always be left.
+            case kCtrlC: gEndSignal = SIGINT; break;
+            case kCtrlZ:
+                if (inPaste) break;
+                raise(SIGTSTP);  // the library's handler suspends and redraws
+                break;
             case kEsc: readAfterEsc(); break;
-            default: keys.push_back(keyForCharacter(static_cast<char32_t>(input->value))); break;
+            default: queueKey(keyForCharacter(static_cast<char32_t>(input->value))); break;
         }
+        return true;
+    }
+
+    // Reads all input that has arrived, acting on signals and ringing a bell that fell due
+    // meanwhile. Ends the program for an end signal (does not return then).
+    void takeArrivedInput(TerminalDevice& device) {
+        for (;;) {
+            device.serviceSignals();
+            ringDueBell();
+            if (!readArrivedInput()) break;
+        }
+        device.serviceSignals();
+        if (inPaste && Clock::now() >= pasteQuietUntil) inPaste = false;
+    }
+
+    // Blocks until terminal input, a signal, the next bell or `until`, whichever comes first.
+    void waitForEvent(Instant until) {
+        until = std::min(until, bells.nextDue());
+        if (inPaste) until = std::min(until, pasteQuietUntil);
+        timespec timeout{};
+        const timespec* limit = nullptr;
+        if (until != kNoDeadline) {
+            const auto left = std::max(until - Clock::now(), Clock::duration::zero());
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+            timeout.tv_sec = static_cast<time_t>(seconds.count());
+            timeout.tv_nsec = static_cast<long>(std::chrono::nanoseconds(left - seconds).count());
+            limit = &timeout;
+        }
+        pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeUpRead, POLLIN, 0}};
+        ppoll(watched, 2, limit, nullptr);  // an interrupting signal is acted on by the caller
+        if (watched[1].revents & POLLIN) drainWakeUpPipe();
     }
 
     // --- ending ----------------------------------------------------------------------
 
+    // Writes a control sequence past the library, after what it has buffered.
+    static void sendControl(const char* sequence) {
+        flush();
+        const std::size_t length = std::strlen(sequence);
+        if (write(STDOUT_FILENO, sequence, length) != static_cast<ssize_t>(length)) {
+            // A terminal that takes no output now will not take a retry either.
+        }
+    }
+
+    void setBracketedPaste(bool on) {
+        if (on == pasteAccepted) return;
+        pasteAccepted = on;
+        sendControl(on ? kBracketedPasteOn : kBracketedPasteOff);
+        if (on) return;
+        inPaste = false;
+        std::erase_if(keys, [](const DecodedKey& key) { return key.pasted; });
+    }
+
     void restoreTerminal() {
         if (!active) return;
+        setBracketedPaste(false);
         active = false;
         curs_set(1);
         endwin();
         restoreSignalHandlers();
+        closeWakeUpPipe();
     }
 };
 
@@ -437,16 +574,22 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
+    if (!impl->openWakeUpPipe()) {
+        error = std::string("no se puede esperar al terminal: ") + std::strerror(errno);
+        return nullptr;
+    }
     // Ours before the library's: it only installs its own where a signal is still at its default.
     impl->installSignalHandlers();
     impl->screen = terminalTypeUsable() ? newterm(nullptr, stdout, stdin) : nullptr;
     if (!impl->screen) {
         impl->restoreSignalHandlers();
+        impl->closeWakeUpPipe();
         const char* term = std::getenv("TERM");
         error = std::string("se necesita un terminal (TERM=\"") + (term ? term : "") + "\" no sirve)";
         return nullptr;
     }
     set_term(impl->screen);
+    impl->wrapResizeHandler();
     impl->protectBlanks = terminalClearsWithBackground();
     impl->active = true;
     const char* codeset = nl_langinfo(CODESET);
@@ -476,7 +619,7 @@ TerminalDevice::~TerminalDevice() { close(); }
 
 void TerminalDevice::close() {
     if (!impl_ || !impl_->active) return;
-    impl_->ringAllPendingBells();
+    impl_->bells.dropWaiting();  // the program ends now, not after the bells
     impl_->restoreTerminal();
     if (gOpenDevice == this) gOpenDevice = nullptr;
     if (const int signalNumber = gEndSignal) std::_Exit(128 + signalNumber);
@@ -512,51 +655,58 @@ void TerminalDevice::present(const TextScreen& screen) {
             if (dirty.test(row - 1)) d.paintRow(row);
     }
     Impl::flush();
-    d.presentedSinceClockRead = true;
     d.ringDueBell();
 }
 
-KeyCode TerminalDevice::pollKey() {
+KeyCode TerminalDevice::waitForKey(Instant deadline) {
     if (!impl_->active) return {};
-    serviceSignals();
     Impl& d = *impl_;
-    d.ringDueBell();
-    if (d.keys.empty()) {
-        d.readInput(d.waitBeforeBell(kKeyWaitMs));
-        serviceSignals();
-        d.ringDueBell();
+    for (;;) {
+        d.takeArrivedInput(*this);
+        if (!d.keys.empty()) {
+            KeyCode key = std::move(d.keys.front().key);
+            d.keys.pop_front();
+            return key;
+        }
+        if (Clock::now() >= deadline) return {};
+        d.waitForEvent(deadline);
     }
-    if (d.keys.empty()) return {};
-    KeyCode key = std::move(d.keys.front());
-    d.keys.pop_front();
-    return key;
+}
+
+void TerminalDevice::pauseUntil(Instant deadline) {
+    if (!impl_->active) return;
+    // Input is still read meanwhile, for Ctrl+C, Ctrl+Z and resizes; keys wait their turn.
+    for (;;) {
+        impl_->takeArrivedInput(*this);
+        if (Clock::now() >= deadline) return;
+        impl_->waitForEvent(deadline);
+    }
 }
 
 void TerminalDevice::beep() {
     if (!impl_->active) return;
     serviceSignals();
-    ++impl_->bellsPending;
-    impl_->ringDueBell();
+    if (impl_->bells.request(Clock::now())) ::beep();
 }
 
-double TerminalDevice::clockSeconds() {
-    if (impl_->active) {
-        serviceSignals();
-        // The short wait for input is the pause that keeps a clock loop idle; keys that
-        // come meanwhile wait for the next poll.
-        const int wait = impl_->presentedSinceClockRead ? 0 : kClockWaitMs;
-        impl_->presentedSinceClockRead = false;
-        impl_->readInput(impl_->waitBeforeBell(wait));
-        serviceSignals();
-        impl_->ringDueBell();
-    } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kClockWaitMs));
-    }
+Instant TerminalDevice::now() const { return Clock::now(); }
+
+double TerminalDevice::clockSeconds() const {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     tm local{};
     localtime_r(&now.tv_sec, &local);
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+}
+
+void TerminalDevice::acceptPaste(bool accept) {
+    if (impl_->active) impl_->setBracketedPaste(accept);
+}
+
+void TerminalDevice::discardTypedKeys() {
+    if (!impl_->active) return;
+    impl_->takeArrivedInput(*this);
+    std::erase_if(impl_->keys, [](const Impl::DecodedKey& key) { return !key.pasted; });
 }
 
 }  // namespace kova

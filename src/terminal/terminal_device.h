@@ -8,22 +8,27 @@
 namespace kova {
 
 // The real terminal, on ncursesw: shows the screen model centred in the terminal, turns
-// terminal input into key texts, rings the bell, reads the wall clock.
+// terminal input into key texts, rings the bell, reads the wall clock. Every wait is one
+// blocking poll on the terminal and on the signals.
 class TerminalDevice : public Device {
 public:
     // Takes over the terminal; null (with `error` set) when there is no usable terminal.
     static std::unique_ptr<TerminalDevice> open(std::string& error);
     ~TerminalDevice() override;
 
-    // Rings the bells still due, then gives the terminal back as it was (alternate screen
-    // left, cursor shown, flow control back). Called by the destructor and at exit too;
-    // safe to repeat.
+    // Gives the terminal back as it was (alternate screen left, cursor shown, flow control
+    // and bracketed paste off), dropping the bells still waiting. Called by the destructor
+    // and at exit too; safe to repeat.
     void close();
 
     void present(const TextScreen& screen) override;
-    KeyCode pollKey() override;
+    KeyCode waitForKey(Instant deadline) override;
+    void pauseUntil(Instant deadline) override;
     void beep() override;
-    double clockSeconds() override;
+    Instant now() const override;
+    double clockSeconds() const override;
+    void acceptPaste(bool accept) override;
+    void discardTypedKeys() override;
 
     struct Impl;
 

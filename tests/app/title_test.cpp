@@ -44,7 +44,7 @@ struct TitleDevice : TestDevice {
         std::string row8;
     };
     std::vector<Shown> shown;
-    long clockReads = 0;
+    int pauses = 0;
 
     void present(const TextScreen& screen) override {
         TestDevice::present(screen);
@@ -62,9 +62,9 @@ struct TitleDevice : TestDevice {
         shown.push_back(s);
     }
 
-    double clockSeconds() override {
-        if (++clockReads > 2'000'000) throw std::runtime_error("the clock is read for ever");
-        return TestDevice::clockSeconds();
+    void pauseUntil(Instant deadline) override {
+        if (++pauses > 1000) throw std::runtime_error("the pause never ends");
+        TestDevice::pauseUntil(deadline);
     }
 };
 
@@ -141,19 +141,42 @@ TEST(Title, EndsWhenItSpansMidnight) {
     EXPECT_LT(title.device.now(), 10.0);
 }
 
-TEST(PauseSeconds, WaitsUntilStrictlyMoreHasPassedAcrossMidnightToo) {
+TEST(PauseSeconds, BlocksUntilStrictlyMoreHasPassedAcrossMidnightToo) {
     const struct {
         double start;
-        double end;
-    } cases[] = {{100.0, 104.0}, {86398.0, 2.0}};
+        float seconds;
+    } cases[] = {{100.0, 3.0f}, {86398.0, 3.0f}, {500.0, 0.15f}, {86399.9, 0.15f}};
     for (const auto& c : cases) {
-        // With half-second clock steps the reads fall exactly on 3.0 s after the start,
-        // which must not yet end the pause.
         TitleRun run(c.start);
-        run.device.setClockStep(0.5);
-        pauseSeconds(run.screen, 3.0f);
-        EXPECT_DOUBLE_EQ(run.device.now(), c.end) << c.start;
+        run.device.pushKeyAt(c.start + 0.05, "a");  // typed meanwhile: waits for later
+        pauseSeconds(run.screen, c.seconds);
+        const double waited = secondsBetween(c.start, run.device.now());
+        EXPECT_GT(waited, c.seconds) << c.start;
+        EXPECT_LT(waited, c.seconds + 1e-5) << c.start;
+        // One blocking wait for the rest of the pause, not a loop over the clock.
+        EXPECT_EQ(run.device.pauses, 1) << c.start;
+        EXPECT_EQ(run.device.keysWaiting(), 1u) << c.start;
     }
+}
+
+// The clock of the day lags behind the device's steady clock (or the pause falls exactly
+// on its end): the pause goes on in further blocking rounds until it has strictly passed.
+TEST(PauseSeconds, GoesOnWhileTheClockOfTheDayLags) {
+    struct LaggingClock : TitleDevice {
+        double lag = 0;  // how far the clock of the day has fallen behind
+        double clockSeconds() const override { return now() - lag; }
+        void pauseUntil(Instant deadline) override {
+            TitleDevice::pauseUntil(deadline);
+            if (pauses <= 2) lag += 0.3;
+        }
+    } device;
+    device.setClock(1000.0);
+    TextScreen screen(device);
+    pauseSeconds(screen, 1.0f);
+    EXPECT_GE(device.pauses, 3);  // a fourth of a microsecond may follow a rounding
+    EXPECT_LE(device.pauses, 4);
+    EXPECT_GT(device.clockSeconds() - 1000.0, 1.0);
+    EXPECT_LT(device.clockSeconds() - 1000.0, 1.0 + 1e-5);
 }
 
 TEST(RunKova, TitleThenMenuThenHelpAndBack) {

@@ -133,16 +133,56 @@ TEST_F(ScreenTest, SelectTextModeKeepsScreenWhenAlreadyText) {
     EXPECT_EQ(screen.cursorColumn(), 3);
 }
 
-TEST_F(ScreenTest, PollPresentsChangesFirstAndOnlyWhenChanged) {
+TEST_F(ScreenTest, EveryWaitPresentsChangesFirstAndOnlyWhenChanged) {
     device.stopWhenKeysRunOut(0);
-    const int before = device.presents();
-    screen.moveCursor(1, 1);
-    screen.printText("x");
+    device.pushKeyAt(device.now() + 1.0, "k");
+    const auto changeThen = [&](auto wait) {
+        const int before = device.presents();
+        screen.moveCursor(1, 1);
+        screen.printText("x");
+        wait();
+        EXPECT_EQ(device.presents(), before + 1);
+        wait();
+        EXPECT_EQ(device.presents(), before + 1);
+    };
+    changeThen([&] { screen.pollKey(); });
+    changeThen([&] { screen.clockSeconds(); });
+    changeThen([&] { screen.beep(); });
+    changeThen([&] { screen.pauseFor(std::chrono::milliseconds(1)); });
+    changeThen([&] { screen.discardWaitingKeys(); });
+    changeThen([&] { screen.discardTypedKeys(); });
+    changeThen([&] { device.pushKey("k"); screen.waitForKey(); });
+}
+
+// The test device's clock moves only in waits: to the deadline, or to the next key.
+TEST_F(ScreenTest, WaitsJumpTheClockReadsDoNot) {
+    const double start = device.now();
+    EXPECT_EQ(screen.clockSeconds(), start);
+    EXPECT_EQ(screen.clockSeconds(), start);  // reading the clock takes no time
     EXPECT_EQ(screen.pollKey(), "");
-    EXPECT_EQ(device.presents(), before + 1);
-    screen.pollKey();
-    screen.clockSeconds();
-    EXPECT_EQ(device.presents(), before + 1);
+    EXPECT_EQ(device.now(), start);
+
+    device.pushKeyAt(start + 2.0, "a");
+    screen.pauseFor(std::chrono::milliseconds(500));  // the key comes later and waits
+    EXPECT_DOUBLE_EQ(device.now(), start + 0.5);
+    EXPECT_EQ(screen.pollKey(), "");
+    EXPECT_EQ(screen.waitForKey(), "a");
+    EXPECT_DOUBLE_EQ(device.now(), start + 2.0);
+    EXPECT_EQ(device.device().waitForKey(screen.now() + std::chrono::seconds(1)), "");
+    EXPECT_DOUBLE_EQ(device.now(), start + 3.0);
+    EXPECT_THROW(screen.waitForKey(), TestDevice::KeysExhausted);
+}
+
+TEST_F(ScreenTest, TypedKeysAreDroppedAndPastedOnesKeptWhilePastesAreAccepted) {
+    device.pushKey("t");
+    device.pushPaste("pq");
+    device.pushKeyAt(device.now() + 1.0, "later");
+    screen.acceptPaste(true);
+    screen.discardTypedKeys();
+    EXPECT_EQ(screen.pollKey(), "p");
+    screen.acceptPaste(false);  // the rest of the paste goes too
+    EXPECT_EQ(device.keysWaiting(), 1u);
+    EXPECT_EQ(screen.waitForKey(), "later");
 }
 
 TEST_F(ScreenTest, PollDeliversKeysInOrder) {

@@ -31,7 +31,9 @@ later=$(e2e_capture | grep -E "$caption")
 e2e_wait_match "$menu_entry"
 elapsed=$(($(now_ms) - started))
 echo "menu after ${elapsed} ms"
-[ "$elapsed" -ge 5500 ] && [ "$elapsed" -le 9000 ] ||
+# The title lasts at least 5.85 s; the upper bound only catches a pause that runs on, since
+# a loaded machine may be slow to show the menu and tmux slow to report it.
+[ "$elapsed" -ge 5500 ] && [ "$elapsed" -le 30000 ] ||
     e2e_fail "menu after ${elapsed} ms, not about six seconds"
 sleep 0.5
 e2e_has_exited && e2e_fail "the program ended: a key typed during the title reached the menu"

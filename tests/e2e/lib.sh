@@ -83,6 +83,7 @@ e2e_start_program() {
         printf ' %q\n' "$program"
         echo 'status=$?'
         echo 'while [ "$status" = 148 ]; do echo e2e-stopped; read -r _; fg >/dev/null; status=$?; done'
+        echo 'echo "e2e-ended=$EPOCHREALTIME"'
         echo 'printf "e2e-tty=%s\n" "$(stty -a | tr " ;" "\n\n" | grep -E "^-?(ixon|icanon|echo)$" | tr "\n" " ")"'
         echo 'echo "e2e-status=$status"'
         echo 'exec sleep 600'  # a live pane, whose cursor state tmux still reports
@@ -240,6 +241,11 @@ e2e_wait_exit() {
 }
 
 # e2e_expect_exit STATUS WHAT: the program ended with STATUS and the terminal restored.
+# e2e_ended_at: when the program ended (seconds, as bash's EPOCHREALTIME gives them).
+e2e_ended_at() { e2e_capture_history | sed -n 's/^e2e-ended=//p' | tail -n 1; }
+# e2e_ms_between FROM TO: milliseconds between two EPOCHREALTIME readings.
+e2e_ms_between() { awk -v from="$1" -v to="$2" 'BEGIN { printf "%d", (to - from) * 1000 }'; }
+
 e2e_expect_exit() {
     e2e_wait_exit
     [ "$E2E_STATUS" = "$1" ] || e2e_fail "$2: exit status $E2E_STATUS, expected $1"

@@ -94,10 +94,12 @@ e2e_pass "resize: notice while small, menu back re-centred"
 
 # --- ways out ---------------------------------------------------------------------------
 e2e_reset_bells
-e2e_literal "abc"; e2e_keys Escape                  # the beeps still due ring before the end
+e2e_literal "abc"; e2e_keys Escape                  # the beeps still waiting are dropped
 e2e_expect_exit 0 "Esc"
-e2e_expect_bells 3
-e2e_pass "Esc: status 0, terminal restored, pending beeps rung"
+sleep 0.6
+bells=$(e2e_bells)
+[ "$bells" -ge 1 ] && [ "$bells" -le 2 ] || e2e_fail "Esc after three refused keys: $bells bell(s)"
+e2e_pass "Esc: status 0, terminal restored, waiting beeps dropped"
 
 start_menu
 e2e_keys Up; expect_highlight 5

@@ -297,29 +297,24 @@ public:
 
     void watch(const ProgramState& program) { program_ = &program; }
 
-    KeyCode pollKey() override {
+    KeyCode waitForKey(Instant deadline) override {
         require(++polls_ <= mostPolls_, "the program polls on without taking the keys");
         if (keysWaiting() > 0) {
-            KeyCode key = TestDevice::pollKey();
+            KeyCode key = TestDevice::waitForKey(deadline);
             if (!key.empty()) taken(key);
             return key;
         }
-        // The stream has run out: one key at a time, each after an empty poll.
-        if (paused_ || now() < kKeysFrom) {
-            paused_ = false;
-            TestDevice::clockSeconds();  // time passes
+        // The stream has run out: a poll finds nothing, and each wait for a key gets the
+        // next key that leads back to the menu and out, a moment later.
+        if (deadline != kNoDeadline) {
+            advanceTo(deadline);
             return {};
         }
         require(++leavingKeys_ <= kMostLeavingKeys, "Esc does not lead back to the menu and out");
+        advanceTo(instant() + std::chrono::milliseconds(20));
         KeyCode key = leavingKey();
-        paused_ = true;
         taken(key);
         return key;
-    }
-
-    double clockSeconds() override {
-        require(++clockReads_ <= 10'000'000, "the clock is read for ever");
-        return TestDevice::clockSeconds();
     }
 
     // Whether the last key was one that ends the program at the menu: Esc, or Enter on FIN.
@@ -345,12 +340,10 @@ private:
 
     const ProgramState* program_ = nullptr;
     bool leaveByFin_;
-    bool paused_ = false;
     bool lastKeyEnds_ = false;
     int leavingKeys_ = 0;
     long polls_ = 0;
     long mostPolls_;
-    long clockReads_ = 0;
 };
 
 inline std::string readRecordFile() {

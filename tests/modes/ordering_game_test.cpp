@@ -17,6 +17,7 @@
 #include "puzzle/layouts.h"
 #include "puzzle/shuffle.h"
 #include "support/cross_checks.h"
+#include "support/deals.h"
 
 namespace kova {
 
@@ -37,62 +38,9 @@ const std::vector<KeyCode> kAltFunctionKeys = {extendedKey(104), extendedKey(107
 
 bool isBandCell(int row, int col) { return row == 3 || row == 4 || col == 3 || col == 4; }
 
-// The random numbers with which the shuffle picks `cell`: row first, then column.
-void appendDraw(std::vector<double>& script, CellPlace cell) {
-    script.push_back((cell.first - 2) / 4.0 + 0.125);
-    script.push_back((cell.second - 2) / 4.0 + 0.125);
-}
-
-// A random script under which the shuffle makes exactly `swaps`, padded to the full count
-// with pairs of swaps of (2, 3) and (2, 4) that cancel out.
-std::vector<double> shuffleScript(const std::vector<std::pair<CellPlace, CellPlace>>& swaps) {
-    EXPECT_EQ((kShuffleSwaps - static_cast<int>(swaps.size())) % 2, 0);
-    std::vector<double> script;
-    for (const auto& [first, second] : swaps) {
-        appendDraw(script, first);
-        appendDraw(script, second);
-    }
-    for (int i = static_cast<int>(swaps.size()); i < kShuffleSwaps; ++i) {
-        appendDraw(script, {2, 3});
-        appendDraw(script, {2, 4});
-    }
-    return script;
-}
-
-// The swaps that turn the ordered cross into `target`, a rearrangement of its pieces.
-std::vector<std::pair<CellPlace, CellPlace>> swapsTo(const Board& target) {
-    Board board = orderedCross(kModeNumeros);
-    std::vector<std::pair<CellPlace, CellPlace>> swaps;
-    const auto cells = crossCells();
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const auto [row, col] = cells[i];
-        if (board[row][col] == target[row][col]) continue;
-        for (std::size_t j = i + 1; j < cells.size(); ++j) {
-            const auto [r, c] = cells[j];
-            if (board[r][c] == target[row][col]) {
-                std::swap(board[row][col], board[r][c]);
-                swaps.push_back({cells[i], cells[j]});
-                break;
-            }
-        }
-    }
-    EXPECT_EQ(board, target);
-    return swaps;
-}
-
-// A scramble that brings both arms back to the centre, so a shuffle can deal its result.
-const std::vector<std::string_view> kScramble = {kMoveLeft, kMoveUp,    kMoveRight, kMoveDown,
-                                                 kMoveRight, kMoveUp, kMoveLeft, kMoveDown};
 // The arrows that undo it, last move first.
 const std::vector<KeyCode> kUnscrambleKeys = {kUp, kRight, kDown, kLeft, kUp, kLeft, kDown, kRight};
 
-Board scrambledCross() {
-    Board board = orderedCross(kModeNumeros);
-    BarOffsets offsets;
-    for (std::string_view op : kScramble) applyMove(board, offsets, op);
-    EXPECT_EQ(offsets, BarOffsets{});
-    return board;
-}
 
 
 // How a cell value shows, by the appearance tables of each mode.

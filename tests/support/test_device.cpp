@@ -6,18 +6,30 @@
 namespace kova {
 
 namespace {
+
 constexpr double kSecondsPerDay = 86400.0;
-}
+
+double secondsOf(std::chrono::nanoseconds duration) { return std::chrono::duration<double>(duration).count(); }
+
+}  // namespace
 
 void TestDevice::pushKeys(const std::vector<KeyCode>& keys) {
     for (const KeyCode& key : keys) pushKey(key);
 }
 
 void TestDevice::pushKeyAt(double time, const KeyCode& key) {
-    TimedKey timed{time, key};
-    auto at = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](double t, const TimedKey& k) { return t < k.time; });
-    keys_.insert(at, timed);
+    const auto fromNow = std::chrono::nanoseconds(std::llround((time - now()) * 1e9));
+    queueKey(instant() + std::max(fromNow, std::chrono::nanoseconds(0)), key, false);
+}
+
+void TestDevice::pushPaste(const std::string& text) {
+    for (char c : text) queueKey(instant(), KeyCode(1, c), true);
+}
+
+void TestDevice::queueKey(Instant time, const KeyCode& key, bool pasted) {
+    const auto at = std::upper_bound(keys_.begin(), keys_.end(), time,
+                                     [](Instant t, const TimedKey& k) { return t < k.time; });
+    keys_.insert(at, TimedKey{time, key, pasted});
 }
 
 void TestDevice::setRandomSequence(std::vector<double> values) {
@@ -25,23 +37,54 @@ void TestDevice::setRandomSequence(std::vector<double> values) {
     nextRandom_ = 0;
 }
 
+void TestDevice::setClock(double seconds) { dayAtStart_ = seconds - secondsOf(elapsed_); }
+
+double TestDevice::now() const {
+    const double day = std::fmod(dayAtStart_ + secondsOf(elapsed_), kSecondsPerDay);
+    return day < 0 ? day + kSecondsPerDay : day;
+}
+
 void TestDevice::present(const TextScreen&) { ++presents_; }
 
-KeyCode TestDevice::pollKey() {
-    if (!keys_.empty() && keys_.front().time <= now_) {
-        KeyCode key = keys_.front().key;
-        keys_.pop_front();
-        emptyPolls_ = 0;
-        return key;
+KeyCode TestDevice::takeFirstKey() {
+    KeyCode key = std::move(keys_.front().key);
+    keys_.pop_front();
+    emptyPolls_ = 0;
+    return key;
+}
+
+KeyCode TestDevice::waitForKey(Instant deadline) {
+    if (!keys_.empty() && keys_.front().time <= instant()) return takeFirstKey();
+    if (!keys_.empty() && keys_.front().time <= deadline) {
+        advanceTo(keys_.front().time);
+        return takeFirstKey();
     }
-    if (keys_.empty() && stopAfterEmptyPolls_ > 0 && ++emptyPolls_ >= stopAfterEmptyPolls_) throw KeysExhausted();
-    advanceClock();
+    if (keys_.empty()) {
+        if (deadline == kNoDeadline) throw KeysExhausted();
+        if (deadline <= instant() && stopAfterEmptyPolls_ > 0 && ++emptyPolls_ >= stopAfterEmptyPolls_)
+            throw KeysExhausted();
+    }
+    advanceTo(deadline);
     return {};
 }
 
-double TestDevice::clockSeconds() {
-    advanceClock();
-    return now_;
+void TestDevice::pauseUntil(Instant deadline) {
+    if (deadline == kNoDeadline) throw std::logic_error("a pause without end");
+    advanceTo(deadline);
+}
+
+void TestDevice::beep() {
+    ++beeps_;
+    if (bells_.request(instant())) ++bellsRung_;
+}
+
+void TestDevice::acceptPaste(bool accept) {
+    pasteAccepted_ = accept;
+    if (!accept) std::erase_if(keys_, [&](const TimedKey& k) { return k.pasted && k.time <= instant(); });
+}
+
+void TestDevice::discardTypedKeys() {
+    std::erase_if(keys_, [&](const TimedKey& k) { return !(pasteAccepted_ && k.pasted) && k.time <= instant(); });
 }
 
 double TestDevice::unit() {
@@ -50,9 +93,14 @@ double TestDevice::unit() {
     return static_cast<double>(lcg_ >> 11) / 9007199254740992.0;
 }
 
-void TestDevice::advanceClock() {
-    now_ += clockStep_;
-    if (now_ >= kSecondsPerDay) now_ -= kSecondsPerDay;
+void TestDevice::advanceTo(Instant moment) {
+    if (moment <= instant()) return;
+    if (moment != kNoDeadline) emptyPolls_ = 0;
+    while (bells_.nextDue() <= moment) {
+        elapsed_ = std::max(elapsed_, bells_.nextDue() - Instant{});
+        if (bells_.ringDue(instant())) ++bellsRung_;
+    }
+    elapsed_ = moment - Instant{};
 }
 
 }  // namespace kova

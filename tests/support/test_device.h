@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "console/bell_queue.h"
 #include "console/device.h"
 #include "puzzle/random_source.h"
 
@@ -13,59 +15,112 @@ namespace kova {
 // A device for tests: scripted keys, a virtual clock and counted beeps; it is also the
 // program's random source, with a settable sequence of numbers. The screen itself is read
 // back from the TextScreen model.
-class TestDevice : public Device, public RandomSource {
+//
+// Waits take no real time: a wait for a key jumps the clock to the next scripted key (or
+// to the deadline), a pause jumps it to its end. Tests read the clock as seconds of the
+// day (`now()`), which Device::now() (an Instant) cannot also be, so the TextScreen is
+// given the inner Device that this class converts to; it forwards every call here.
+class TestDevice : public RandomSource {
 public:
-    // Thrown by pollKey when the script has run out and `stopWhenKeysRunOut` is set,
-    // so that a test can drive a whole program that would otherwise wait for ever.
+    // Thrown when the program waits for a key without a deadline and the script has run
+    // out, so that a test can drive a whole program that would otherwise wait for ever;
+    // also when it polls on and on with no key left and no time passing.
     struct KeysExhausted : std::runtime_error {
         KeysExhausted() : std::runtime_error("scripted keys exhausted") {}
     };
 
+    TestDevice() = default;
+    TestDevice(const TestDevice&) = delete;
+    TestDevice& operator=(const TestDevice&) = delete;
+    virtual ~TestDevice() = default;
+
+    operator Device&() { return device_; }
+    Device& device() { return device_; }
+
     // Queues keys that are waiting from the start (or from now on).
-    void pushKey(const KeyCode& key) { pushKeyAt(now_, key); }
+    void pushKey(const KeyCode& key) { pushKeyAt(now(), key); }
     void pushKeys(const std::vector<KeyCode>& keys);
-    // Queues a key that arrives when the virtual clock reaches `time`.
+    // Queues a key that arrives when the clock of the day reaches `time` (a time already
+    // past: waiting now).
     void pushKeyAt(double time, const KeyCode& key);
+    // Queues the characters of a paste, waiting from now on, one key each; they are marked
+    // as pasted while the program accepts pastes.
+    void pushPaste(const std::string& text);
     std::size_t keysWaiting() const { return keys_.size(); }
 
     // Random numbers returned by unit(), in order; past the end, a fixed
     // linear congruential sequence takes over.
     void setRandomSequence(std::vector<double> values);
 
-    void setClock(double seconds) { now_ = seconds; }
-    double now() const { return now_; }
-    // How far each clock read and each empty key poll advances the virtual clock.
-    void setClockStep(double seconds) { clockStep_ = seconds; }
+    // Sets the clock of the day, in seconds since midnight.
+    void setClock(double seconds);
+    // The clock of the day, in seconds since midnight.
+    double now() const;
+    // The same moment on the steady clock.
+    Instant instant() const { return Instant{} + elapsed_; }
 
+    // Beeps asked for, counted whether or not they ring.
     int beeps() const { return beeps_; }
     void resetBeeps() { beeps_ = 0; }
+    // Bells rung so far by the device's bell queue (spaced, at most three waiting), and
+    // those still waiting.
+    int bellsRung() const { return bellsRung_; }
+    int bellsWaiting() const { return bells_.waiting(); }
     int presents() const { return presents_; }
     double lastSeed() const { return seed_; }
-    // After this many empty polls in a row with no key left, KeysExhausted is thrown (0: never).
+    // After this many empty polls in a row with no key left and no time passing,
+    // KeysExhausted is thrown (0: never). A wait without deadline throws at once.
     void stopWhenKeysRunOut(int emptyPolls = 1000) { stopAfterEmptyPolls_ = emptyPolls; }
 
-    void present(const TextScreen& screen) override;
-    KeyCode pollKey() override;
-    void beep() override { ++beeps_; }
-    double clockSeconds() override;
+    // What the program sees; subclasses may watch or replace these.
+    virtual void present(const TextScreen& screen);
+    virtual KeyCode waitForKey(Instant deadline);
+    virtual void pauseUntil(Instant deadline);
+    virtual void beep();
+    virtual double clockSeconds() const { return now(); }
+    virtual void acceptPaste(bool accept);
+    virtual void discardTypedKeys();
+
     void seed(double seed) override { seed_ = seed; }
     double unit() override;
 
+protected:
+    // Moves the clock on to `moment` (never back), ringing the bells that fall due.
+    void advanceTo(Instant moment);
+
 private:
     struct TimedKey {
-        double time;
+        Instant time;
         KeyCode key;
+        bool pasted;
     };
-    void advanceClock();
+    struct Forwarder : Device {
+        explicit Forwarder(TestDevice& owner) : owner(owner) {}
+        void present(const TextScreen& screen) override { owner.present(screen); }
+        KeyCode waitForKey(Instant deadline) override { return owner.waitForKey(deadline); }
+        void pauseUntil(Instant deadline) override { owner.pauseUntil(deadline); }
+        void beep() override { owner.beep(); }
+        Instant now() const override { return owner.instant(); }
+        double clockSeconds() const override { return owner.clockSeconds(); }
+        void acceptPaste(bool accept) override { owner.acceptPaste(accept); }
+        void discardTypedKeys() override { owner.discardTypedKeys(); }
+        TestDevice& owner;
+    };
+    void queueKey(Instant time, const KeyCode& key, bool pasted);
+    KeyCode takeFirstKey();
 
+    Forwarder device_{*this};
     std::deque<TimedKey> keys_;
     std::vector<double> randoms_;
     std::size_t nextRandom_ = 0;
     unsigned long long lcg_ = 12345;
-    double now_ = 43200.0;
-    double clockStep_ = 0.001;
+    std::chrono::nanoseconds elapsed_{std::chrono::hours(1)};
+    double dayAtStart_ = 43200.0 - 3600.0;  // the clock of the day when elapsed_ was 0
     double seed_ = 0;
     int beeps_ = 0;
+    int bellsRung_ = 0;
+    BellQueue bells_;
+    bool pasteAccepted_ = false;
     int presents_ = 0;
     int stopAfterEmptyPolls_ = 1000;
     int emptyPolls_ = 0;

@@ -107,6 +107,10 @@ TEST(DecodeEscape, CompleteSequences) {
         {U"[99~", ext(kScanUnknown)},    {U"[I", ext(kScanUnknown)},     {U"[?1;2c", ext(kScanUnknown)},
         {U"[1;5x", ext(kScanUnknown)},   {U"[<0;3;4M", ext(kScanUnknown)}, {U"O~", ext(kScanUnknown)},
         {U"[1:2A", ext(kScanUnknown)},   {U"[ A", ext(kScanUnknown)},
+        // rxvt's Shift+arrows have no parameters; with them no terminal sends a..d.
+        {U"[b", ext(80)},                {U"[c", ext(77)},                {U"[d", ext(75)},
+        {U"[27a", ext(kScanUnknown)},    {U"[1;5b", ext(kScanUnknown)},   {U"[2c", ext(kScanUnknown)},
+        {U"[;d", ext(kScanUnknown)},
     };
     for (const auto& c : cases) {
         const EscapeDecoding decoded = decodeEscape(c.chars, true);
@@ -169,6 +173,26 @@ TEST(DecodeEscape, CharacterThatBreaksASequenceIsNewInput) {
         EXPECT_TRUE(decoded.complete) << label;
         EXPECT_EQ(show(decoded.key), show(c.key)) << label;
         EXPECT_EQ(decoded.length, c.length) << label;
+    }
+}
+
+TEST(DecodeEscape, PasteMarksAreNoKeys) {
+    const struct {
+        std::u32string chars;
+        PasteMark mark;
+    } cases[] = {
+        {U"[200~", PasteMark::Start}, {U"[201~", PasteMark::End},  {U"[202~", PasteMark::None},
+        {U"[200;2~", PasteMark::None}, {U"[20~", PasteMark::None}, {U"[200^", PasteMark::None},
+    };
+    for (const auto& c : cases) {
+        const std::string label(c.chars.begin(), c.chars.end());
+        const EscapeDecoding decoded = decodeEscape(c.chars + U"x", true);
+        EXPECT_TRUE(decoded.complete) << label;
+        EXPECT_EQ(decoded.paste, c.mark) << label;
+        EXPECT_EQ(decoded.length, c.chars.size()) << label;  // the pasted text follows
+        if (c.mark != PasteMark::None) {
+            EXPECT_EQ(show(decoded.key), show(ext(kScanUnknown))) << label;
+        }
     }
 }
 

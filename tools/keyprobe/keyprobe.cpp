@@ -40,8 +40,7 @@ int main() {
     screen.printText("keys: 0");
     int count = 0;
     for (;;) {
-        const KeyCode key = screen.pollKey();
-        if (key.empty()) continue;
+        const KeyCode key = screen.waitForKey();
         ++count;
         // Newest key on row 3, older ones below it.
         for (int row = 24; row > 3; --row) {

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Input under pressure: a held arrow key that every move refuses, then Esc Esc, ends the
+# program at once (the bells waiting are dropped, not rung); Ctrl+C during a burst of bells
+# ends it within 100 ms; a paste into the comment prompt is taken character by character
+# while keys typed ahead are still dropped.
+# Usage: input_e2e.sh PATH-TO-KOVA
+set -u
+KOVA=$(realpath "${1:?usage: input_e2e.sh PATH-TO-KOVA}")
+source "$(dirname "$0")/lib.sh"
+e2e_setup input
+work="$E2E_DIR/work"
+mkdir "$work" && cd "$work" || e2e_fail "no working directory"
+
+start_study() {
+    e2e_start_program 80 25 "$KOVA"
+    e2e_wait_match 'E ?S ?T ?U ?D ?I ?O'
+    e2e_keys Down Down Enter
+    e2e_wait_for 'MOV EJE'
+}
+
+# --- a held key that every move refuses ----------------------------------------------------
+start_study
+e2e_keys Left
+e2e_wait_for ' 1    x-'  # the horizontal arm is now at its end
+e2e_reset_bells
+held_from=$EPOCHREALTIME
+for _ in $(seq 60); do  # some 30 repeats a second, as a held key gives
+    e2e_keys Left
+    sleep 0.03
+done
+held_ms=$(e2e_ms_between "$held_from" "$EPOCHREALTIME")
+sent=$EPOCHREALTIME
+e2e_keys Escape Escape
+e2e_expect_exit 0 "Esc Esc after a held key"
+exit_ms=$(e2e_ms_between "$sent" "$(e2e_ended_at)")
+[ "$exit_ms" -lt 1000 ] || e2e_fail "Esc Esc after a held key: the program ended after $exit_ms ms"
+bells=$(e2e_bells)
+sleep 0.6
+[ "$(e2e_bells)" = "$bells" ] || e2e_fail "bells rang after the program ended"
+# Spaced 250 ms apart and at most three waiting: no more than the hold could ring.
+[ "$bells" -le $((held_ms / 250 + 4)) ] || e2e_fail "$bells bells for a hold of $held_ms ms"
+e2e_pass "held refused key, Esc Esc: ended $exit_ms ms later, $bells bells in $held_ms ms, none after"
+
+# --- Ctrl+C during a burst of bells -------------------------------------------------------
+e2e_start_program 80 25 "$KOVA"
+e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
+e2e_reset_bells
+e2e_literal "xxxxxxxx"  # eight refused keys: one bell now, three waiting, four dropped
+sending=$EPOCHREALTIME
+e2e_keys C-c
+sent=$EPOCHREALTIME  # the key is in the terminal once tmux has answered
+e2e_expect_exit 130 "Ctrl+C during bells"
+ended=$(e2e_ended_at)
+exit_ms=$(e2e_ms_between "$sent" "$ended")
+[ "$exit_ms" -lt 100 ] || e2e_fail "Ctrl+C during bells: the program ended $exit_ms ms after the key"
+sleep 0.6
+[ "$(e2e_bells)" -le 2 ] || e2e_fail "Ctrl+C during bells: $(e2e_bells) bells rang"
+e2e_pass "Ctrl+C during a burst of bells: status 130, $(e2e_ms_between "$sending" "$ended") ms after sending the key"
+
+# --- pasting into the comment prompt ------------------------------------------------------
+start_study
+e2e_tmux pipe-pane -t main -O "cat >>'$E2E_DIR/output'"
+e2e_keys g
+e2e_wait_for 'Operador: _'
+e2e_literal "abc"  # typed ahead: only the first key is taken
+e2e_wait_for 'Operador: a_'
+sleep 0.3
+e2e_screen_has 'Operador: a_' || e2e_fail "keys typed ahead were taken"
+paste() {
+    e2e_tmux set-buffer -b clip -- "$1"
+    e2e_tmux paste-buffer -p -b clip -t main
+}
+paste $'giro\r\naño'  # the line break is text, not Enter
+e2e_wait_for 'Operador: agiroaño_'
+paste 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'  # more than the prompt takes
+e2e_wait_for 'Operador: agiroañoxxxxxxxxxxxxxxxxx'
+e2e_screen_has 'Operador: agiroañoxxxxxxxxxxxxxxxxxx' && e2e_fail "the paste went past the prompt's limit"
+e2e_keys Enter
+e2e_wait_gone 'Operador:'
+e2e_keys Escape
+e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
+e2e_keys Escape
+e2e_expect_exit 0 "Esc after the paste"
+grep -aq $'^Operador:agiro a\xA4o' "$work/kova.txt" 2>/dev/null && e2e_fail "the line break reached the record"
+grep -aq $'^Operador:agiroa\xA4oxxxxxxxxxxxxxxxxx\r$' "$work/kova.txt" ||
+    e2e_fail "kova.txt does not hold the pasted comment"
+on=$(grep -ao $'\e\[?2004[hl]' "$E2E_DIR/output" | sed 's/.*\(.\)$/\1/' | tr -d '\n')
+[ "$on" = "hl" ] || e2e_fail "bracketed paste not on during the prompt and off after it (\"$on\")"
+e2e_pass "paste: taken as typed up to the limit, line breaks dropped, typed-ahead keys still dropped"
+
+echo "input e2e: all passed"

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/text_screen.h"
+#include "hints/solver_hints.h"
+#include "kova_solve/bfs.h"
+#include "kova_solve/geometry.h"
+#include "modes/ordering_game.h"
+#include "modes/program_state.h"
+#include "modes/record_file.h"
+#include "puzzle/game.h"
+#include "puzzle/layouts.h"
+#include "support/deals.h"
+#include "support/test_device.h"
+
+namespace kova {
+
+namespace {
+
+// Small tables, as kova-solve's tests use: four pieces a pattern (a weaker bound, the same
+// exact search), so that no test builds the large ones.
+class SmallTables final : public HintTables {
+public:
+    bool fail = false;
+
+    std::unique_ptr<solve::NumberedSolver> numbered(const Progress& progress, const std::atomic<bool>&) override {
+        if (fail) throw Unavailable("sin tablas de pistas");
+        progress("tabla 1 de 2");
+        static const std::vector<solve::PatternTable> tables = [] {
+            std::vector<solve::PatternTable> built;
+            built.push_back(solve::buildPatternTable({0, 1, 2, 3}, solve::workerCount()));
+            built.push_back(solve::buildPatternTable({8, 9, 10, 11}, solve::workerCount()));
+            return built;
+        }();
+        return std::make_unique<solve::NumberedSolver>(tables);
+    }
+    std::unique_ptr<solve::ColourSolver> colours(const Progress&, const std::atomic<bool>&) override {
+        if (fail) throw Unavailable("sin tablas de pistas");
+        static const std::vector<std::uint8_t> table = solve::buildColourTable(solve::workerCount());
+        return std::make_unique<solve::ColourSolver>(table);
+    }
+};
+
+std::unique_ptr<SolverHints> smallHints(bool fail = false) {
+    auto tables = std::make_unique<SmallTables>();
+    tables->fail = fail;
+    return std::make_unique<SolverHints>(std::move(tables));
+}
+
+const Action kMoves[] = {Action::MoveLeft, Action::MoveRight, Action::MoveUp, Action::MoveDown};
+
+// The exact distance of every position within `depth` moves of the ordered cross, by a
+// plain breadth-first search over the game's own moves.
+std::map<std::pair<Board, int>, int> distancesNearGoal(int mode, int depth) {
+    std::map<std::pair<Board, int>, int> distances;
+    Game start;
+    start.start(mode, FullHistoryRule::KeepMove);
+    std::vector<Game> level = {start};
+    distances[{start.position(), 4}] = 0;
+    for (int d = 1; d <= depth; ++d) {
+        std::vector<Game> next;
+        for (const Game& game : level)
+            for (Action move : kMoves) {
+                Game moved = game;
+                if (moved.apply(move).outcome == Outcome::Refused) continue;
+                const auto key = std::pair{moved.position(), moved.offsets().xOffset * 3 + moved.offsets().yOffset};
+                if (distances.emplace(key, d).second) next.push_back(moved);
+            }
+        level = std::move(next);
+    }
+    return distances;
+}
+
+TEST(SolverHints, DistancesAreExactAndEachHintedMoveLowersThemByOne) {
+    const auto hints = smallHints();
+    for (int mode : {kModeNumeros, kModeColores}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        hints->waitUntilSettled(mode);
+        const auto distances = distancesNearGoal(mode, 6);
+        int checked = 0;
+        for (const auto& [key, distance] : distances) {
+            if (++checked % 7 != 0 && distance != 0) continue;  // a sample of every depth
+            const Board& position = key.first;
+            const BarOffsets offsets = solve::offsetsOf(key.second);
+            const Hint hint = hints->hintFor(mode, position, offsets);
+            ASSERT_EQ(hint.status, Hint::Status::Ready);
+            ASSERT_EQ(hint.distance, distance);
+            if (distance == 0) {
+                EXPECT_EQ(hint.move, Action::None);
+                continue;
+            }
+            Board after = position;
+            BarOffsets offsetsAfter = offsets;
+            ASSERT_TRUE(isMoveAllowed(moveOperator(hint.move), offsetsAfter));
+            applyMove(after, offsetsAfter, moveOperator(hint.move));
+            EXPECT_EQ(hints->hintFor(mode, after, offsetsAfter).distance, distance - 1);
+        }
+    }
+}
+
+// A HintSource that keeps every answer it gave.
+struct RecordingHints final : HintSource {
+    HintSource& inner;
+    std::vector<Hint> given;
+    explicit RecordingHints(HintSource& source) : inner(source) {}
+    Hint hintFor(int mode, const Board& position, const BarOffsets& offsets) override {
+        given.push_back(inner.hintFor(mode, position, offsets));
+        return given.back();
+    }
+};
+
+struct HintedGameTest : ::testing::Test {
+    TestDevice device;
+    TextScreen screen{device};
+    AppendingRecordFile records;
+    ProgramState program{screen, device, records};
+
+    void SetUp() override {
+        program.gameMode = kModeNumeros;
+        device.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
+    }
+    void typeAt(double& at, const KeyCode& key) { device.pushKeyAt(at += 0.05, key); }
+    std::string panelRow(int row) const { return screen.text(row, 60, 21); }
+};
+
+KeyCode keyOf(const KeyTexts& keys, Action move) {
+    switch (move) {
+        case Action::MoveLeft: return keys.KEY_LEFT;
+        case Action::MoveRight: return keys.KEY_RIGHT;
+        case Action::MoveUp: return keys.KEY_UP;
+        default: return keys.KEY_DOWN;
+    }
+}
+
+TEST_F(HintedGameTest, FollowingTheHintsReachesTheGoalInThePromisedMovesAndTheBanner) {
+    const auto hints = smallHints();
+    hints->waitUntilSettled(kModeNumeros);
+    RecordingHints recording(*hints);
+    program.options.hints = true;
+    program.hints = &recording;
+
+    // The moves the hints will name, found beforehand on the same deal.
+    Game twin;
+    TestDevice twinRandom;
+    twinRandom.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
+    twin.start(kModeNumeros, FullHistoryRule::KeepMove, &twinRandom);
+    double at = device.now();
+    int promised = -1;
+    for (;;) {
+        const Hint hint = hints->hintFor(kModeNumeros, twin.position(), twin.offsets());
+        if (promised < 0) promised = hint.distance;
+        if (hint.distance == 0) break;
+        typeAt(at, "p");
+        typeAt(at, keyOf(program.keys, hint.move));
+        twin.apply(hint.move);
+    }
+    ASSERT_GT(promised, 0);
+    typeAt(at, program.keys.KEY_ENTER);
+
+    playOrderingGame(program, kModeNumeros);
+    EXPECT_EQ(device.keysWaiting(), 0u);
+    ASSERT_EQ(static_cast<int>(recording.given.size()), promised);
+    for (int i = 0; i < promised; ++i) EXPECT_EQ(recording.given[static_cast<std::size_t>(i)].distance, promised - i);
+    EXPECT_TRUE(program.game.isSolved());
+    EXPECT_EQ(program.game.history().current(), promised);
+    EXPECT_EQ(screen.text(18, 57, 15), "R E S U E L T O");
+    EXPECT_EQ(device.beeps(), 0);
+}
+
+TEST_F(HintedGameTest, PanelShowsTheKeyTheDistanceAndTheArrowAndAMoveClearsThem) {
+    const auto hints = smallHints();
+    hints->waitUntilSettled(kModeNumeros);
+    program.options.hints = true;
+    program.hints = hints.get();
+    double at = device.now();
+    typeAt(at, "P");
+    device.stopWhenKeysRunOut(10);
+    EXPECT_THROW(playOrderingGame(program, kModeNumeros), TestDevice::KeysExhausted);
+
+    EXPECT_EQ(screen.text(16, 60, 6), "Pista ");
+    EXPECT_EQ(screen.cell(16, 60).foreground, 0);
+    EXPECT_EQ(screen.cell(16, 61).foreground, 7);
+    const Hint hint = hints->hintFor(kModeNumeros, program.game.position(), program.game.offsets());
+    EXPECT_EQ(panelRow(10).substr(0, 10), "faltan " + std::to_string(hint.distance) + "  ");
+    const struct {
+        Action move;
+        char arrow;
+        int row, column;
+    } marks[] = {{Action::MoveLeft, '\x1B', 12, 4}, {Action::MoveRight, '\x1A', 12, 47},
+                 {Action::MoveUp, '\x18', 2, 25}, {Action::MoveDown, '\x19', 23, 25}};
+    for (const auto& mark : marks) {
+        if (mark.move != hint.move) continue;
+        EXPECT_EQ(panelRow(11).substr(0, 7), std::string("tecla ") + mark.arrow);
+        EXPECT_EQ(screen.cell(mark.row, mark.column).character, static_cast<unsigned char>(mark.arrow));
+        EXPECT_EQ(screen.cell(mark.row, mark.column).foreground, 14);
+    }
+
+    // A move clears the hint and its mark.
+    typeAt(at, keyOf(program.keys, hint.move));
+    EXPECT_EQ(handlePlayKeys(program), keyOf(program.keys, hint.move));
+    EXPECT_EQ(panelRow(10), std::string(21, ' '));
+    EXPECT_EQ(panelRow(11), std::string(21, ' '));
+    for (const auto& mark : marks) EXPECT_EQ(screen.cell(mark.row, mark.column).character, ' ');
+    EXPECT_EQ(device.beeps(), 0);
+}
+
+TEST_F(HintedGameTest, PAtTheGoalSaysNoMovesAreLeft) {
+    const auto hints = smallHints();
+    hints->waitUntilSettled(kModeColores);
+    Game game;
+    game.start(kModeColores, FullHistoryRule::KeepMove);
+    game.setHintSource(hints.get());
+    const ActionResult result = game.apply(Action::Hint);
+    EXPECT_EQ(result.outcome, Outcome::Hinted);
+    EXPECT_EQ(result.hint.distance, 0);
+    EXPECT_EQ(result.hint.move, Action::None);
+}
+
+// Without --pistas every screen and every sound is as if P had not been pressed.
+TEST_F(HintedGameTest, WithoutHintsPDoesNothing) {
+    auto playWith = [](const std::vector<KeyCode>& keys) {
+        TestDevice d;
+        d.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
+        TextScreen s{d};
+        AppendingRecordFile r;
+        ProgramState p{s, d, r};
+        p.gameMode = kModeNumeros;
+        double at = d.now();
+        for (const KeyCode& key : keys) d.pushKeyAt(at += 0.05, key);
+        d.stopWhenKeysRunOut(10);
+        EXPECT_THROW(playOrderingGame(p, kModeNumeros), TestDevice::KeysExhausted);
+        std::vector<std::string> rows;
+        for (int row = 1; row <= 25; ++row) {
+            std::string cells;
+            for (int col = 1; col <= 80; ++col) {
+                const Cell& cell = s.cell(row, col);
+                cells += {static_cast<char>(cell.character), static_cast<char>(cell.foreground),
+                          static_cast<char>(cell.background), static_cast<char>(cell.blink)};
+            }
+            rows.push_back(cells);
+        }
+        return std::pair{rows, d.beeps()};
+    };
+    const KeyTexts keys = makeKeyTexts();
+    const auto plain = playWith({keys.KEY_LEFT, keys.KEY_LEFT, keys.KEY_UP});
+    const auto withP = playWith({"p", keys.KEY_LEFT, "P", keys.KEY_LEFT, "p", keys.KEY_UP, "P"});
+    EXPECT_EQ(withP.first, plain.first);
+    EXPECT_EQ(withP.second, plain.second);
+    EXPECT_EQ(plain.second, 1);  // the second Left
+}
+
+TEST_F(HintedGameTest, TablesThatCannotBeHadBeepAndSaySoAndTheGameGoesOn) {
+    const auto hints = smallHints(/*fail=*/true);
+    hints->waitUntilSettled(kModeNumeros);
+    program.options.hints = true;
+    program.hints = hints.get();
+    double at = device.now();
+    typeAt(at, "P");
+    typeAt(at, program.keys.KEY_LEFT);
+    device.stopWhenKeysRunOut(10);
+    EXPECT_THROW(playOrderingGame(program, kModeNumeros), TestDevice::KeysExhausted);
+    EXPECT_EQ(device.beeps(), 1);
+    EXPECT_EQ(program.game.history().current(), 1);  // the move was made
+    EXPECT_EQ(panelRow(10), std::string(21, ' '));    // and cleared the line
+    device.resetBeeps();
+    typeAt(at, "P");
+    EXPECT_THROW(handlePlayKeys(program), TestDevice::KeysExhausted);
+    EXPECT_EQ(device.beeps(), 1);
+    EXPECT_EQ(panelRow(10), "sin tablas de pistas ");
+}
+
+// A source whose tables take a while: "calculando..." with the progress, brought up to
+// date without a key, then the hint itself.
+struct SlowHints final : HintSource {
+    int asks = 0;
+    Hint hintFor(int, const Board&, const BarOffsets&) override {
+        if (++asks < 3) return Hint{Hint::Status::Calculating, 0, Action::None, "tabla " + std::to_string(asks) + " de 2"};
+        return Hint{Hint::Status::Ready, 5, Action::MoveUp, {}};
+    }
+};
+
+TEST_F(HintedGameTest, WhileTheTablesAreGotReadyThePanelSaysHowFarThenShowsTheHint) {
+    SlowHints slow;
+    program.options.hints = true;
+    program.hints = &slow;
+    double at = device.now();
+    typeAt(at, "P");
+    device.pushKeyAt(at + 5.0, "x");  // an ignored key, well after the tables are ready
+    device.stopWhenKeysRunOut(10);
+    EXPECT_THROW(playOrderingGame(program, kModeNumeros), TestDevice::KeysExhausted);
+    EXPECT_EQ(slow.asks, 3);
+    EXPECT_EQ(panelRow(10).substr(0, 9), "faltan 5 ");
+    EXPECT_EQ(panelRow(11).substr(0, 7), "tecla \x18");
+    EXPECT_EQ(device.beeps(), 0);
+}
+
+}  // namespace
+
+}  // namespace kova
