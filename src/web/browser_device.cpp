@@ -15,9 +15,11 @@ namespace {
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
 constexpr std::size_t kKeyBufferSize = 64;  // a key value in UTF-8: "AudioVolumeDown" and less
+constexpr std::size_t kPasteBufferSize = 1024;  // far more than a comment takes; a longer paste is cut
 
 BrowserDevice* connectedDevice = nullptr;
 char keyBuffer[kKeyBufferSize];
+char pasteBuffer[kPasteBufferSize];
 
 // Milliseconds from now until `deadline`, rounded up so that a timer never fires early.
 double millisecondsUntil(Instant deadline, Instant now) {
@@ -35,16 +37,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_press_key(int modifiers) {
     return kova::connectedDevice->pressKey(kova::keyBuffer, modifiers) ? 1 : 0;
 }
 
+// The same for a paste, in pasteBuffer.
+extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_paste() {
+    if (!kova::connectedDevice) return 0;
+    kova::pasteBuffer[kova::kPasteBufferSize - 1] = '\0';
+    return kova::connectedDevice->pasteText(kova::pasteBuffer) ? 1 : 0;
+}
+
 // The page script is the object Module.kovaPage (page/kova-page.js). Key presses go into
 // the program by a plain call of the exported function, never through ccall, which would
 // take the waiting program's Asyncify state for its own.
-EM_JS(void, kova_web_connect, (char* keyBuffer, int keyBufferSize), {
-    Module.kovaPage.connect(function (key, modifiers) {
-        stringToUTF8(key, keyBuffer, keyBufferSize);
-        return Module._kova_web_press_key(modifiers) !== 0;
-    });
+EM_JS(void, kova_web_connect, (char* keyBuffer, int keyBufferSize, char* pasteBuffer, int pasteBufferSize), {
+    Module.kovaPage.connect(
+        function (key, modifiers) {
+            stringToUTF8(key, keyBuffer, keyBufferSize);
+            return Module._kova_web_press_key(modifiers) !== 0;
+        },
+        function (text) {
+            stringToUTF8(text, pasteBuffer, pasteBufferSize);
+            return Module._kova_web_paste() !== 0;
+        });
 });
-EM_JS(void, kova_web_disconnect, (), { Module.kovaPage.connect(null); });
+EM_JS(void, kova_web_disconnect, (), { Module.kovaPage.connect(null, null); });
 EM_JS(void, kova_web_present, (const std::uint16_t* cells, int width, int border, int dirtyRows), {
     Module.kovaPage.present(HEAPU16.subarray(cells >> 1, (cells >> 1) + 25 * 80), width, border, dirtyRows);
 });
@@ -63,7 +77,7 @@ namespace kova {
 
 BrowserDevice::BrowserDevice() {
     connectedDevice = this;
-    kova_web_connect(keyBuffer, static_cast<int>(kKeyBufferSize));
+    kova_web_connect(keyBuffer, static_cast<int>(kKeyBufferSize), pasteBuffer, static_cast<int>(kPasteBufferSize));
 }
 
 BrowserDevice::~BrowserDevice() {
@@ -94,7 +108,7 @@ void BrowserDevice::present(const TextScreen& screen) {
 KeyCode BrowserDevice::waitForKey(Instant deadline) {
     for (;;) {
         if (!keys_.empty()) {
-            KeyCode key = std::move(keys_.front());
+            KeyCode key = std::move(keys_.front().key);
             keys_.pop_front();
             return key;
         }
@@ -115,10 +129,25 @@ Instant BrowserDevice::now() const { return std::chrono::steady_clock::now(); }
 
 double BrowserDevice::clockSeconds() const { return kova_web_clock_seconds(); }
 
+void BrowserDevice::acceptPaste(bool accept) {
+    pasteAccepted_ = accept;
+    if (!accept) std::erase_if(keys_, [](const WaitingKey& waiting) { return waiting.pasted; });
+}
+
+void BrowserDevice::discardTypedKeys() {
+    std::erase_if(keys_, [](const WaitingKey& waiting) { return !waiting.pasted; });
+}
+
 bool BrowserDevice::pressKey(std::string_view key, int modifiers) {
     KeyCode code = keyForBrowserKey(key, modifiers);
     if (code.empty()) return false;
-    keys_.push_back(std::move(code));
+    keys_.push_back({std::move(code), false});
+    return true;
+}
+
+bool BrowserDevice::pasteText(std::string_view text) {
+    if (!pasteAccepted_) return false;
+    for (KeyCode& key : keysForPastedText(text)) keys_.push_back({std::move(key), true});
     return true;
 }
 

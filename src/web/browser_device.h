@@ -31,10 +31,16 @@ public:
     void beep() override;
     Instant now() const override;
     double clockSeconds() const override;
+    void acceptPaste(bool accept) override;
+    void discardTypedKeys() override;
 
     // A key press from the page (`key` the event's key value, `modifiers` kBrowser* bits).
     // Returns whether it was a key of the PC, which then waits for the program.
     bool pressKey(std::string_view key, int modifiers);
+
+    // Text pasted on the page (UTF-8). Taken, as the keys of its characters, only while a
+    // prompt accepts pastes; returns whether it was.
+    bool pasteText(std::string_view text);
 
     // Tells the page that the program has ended with `status`: waiting beeps are dropped
     // and the page offers to start again.
@@ -45,7 +51,12 @@ public:
     static std::uint16_t packCell(unsigned char character, int foreground, int background, bool blink);
 
 private:
-    std::deque<KeyCode> keys_;
+    struct WaitingKey {
+        KeyCode key;
+        bool pasted;
+    };
+    std::deque<WaitingKey> keys_;
+    bool pasteAccepted_ = false;
     // Rows of 80 cells; in 40-column mode only the first 40 of each row count.
     std::array<std::uint16_t, 25 * 80> cells_{};
 };

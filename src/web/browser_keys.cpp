@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "terminal/key_decoding.h"
 
@@ -51,31 +52,30 @@ std::optional<KeyCode> specialKey(std::string_view key, int modifiers) {
     return std::nullopt;
 }
 
+// The code points that `text` encodes in UTF-8; nothing when it is not UTF-8.
+std::optional<std::u32string> decodeUtf8(std::string_view text) {
+    std::u32string codePoints;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || at + length > text.size()) return std::nullopt;
+        char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        codePoints += codePoint;
+        at += length;
+    }
+    return codePoints;
+}
+
 // The one code point that `text` encodes in UTF-8, if it is exactly one.
 std::optional<char32_t> singleCodePoint(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 1;
-    char32_t codePoint = lead;
-    if (lead >= 0xF0) {
-        length = 4;
-        codePoint = lead & 0x07;
-    } else if (lead >= 0xE0) {
-        length = 3;
-        codePoint = lead & 0x0F;
-    } else if (lead >= 0xC0) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0x80) {
-        return std::nullopt;
-    }
-    if (text.size() != length) return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    return codePoint;
+    const auto codePoints = decodeUtf8(text);
+    if (!codePoints || codePoints->size() != 1) return std::nullopt;
+    return codePoints->front();
 }
 
 // The control character that Ctrl gives with `c` on a terminal ('a' -> 1, '[' -> 27,
@@ -113,6 +113,15 @@ KeyCode keyForBrowserKey(std::string_view key, int modifiers) {
     }
     if (const auto c = singleCodePoint(key)) return characterKey(*c, modifiers);
     return unknownKey();  // PrintScreen, ContextMenu, media keys, ...
+}
+
+std::vector<KeyCode> keysForPastedText(std::string_view text) {
+    std::vector<KeyCode> keys;
+    for (char32_t c : decodeUtf8(text).value_or(std::u32string())) {
+        KeyCode key = keyForCharacter(c);
+        if (key.size() == 1 && static_cast<unsigned char>(key.front()) >= ' ') keys.push_back(std::move(key));
+    }
+    return keys;
 }
 
 }  // namespace kova

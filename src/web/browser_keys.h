@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "console/key_code.h"
 
@@ -18,5 +19,10 @@ inline constexpr int kBrowserAlt = 4;
 // control character, printable characters by their code page 437 codes. The empty text
 // when the press is no key of the PC (a modifier alone, a dead key, a composition step).
 KeyCode keyForBrowserKey(std::string_view key, int modifiers);
+
+// The keys of text pasted into a prompt (UTF-8): its characters that code page 437 has and
+// a prompt can take, one ordinary key each, as the terminal takes a paste. A line break or
+// any other control character in it is text, not a command, so it is left out.
+std::vector<KeyCode> keysForPastedText(std::string_view text);
 
 }  // namespace kova

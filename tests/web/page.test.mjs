@@ -295,10 +295,17 @@ test('by touch: the keys under the screen play, G opens the on-screen keyboard f
     await settle(page);
   }
   await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador: ok'), 'the comment typed');
+  // A paste comes as its characters; its line break is text, not Enter.
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', '\u00a1s\u00ed!\n');
+    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+  });
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador: ok\u00ads\u00a1!'), 'the pasted text');
   await tap('Enter');
   await waitForScreen(page, 80, (screen) => !hasText(screen, 'Operador:'), 'the prompt closed');
   assert.notEqual(await page.evaluate(() => document.activeElement.id), 'text-input', 'the keyboard closed');
   const stored = await page.evaluate(() => localStorage.getItem('kova.txt'));
-  assert.match(stored, /Operador:ok\r\n/);
+  assert.match(stored, /Operador:ok\u00ads\u00a1!\r\n/);
   assert.deepEqual(errors, []);
 });

@@ -236,6 +236,7 @@
   const screen = new TextCanvas(canvas);
   const speaker = new Speaker();
   let pressKey = null;  // set while the program runs
+  let pasteText = null;
   let wakeWaiter = null;
   let waitTimer = null;
   let ended = false;
@@ -266,8 +267,9 @@
   }
 
   const page = {
-    connect(press) {
+    connect(press, paste) {
       pressKey = press;
+      pasteText = paste;
     },
     present(cells, width, border, dirtyRows) {
       if (dirtyRows < 0) document.body.style.background = cssColours[border];
@@ -299,6 +301,7 @@
     programEnded(status) {
       speaker.dropWaiting();
       pressKey = null;
+      pasteText = null;
       ended = true;
       document.body.classList.add('ended');
       canvas.dispatchEvent(new CustomEvent('kova-ended', { detail: { status } }));
@@ -328,12 +331,23 @@
     // A virtual keyboard's or an input method's key: the text input's beforeinput brings it.
     if (event.isComposing || event.keyCode === 229 || event.key === 'Unidentified') return;
     if (event.metaKey) return;
+    // The browser's paste keys paste (see the paste event below), as a terminal's do.
+    const key = event.key.toLowerCase();
+    if ((event.ctrlKey && key === 'v') || (event.shiftKey && key === 'insert')) return;
     const taken = deliver(event.key, modifierBits(event), event.timeStamp);
     if (taken && !event.ctrlKey && (event.key.length === 1 || PAGE_KEYS.has(event.key))) event.preventDefault();
   });
 
+  // A paste goes to the prompt that takes text, if one does, as its characters.
+  document.addEventListener('paste', (event) => {
+    const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+    event.preventDefault();
+    if (text && pasteText && pasteText(text)) wake();
+  });
+
   textInput.addEventListener('beforeinput', (event) => {
     event.preventDefault();
+    if (event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop') return;
     if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
       deliver('Enter', 0);
     } else if (event.inputType === 'deleteContentBackward') {
