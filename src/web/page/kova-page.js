@@ -432,6 +432,11 @@
         .then((buffer) => {
           screen.setGlyphs(new Uint16Array(buffer));
           removeRunDependency('glyphs');
+        })
+        .catch((error) => {
+          console.error(error);
+          document.getElementById('ended-text').textContent = 'No se pudo cargar Kova: falta la fuente (glyphs.bin).';
+          document.body.classList.add('ended');
         });
     }],
   };
