@@ -136,6 +136,23 @@ test('NUMEROS: the arrows move the arms; a move past the end of travel only beep
   await page.close();
 });
 
+test('beeps ring at least 250 ms apart, at most three waiting; the page hears of each', async () => {
+  const { page, errors } = await openAtMenu();
+  await page.evaluate(() => {
+    window.kovaRung = [];
+    document.getElementById('screen').addEventListener('beep', (event) => window.kovaRung.push(event.detail.rung));
+  });
+  await page.keyboard.press('x');  // a key the menu refuses; it also starts the sound
+  await page.waitForFunction(() => window.kovaRung.length === 1);
+  await page.waitForTimeout(400);
+  for (let i = 0; i < 5; i++) await page.keyboard.press('x');
+  await page.waitForFunction(() => window.kovaRung.length === 6);
+  // One rings at once, three wait, the fifth is dropped.
+  assert.deepEqual(await page.evaluate(() => window.kovaRung.slice(1)), [true, true, true, true, false]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('ESTUDIO: G saves in local storage the very kova.txt the terminal build writes', async (t) => {
   const terminal = process.env.KOVA_TERMINAL;
   const work = mkdtempSync(join(tmpdir(), 'kova-web-record-'));
