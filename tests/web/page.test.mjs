@@ -169,6 +169,10 @@ test('ESTUDIO: G saves in local storage the very kova.txt the terminal build wri
     return readFileSync(await file.path());
   };
 
+  // An end-of-file mark among the last 128 bytes: the record replaces the file from it on.
+  const earlier = 'anterior\r\n';
+  await page.evaluate((file) => localStorage.setItem('kova.txt', file), `${earlier}\x1aresto\x1a`);
+
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');
@@ -210,9 +214,10 @@ test('ESTUDIO: G saves in local storage the very kova.txt the terminal build wri
 
   const saved = await download();
   assert.ok(saved.includes(Buffer.from('Operador:giro a\xa4o\r\n', 'latin1')), 'the comment in code page 437');
+  assert.equal(saved.subarray(0, earlier.length).toString('latin1'), earlier, 'what stood before the mark is kept');
   if (terminalRun) {
     await terminalRun;
-    assert.deepEqual(saved, readFileSync(expectedFile), 'the same bytes as the terminal build');
+    assert.deepEqual(saved.subarray(earlier.length), readFileSync(expectedFile), 'the same bytes as the terminal build');
   } else {
     t.diagnostic('KOVA_TERMINAL not set: the terminal build was not compared');
   }
