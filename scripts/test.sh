@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: unit and scenario tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the end-to-end tests that play the real binary in tmux.
+# UndefinedBehaviorSanitizer, and the end-to-end tests that play the real binary in tmux;
+# the threaded solver tests also under ThreadSanitizer.
 # Then it installs and packages a Release build and checks the result (check-package.sh),
 # and builds the browser version and plays it in headless Chromium.
 # Where clang++ with libFuzzer is at hand, the fuzz targets also run for a few seconds each.
@@ -11,6 +12,13 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKOVA_TESTS=ON -DKOVA_WERROR=
 cmake --build build-test -j "$(nproc)"
 (cd build-test && ctest --output-on-failure -j "$(nproc)")
 bash scripts/check-package.sh
+
+# The threaded solver code under ThreadSanitizer: the tests that build distance tables and
+# take a census on several threads (on small spaces, so that this stays quick).
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVA_TSAN=ON -DKOVA_TESTS=ON -DKOVA_WERROR=ON >/dev/null
+cmake --build build-tsan -j "$(nproc)" --target kova_solve_tests
+build-tsan/tests/kova_solve_tests --gtest_brief=1 \
+    --gtest_filter='KovaSolveSolver.NumberedAnswersHaveTheBreadthFirstDistance:KovaSolveCensus.AgreesWithTheDistanceTable'
 
 # The browser version: built with Emscripten, then played in headless Chromium, its kova.txt
 # compared with the one the terminal build just built writes for the same keys.

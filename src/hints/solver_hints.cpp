@@ -42,8 +42,8 @@ public:
         for (std::size_t i = 0; i < patterns.size(); ++i) {
             solve::PatternSpace space(patterns[i]);
             const std::string note = "tabla " + std::to_string(i + 1) + " de " + std::to_string(patterns.size());
-            std::vector<std::uint8_t> distances = table(patternTableName(patterns[i]), space.size(), note, progress, stop,
-                                                        [&] { return solve::distanceTable(space, space.goalIndex(), solve::workerCount(), &stop); });
+            solve::TableBytes distances = table(patternTableName(patterns[i]), space.size(), note, progress, stop,
+                                                [&] { return solve::distanceTable(space, space.goalIndex(), solve::workerCount(), &stop); });
             tables.push_back(solve::PatternTable{std::move(space), std::move(distances)});
         }
         return std::make_unique<solve::NumberedSolver>(std::move(tables));
@@ -57,8 +57,8 @@ public:
 
 private:
     template <class Build>
-    static std::vector<std::uint8_t> table(const std::string& name, std::uint64_t size, const std::string& note,
-                                           const Progress& progress, const std::atomic<bool>& stop, Build build) {
+    static solve::TableBytes table(const std::string& name, std::uint64_t size, const std::string& note,
+                                   const Progress& progress, const std::atomic<bool>& stop, Build build) {
         const std::filesystem::path directory = solve::cacheDirectory();
         const std::filesystem::path file = directory.empty() ? std::filesystem::path() : directory / (name + ".tbl");
         if (!file.empty()) {

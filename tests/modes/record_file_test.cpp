@@ -72,20 +72,24 @@ TEST(RecordFile, FailuresAreReportedAndLeaveTheFileAsItWas) {
 
     // A write that runs out of room part way, here through the file size limit (which holds
     // for root too): what got out is dropped and what the mark rule removed comes back.
-    for (const std::string& before : {filler(140), filler(130) + "\x1A" + "tail\r\n"}) {
+    // With no file before, the failed save removes the file it created.
+    for (const std::string& before : {filler(140), filler(130) + "\x1A" + "tail\r\n", std::string()}) {
         const TempDirectory directory;
-        writeFile(kFile, before);
+        if (!before.empty()) writeFile(kFile, before);
         rlimit previous{};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
         rlimit small = previous;
-        small.rlim_cur = 200;
+        small.rlim_cur = before.empty() ? 100 : 200;
         const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
         const bool saved = appendRecordFile(kFile, kRecord);
         setrlimit(RLIMIT_FSIZE, &previous);
         signal(SIGXFSZ, previousHandler);
         EXPECT_FALSE(saved);
-        EXPECT_EQ(readFile(kFile), before);
+        EXPECT_EQ(std::filesystem::exists(kFile), !before.empty());
+        if (!before.empty()) {
+            EXPECT_EQ(readFile(kFile), before);
+        }
     }
 }
 

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <sstream>
 
 #include "kova_solve/cli.h"
+#include "kova_version.h"
+#include "support/temp_directory.h"
 #include "tools/kova_solve/record_fixture.h"
 #include "tools/kova_solve/small_solvers.h"
 
@@ -157,4 +162,103 @@ TEST(KovaSolveCommand, GroupedCensus) {
               std::string::npos)
         << result.out;
     EXPECT_NE(result.err.find("kova-solve: distancia 32: 42 posiciones"), std::string::npos);
+    EXPECT_NE(result.err.find("kova-solve: distancia 0: 1 posici\u00f3n ("), std::string::npos) << result.err;
+}
+
+TEST(KovaSolveCommand, VersionAndSpellings) {
+    const CommandRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("kova-solve ") + KOVA_VERSION + "\n");
+    EXPECT_EQ(version.err, "");
+    const std::string grouped = "####### 01 02 #######\n#    01 01 02 02    #\n#    03 03 04 04    #\n####### 03 04 #######\n";
+    for (const char* spelling : {"--colours", "--colors", "--colores"}) {
+        const CommandRun result = run({spelling, "--grid", "-"}, "#######       #######\n" + grouped + "#######       #######\n");
+        EXPECT_EQ(result.status, 0) << spelling << result.err;
+    }
+}
+
+// What a text editor makes of a picture or a kova.txt: UTF-8, perhaps with a byte order
+// mark, reads as the code page 437 text the game wrote.
+TEST(KovaSolveCommand, TextSavedAsUtf8) {
+    std::string picture = "\xEF\xBB\xBF" + framed(kExampleRows);
+    const CommandRun grid = run({"--grid", "-"}, picture);
+    EXPECT_EQ(grid.status, 0) << grid.err;
+    EXPECT_EQ(grid.out, "Movimientos hasta la posici\u00f3n ordenada: 2\ny- x-\n");
+
+    // The comment "giro pequeño" as UTF-8 (ñ is 0xA4 in code page 437), the file with a BOM.
+    const std::string utf8 = "\xEF\xBB\xBF" + recordText("giro peque\u00f1o \u2502", kExampleRows, {"x+", "y+"});
+    const std::string cp437 = recordText("giro peque\xa4o \xb3", kExampleRows, {"x+", "y+"});
+    const CommandRun fromUtf8 = run({"--file", "-"}, utf8);
+    EXPECT_EQ(fromUtf8.status, 0) << fromUtf8.err;
+    EXPECT_EQ(fromUtf8.out, run({"--file", "-"}, cp437).out);
+    EXPECT_TRUE(fromUtf8.out.starts_with("Registro 1 (l\u00ednea 1): Operador:giro peque\u00f1o \u2502\n")) << fromUtf8.out;
+}
+
+// Messages quote at most a short excerpt of a line from the file, and say "1 movimiento".
+TEST(KovaSolveCommand, ExcerptsAndSingulars) {
+    const CommandRun longMove = run({"--file", "-"}, recordText("", kExampleRows, {"x+", std::string(3000, 'q')}));
+    EXPECT_EQ(longMove.status, 1);
+    EXPECT_NE(longMove.err.find("movimiento desconocido \u00ab" + std::string(40, 'q') + "\u2026\u00bb"), std::string::npos)
+        << longMove.err;
+    EXPECT_LT(longMove.err.size(), 200u);
+
+    const CommandRun oneMove = run({"--file", "-"}, recordText("", kOrderedRows, {"x+"}));
+    EXPECT_NE(oneMove.err.find("el movimiento no lleva a la POSICION FINAL"), std::string::npos) << oneMove.err;
+    const CommandRun played = run({"x+", "x-", "x+"});
+    EXPECT_NE(played.out.find("Operador m\u00ednimo: 1 movimiento\n"), std::string::npos) << played.out;
+}
+
+// The tool's own solvers and their cache, on the small COLORES table: the note "(solo la
+// primera vez)" only where the table can be stored; a FIFO in a table's place is replaced;
+// a build reports its levels.
+TEST(KovaSolveStandardSolvers, CacheNotes) {
+    const TempDirectory directory;
+    const char* saved = std::getenv("XDG_CACHE_HOME");
+    const std::string previous = saved ? saved : "";
+    const CrossState start = play(orderedState(true), {1, 2});
+
+    writeFile("not-a-directory", "");
+    setenv("XDG_CACHE_HOME", (directory.path / "not-a-directory").c_str(), 1);
+    std::ostringstream unwritable;
+    EXPECT_EQ(StandardSolvers(unwritable).solve(start, true).size(), 2u);
+    EXPECT_EQ(unwritable.str().find("solo la primera vez"), std::string::npos) << unwritable.str();
+    EXPECT_NE(unwritable.str().find("preparando la tabla colores; no se puede guardar en "), std::string::npos) << unwritable.str();
+    const std::string note = unwritable.str();
+    EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 1) << note;
+
+    const std::filesystem::path cache = directory.path / "cache";
+    std::filesystem::create_directories(cache / "kova");
+    ASSERT_EQ(mkfifo((cache / "kova" / "colores.tbl").c_str(), 0600), 0);
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    std::ostringstream replaced;
+    std::vector<int> levels;
+    StandardSolvers reporting(replaced, [&](const std::string& table, int level) {
+        EXPECT_EQ(table, "colores");
+        levels.push_back(level);
+    });
+    EXPECT_EQ(reporting.solve(start, true).size(), 2u);
+    // The build reports each of its levels, up to the largest distance.
+    EXPECT_EQ(levels.size(), 32u);
+    EXPECT_EQ(levels.back(), 32);
+    EXPECT_NE(replaced.str().find("colores.tbl est\u00e1 da\u00f1ada; se prepara de nuevo"), std::string::npos) << replaced.str();
+    EXPECT_TRUE(std::filesystem::is_regular_file(cache / "kova" / "colores.tbl"));
+    std::ostringstream loaded;
+    EXPECT_EQ(StandardSolvers(loaded).solve(start, true).size(), 2u);
+    EXPECT_EQ(loaded.str(), "");
+
+    if (saved) {
+        setenv("XDG_CACHE_HOME", previous.c_str(), 1);
+    } else {
+        unsetenv("XDG_CACHE_HOME");
+    }
+}
+
+// A long kova.txt is read record by record to its end.
+TEST(KovaSolveCommand, TenThousandRecords) {
+    std::string file;
+    for (int i = 0; i < 10000; ++i) file += recordText(std::to_string(i), kExampleRows, {"x+", "y+"});
+    const CommandRun result = run({"--file", "-"}, file + "\x1a");
+    EXPECT_EQ(result.status, 0) << result.err.substr(0, 200);
+    EXPECT_EQ(result.solves, 10000);
+    EXPECT_NE(result.out.find("Registro 10000 (l\u00ednea 339967): Operador:9999\n"), std::string::npos);
 }

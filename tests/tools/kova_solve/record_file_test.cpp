@@ -3,9 +3,9 @@
 #include <random>
 
 #include "kova_solve/record_file.h"
-#include "modes/operator_record.h"
 #include "puzzle/layouts.h"
 #include "puzzle/piece_styles.h"
+#include "record/record_format.h"
 #include "tools/kova_solve/record_fixture.h"
 #include "tools/kova_solve/small_solvers.h"
 
@@ -21,7 +21,7 @@ TEST(KovaSolveRecordFile, TwoSoundRecordsAndOneDamaged) {
     EXPECT_EQ(entries[0].number, 1);
     EXPECT_EQ(entries[0].firstLine, 1);
     EXPECT_EQ(entries[0].comment, "giro peque\xa4o");
-    EXPECT_EQ(entries[0].moves, (std::vector<int>{1, 2}));
+    EXPECT_EQ(entries[0].moveCount, 2u);
 
     EXPECT_EQ(entries[1].number, 2);
     EXPECT_EQ(entries[1].errorLine, 35 + 31);
@@ -31,7 +31,7 @@ TEST(KovaSolveRecordFile, TwoSoundRecordsAndOneDamaged) {
     EXPECT_EQ(entries[2].number, 3);
     EXPECT_EQ(entries[2].firstLine, 69);
     EXPECT_EQ(entries[2].comment, "");
-    EXPECT_EQ(entries[2].moves.size(), 6u);
+    EXPECT_EQ(entries[2].moveCount, 6u);
 }
 
 TEST(KovaSolveRecordFile, DamagedRecordsNameTheirLineAndFault) {
@@ -106,14 +106,13 @@ TEST(KovaSolveRecordFile, LineFeedsAloneAndTheEndOfFileMark) {
         const std::vector<RecordEntry> entries = readRecordFile(text);
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].error, "");
-        EXPECT_EQ(entries[0].moves.size(), 2u);
+        EXPECT_EQ(entries[0].moveCount, 2u);
     }
     EXPECT_TRUE(readRecordFile("").empty());
     EXPECT_TRUE(readRecordFile("\r\n\r\n\x1a").empty());
-    EXPECT_EQ(textLines("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
 }
 
-// Records written by the game's own writer read back with their moves and positions.
+// Records written by the game's writer (the record format's) read back with their moves and positions.
 TEST(KovaSolveRecordFile, ReadsWhatTheStudyModeWrites) {
     std::mt19937 random(17);
     std::string file;
@@ -137,7 +136,7 @@ TEST(KovaSolveRecordFile, ReadsWhatTheStudyModeWrites) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].error, "") << i;
         EXPECT_EQ(entries[i].comment, "prueba \x82");
-        EXPECT_EQ(entries[i].moves, sequences[i]);
+        EXPECT_EQ(entries[i].moveCount, sequences[i].size());
         EXPECT_EQ(entries[i].finalState, positions[i]);
     }
 }

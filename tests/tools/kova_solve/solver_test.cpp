@@ -101,7 +101,7 @@ TEST(KovaSolveCensus, AgreesWithTheDistanceTable) {
 
 // Every grouped arrangement at every offset pair is reachable, at most 32 moves away.
 TEST(KovaSolveCensus, GroupedPuzzleIsFullyReachable) {
-    const std::vector<std::uint8_t>& table = colourSolver().table();
+    const std::span<const std::uint8_t> table = colourSolver().table().bytes();
     EXPECT_EQ(table.size(), 3326400u);
     EXPECT_EQ(std::count(table.begin(), table.end(), kUnreached), 0);
     EXPECT_EQ(*std::max_element(table.begin(), table.end()), 32);

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <set>
 
 #include "kova_solve/table_cache.h"
 
@@ -10,8 +16,10 @@ using namespace kova::solve;
 
 namespace {
 
+// A fresh directory of the running test's own, since CTest runs the tests side by side.
 std::filesystem::path scratchDirectory() {
-    const std::filesystem::path directory = std::filesystem::path(testing::TempDir()) / "kova-solve-cache-test";
+    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path directory = std::filesystem::path(testing::TempDir()) / ("kova-solve-cache-test-" + test);
     std::filesystem::remove_all(directory);
     return directory;
 }
@@ -50,10 +58,52 @@ TEST(KovaSolveTableCache, DamagedFilesAreRefused) {
     std::ofstream(file, std::ios::app | std::ios::binary) << 'x';
     EXPECT_FALSE(loadTable(file, "t", table.size()));
 
-    // Saving over a damaged file leaves no temporary file behind.
+    // Saving over a damaged file leaves no temporary file behind: only the table and the
+    // record of its check.
     ASSERT_TRUE(saveTable(file, "t", table));
     EXPECT_EQ(loadTable(file, "t", table.size()), table);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), std::filesystem::directory_iterator()), 1);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"t.tbl", "t.tbl.ok"}));
+
+    // A table checked once is trusted while the file is the same; one changed in place is
+    // checked again and refused, even with its modification time put back.
+    struct stat before {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    changeByte(file, size - 7);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EXPECT_FALSE(loadTable(file, "t", table.size()));
+    // Without the record of the check, a sound table is checked whole and loads.
+    ASSERT_TRUE(saveTable(file, "t", table));
+    std::filesystem::remove(file.string() + ".ok");
+    EXPECT_EQ(loadTable(file, "t", table.size()), table);
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".ok"));
+    std::filesystem::remove_all(directory);
+}
+
+// A FIFO or a directory in a table's place is no table: it is neither waited on nor read,
+// and saving replaces a FIFO.
+TEST(KovaSolveTableCache, OtherKindsOfFileAreNoTable) {
+    const std::filesystem::path directory = scratchDirectory();
+    std::filesystem::create_directories(directory);
+    const std::filesystem::path fifo = directory / "fifo.tbl";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto load = std::async(std::launch::async, [&] { return loadTable(fifo, "fifo", 10).has_value(); });
+    ASSERT_EQ(load.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "loadTable waits on a FIFO";
+    EXPECT_FALSE(load.get());
+    const std::vector<std::uint8_t> table(10, 3);
+    ASSERT_TRUE(saveTable(fifo, "fifo", table));
+    EXPECT_EQ(loadTable(fifo, "fifo", 10), table);
+
+    std::filesystem::create_directory(directory / "dir.tbl");
+    EXPECT_FALSE(loadTable(directory / "dir.tbl", "dir", 10));
+    EXPECT_FALSE(saveTable(directory / "dir.tbl", "dir", table));
+
+    std::string reason;
+    EXPECT_TRUE(cacheWritable(directory / "new", reason));
+    EXPECT_FALSE(cacheWritable(fifo / "below", reason));
+    EXPECT_FALSE(reason.empty());
     std::filesystem::remove_all(directory);
 }
 

@@ -33,6 +33,9 @@ void parallelChunks(std::uint64_t count, std::uint64_t chunk, int threads, Body 
     for (auto& thread : pool) thread.join();
 }
 
+// Called after each level of a distance table is complete, with its distance.
+using LevelProgress = std::function<void(int)>;
+
 // Distance from `start` of every position of `space`, one byte each (kUnreached where
 // none). Level by level: the positions at distance d are found by a scan and give their
 // unreached neighbours d + 1, so each entry is written once with its true distance.
@@ -40,7 +43,7 @@ void parallelChunks(std::uint64_t count, std::uint64_t chunk, int threads, Body 
 // that set it throws it away.
 template <class Space>
 std::vector<std::uint8_t> distanceTable(const Space& space, std::uint64_t start, int threads,
-                                        const std::atomic<bool>* stop = nullptr) {
+                                        const std::atomic<bool>* stop = nullptr, const LevelProgress& progress = {}) {
     std::vector<std::uint8_t> table(space.size(), kUnreached);
     table[start] = 0;
     for (std::uint8_t depth = 0; depth < kUnreached - 1; ++depth) {
@@ -62,6 +65,7 @@ std::vector<std::uint8_t> distanceTable(const Space& space, std::uint64_t start,
             if (found) grew.store(true, std::memory_order_relaxed);
         });
         if (!grew.load() || (stop && stop->load())) break;
+        if (progress) progress(depth + 1);
     }
     return table;
 }

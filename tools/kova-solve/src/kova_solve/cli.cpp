@@ -1,10 +1,13 @@
 #include "puzzle/layouts.h"
 #include "kova_solve/cli.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iomanip>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 
 #include "kova_solve/bfs.h"
@@ -12,6 +15,8 @@
 #include "kova_solve/picture.h"
 #include "kova_solve/record_file.h"
 #include "kova_solve/table_cache.h"
+#include "kova_version.h"
+#include "record/record_text.h"
 
 namespace kova::solve {
 
@@ -24,7 +29,7 @@ constexpr const char* kHelp =
     "     kova-solve --file ARCHIVO\n"
     "     kova-solve [--colours] --grid ARCHIVO\n"
     "     kova-solve --census [--colours]\n"
-    "     kova-solve --help\n"
+    "     kova-solve --help | --version\n"
     "\n"
     "Busca operadores m\u00ednimos de Kova: las series de movimientos m\u00e1s cortas que\n"
     "existen, con las mismas reglas que el juego.\n"
@@ -37,10 +42,16 @@ constexpr const char* kHelp =
     "                   - es la entrada est\u00e1ndar) y da los movimientos m\u00ednimos que la\n"
     "                   devuelven a la cruz ordenada.\n"
     "  --colours        el rompecabezas de COLORES: las etiquetas 01 a 04 son los\n"
-    "                   cuatro grupos de tres piezas iguales.\n"
+    "                   cuatro grupos de tres piezas iguales (tambi\u00e9n --colors\n"
+    "                   o --colores).\n"
     "  --census         recorre todas las posiciones alcanzables y cuenta cu\u00e1ntas hay\n"
     "                   a cada distancia; la mayor es el n\u00famero de Dios.\n"
     "  --help           muestra esta ayuda.\n"
+    "  --version        muestra la versi\u00f3n.\n"
+    "\n"
+    "Los archivos se leen en la p\u00e1gina de c\u00f3digos 437, como los escribe el juego,\n"
+    "o en UTF-8, como los guarda un editor de textos; una l\u00ednea de m\u00e1s de 4096\n"
+    "bytes detiene la lectura.\n"
     "\n"
     "Movimientos: x- lleva el brazo horizontal a la izquierda, x+ a la derecha;\n"
     "y+ lleva el brazo vertical hacia arriba, y- hacia abajo.\n"
@@ -68,18 +79,57 @@ std::string operatorText(const std::vector<int>& moves) {
 
 std::string movesCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " movimiento" : " movimientos"); }
 
-bool readWholeFile(const std::string& name, std::istream& in, std::string& bytes) {
-    if (name == "-") {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
+// An opened input: a file by its descriptor, or the command's standard input.
+class InputSource : public ByteSource {
+public:
+    InputSource(const std::string& name, std::istream& in) : in_(name == "-" ? &in : nullptr) {
+        if (!in_) {
+            fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+            if (fd_ < 0) openError_ = errno;
+        }
     }
-    std::ifstream file(name, std::ios::binary);
-    if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
+    ~InputSource() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    InputSource(const InputSource&) = delete;
+    InputSource& operator=(const InputSource&) = delete;
+
+    // The errno of a failed open, 0 when the input is open.
+    int openError() const { return openError_; }
+
+    long read(char* buffer, std::size_t size) override {
+        if (!in_) return static_cast<long>(::read(fd_, buffer, size));
+        if (in_->bad()) return fail();
+        errno = 0;
+        in_->read(buffer, static_cast<std::streamsize>(size));
+        // A read error from the stream buffer (a directory on standard input) leaves errno set.
+        if (in_->bad()) return fail();
+        return static_cast<long>(in_->gcount());
+    }
+
+private:
+    long fail() {
+        if (errno == 0) errno = EIO;
+        return -1;
+    }
+
+    std::istream* in_;
+    int fd_ = -1;
+    int openError_ = 0;
+};
 
 std::string displayName(const std::string& name) { return name == "-" ? "(entrada est\u00e1ndar)" : name; }
+
+int readFailure(std::ostream& err, const std::string& name, int error) {
+    err << kProgram << ": no se puede leer " << argumentQuoted(displayName(name)) << ": " << std::strerror(error) << "\n";
+    return 1;
+}
+
+int tooLongLine(std::ostream& err, const std::string& name, std::size_t line, const std::string& start) {
+    err << kProgram << ": " << displayName(name) << ", l\u00ednea " << line << ": la l\u00ednea tiene m\u00e1s de "
+        << RecordTextReader::kMaxRecordLineBytes << " bytes (empieza por " << inQuotes(start) << ")\n";
+    return 1;
+}
 
 int usageError(std::ostream& err, const std::string& message) {
     err << kProgram << ": " << message << "\n"
@@ -107,9 +157,9 @@ int playMoves(const std::vector<std::string>& moves, bool colours, std::ostream&
         }
         applyMove(board, offsets, move);
     }
-    out << kFrameLine << "\n";
+    out << kPictureFrame << "\n";
     for (const std::string& row : pictureRows(board)) out << row << "\n";
-    out << kFrameLine << "\n";
+    out << kPictureFrame << "\n";
     out << "Movimientos dados: " << moves.size() << "\n";
     const std::vector<int> shortest = reversedMoves(solvers.solve(stateFromBoard(board, offsets), colours));
     out << "Operador m\u00ednimo: " << movesCount(shortest.size()) << "\n";
@@ -119,23 +169,24 @@ int playMoves(const std::vector<std::string>& moves, bool colours, std::ostream&
 
 int solveGrid(const std::string& name, bool colours, std::istream& in, std::ostream& out, std::ostream& err,
               Solvers& solvers) {
-    std::string bytes;
-    if (!readWholeFile(name, in, bytes)) {
-        err << kProgram << ": no se puede leer " << argumentQuoted(name) << "\n";
-        return 1;
-    }
+    InputSource source(name, in);
+    if (source.openError()) return readFailure(err, name, source.openError());
     // The six position rows, with or without the frame lines around them.
     std::array<std::string, 6> rows;
-    std::array<int, 6> lineOf{};
+    std::array<std::size_t, 6> lineOf{};
     std::size_t found = 0;
-    const std::vector<std::string> lines = textLines(bytes);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string line = lines[i];
+    RecordTextReader text(source);
+    std::string raw;
+    for (RecordTextReader::Status status; (status = text.next(raw)) != RecordTextReader::Status::End;) {
+        if (status == RecordTextReader::Status::ReadError) return readFailure(err, name, text.errorNumber());
+        if (status == RecordTextReader::Status::LineTooLong) return tooLongLine(err, name, text.lineNumber(), raw);
+        convertFromEditor(raw);
+        std::string& line = raw;
         line.erase(line.find_last_not_of(" \t") + 1);
-        if (line.empty() || line == kFrameLine) continue;
+        if (line.empty() || line == kPictureFrame) continue;
         if (found < rows.size()) {
             rows[found] = line;
-            lineOf[found] = static_cast<int>(i + 1);
+            lineOf[found] = text.lineNumber();
         }
         ++found;
     }
@@ -158,18 +209,13 @@ int solveGrid(const std::string& name, bool colours, std::istream& in, std::ostr
 }
 
 int checkRecordFile(const std::string& name, std::istream& in, std::ostream& out, std::ostream& err, Solvers& solvers) {
-    std::string bytes;
-    if (!readWholeFile(name, in, bytes)) {
-        err << kProgram << ": no se puede leer " << argumentQuoted(name) << "\n";
-        return 1;
-    }
-    const std::vector<RecordEntry> entries = readRecordFile(bytes);
-    if (entries.empty()) {
-        err << kProgram << ": " << displayName(name) << ": no hay ning\u00fan registro\n";
-        return 1;
-    }
+    InputSource source(name, in);
+    if (source.openError()) return readFailure(err, name, source.openError());
+    RecordFileReader records(source);
     bool sound = true;
-    for (const RecordEntry& entry : entries) {
+    int count = 0;
+    for (RecordEntry entry; records.next(entry);) {
+        ++count;
         if (!entry.error.empty()) {
             out.flush();
             err << kProgram << ": " << displayName(name) << ", registro " << entry.number << ", l\u00ednea " << entry.errorLine
@@ -179,9 +225,19 @@ int checkRecordFile(const std::string& name, std::istream& in, std::ostream& out
         }
         const std::vector<int> shortest = reversedMoves(solvers.solve(entry.finalState, false));
         out << "Registro " << entry.number << " (l\u00ednea " << entry.firstLine << "): Operador:" << utf8FromCp437(entry.comment) << "\n"
-            << "  longitud registrada: " << entry.moves.size() << "\n"
+            << "  longitud registrada: " << entry.moveCount << "\n"
             << "  longitud m\u00ednima: " << shortest.size() << "\n"
             << "  operador m\u00ednimo: " << (shortest.empty() ? "(ninguno)" : operatorText(shortest)) << "\n";
+    }
+    if (!records.stopped().empty()) {
+        out.flush();
+        if (records.readError()) return readFailure(err, name, records.readError());
+        err << kProgram << ": " << displayName(name) << ", l\u00ednea " << records.stopLine() << ": " << records.stopped() << "\n";
+        return 1;
+    }
+    if (count == 0) {
+        err << kProgram << ": " << displayName(name) << ": no hay ning\u00fan registro\n";
+        return 1;
     }
     return sound ? 0 : 1;
 }
@@ -189,7 +245,7 @@ int checkRecordFile(const std::string& name, std::istream& in, std::ostream& out
 template <class Space>
 std::vector<std::uint64_t> countPositions(const Space& space, std::uint64_t start, std::ostream& err) {
     return census(space, start, workerCount(), [&err](int depth, std::uint64_t count, double seconds) {
-        err << kProgram << ": distancia " << depth << ": " << count << " posiciones (" << std::fixed << std::setprecision(1)
+        err << kProgram << ": distancia " << depth << ": " << count << (count == 1 ? " posici\u00f3n (" : " posiciones (") << std::fixed << std::setprecision(1)
             << seconds << " s)\n"
             << std::flush;
     });
@@ -228,35 +284,49 @@ std::string tableName(const std::vector<std::uint8_t>& pieces) {
 
 // A table from the cache, or built and stored there when missing or damaged.
 template <class Build>
-std::vector<std::uint8_t> cachedTable(const std::string& name, std::uint64_t size, std::ostream& log, Build build) {
+TableBytes cachedTable(const std::string& name, std::uint64_t size, std::ostream& log, Build build) {
     const std::filesystem::path directory = cacheDirectory();
     const std::filesystem::path file = directory.empty() ? std::filesystem::path() : directory / (name + ".tbl");
     if (!file.empty()) {
         if (auto table = loadTable(file, name, size)) return std::move(*table);
     }
+    // Only a table that can be stored is prepared "the first time only".
+    std::string reason = "no se conoce ninguna carpeta para guardarla ($XDG_CACHE_HOME y $HOME sin definir)";
+    const bool storable = !file.empty() && cacheWritable(directory, reason);
     std::error_code error;
-    const bool existed = !file.empty() && std::filesystem::exists(file, error);
-    log << kProgram << ": " << (existed ? "la tabla " + file.string() + " est\u00e1 da\u00f1ada; se prepara de nuevo" : "preparando la tabla " + name + " (solo la primera vez)") << "\n"
-        << std::flush;
+    log << kProgram << ": ";
+    if (!storable)
+        log << "preparando la tabla " << name << "; no se puede guardar"
+            << (directory.empty() ? "" : " en " + directory.string()) << " (" << reason << ")";
+    else if (std::filesystem::exists(file, error) || std::filesystem::is_symlink(file, error))
+        log << "la tabla " << file.string() << " est\u00e1 da\u00f1ada; se prepara de nuevo";
+    else
+        log << "preparando la tabla " << name << " (solo la primera vez)";
+    log << "\n" << std::flush;
     std::vector<std::uint8_t> table = build();
-    if (file.empty() || !saveTable(file, name, table))
-        log << kProgram << ": aviso: no se pudo guardar la tabla " << name << (file.empty() ? "" : " en " + file.string())
+    if (storable && !saveTable(file, name, table))
+        log << kProgram << ": aviso: no se pudo guardar la tabla " << name << " en " << file.string()
             << "; se preparar\u00e1 otra vez la pr\u00f3xima vez\n";
-    return table;
+    return TableBytes(std::move(table));
 }
 
 }  // namespace
 
 std::vector<std::vector<std::uint8_t>> standardPatterns() { return {{0, 1, 2, 3, 4, 5, 6}, {5, 6, 7, 8, 9, 10, 11}}; }
 
-StandardSolvers::StandardSolvers(std::ostream& log) : log_(log) {}
+StandardSolvers::StandardSolvers(std::ostream& log, TableProgress progress) : log_(log), progress_(std::move(progress)) {}
+
+LevelProgress StandardSolvers::levelsOf(const std::string& table) const {
+    if (!progress_) return {};
+    return [this, table](int level) { progress_(table, level); };
+}
 
 std::vector<int> StandardSolvers::solve(const CrossState& state, bool colours) {
     if (colours) {
         if (!colours_) {
             const ColourSpace space;
             colours_ = std::make_unique<ColourSolver>(
-                cachedTable("colores", space.size(), log_, [] { return buildColourTable(workerCount()); }));
+                cachedTable("colores", space.size(), log_, [this] { return buildColourTable(workerCount(), levelsOf("colores")); }));
         }
         return colours_->solve(state);
     }
@@ -264,8 +334,9 @@ std::vector<int> StandardSolvers::solve(const CrossState& state, bool colours) {
         std::vector<PatternTable> tables;
         for (std::vector<std::uint8_t>& pieces : standardPatterns()) {
             PatternSpace space(pieces);
-            std::vector<std::uint8_t> distances = cachedTable(tableName(pieces), space.size(), log_, [&space] {
-                return distanceTable(space, space.goalIndex(), workerCount());
+            const std::string name = tableName(pieces);
+            TableBytes distances = cachedTable(name, space.size(), log_, [&] {
+                return distanceTable(space, space.goalIndex(), workerCount(), nullptr, levelsOf(name));
             });
             tables.push_back(PatternTable{std::move(space), std::move(distances)});
         }
@@ -287,7 +358,11 @@ int runKovaSolve(const std::vector<std::string>& args, std::istream& in, std::os
             out << kHelp;
             return 0;
         }
-        if (arg == "--colours" || arg == "--colores") {
+        if (arg == "--version") {
+            out << kProgram << " " << kVersion << "\n";
+            return 0;
+        }
+        if (arg == "--colours" || arg == "--colors" || arg == "--colores") {
             colours = true;
         } else if (arg == "--census") {
             census = true;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "kova_solve/bfs.h"
 #include "kova_solve/geometry.h"
 #include "kova_solve/solver.h"
 
@@ -18,16 +20,23 @@ public:
     virtual std::vector<int> solve(const CrossState& state, bool colours) = 0;
 };
 
+// While a table is built: its name and the distance level just completed.
+using TableProgress = std::function<void(const std::string&, int)>;
+
 // The tool's own solvers: two pattern tables of seven pieces for the numbered puzzle and
-// the complete table of the grouped one, read from cacheDirectory() or, when a file is
-// missing or damaged, built and stored there. Nothing is read before the first solve.
+// the complete table of the grouped one, mapped from cacheDirectory() or, when a file is
+// missing or damaged, built and stored there, with notes to `log` and the levels of each
+// build to `progress`. Nothing is read before the first solve of each puzzle.
 class StandardSolvers : public Solvers {
 public:
-    explicit StandardSolvers(std::ostream& log);
+    explicit StandardSolvers(std::ostream& log, TableProgress progress = {});
     std::vector<int> solve(const CrossState& state, bool colours) override;
 
 private:
+    LevelProgress levelsOf(const std::string& table) const;
+
     std::ostream& log_;
+    TableProgress progress_;
     std::unique_ptr<NumberedSolver> numbered_;
     std::unique_ptr<ColourSolver> colours_;
 };

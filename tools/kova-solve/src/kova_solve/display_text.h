@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,18 @@ namespace kova::solve {
 // so nothing read from a file can reach the terminal as a control code.
 std::string utf8FromCp437(std::string_view text);
 
-// Text from a file between angle quotes, as the messages show it.
-inline std::string inQuotes(std::string_view text) { return "\u00ab" + utf8FromCp437(text) + "\u00bb"; }
+// A line as a text editor may have saved it, as code page 437: a leading UTF-8 byte order
+// mark is dropped, and a line that is UTF-8 with characters beyond ASCII, all of which
+// code page 437 has, becomes their code page 437 bytes. Anything else is taken as it is.
+std::string textFromEditor(std::string_view line);
+// The same in place.
+void convertFromEditor(std::string& line);
+
+// How much of a line from a file a message quotes.
+inline constexpr std::size_t kExcerptBytes = 40;
+
+// Text from a file between angle quotes, as the messages show it; a longer text is cut
+// after kExcerptBytes bytes and marked so.
+std::string inQuotes(std::string_view text);
 
 }  // namespace kova::solve

@@ -1,21 +1,19 @@
 #include "kova_solve/picture.h"
 
 #include "kova_solve/display_text.h"
+#include "puzzle/piece_styles.h"
 
 namespace kova::solve {
 
 namespace {
 
-// The column of the picture text where each cell's label starts (0 where a row shows
-// no such cell): rows 1, 2, 5, 6 show columns 3-4, rows 3-4 all six.
-constexpr int labelStart(int row, int col) {
-    if (row == 3 || row == 4) return 2 + 3 * (col - 1);
-    return col == 3 ? 8 : col == 4 ? 11 : 0;
-}
-
 std::string label(int value) {
     if (value == 0) return "  ";
     return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+}
+
+std::string outOfRange(std::string_view cell, int col, int labels) {
+    return "etiqueta " + inQuotes(cell) + " en la columna " + std::to_string(col) + ": las piezas van de 01 a " + label(labels);
 }
 
 // The offset (0..2) at which `present` (cells 1..6 of a line of the band) is four cells
@@ -31,21 +29,7 @@ int armOffset(const std::array<bool, 7>& present) {
 
 }  // namespace
 
-std::array<std::string, 6> pictureRows(const Board& board) {
-    std::array<std::string, 6> rows;
-    for (int row = 1; row <= 6; ++row) {
-        std::string text;
-        if (row == 3 || row == 4) {
-            text = "# ";
-            for (int col = 1; col <= 6; ++col) text += label(board[row][col]) + " ";
-            text += "#";
-        } else {
-            text = "####### " + label(board[row][3]) + " " + label(board[row][4]) + " #######";
-        }
-        rows[row - 1] = text;
-    }
-    return rows;
-}
+std::array<std::string, 6> pictureRows(const Board& board) { return kova::pictureRows(board, kPieceStyles.fileLabels); }
 
 PictureResult readPicture(const std::array<std::string, 6>& rows, bool colours) {
     PictureResult result;
@@ -61,22 +45,16 @@ PictureResult readPicture(const std::array<std::string, 6>& rows, bool colours) 
     for (int row = 1; row <= 6; ++row) {
         const std::string& text = rows[row - 1];
         // The row must be the picture's own text with labels in the cell places.
-        std::string pattern = (row == 3 || row == 4) ? "#                   #" : "#######       #######";
-        for (int col = 1; col <= 6; ++col)
-            if (labelStart(row, col)) pattern.replace(static_cast<std::size_t>(labelStart(row, col)), 2, "??");
-        bool shaped = text.size() == pattern.size();
-        for (std::size_t i = 0; shaped && i < pattern.size(); ++i) shaped = pattern[i] == '?' || pattern[i] == text[i];
-        if (!shaped) return fail(row, "la fila " + inQuotes(text) + " no tiene la forma de una fila de la imagen (" + inQuotes(pattern) + ")");
+        const PictureRowRead read = readPictureRow(text, row, kPieceStyles.fileLabels);
+        if (read.fault == PictureRowRead::Fault::Shape)
+            return fail(row, "la fila " + inQuotes(text) + " no tiene la forma de una fila de la imagen (" +
+                                 inQuotes(pictureRowPattern(row)) + ")");
+        if (read.fault == PictureRowRead::Fault::UnknownLabel)
+            return fail(row, outOfRange(read.faultLabel, read.faultColumn, labels));
         for (int col = 1; col <= 6; ++col) {
-            if (!labelStart(row, col)) continue;
-            const std::string cell = text.substr(static_cast<std::size_t>(labelStart(row, col)), 2);
-            int value = 0;
-            if (cell != "  ") {
-                const bool digits = cell[0] >= '0' && cell[0] <= '9' && cell[1] >= '0' && cell[1] <= '9';
-                value = digits ? (cell[0] - '0') * 10 + (cell[1] - '0') : -1;
-                if (value < 1 || value > labels)
-                    return fail(row, "etiqueta " + inQuotes(cell) + " en la columna " + std::to_string(col) +
-                                         ": las piezas van de 01 a " + label(labels));
+            const int value = read.cells[static_cast<std::size_t>(col)];
+            if (value > labels) return fail(row, outOfRange(label(value), col, labels));
+            if (value != 0) {
                 if (++count[value] > copies)
                     return fail(row, "la pieza " + label(value) + " aparece m\u00e1s de " +
                                          (copies == 1 ? std::string("una vez") : std::to_string(copies) + " veces") +

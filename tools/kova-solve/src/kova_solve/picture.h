@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "kova_solve/geometry.h"
+#include "record/record_format.h"
 
 namespace kova::solve {
 
-// The record file's position picture: a frame line, six position rows, a frame line.
-inline constexpr std::string_view kFrameLine = "#####################";
-
-// The six position rows of a board, each cell by its two-digit label ("  " when empty).
+// The six position rows of a board's record picture (between two kPictureFrame lines),
+// each cell by its two-digit label ("  " when empty).
 std::array<std::string, 6> pictureRows(const Board& board);
 
 // A position read from six picture rows, or what is wrong with them: `row` is the

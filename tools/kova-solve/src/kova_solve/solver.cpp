@@ -8,9 +8,9 @@
 
 namespace kova::solve {
 
-PatternTable buildPatternTable(std::vector<std::uint8_t> pieces, int threads) {
+PatternTable buildPatternTable(std::vector<std::uint8_t> pieces, int threads, const LevelProgress& progress) {
     PatternSpace space(std::move(pieces));
-    std::vector<std::uint8_t> distances = distanceTable(space, space.goalIndex(), threads);
+    std::vector<std::uint8_t> distances = distanceTable(space, space.goalIndex(), threads, nullptr, progress);
     return PatternTable{std::move(space), std::move(distances)};
 }
 
@@ -62,12 +62,12 @@ bool NumberedSolver::search(int offset, const std::array<std::uint8_t, kSlotCoun
     return false;
 }
 
-std::vector<std::uint8_t> buildColourTable(int threads) {
+std::vector<std::uint8_t> buildColourTable(int threads, const LevelProgress& progress) {
     const ColourSpace space;
-    return distanceTable(space, space.indexOf(orderedState(true)), threads);
+    return distanceTable(space, space.indexOf(orderedState(true)), threads, nullptr, progress);
 }
 
-ColourSolver::ColourSolver(std::vector<std::uint8_t> table) : table_(std::move(table)) {}
+ColourSolver::ColourSolver(TableBytes table) : table_(std::move(table)) {}
 
 int ColourSolver::distance(const CrossState& state) const { return table_[space_.indexOf(state)]; }
 

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "kova_solve/bfs.h"
 #include "kova_solve/geometry.h"
 #include "kova_solve/spaces.h"
+#include "kova_solve/table_cache.h"
 
 namespace kova::solve {
 
@@ -12,10 +14,10 @@ namespace kova::solve {
 // pattern's pieces, of every position of that abstraction.
 struct PatternTable {
     PatternSpace space;
-    std::vector<std::uint8_t> distances;
+    TableBytes distances;
 };
 
-PatternTable buildPatternTable(std::vector<std::uint8_t> pieces, int threads);
+PatternTable buildPatternTable(std::vector<std::uint8_t> pieces, int threads, const LevelProgress& progress = {});
 
 // Shortest solutions of the numbered puzzle by iterative-deepening A*.
 //
@@ -49,19 +51,19 @@ private:
 class ColourSolver {
 public:
     // `table` is buildColourTable's result.
-    explicit ColourSolver(std::vector<std::uint8_t> table);
+    explicit ColourSolver(TableBytes table);
 
     int distance(const CrossState& state) const;
     std::vector<int> solve(const CrossState& start) const;
-    const std::vector<std::uint8_t>& table() const { return table_; }
+    const TableBytes& table() const { return table_; }
 
 private:
     ColourSpace space_;
-    std::vector<std::uint8_t> table_;
+    TableBytes table_;
 };
 
 // The distance of every grouped position from the grouped cross (ColourSpace indices).
-std::vector<std::uint8_t> buildColourTable(int threads);
+std::vector<std::uint8_t> buildColourTable(int threads, const LevelProgress& progress = {});
 
 // The moves that undo `moves`, last first: read backwards with each move replaced by its
 // opposite. Applied to the position a solution starts from, a solution's reverse is a
