@@ -39,6 +39,15 @@ const canvasHash = (page) => page.evaluate(() => {
   return hash >>> 0;
 });
 
+// Waits until the canvas differs from the fingerprint `shown`.
+async function waitForCanvasChange(page, shown, what) {
+  const deadline = Date.now() + 10000;
+  while ((await canvasHash(page)) === shown) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what} to change the canvas`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
 // Types one character as a keyboard that has its key sends it (a Spanish one for the ñ):
 // a trusted key press whose key value is the character.
 async function typeCharacter(page, character) {
@@ -124,10 +133,13 @@ test('NUMEROS: the arrows move the arms; a move past the end of travel only beep
   for (const [key, moved] of moves) {
     const shown = await canvasHash(page);
     await page.keyboard.press(key);
-    await settle(page);
-    const changed = (await canvasHash(page)) !== shown;
-    if (!moved) refused++;
-    assert.equal(changed, moved, `${key}: canvas ${changed ? 'changed' : 'unchanged'}`);
+    if (moved) {
+      await waitForCanvasChange(page, shown, key);
+    } else {
+      refused++;
+      await page.waitForFunction((count) => window.kovaBeeps >= count, refused);
+      assert.equal(await canvasHash(page), shown, `${key}: the refused move changed the canvas`);
+    }
     assert.equal(await beeps(), refused, `${key}: beeps`);
   }
   await page.keyboard.press('Escape');
@@ -302,8 +314,7 @@ test('by touch: the keys under the screen play, G opens the on-screen keyboard f
   await settle(page);
   const dealt = await canvasHash(page);
   await tap('ArrowLeft');
-  await settle(page);
-  assert.notEqual(await canvasHash(page), dealt, 'the left key moved the arm');
+  await waitForCanvasChange(page, dealt, 'the left key');
   await tap('Escape');
   await waitForScreen(page, 40, menuShown, 'the menu');
 
@@ -312,11 +323,10 @@ test('by touch: the keys under the screen play, G opens the on-screen keyboard f
   await tap('g');
   await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador:'), 'the comment prompt');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'text-input', 'the text input has the focus');
-  for (const character of 'ok') {
-    await page.keyboard.insertText(character);  // what an on-screen keyboard sends
-    await settle(page);
+  for (const typed of ['o', 'ok']) {
+    await page.keyboard.insertText(typed.at(-1));  // what an on-screen keyboard sends
+    await waitForScreen(page, 80, (screen) => hasText(screen, `Operador: ${typed}`), `"${typed}" typed`);
   }
-  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador: ok'), 'the comment typed');
   // A paste comes as its characters; its line break is text, not Enter.
   await page.evaluate(() => {
     const data = new DataTransfer();
