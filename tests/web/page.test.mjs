@@ -315,6 +315,17 @@ test('by touch: the keys under the screen play, G opens the on-screen keyboard f
   const dealt = await canvasHash(page);
   await tap('ArrowLeft');
   await waitForCanvasChange(page, dealt, 'the left key');
+  // A swipe to the right on the screen moves the arm back.
+  const afterLeft = await canvasHash(page);
+  const cdp = await page.context().newCDPSession(page);
+  const box = await page.locator('#screen').boundingBox();
+  const y = box.y + box.height / 2;
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: box.x + 60, y }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: box.x + 160, y }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  await waitForCanvasChange(page, afterLeft, 'the swipe');
+  assert.equal(await canvasHash(page), dealt, 'the swipe undid the left move');
   await tap('Escape');
   await waitForScreen(page, 40, menuShown, 'the menu');
 

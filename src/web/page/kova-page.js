@@ -365,7 +365,10 @@
   }
 
   for (const button of document.querySelectorAll('#touch-keys button')) {
-    button.addEventListener('click', () => {
+    // On the lifting of the finger, not on a click: a browser may swallow the click of a
+    // tap that comes right after a swipe.
+    button.addEventListener('pointerup', (event) => {
+      if (event.button !== 0) return;
       speaker.unlock();
       if (ended) return restart();
       const key = button.dataset.key;
