@@ -1,5 +1,6 @@
 // Kova's page in headless Chromium, played through its keyboard and read back from its
-// canvas pixels: the title and the menu, NUMEROS, ESTUDIO's kova.txt, the help, the end.
+// canvas pixels: the title and the menu, NUMEROS and its beeps, ESTUDIO's kova.txt, the help,
+// the end of the program, and the same by touch.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
