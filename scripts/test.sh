@@ -13,12 +13,14 @@ cmake --build build-test -j "$(nproc)"
 (cd build-test && ctest --output-on-failure -j "$(nproc)")
 bash scripts/check-package.sh
 
-# The threaded solver code under ThreadSanitizer: the tests that build distance tables and
-# take a census on several threads (on small spaces, so that this stays quick).
+# The threaded code under ThreadSanitizer: the solver tests that build distance tables and
+# take a census on several threads (on small spaces, so that this stays quick), and the
+# hints, whose tables are got ready on threads of their own while the game goes on.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVA_TSAN=ON -DKOVA_TESTS=ON -DKOVA_WERROR=ON >/dev/null
-cmake --build build-tsan -j "$(nproc)" --target kova_solve_tests
+cmake --build build-tsan -j "$(nproc)" --target kova_solve_tests kova_hints_tests
 build-tsan/tests/kova_solve_tests --gtest_brief=1 \
     --gtest_filter='KovaSolveSolver.NumberedAnswersHaveTheBreadthFirstDistance:KovaSolveCensus.AgreesWithTheDistanceTable'
+build-tsan/tests/kova_hints_tests --gtest_brief=1
 
 # The browser version: built with Emscripten, then played in headless Chromium, its kova.txt
 # compared with the one the terminal build just built writes for the same keys.

@@ -23,17 +23,6 @@ Action actionOfMove(int move) {
     }
 }
 
-// The name a pattern table has in kova-solve's cache.
-std::string patternTableName(const std::vector<std::uint8_t>& pieces) {
-    std::string name = "patron";
-    for (std::uint8_t piece : pieces) {
-        name += '-';
-        name += static_cast<char>('0' + (piece + 1) / 10);
-        name += static_cast<char>('0' + (piece + 1) % 10);
-    }
-    return name;
-}
-
 class CachedHintTables final : public HintTables {
 public:
     std::unique_ptr<solve::NumberedSolver> numbered(const Progress& progress, const std::atomic<bool>& stop) override {
@@ -42,8 +31,10 @@ public:
         for (std::size_t i = 0; i < patterns.size(); ++i) {
             solve::PatternSpace space(patterns[i]);
             const std::string note = "tabla " + std::to_string(i + 1) + " de " + std::to_string(patterns.size());
-            solve::TableBytes distances = table(patternTableName(patterns[i]), space.size(), note, progress, stop,
-                                                [&] { return solve::distanceTable(space, space.goalIndex(), solve::workerCount(), &stop); });
+            const auto level = [&](int depth) { progress(note + ", nivel " + std::to_string(depth)); };
+            solve::TableBytes distances =
+                table(solve::patternTableName(patterns[i]), space.size(), note, progress, stop,
+                      [&] { return solve::distanceTable(space, space.goalIndex(), solve::workerCount(), &stop, level); });
             tables.push_back(solve::PatternTable{std::move(space), std::move(distances)});
         }
         return std::make_unique<solve::NumberedSolver>(std::move(tables));
@@ -51,8 +42,10 @@ public:
 
     std::unique_ptr<solve::ColourSolver> colours(const Progress& progress, const std::atomic<bool>& stop) override {
         const solve::ColourSpace space;
-        return std::make_unique<solve::ColourSolver>(table("colores", space.size(), "tabla de colores", progress, stop,
-                                                           [] { return solve::buildColourTable(solve::workerCount()); }));
+        const std::string note = "tabla de colores";
+        const auto level = [&](int depth) { progress(note + ", nivel " + std::to_string(depth)); };
+        return std::make_unique<solve::ColourSolver>(table("colores", space.size(), note, progress, stop,
+                                                           [&] { return solve::buildColourTable(solve::workerCount(), level); }));
     }
 
 private:

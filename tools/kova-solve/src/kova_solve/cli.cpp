@@ -272,16 +272,6 @@ int runCensus(bool colours, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-std::string tableName(const std::vector<std::uint8_t>& pieces) {
-    std::string name = "patron";
-    for (std::uint8_t piece : pieces) {
-        name += '-';
-        name += static_cast<char>('0' + (piece + 1) / 10);
-        name += static_cast<char>('0' + (piece + 1) % 10);
-    }
-    return name;
-}
-
 // A table from the cache, or built and stored there when missing or damaged.
 template <class Build>
 TableBytes cachedTable(const std::string& name, std::uint64_t size, std::ostream& log, Build build) {
@@ -312,6 +302,16 @@ TableBytes cachedTable(const std::string& name, std::uint64_t size, std::ostream
 
 }  // namespace
 
+std::string patternTableName(const std::vector<std::uint8_t>& pieces) {
+    std::string name = "patron";
+    for (std::uint8_t piece : pieces) {
+        name += '-';
+        name += static_cast<char>('0' + (piece + 1) / 10);
+        name += static_cast<char>('0' + (piece + 1) % 10);
+    }
+    return name;
+}
+
 std::vector<std::vector<std::uint8_t>> standardPatterns() { return {{0, 1, 2, 3, 4, 5, 6}, {5, 6, 7, 8, 9, 10, 11}}; }
 
 StandardSolvers::StandardSolvers(std::ostream& log, TableProgress progress) : log_(log), progress_(std::move(progress)) {}
@@ -334,7 +334,7 @@ std::vector<int> StandardSolvers::solve(const CrossState& state, bool colours) {
         std::vector<PatternTable> tables;
         for (std::vector<std::uint8_t>& pieces : standardPatterns()) {
             PatternSpace space(pieces);
-            const std::string name = tableName(pieces);
+            const std::string name = patternTableName(pieces);
             TableBytes distances = cachedTable(name, space.size(), log_, [&] {
                 return distanceTable(space, space.goalIndex(), workerCount(), nullptr, levelsOf(name));
             });

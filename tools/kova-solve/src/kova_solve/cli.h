@@ -44,6 +44,9 @@ private:
 // The pattern pieces (0-based labels) of the standard numbered tables.
 std::vector<std::vector<std::uint8_t>> standardPatterns();
 
+// The name of a pattern table in the cache ("patron-01-02-..." from the 0-based labels).
+std::string patternTableName(const std::vector<std::uint8_t>& pieces);
+
 // The whole command: arguments without the program name; returns the exit status.
 int runKovaSolve(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
                  Solvers& solvers);
