@@ -2,7 +2,8 @@
 # Sets up, builds and runs every test: unit and scenario tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the end-to-end tests that play the real binary in tmux;
 # the threaded solver tests also under ThreadSanitizer.
-# Then it installs and packages a Release build and checks the result (check-package.sh).
+# Then it installs and packages a Release build and checks the result (check-package.sh),
+# and builds the browser version and plays it in headless Chromium.
 # Where clang++ with libFuzzer is at hand, the fuzz targets also run for a few seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +21,15 @@ cmake --build build-tsan -j "$(nproc)" --target kova_solve_tests kova_hints_test
 build-tsan/tests/kova_solve_tests --gtest_brief=1 \
     --gtest_filter='KovaSolveSolver.NumberedAnswersHaveTheBreadthFirstDistance:KovaSolveCensus.AgreesWithTheDistanceTable'
 build-tsan/tests/kova_hints_tests --gtest_brief=1
+
+# The browser version: built with Emscripten, then played in headless Chromium, its kova.txt
+# compared with the one the terminal build just built writes for the same keys.
+bash scripts/setup-web.sh
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKOVA_WERROR=ON >/dev/null
+cmake --build build-web -j "$(nproc)"
+KOVA_SITE="$PWD/build-web/site" KOVA_TERMINAL="$PWD/build-test/kova" \
+    node --test tests/web/font.test.mjs tests/web/page.test.mjs
 
 # Whether clang++ can build a libFuzzer program.
 have_libfuzzer() {

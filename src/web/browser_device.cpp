@@ -1,0 +1,156 @@
+#include "web/browser_device.h"
+
+#include <emscripten.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "console/text_screen.h"
+#include "web/browser_keys.h"
+
+namespace kova {
+namespace {
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+constexpr std::size_t kKeyBufferSize = 64;  // a key value in UTF-8: "AudioVolumeDown" and less
+constexpr std::size_t kPasteBufferSize = 1024;  // far more than a comment takes; a longer paste is cut
+
+BrowserDevice* connectedDevice = nullptr;
+char keyBuffer[kKeyBufferSize];
+char pasteBuffer[kPasteBufferSize];
+
+// Milliseconds from now until `deadline`, rounded up so that a timer never fires early.
+double millisecondsUntil(Instant deadline, Instant now) {
+    const std::chrono::duration<double, std::milli> left = deadline - now;
+    return std::ceil(left.count());
+}
+
+}  // namespace
+}  // namespace kova
+
+// The page's key handler writes the key value into keyBuffer and calls this.
+extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_press_key(int modifiers) {
+    if (!kova::connectedDevice) return 0;
+    kova::keyBuffer[kova::kKeyBufferSize - 1] = '\0';
+    return kova::connectedDevice->pressKey(kova::keyBuffer, modifiers) ? 1 : 0;
+}
+
+// The same for a paste, in pasteBuffer.
+extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_paste() {
+    if (!kova::connectedDevice) return 0;
+    kova::pasteBuffer[kova::kPasteBufferSize - 1] = '\0';
+    return kova::connectedDevice->pasteText(kova::pasteBuffer) ? 1 : 0;
+}
+
+// The page script is the object Module.kovaPage (page/kova-page.js). Key presses go into
+// the program by a plain call of the exported function, never through ccall, which would
+// take the waiting program's Asyncify state for its own.
+EM_JS(void, kova_web_connect, (char* keyBuffer, int keyBufferSize, char* pasteBuffer, int pasteBufferSize), {
+    Module.kovaPage.connect(
+        function (key, modifiers) {
+            stringToUTF8(key, keyBuffer, keyBufferSize);
+            return Module._kova_web_press_key(modifiers) !== 0;
+        },
+        function (text) {
+            stringToUTF8(text, pasteBuffer, pasteBufferSize);
+            return Module._kova_web_paste() !== 0;
+        });
+});
+EM_JS(void, kova_web_disconnect, (), { Module.kovaPage.connect(null, null); });
+EM_JS(void, kova_web_present, (const std::uint16_t* cells, int width, int border, int dirtyRows), {
+    Module.kovaPage.present(HEAPU16.subarray(cells >> 1, (cells >> 1) + 25 * 80), width, border, dirtyRows);
+});
+// Resolves at the next key press, or after `milliseconds` (never when negative).
+EM_ASYNC_JS(void, kova_web_wait_for_key, (double milliseconds), {
+    await Module.kovaPage.waitForKey(milliseconds);
+});
+EM_JS(void, kova_web_beep, (), { Module.kovaPage.beep(); });
+EM_JS(void, kova_web_program_ended, (int status), { Module.kovaPage.programEnded(status); });
+EM_JS(double, kova_web_clock_seconds, (), {
+    const now = new Date();
+    return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
+});
+
+namespace kova {
+
+BrowserDevice::BrowserDevice() {
+    connectedDevice = this;
+    kova_web_connect(keyBuffer, static_cast<int>(kKeyBufferSize), pasteBuffer, static_cast<int>(kPasteBufferSize));
+}
+
+BrowserDevice::~BrowserDevice() {
+    kova_web_disconnect();
+    connectedDevice = nullptr;
+}
+
+std::uint16_t BrowserDevice::packCell(unsigned char character, int foreground, int background, bool blink) {
+    return static_cast<std::uint16_t>(character | (foreground & 15) << 8 | (background & 7) << 12 |
+                                      (blink ? 1 : 0) << 15);
+}
+
+void BrowserDevice::present(const TextScreen& screen) {
+    const bool all = screen.layoutChanged();
+    int dirty = 0;
+    for (int row = 0; row < kRows; ++row) {
+        if (!all && !screen.dirtyRows().test(static_cast<std::size_t>(row))) continue;
+        dirty |= 1 << row;
+        for (int column = 0; column < screen.width(); ++column) {
+            const Cell& cell = screen.cell(row + 1, column + 1);
+            cells_[static_cast<std::size_t>(row * kColumns + column)] =
+                packCell(cell.character, cell.foreground, cell.background, cell.blink);
+        }
+    }
+    if (dirty != 0 || all) kova_web_present(cells_.data(), screen.width(), screen.border(), all ? -1 : dirty);
+}
+
+KeyCode BrowserDevice::waitForKey(Instant deadline) {
+    for (;;) {
+        if (!keys_.empty()) {
+            KeyCode key = std::move(keys_.front().key);
+            keys_.pop_front();
+            return key;
+        }
+        const Instant current = now();
+        if (deadline <= current) return {};
+        kova_web_wait_for_key(deadline == kNoDeadline ? -1.0 : millisecondsUntil(deadline, current));
+    }
+}
+
+void BrowserDevice::pauseUntil(Instant deadline) {
+    for (Instant current = now(); current < deadline; current = now())
+        emscripten_sleep(static_cast<unsigned>(millisecondsUntil(deadline, current)));
+}
+
+void BrowserDevice::beep() { kova_web_beep(); }
+
+Instant BrowserDevice::now() const { return std::chrono::steady_clock::now(); }
+
+double BrowserDevice::clockSeconds() const { return kova_web_clock_seconds(); }
+
+void BrowserDevice::acceptPaste(bool accept) {
+    pasteAccepted_ = accept;
+    if (!accept) std::erase_if(keys_, [](const WaitingKey& waiting) { return waiting.pasted; });
+}
+
+void BrowserDevice::discardTypedKeys() {
+    std::erase_if(keys_, [](const WaitingKey& waiting) { return !waiting.pasted; });
+}
+
+bool BrowserDevice::pressKey(std::string_view key, int modifiers) {
+    KeyCode code = keyForBrowserKey(key, modifiers);
+    if (code.empty()) return false;
+    keys_.push_back({std::move(code), false});
+    return true;
+}
+
+bool BrowserDevice::pasteText(std::string_view text) {
+    if (!pasteAccepted_) return false;
+    for (KeyCode& key : keysForPastedText(text)) keys_.push_back({std::move(key), true});
+    return true;
+}
+
+void BrowserDevice::programEnded(int status) { kova_web_program_ended(status); }
+
+}  // namespace kova

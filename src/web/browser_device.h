@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string_view>
+
+#include "console/device.h"
+#include "console/key_code.h"
+
+namespace kova {
+
+// The browser page as the PC's display, keyboard, speaker and clock. The page script
+// (page/kova-page.js) draws the cells on its canvas, turns key events into calls of
+// pressKey, rings the beeps and shows the end of the program; this class is the C++ side.
+//
+// The waits suspend the program through Asyncify and resume it from the page's event
+// loop: waitForKey on the next key press or at the deadline, pauseUntil at the deadline.
+// Nothing runs while the program waits.
+class BrowserDevice final : public Device {
+public:
+    // Connects to the page; only one device exists at a time.
+    BrowserDevice();
+    ~BrowserDevice() override;
+    BrowserDevice(const BrowserDevice&) = delete;
+    BrowserDevice& operator=(const BrowserDevice&) = delete;
+
+    void present(const TextScreen& screen) override;
+    KeyCode waitForKey(Instant deadline) override;
+    void pauseUntil(Instant deadline) override;
+    void beep() override;
+    Instant now() const override;
+    double clockSeconds() const override;
+    void acceptPaste(bool accept) override;
+    void discardTypedKeys() override;
+
+    // A key press from the page (`key` the event's key value, `modifiers` kBrowser* bits).
+    // Returns whether it was a key of the PC, which then waits for the program.
+    bool pressKey(std::string_view key, int modifiers);
+
+    // Text pasted on the page (UTF-8). Taken, as the keys of its characters, only while a
+    // prompt accepts pastes; returns whether it was.
+    bool pasteText(std::string_view text);
+
+    // Tells the page that the program has ended with `status`: waiting beeps are dropped
+    // and the page offers to start again.
+    void programEnded(int status);
+
+    // One cell as the page reads it: the character in bits 0-7, the foreground in 8-11,
+    // the background in 12-14, blinking in bit 15.
+    static std::uint16_t packCell(unsigned char character, int foreground, int background, bool blink);
+
+private:
+    struct WaitingKey {
+        KeyCode key;
+        bool pasted;
+    };
+    std::deque<WaitingKey> keys_;
+    bool pasteAccepted_ = false;
+    // Rows of 80 cells; in 40-column mode only the first 40 of each row count.
+    std::array<std::uint16_t, 25 * 80> cells_{};
+};
+
+}  // namespace kova

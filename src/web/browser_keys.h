@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "console/key_code.h"
+
+namespace kova {
+
+// Modifier bits of a browser key event, as the page passes them.
+inline constexpr int kBrowserShift = 1;
+inline constexpr int kBrowserCtrl = 2;
+inline constexpr int kBrowserAlt = 4;
+
+// The key text of a browser key press: `key` is the event's key value in UTF-8 ("ArrowUp",
+// "F5", "a", "ñ", "Enter"), `modifiers` its kBrowser* bits. The texts are those the
+// terminal device gives for the same key: special keys by the PC's scan codes with their
+// Shift, Ctrl and Alt forms, Alt+character by the PC's Alt codes, Ctrl+letter as its
+// control character, printable characters by their code page 437 codes. The empty text
+// when the press is no key of the PC (a modifier alone, a dead key, a composition step).
+KeyCode keyForBrowserKey(std::string_view key, int modifiers);
+
+// The keys of text pasted into a prompt (UTF-8): its characters that code page 437 has and
+// a prompt can take, one ordinary key each, as the terminal takes a paste. A line break or
+// any other control character in it is text, not a command, so it is left out.
+std::vector<KeyCode> keysForPastedText(std::string_view text);
+
+}  // namespace kova

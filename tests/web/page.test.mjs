@@ -1,0 +1,355 @@
+// Kova's page in headless Chromium, played through its keyboard and read back from its
+// canvas pixels: the title and the menu, NUMEROS and its beeps, ESTUDIO's kova.txt, the help,
+// the end of the program, and the same by touch.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launchBrowser, openKova, run, serveSite, waitForScreen } from './support.mjs';
+
+const TITLE_TIMEOUT = 30000;  // the title alone takes some six seconds
+
+let server;
+let browser;
+before(async () => {
+  server = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const hasText = (screen, text) => screen.cells.some((_, row) => screen.text(row + 1).includes(text));
+const menuShown = (screen) => screen.text(8, 18, 4) === 'KOVA' && screen.text(14, 17, 3) === 'FIN';
+
+// The page started at the menu: the title has a test of its own.
+async function openAtMenu(context = browser.context) {
+  const kova = await openKova(context, `${server.url}?arg=--no-title`);
+  await waitForScreen(kova.page, 40, menuShown, 'the main menu', TITLE_TIMEOUT);
+  return kova;
+}
+
+// A cheap fingerprint of the canvas, to tell whether a key changed it.
+const canvasHash = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('screen');
+  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  let hash = 2166136261;
+  for (let i = 0; i < data.length; i += 4) hash = Math.imul(hash ^ (data[i] | data[i + 1] << 8 | data[i + 2] << 16), 16777619);
+  return hash >>> 0;
+});
+
+// Waits until the canvas differs from the fingerprint `shown`.
+async function waitForCanvasChange(page, shown, what) {
+  const deadline = Date.now() + 10000;
+  while ((await canvasHash(page)) === shown) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what} to change the canvas`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+// Types one character as a keyboard that has its key sends it (a Spanish one for the ñ):
+// a trusted key press whose key value is the character.
+async function typeCharacter(page, character) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: character, text: character, unmodifiedText: character });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
+  await cdp.detach();
+}
+
+// Lets the program take the keys typed so far and redraw.
+const settle = (page) => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 150)));
+
+// The main menu of a 40-column screen as the terminal build draws it: rows 7 to 15, columns
+// 11 to 29, the frame light cyan on blue, the texts light grey on blue, NUMEROS highlighted
+// blue on light grey. Blanks are compared by their background only.
+const MENU_ROWS = [
+  ['\u00da' + '\u00c4'.repeat(17) + '\u00bf', 'frame'],
+  ['\u00b3      KOVA       \u00b3', 'text'],
+  ['\u00c3' + '\u00c4'.repeat(17) + '\u00b4', 'frame'],
+  ['\u00b3     NUMEROS     \u00b3', 'highlight'],
+  ['\u00b3     COLORES     \u00b3', 'text'],
+  ['\u00b3     ESTUDIO     \u00b3', 'text'],
+  ['\u00b3     AYUDA       \u00b3', 'text'],
+  ['\u00b3     FIN         \u00b3', 'text'],
+  ['\u00c0' + '\u00c4'.repeat(17) + '\u00d9', 'frame'],
+];
+const COLOURS = { frame: [11, 1], text: [7, 1], highlight: [1, 7] };
+
+test('the title runs to the menu, whose box reads back from the canvas as the terminal draws it', async () => {
+  const { page, errors } = await openKova(browser.context, server.url);
+  const title = await waitForScreen(page, 40, (screen) => hasText(screen, 'K O V A'), 'the title', 5000);
+  assert.equal(title.cell(18, 1).bg, 1, 'the title is on blue');
+  await page.keyboard.press('ArrowDown');  // typed during the title: dropped at its end
+
+  const screen = await waitForScreen(page, 40, menuShown, 'the main menu', TITLE_TIMEOUT);
+  MENU_ROWS.forEach(([text, kind], index) => {
+    const row = 7 + index;
+    for (let i = 0; i < text.length; i++) {
+      const column = 11 + i;
+      const cell = screen.cell(row, column);
+      const framed = i === 0 || i === text.length - 1;
+      const [fg, bg] = COLOURS[framed && kind !== 'frame' ? 'frame' : kind];
+      const where = `row ${row}, column ${column}`;
+      assert.equal(cell.code, text.charCodeAt(i), `${where}: character`);
+      assert.equal(cell.bg, bg, `${where}: background`);
+      if (text[i] !== ' ') assert.equal(cell.fg, fg, `${where}: foreground`);
+    }
+  });
+  assert.equal(screen.cell(6, 11).bg, 1, 'blue around the box');
+  assert.equal(screen.cell(16, 30).bg, 1, 'blue around the box');
+
+  // The canvas: 720 x 400 drawing buffer, crisp pixels at a whole multiple, on the border colour.
+  const layout = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    return {
+      width: canvas.width,
+      height: canvas.height,
+      shownWidth: canvas.getBoundingClientRect().width,
+      rendering: getComputedStyle(canvas).imageRendering,
+      page: getComputedStyle(document.body).backgroundColor,
+    };
+  });
+  assert.deepEqual([layout.width, layout.height], [720, 400]);
+  assert.ok(Number.isInteger(layout.shownWidth / 720), `shown ${layout.shownWidth} px wide`);
+  assert.equal(layout.rendering, 'pixelated');
+  assert.equal(layout.page, 'rgb(0, 0, 170)');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('NUMEROS: the arrows move the arms; a move past the end of travel only beeps', async () => {
+  const { page, beeps, errors } = await openAtMenu();
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Anterior') && hasText(screen, 'Siguiente'), 'NUMEROS');
+  await settle(page);
+
+  // [key, whether the position changes]; each arm starts centred and travels one cell each way.
+  const moves = [
+    ['ArrowLeft', true], ['ArrowLeft', false], ['ArrowRight', true], ['ArrowRight', true], ['ArrowRight', false],
+    ['ArrowUp', true], ['ArrowUp', false], ['ArrowDown', true], ['ArrowDown', true], ['ArrowDown', false],
+  ];
+  let refused = 0;
+  for (const [key, moved] of moves) {
+    const shown = await canvasHash(page);
+    await page.keyboard.press(key);
+    if (moved) {
+      await waitForCanvasChange(page, shown, key);
+    } else {
+      refused++;
+      await page.waitForFunction((count) => window.kovaBeeps >= count, refused);
+      assert.equal(await canvasHash(page), shown, `${key}: the refused move changed the canvas`);
+    }
+    assert.equal(await beeps(), refused, `${key}: beeps`);
+  }
+  await page.keyboard.press('Escape');
+  await waitForScreen(page, 40, menuShown, 'the menu after Esc');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('beeps ring at least 250 ms apart, at most three waiting; the page hears of each', async () => {
+  const { page, errors } = await openAtMenu();
+  await page.evaluate(() => {
+    window.kovaRung = [];
+    document.getElementById('screen').addEventListener('beep', (event) => window.kovaRung.push(event.detail.rung));
+  });
+  await page.keyboard.press('x');  // a key the menu refuses; it also starts the sound
+  await page.waitForFunction(() => window.kovaRung.length === 1);
+  await page.waitForTimeout(400);
+  for (let i = 0; i < 5; i++) await page.keyboard.press('x');
+  await page.waitForFunction(() => window.kovaRung.length === 6);
+  // One rings at once, three wait, the fifth is dropped.
+  assert.deepEqual(await page.evaluate(() => window.kovaRung.slice(1)), [true, true, true, true, false]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('ESTUDIO: G saves in local storage the very kova.txt the terminal build writes', async (t) => {
+  const terminal = process.env.KOVA_TERMINAL;
+  const work = mkdtempSync(join(tmpdir(), 'kova-web-record-'));
+  t.after(() => rmSync(work, { recursive: true, force: true }));
+  const expectedFile = join(work, 'terminal-kova.txt');
+  const terminalRun = terminal
+    ? run('bash', [new URL('terminal_record.sh', import.meta.url).pathname, terminal, expectedFile],
+        { env: { ...process.env, LANG: 'C.UTF-8' } })
+    : null;
+
+  const { page, errors } = await openAtMenu();
+  const download = async () => {
+    const [file] = await Promise.all([page.waitForEvent('download'), page.click('#kova-txt')]);
+    return readFileSync(await file.path());
+  };
+
+  // An end-of-file mark among the last 128 bytes: the record replaces the file from it on.
+  const earlier = 'anterior\r\n';
+  await page.evaluate((file) => localStorage.setItem('kova.txt', file), `${earlier}\x1aresto\x1a`);
+
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'MOV EJE'), 'ESTUDIO');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowUp');
+  await waitForScreen(page, 80, (screen) => hasText(screen, ' 2    y+'), 'the two moves listed');
+  await page.keyboard.press('g');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador:'), 'the comment prompt');
+  // The input mark blinks: it shows and hides by turns, every 16 frames at 70 Hz.
+  const toggles = await page.evaluate(() => new Promise((resolve) => {
+    const context = document.getElementById('screen').getContext('2d');
+    const shown = () => context.getImageData(13 * 9, 22 * 16, 9, 16).data.some((value, i) => i % 4 === 0 && value === 0xaa);
+    const times = [];
+    let last = shown();
+    const started = performance.now();
+    const sample = () => {
+      const now = shown();
+      if (now !== last) times.push(performance.now());
+      last = now;
+      if (performance.now() - started < 1200) setTimeout(sample, 5); else resolve(times);
+    };
+    sample();
+  }));
+  assert.ok(toggles.length >= 4, `the mark toggled ${toggles.length} times in 1.2 s`);
+  for (let i = 1; i < toggles.length; i++) {
+    const period = toggles[i] - toggles[i - 1];
+    assert.ok(period > 190 && period < 270, `toggled after ${period.toFixed(0)} ms`);
+  }
+  // One key at a time, each once it shows: the prompt drops keys typed ahead of it.
+  const comment = 'giro año';
+  for (let i = 0; i < comment.length; i++) {
+    await typeCharacter(page, comment[i]);
+    const shown = 'Operador: ' + comment.slice(0, i + 1).replace('ñ', '\u00a4');
+    await waitForScreen(page, 80, (screen) => screen.text(23, 4, shown.length) === shown, `"${shown}"`);
+  }
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, 80, (screen) => !hasText(screen, 'Operador:'), 'the prompt closed');
+
+  const saved = await download();
+  assert.ok(saved.includes(Buffer.from('Operador:giro a\xa4o\r\n', 'latin1')), 'the comment in code page 437');
+  assert.equal(saved.subarray(0, earlier.length).toString('latin1'), earlier, 'what stood before the mark is kept');
+  if (terminalRun) {
+    await terminalRun;
+    assert.deepEqual(saved.subarray(earlier.length), readFileSync(expectedFile), 'the same bytes as the terminal build');
+  } else {
+    t.diagnostic('KOVA_TERMINAL not set: the terminal build was not compared');
+  }
+
+  // Storage full: the terminal build's save-failure notice, and the stored file unchanged.
+  await page.evaluate(() => {
+    Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+  });
+  await page.keyboard.press('g');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador:'), 'the comment prompt again');
+  await page.keyboard.press('x');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador: x'), 'the comment x');
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'No se pudo guardar KOVA.TXT'), 'the save-failure notice');
+  assert.deepEqual(await download(), saved, 'a failed save loses nothing');
+  // Storage turned off: the same notice.
+  await page.evaluate(() => {
+    Storage.prototype.getItem = () => { throw new DOMException('off', 'SecurityError'); };
+  });
+  await page.keyboard.press('g');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador:'), 'the comment prompt a third time');
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'No se pudo guardar KOVA.TXT'), 'the notice again');
+
+  // The file survives a reload; the clear link empties it after asking.
+  await page.reload();
+  assert.deepEqual(await download(), saved, 'kept across a reload');
+  page.once('dialog', (dialog) => dialog.accept());
+  await page.click('#kova-txt-clear');
+  assert.equal((await download()).length, 0, 'cleared');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('AYUDA: five pages, Enter turns them, Esc goes back to the menu', async () => {
+  const { page, errors } = await openAtMenu();
+  for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) await page.keyboard.press(key);
+  const pages = [];
+  for (let number = 1; number <= 5; number++) {
+    const counter = ` ${number} / 5 `;
+    const screen = await waitForScreen(page, 80, (s) => s.text(23, 60, 7) === counter, `help page ${number}`);
+    assert.ok(hasText(screen, 'Pulsa RETURN para Continuar'));
+    pages.push(screen.cells.map((_, row) => screen.text(row + 1)).join('\n'));
+    await page.keyboard.press('Enter');
+  }
+  assert.equal(new Set(pages).size, 5, 'five different pages');
+  await waitForScreen(page, 80, (s) => s.text(23, 60, 7) === ' 1 / 5 ', 'page 1 again');
+  await page.keyboard.press('Escape');
+  await waitForScreen(page, 40, menuShown, 'the menu after Esc');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('FIN and Esc at the menu end the program; a key starts it anew', async () => {
+  const { page, errors } = await openAtMenu();
+  const ended = () => page.waitForFunction(() => document.body.classList.contains('ended'));
+  for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) await page.keyboard.press(key);
+  await ended();
+  assert.match(await page.textContent('#ended'), /Kova ha terminado/);
+  assert.ok(await page.isVisible('#ended'));
+
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => !document.body.classList.contains('ended'));
+  await waitForScreen(page, 40, menuShown, 'the menu of the new run', TITLE_TIMEOUT);
+  await page.keyboard.press('Escape');
+  await ended();
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('by touch: the keys under the screen play, G opens the on-screen keyboard for the comment', async (t) => {
+  const phone = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 412, height: 860 } });
+  t.after(() => phone.close());
+  const { page, errors } = await openAtMenu(phone);
+  const tap = (key) => page.tap(`#touch-keys button[data-key="${key}"]`);
+  assert.ok(await page.isVisible('#touch-keys'), 'the touch keys are shown');
+  const shownWidth = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width);
+  assert.ok(shownWidth <= 412 && shownWidth > 400, `the screen fits the width (${shownWidth} px)`);
+
+  await tap('Enter');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Siguiente'), 'NUMEROS');
+  await settle(page);
+  const dealt = await canvasHash(page);
+  await tap('ArrowLeft');
+  await waitForCanvasChange(page, dealt, 'the left key');
+  // A swipe to the right on the screen moves the arm back.
+  const afterLeft = await canvasHash(page);
+  const cdp = await page.context().newCDPSession(page);
+  const box = await page.locator('#screen').boundingBox();
+  const y = box.y + box.height / 2;
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: box.x + 60, y }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: box.x + 160, y }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  await waitForCanvasChange(page, afterLeft, 'the swipe');
+  assert.equal(await canvasHash(page), dealt, 'the swipe undid the left move');
+  await tap('Escape');
+  await waitForScreen(page, 40, menuShown, 'the menu');
+
+  for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) await tap(key);
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'MOV EJE'), 'ESTUDIO');
+  await tap('g');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador:'), 'the comment prompt');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'text-input', 'the text input has the focus');
+  for (const typed of ['o', 'ok']) {
+    await page.keyboard.insertText(typed.at(-1));  // what an on-screen keyboard sends
+    await waitForScreen(page, 80, (screen) => hasText(screen, `Operador: ${typed}`), `"${typed}" typed`);
+  }
+  // A paste comes as its characters; its line break is text, not Enter.
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', '\u00a1s\u00ed!\n');
+    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+  });
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador: ok\u00ads\u00a1!'), 'the pasted text');
+  await tap('Enter');
+  await waitForScreen(page, 80, (screen) => !hasText(screen, 'Operador:'), 'the prompt closed');
+  assert.notEqual(await page.evaluate(() => document.activeElement.id), 'text-input', 'the keyboard closed');
+  const stored = await page.evaluate(() => localStorage.getItem('kova.txt'));
+  assert.match(stored, /Operador:ok\u00ads\u00a1!\r\n/);
+  assert.deepEqual(errors, []);
+});

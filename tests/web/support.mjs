@@ -1,0 +1,184 @@
+// What the browser tests share: the site served on 127.0.0.1, headless Chromium, and the
+// screen read back from the canvas pixels, cell by cell, against the font's glyphs.
+import { spawn, execFileSync } from 'node:child_process';
+import { readFileSync, existsSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { extname, join, normalize, sep } from 'node:path';
+import { chromium } from 'playwright-core';
+
+export const SITE = process.env.KOVA_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.bin': 'application/octet-stream',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+// Serves `root` on 127.0.0.1 at a port the system picks; resolves to {url, close}.
+export function serveSite(root = SITE) {
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const file = normalize(join(root, path === '/' ? 'index.html' : path));
+    if (!file.startsWith(normalize(root) + sep) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
+    response.end(readFileSync(file));
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => new Promise((done) => server.close(done)),
+      });
+    });
+  });
+}
+
+// The Chromium on PATH, or the one KOVA_CHROMIUM names.
+export function chromiumPath() {
+  if (process.env.KOVA_CHROMIUM) return process.env.KOVA_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('no chromium on PATH; set KOVA_CHROMIUM');
+}
+
+// Headless Chromium with no network of its own (this machine's is closed) and sound
+// allowed without a gesture, so that the beeps are scheduled as for a player. `context`
+// is a desktop browser's; `newContext(options)` makes others (a touch screen's, say).
+export async function launchBrowser() {
+  const browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: [
+      '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
+    ],
+  });
+  const newContext = (options = {}) =>
+    browser.newContext({ acceptDownloads: true, viewport: { width: 1500, height: 900 }, ...options });
+  return { context: await newContext(), newContext, close: () => browser.close() };
+}
+
+export const GLYPHS = () => {
+  const bytes = readFileSync(join(SITE, 'glyphs.bin'));
+  return Array.from(new Uint16Array(bytes.buffer, bytes.byteOffset, bytes.length / 2));
+};
+
+// Runs in the page: decodes the canvas into `columns` x 25 cells {code, fg, bg}. A cell of
+// one colour reads as a blank (code 32) with that background and no foreground.
+function decodeCanvas({ columns, glyphs }) {
+  const palette = [
+    0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+    0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
+  ];
+  const canvas = document.getElementById('screen');
+  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  const colourAt = (x, y) => {
+    const i = (y * canvas.width + x) * 4;
+    return palette.indexOf((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+  };
+  const byRows = new Map();
+  for (let code = 255; code >= 0; code--) byRows.set(glyphs.slice(code * 16, code * 16 + 16).join(','), code);
+  const cellWidth = 720 / columns;
+  const step = cellWidth / 9;
+  const screen = [];
+  for (let row = 0; row < 25; row++) {
+    const cells = [];
+    for (let column = 0; column < columns; column++) {
+      const colours = [];
+      for (let y = 0; y < 16; y++) {
+        for (let x = 0; x < 9; x++) colours.push(colourAt(column * cellWidth + x * step, row * 16 + y));
+      }
+      const distinct = [...new Set(colours)];
+      if (distinct.length === 1) {
+        cells.push({ code: 32, fg: null, bg: distinct[0] });
+        continue;
+      }
+      let found = { code: -1, fg: null, bg: null };
+      if (distinct.length === 2 && !distinct.includes(-1)) {
+        let fewestInk = Infinity;
+        for (const [fg, bg] of [[distinct[0], distinct[1]], [distinct[1], distinct[0]]]) {
+          const rows = [];
+          for (let y = 0; y < 16; y++) {
+            let bits = 0;
+            for (let x = 0; x < 9; x++) if (colours[y * 9 + x] === fg) bits |= 0x100 >> x;
+            rows.push(bits);
+          }
+          const code = byRows.get(rows.join(','));
+          const ink = colours.filter((colour) => colour === fg).length;
+          if (code !== undefined && ink < fewestInk) {
+            found = { code, fg, bg };
+            fewestInk = ink;
+          }
+        }
+      }
+      cells.push(found);
+    }
+    screen.push(cells);
+  }
+  return screen;
+}
+
+// The screen as cells; `text(row, column, count)` reads characters (1-based) back as a
+// string of their codes (ASCII stays itself).
+export async function readScreen(page, columns) {
+  const cells = await page.evaluate(decodeCanvas, { columns, glyphs: GLYPHS_CACHE ?? (GLYPHS_CACHE = GLYPHS()) });
+  return {
+    cells,
+    cell: (row, column) => cells[row - 1][column - 1],
+    text: (row, column = 1, count = columns - column + 1) =>
+      String.fromCharCode(...cells[row - 1].slice(column - 1, column - 1 + count).map((cell) => cell.code)),
+  };
+}
+let GLYPHS_CACHE = null;
+
+// Polls the canvas until `predicate(screen)` holds; fails after `timeout` ms.
+export async function waitForScreen(page, columns, predicate, what, timeout = 20000) {
+  const deadline = Date.now() + timeout;
+  let screen;
+  for (;;) {
+    screen = await readScreen(page, columns);
+    if (predicate(screen)) return screen;
+    if (Date.now() > deadline) {
+      const rows = screen.cells.map((_, row) => screen.text(row + 1)).join('\n');
+      throw new Error(`timed out waiting for ${what}; the screen reads:\n${rows}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// Opens the site and counts the beep events of its canvas.
+export async function openKova(context, url) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  await page.addInitScript(() => {
+    window.kovaBeeps = 0;
+    document.addEventListener('DOMContentLoaded', () => {
+      document.getElementById('screen').addEventListener('beep', () => window.kovaBeeps++);
+    });
+  });
+  await page.goto(url);
+  return { page, errors, beeps: () => page.evaluate(() => window.kovaBeeps) };
+}
+
+// Runs a program and waits for it to end: the terminal build's tmux helper, for one.
+export function run(command, args, options = {}) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'], ...options });
+    let output = '';
+    child.stdout.on('data', (chunk) => (output += chunk));
+    child.stderr.on('data', (chunk) => (output += chunk));
+    child.on('error', reject);
+    child.on('close', (code) => (code === 0 ? resolve(output) : reject(new Error(`${command} failed (${code}):\n${output}`))));
+  });
+}
