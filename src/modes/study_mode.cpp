@@ -41,6 +41,7 @@ void playStudy(ProgramState& program) {
     TextScreen& screen = program.screen;
     setUpGameScreen(screen);
     program.game.start(kModeEstudio, FullHistoryRule::DropMove);
+    program.game.setHintSource(nullptr);  // the study mode has no hints
     drawSidePanel(screen);
     drawBoard(screen, program.game.position(), program.game.goal(), program.gameMode);
     while (handleStudyKeys(program) != program.keys.KEY_ESC) {
