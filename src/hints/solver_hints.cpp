@@ -45,7 +45,7 @@ public:
         const std::string note = "tabla de colores";
         const auto level = [&](int depth) { progress(note + ", nivel " + std::to_string(depth)); };
         return std::make_unique<solve::ColourSolver>(table("colores", space.size(), note, progress, stop,
-                                                           [&] { return solve::buildColourTable(solve::workerCount(), level); }));
+                                                           [&] { return solve::buildColourTable(solve::workerCount(), level, &stop); }));
     }
 
 private:

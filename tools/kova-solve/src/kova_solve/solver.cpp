@@ -62,9 +62,9 @@ bool NumberedSolver::search(int offset, const std::array<std::uint8_t, kSlotCoun
     return false;
 }
 
-std::vector<std::uint8_t> buildColourTable(int threads, const LevelProgress& progress) {
+std::vector<std::uint8_t> buildColourTable(int threads, const LevelProgress& progress, const std::atomic<bool>* stop) {
     const ColourSpace space;
-    return distanceTable(space, space.indexOf(orderedState(true)), threads, nullptr, progress);
+    return distanceTable(space, space.indexOf(orderedState(true)), threads, stop, progress);
 }
 
 ColourSolver::ColourSolver(TableBytes table) : table_(std::move(table)) {}

@@ -63,7 +63,9 @@ private:
 };
 
 // The distance of every grouped position from the grouped cross (ColourSpace indices).
-std::vector<std::uint8_t> buildColourTable(int threads, const LevelProgress& progress = {});
+// `stop`, as for distanceTable, ends the build early with an incomplete table.
+std::vector<std::uint8_t> buildColourTable(int threads, const LevelProgress& progress = {},
+                                           const std::atomic<bool>* stop = nullptr);
 
 // The moves that undo `moves`, last first: read backwards with each move replaced by its
 // opposite. Applied to the position a solution starts from, a solution's reverse is a
