@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "modes/program_state.h"
 
 namespace kova {

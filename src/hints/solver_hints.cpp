@@ -14,14 +14,6 @@ namespace kova {
 
 namespace {
 
-Action actionOfMove(int move) {
-    switch (move) {
-        case 0: return Action::MoveLeft;
-        case 1: return Action::MoveRight;
-        case 2: return Action::MoveUp;
-        default: return Action::MoveDown;
-    }
-}
 
 class CachedHintTables final : public HintTables {
 public:
@@ -129,7 +121,7 @@ Hint SolverHints::hintFrom(Preparation<Solver>& preparation, const Board& positi
     }
     // Settled with a solver: it no longer changes, and only this thread asks it.
     const std::vector<int> moves = preparation.solver->solve(solve::stateFromBoard(position, offsets));
-    return Hint{Hint::Status::Ready, static_cast<int>(moves.size()), moves.empty() ? Action::None : actionOfMove(moves.front()), {}};
+    return Hint{Hint::Status::Ready, static_cast<int>(moves.size()), moves.empty() ? Action::None : moveAction(solve::moveName(moves.front())), {}};
 }
 
 Hint SolverHints::hintFor(int mode, const Board& position, const BarOffsets& offsets) {

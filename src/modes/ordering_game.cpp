@@ -12,11 +12,6 @@ namespace {
 constexpr int kBannerColour = 31;  // bright white, blinking
 constexpr std::chrono::milliseconds kHintRefresh{250};  // while the tables are being got ready
 
-// What the panel shows of the hints.
-struct HintView {
-    bool pending = false;  // the tables are being got ready: the note is kept up to date
-};
-
 void drawSidePanel(TextScreen& screen, int mode) {
     const int column = kGameScreen.panelColumn;
     screen.setColours(kPanelTitleColour, kPanelBackground);
@@ -34,22 +29,23 @@ void drawGameBoard(ProgramState& program) {
     drawBoard(program.screen, program.game.position(), program.game.goal(), program.gameMode);
 }
 
-void showHint(ProgramState& program, HintView& view, const Hint& hint) {
+// Shows a hint; true while its tables are still being got ready.
+bool showHint(ProgramState& program, const Hint& hint) {
     if (hint.status == Hint::Status::Failed) program.screen.beep();
     drawHint(program.screen, hint);
-    view.pending = hint.status == Hint::Status::Calculating;
+    return hint.status == Hint::Status::Calculating;
 }
 
-// Keys, as handlePlayKeys reads them; while a hint is being got ready the panel is
-// brought up to date between keys, and the hint shown once it is there.
-KeyCode handlePlayKeys(ProgramState& program, HintView& view) {
+// Keys, as handlePlayKeys reads them. While `hintPending` (a hint's tables are being got
+// ready) the panel is brought up to date between keys, and the hint shown once it is there.
+KeyCode handlePlayKeys(ProgramState& program, bool& hintPending) {
     const bool hintsOn = program.game.hasHints();
     for (;;) {
         KeyCode key;
-        if (view.pending) {
+        if (hintPending) {
             key = waitForGameKeyFor(program.screen, kHintRefresh);
             if (key.empty()) {
-                showHint(program, view, program.game.apply(Action::Hint).hint);
+                hintPending = showHint(program, program.game.apply(Action::Hint).hint);
                 continue;
             }
         } else {
@@ -59,13 +55,13 @@ KeyCode handlePlayKeys(ProgramState& program, HintView& view) {
         if (action == Action::Leave) return key;
         const ActionResult result = program.game.apply(action);
         if (result.outcome == Outcome::Hinted) {
-            showHint(program, view, result.hint);
+            hintPending = showHint(program, result.hint);
             continue;
         }
         beepFor(program.screen, result.outcome);
         if (changesPosition(result.outcome)) {
             if (hintsOn) clearHint(program.screen);
-            view = HintView{};
+            hintPending = false;
             drawGameBoard(program);
         }
         if (endsWithMove(result.outcome)) return key;
@@ -84,8 +80,8 @@ void playOrderingGame(ProgramState& program, int mode) {
 
     // Only a move can solve the puzzle: neither the dealt position nor a step through the
     // history is tested.
-    HintView view;
-    while (handlePlayKeys(program, view) != program.keys.KEY_ESC) {
+    bool hintPending = false;
+    while (handlePlayKeys(program, hintPending) != program.keys.KEY_ESC) {
         if (program.game.isSolved()) {
             showSolvedBanner(program);
             return;
@@ -102,8 +98,8 @@ Action orderingAction(const KeyTexts& keys, const KeyCode& key, bool hintsOn) {
 }
 
 KeyCode handlePlayKeys(ProgramState& program) {
-    HintView view;
-    return handlePlayKeys(program, view);
+    bool hintPending = false;
+    return handlePlayKeys(program, hintPending);
 }
 
 void showSolvedBanner(ProgramState& program) {

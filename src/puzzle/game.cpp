@@ -15,6 +15,12 @@ std::string_view moveOperator(Action action) {
     }
 }
 
+Action moveAction(std::string_view op) {
+    for (Action move : {Action::MoveLeft, Action::MoveRight, Action::MoveUp, Action::MoveDown})
+        if (op == moveOperator(move)) return move;
+    return Action::None;
+}
+
 void Game::start(int mode, FullHistoryRule rule, RandomSource* shuffleWith) {
     mode_ = mode;
     rule_ = rule;

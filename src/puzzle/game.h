@@ -51,8 +51,10 @@ struct ActionResult {
     Hint hint{};
 };
 
-// The operator of a move action ("x-", "x+", "y+", "y-"), or an empty text.
+// The operator of a move action ("x-", "x+", "y+", "y-"), or an empty text; and the move
+// action of an operator, or Action::None for any other text.
 std::string_view moveOperator(Action action);
+Action moveAction(std::string_view op);
 
 // A game in progress: the position, the goal, the arm offsets and the history, with the
 // one path every move takes. It neither draws nor sounds: the modes do that from what

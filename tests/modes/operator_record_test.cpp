@@ -85,11 +85,7 @@ struct RecordTest : ::testing::Test {
 
     void play(const std::vector<std::string_view>& ops) {
         for (std::string_view op : ops) {
-            const Action move = op == kMoveLeft    ? Action::MoveLeft
-                                : op == kMoveRight ? Action::MoveRight
-                                : op == kMoveUp    ? Action::MoveUp
-                                                   : Action::MoveDown;
-            ASSERT_EQ(game.apply(move).outcome, Outcome::Moved);
+            ASSERT_EQ(game.apply(moveAction(op)).outcome, Outcome::Moved);
         }
     }
 

@@ -12,13 +12,6 @@ namespace kova {
 
 namespace {
 
-Action actionFor(std::string_view op) {
-    if (op == kMoveLeft) return Action::MoveLeft;
-    if (op == kMoveRight) return Action::MoveRight;
-    if (op == kMoveUp) return Action::MoveUp;
-    return Action::MoveDown;
-}
-
 // A study game through the mid end: the ordered cross recorded as entry 0.
 struct HistoryTest : ::testing::Test {
     Game game;
@@ -32,7 +25,7 @@ struct HistoryTest : ::testing::Test {
         return outcome;
     }
     // An accepted move; false when it was not made.
-    bool move(std::string_view op) { return act(actionFor(op)) == Outcome::Moved; }
+    bool move(std::string_view op) { return act(moveAction(op)) == Outcome::Moved; }
     bool stepBack() { return act(Action::StepBack) == Outcome::SteppedBack; }
     bool stepForward() { return act(Action::StepForward) == Outcome::SteppedForward; }
 
