@@ -210,6 +210,15 @@ e2e_wait_screen() {
 }
 
 e2e_keys() { e2e_tmux send-keys -t main "$@"; }
+# e2e_type_comment TEXT: types TEXT into ESTUDIO's open comment prompt one character at a
+# time, each once the one before is shown: the prompt drops whatever is typed ahead of it.
+e2e_type_comment() {
+    local text=$1 i
+    for ((i = 0; i < ${#text}; i++)); do
+        e2e_literal "${text:i:1}"
+        e2e_wait_for "Operador: ${text:0:i+1}_"
+    done
+}
 e2e_keys_hex() { e2e_tmux send-keys -t main -H "$@"; }
 e2e_literal() { e2e_tmux send-keys -t main -l -- "$1"; }
 

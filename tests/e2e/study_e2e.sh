@@ -31,13 +31,7 @@ e2e_pass "ESTUDIO: two moves listed, A and S step through them"
 
 e2e_keys g
 e2e_wait_for 'Operador: _'
-# One character at a time, each once the last is shown: the prompt drops whatever is
-# typed ahead of it.
-comment='giro año'
-for ((i = 0; i < ${#comment}; i++)); do
-    e2e_literal "${comment:i:1}"
-    e2e_wait_for "Operador: ${comment:0:i+1}_"
-done
+e2e_type_comment 'giro año'
 e2e_keys Enter
 e2e_wait_gone 'Operador:'
 e2e_pass "G: the comment typed in UTF-8, Enter closes the prompt"

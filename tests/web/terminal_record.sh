@@ -19,11 +19,7 @@ e2e_keys Right Up
 e2e_wait_for ' 2    y+'
 e2e_keys g
 e2e_wait_for 'Operador: _'
-comment='giro año'
-for ((i = 0; i < ${#comment}; i++)); do
-    e2e_literal "${comment:i:1}"
-    e2e_wait_for "Operador: ${comment:0:i+1}_"
-done
+e2e_type_comment 'giro año'
 e2e_keys Enter
 e2e_wait_gone 'Operador:'
 e2e_keys Escape
