@@ -1,10 +1,47 @@
 #include "kova_solve/bfs.h"
 
+#include <cstdlib>
+#include <new>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
 namespace kova::solve {
 
 int workerCount() {
     const unsigned count = std::thread::hardware_concurrency();
     return static_cast<int>(std::clamp(count, 1u, 64u));
+}
+
+CensusEntries::CensusEntries(std::uint64_t positions) : wordCount_((positions + kPerWord - 1) / kPerWord) {
+    const std::size_t bytes = std::max<std::size_t>(1, wordCount_) * sizeof(std::uint64_t);
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory != MAP_FAILED) {
+#ifdef MADV_HUGEPAGE
+        madvise(memory, bytes, MADV_HUGEPAGE);  // a hint: without it the census is only slower
+#endif
+        words_ = static_cast<std::uint64_t*>(memory);
+        mapped_ = true;
+    }
+#endif
+    if (!words_) {
+        words_ = static_cast<std::uint64_t*>(std::calloc(wordCount_ ? wordCount_ : 1, sizeof(std::uint64_t)));
+        if (!words_) throw std::bad_alloc();
+    }
+    // The fields past the last position read "done", so no pass ever looks at them.
+    if (positions % kPerWord) words_[wordCount_ - 1] = ~0ull << shiftOf(positions);
+}
+
+CensusEntries::~CensusEntries() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (mapped_) {
+        munmap(words_, std::max<std::uint64_t>(1, wordCount_) * sizeof(std::uint64_t));
+        return;
+    }
+#endif
+    std::free(words_);
 }
 
 }  // namespace kova::solve

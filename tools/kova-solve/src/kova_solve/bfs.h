@@ -74,76 +74,163 @@ std::vector<std::uint8_t> distanceTable(const Space& space, std::uint64_t start,
 // seconds since the start.
 using CensusProgress = std::function<void(int, std::uint64_t, double)>;
 
-// The number of positions at each distance from `start`. Three bit sets (reached, this
-// level, next level) keep it at 3 bits a position. Early levels are expanded forwards;
-// once fewer positions remain unreached than the level holds, each unreached position
-// instead looks for a neighbour in the level, which finds the same set with less work.
+// The census's two bits a position, 32 to a word: 0 not reached yet; 1 and 2 the level
+// being expanded and the level being found, which swap roles at every level; 3 done. The
+// fields past the last position read 3. The words are zeroed pages from the system, in
+// huge pages where it offers them, since the census reaches them in no order at all.
+class CensusEntries {
+public:
+    static constexpr std::uint64_t kPerWord = 32;
+
+    explicit CensusEntries(std::uint64_t positions);
+    ~CensusEntries();
+    CensusEntries(const CensusEntries&) = delete;
+    CensusEntries& operator=(const CensusEntries&) = delete;
+
+    std::uint64_t wordCount() const { return wordCount_; }
+    std::atomic_ref<std::uint64_t> word(std::uint64_t w) const { return std::atomic_ref<std::uint64_t>(words_[w]); }
+    std::uint64_t entry(std::uint64_t position) const {
+        return (word(position / kPerWord).load(std::memory_order_relaxed) >> shiftOf(position)) & 3;
+    }
+    static unsigned shiftOf(std::uint64_t position) { return static_cast<unsigned>(2 * (position % kPerWord)); }
+
+private:
+    std::uint64_t* words_ = nullptr;
+    std::uint64_t wordCount_ = 0;
+    [[maybe_unused]] bool mapped_ = false;
+};
+
+namespace census_detail {
+
+inline constexpr std::uint64_t kLowBits = 0x5555555555555555;
+
+// The low bit of every two-bit field of `word` that holds `value`.
+inline std::uint64_t fieldsEqual(std::uint64_t word, std::uint64_t value) {
+    const std::uint64_t diff = word ^ (value * kLowBits);
+    return ~(diff | (diff >> 1)) & kLowBits;
+}
+
+// The fields of word w that stand for positions in [begin, end), as low bits.
+inline std::uint64_t fieldsWithin(std::uint64_t w, std::uint64_t begin, std::uint64_t end) {
+    const std::uint64_t first = w * CensusEntries::kPerWord;
+    std::uint64_t mask = kLowBits;
+    if (begin > first) mask &= ~0ull << CensusEntries::shiftOf(begin);
+    if (end < first + CensusEntries::kPerWord) mask &= (1ull << CensusEntries::shiftOf(end)) - 1;
+    return mask;
+}
+
+}  // namespace census_detail
+
+// The number of positions at each distance from `start`, breadth first, at two bits a
+// position (CensusEntries).
+//
+// While the unreached positions far outnumber the level, the level is expanded forwards:
+// each of its positions marks its unreached neighbours, then itself done. After that, each
+// unreached position that can be one move further looks for a neighbour in the level and
+// stops at the first: fewer positions to look at, and each thread writes only its own
+// words. Which positions can be one move further: every move shifts one arm by one cell,
+// so it changes the parity of xOffset + yOffset; the positions at distance d + 1 lie at
+// the offset pairs of the other parity from those at distance d. A level found that way is
+// not marked done, and needs not be: a position two levels back keeps the label of the
+// current level, but it is never the neighbour of an unreached position.
 template <class Space>
 std::vector<std::uint64_t> census(const Space& space, std::uint64_t start, int threads, const CensusProgress& progress) {
+    using namespace census_detail;
     const auto began = std::chrono::steady_clock::now();
+    auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); };
     const std::uint64_t size = space.size();
-    const std::uint64_t words = (size + 63) / 64;
-    std::vector<std::uint64_t> reached(words, 0), level(words, 0), next(words, 0);
-    reached[start / 64] |= 1ull << (start % 64);
-    level[start / 64] |= 1ull << (start % 64);
+    const std::uint64_t perOffset = space.arrangements();
+    auto parityOf = [](std::uint64_t offset) { return static_cast<int>((offset / 3 + offset % 3) % 2); };
+    CensusEntries entries(size);
+    entries.word(start / CensusEntries::kPerWord).fetch_or(1ull << CensusEntries::shiftOf(start));
+
+    // While expanding forwards, which chunks of words hold positions of the level.
+    constexpr std::uint64_t kChunk = 1 << 10;  // words
+    const std::uint64_t chunks = (entries.wordCount() + kChunk - 1) / kChunk;
+    std::vector<std::uint8_t> levelChunks(chunks, 0), nextChunks(chunks, 0);
+    levelChunks[start / CensusEntries::kPerWord / kChunk] = 1;
+
     std::vector<std::uint64_t> counts{1};
     std::uint64_t unreached = size - 1;
-    auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); };
+    bool backwards = false;
     if (progress) progress(0, 1, seconds());
-    const std::uint64_t chunk = 1 << 12;  // words
     while (unreached > 0) {
-        std::atomic<std::uint64_t> found{0};
-        if (unreached >= counts.back()) {
-            parallelChunks(words, chunk, threads, [&](std::uint64_t begin, std::uint64_t end) {
+        const auto depth = static_cast<int>(counts.size() - 1);
+        const std::uint64_t level = depth % 2 ? 2 : 1;  // the label of distance `depth`
+        const std::uint64_t found = 3 - level;          // that of distance depth + 1
+        // Looking backwards costs a look at each candidate, forwards four neighbours of
+        // each position of the level; a candidate stops at its first neighbour found.
+        backwards = backwards || unreached / 4 < counts.back();
+        std::atomic<std::uint64_t> total{0};
+        if (!backwards) {
+            parallelChunks(chunks, 1, threads, [&](std::uint64_t begin, std::uint64_t end) {
                 std::uint64_t local = 0;
                 std::uint64_t nb[4];
-                for (std::uint64_t w = begin; w < end; ++w) {
-                    for (std::uint64_t bits = level[w]; bits; bits &= bits - 1) {
-                        const int count = space.neighbours(w * 64 + static_cast<std::uint64_t>(std::countr_zero(bits)), nb);
-                        for (int k = 0; k < count; ++k) {
-                            const std::uint64_t bit = 1ull << (nb[k] % 64);
-                            std::atomic_ref<std::uint64_t> seen(reached[nb[k] / 64]);
-                            if (seen.load(std::memory_order_relaxed) & bit) continue;
-                            if (seen.fetch_or(bit, std::memory_order_relaxed) & bit) continue;
-                            std::atomic_ref<std::uint64_t>(next[nb[k] / 64]).fetch_or(bit, std::memory_order_relaxed);
-                            ++local;
-                        }
-                    }
-                }
-                found.fetch_add(local, std::memory_order_relaxed);
-            });
-        } else {
-            parallelChunks(words, chunk, threads, [&](std::uint64_t begin, std::uint64_t end) {
-                std::uint64_t local = 0;
-                std::uint64_t nb[4];
-                for (std::uint64_t w = begin; w < end; ++w) {
-                    std::uint64_t open = ~reached[w];
-                    if (w == words - 1 && size % 64) open &= (1ull << (size % 64)) - 1;
-                    std::uint64_t fresh = 0;
-                    for (; open; open &= open - 1) {
-                        const int bitIndex = std::countr_zero(open);
-                        const int count = space.neighbours(w * 64 + static_cast<std::uint64_t>(bitIndex), nb);
-                        for (int k = 0; k < count; ++k) {
-                            if (level[nb[k] / 64] & (1ull << (nb[k] % 64))) {
-                                fresh |= 1ull << bitIndex;
-                                break;
+                for (std::uint64_t c = begin; c < end; ++c) {
+                    if (!levelChunks[c]) continue;
+                    const std::uint64_t lastWord = std::min(entries.wordCount(), (c + 1) * kChunk);
+                    for (std::uint64_t w = c * kChunk; w < lastWord; ++w) {
+                        const std::uint64_t mine = fieldsEqual(entries.word(w).load(std::memory_order_relaxed), level);
+                        if (!mine) continue;
+                        for (std::uint64_t bits = mine; bits; bits &= bits - 1) {
+                            const std::uint64_t position = w * CensusEntries::kPerWord + static_cast<unsigned>(std::countr_zero(bits)) / 2;
+                            const int count = space.neighbours(position, nb);
+                            for (int k = 0; k < count; ++k) {
+                                const unsigned shift = CensusEntries::shiftOf(nb[k]);
+                                const std::atomic_ref<std::uint64_t> target = entries.word(nb[k] / CensusEntries::kPerWord);
+                                if ((target.load(std::memory_order_relaxed) >> shift) & 3) continue;
+                                // An unreached entry changes only to `found`, so or-ing it in is safe.
+                                if ((target.fetch_or(found << shift, std::memory_order_relaxed) >> shift) & 3) continue;
+                                ++local;
+                                const std::atomic_ref<std::uint8_t> flag(nextChunks[nb[k] / CensusEntries::kPerWord / kChunk]);
+                                if (!flag.load(std::memory_order_relaxed)) flag.store(1, std::memory_order_relaxed);
                             }
                         }
+                        entries.word(w).fetch_or(mine * 3, std::memory_order_relaxed);  // 1 or 2 becomes 3
                     }
-                    reached[w] |= fresh;
-                    next[w] = fresh;
-                    local += static_cast<std::uint64_t>(std::popcount(fresh));
                 }
-                found.fetch_add(local, std::memory_order_relaxed);
+                total.fetch_add(local, std::memory_order_relaxed);
             });
+            levelChunks.swap(nextChunks);
+            std::fill(nextChunks.begin(), nextChunks.end(), 0);
+        } else {
+            const int wantedParity = (parityOf(start / perOffset) + depth + 1) % 2;
+            for (std::uint64_t offset = 0; offset * perOffset < size; ++offset) {
+                if (parityOf(offset) != wantedParity) continue;
+                const std::uint64_t first = offset * perOffset, last = std::min(size, first + perOffset);
+                const std::uint64_t firstWord = first / CensusEntries::kPerWord;
+                const std::uint64_t words = (last + CensusEntries::kPerWord - 1) / CensusEntries::kPerWord - firstWord;
+                parallelChunks(words, kChunk, threads, [&](std::uint64_t begin, std::uint64_t end) {
+                    std::uint64_t local = 0;
+                    std::uint64_t nb[4];
+                    for (std::uint64_t w = firstWord + begin; w < firstWord + end; ++w) {
+                        const std::uint64_t old = entries.word(w).load(std::memory_order_relaxed);
+                        std::uint64_t fresh = 0;
+                        for (std::uint64_t open = fieldsEqual(old, 0) & fieldsWithin(w, first, last); open; open &= open - 1) {
+                            const auto bit = static_cast<unsigned>(std::countr_zero(open));
+                            const int count = space.neighbours(w * CensusEntries::kPerWord + bit / 2, nb);
+                            for (int k = 0; k < count; ++k) {
+                                if (entries.entry(nb[k]) == level) {
+                                    fresh |= 1ull << bit;
+                                    break;
+                                }
+                            }
+                        }
+                        if (!fresh) continue;
+                        // Other threads only read this word now; or-ing keeps that so even
+                        // where the word also holds the ends of two offset pairs.
+                        entries.word(w).fetch_or(fresh * found, std::memory_order_relaxed);
+                        local += static_cast<std::uint64_t>(std::popcount(fresh));
+                    }
+                    total.fetch_add(local, std::memory_order_relaxed);
+                });
+            }
         }
-        const std::uint64_t total = found.load();
-        if (total == 0) break;
-        counts.push_back(total);
-        unreached -= total;
-        level.swap(next);
-        std::fill(next.begin(), next.end(), 0);
-        if (progress) progress(static_cast<int>(counts.size() - 1), total, seconds());
+        const std::uint64_t levelSize = total.load();
+        if (levelSize == 0) break;
+        counts.push_back(levelSize);
+        unreached -= levelSize;
+        if (progress) progress(depth + 1, levelSize, seconds());
     }
     return counts;
 }

@@ -13,38 +13,54 @@ int selectBit(std::uint32_t mask, int k) {
     return std::min(std::countr_zero(mask), kSlotCount - 1);
 }
 
-// Mixed-radix Lehmer code of the first ten labels; the last two follow from the parity.
-std::uint64_t rankEven(const std::array<std::uint8_t, kSlotCount>& labels) {
-    std::uint32_t unused = 0xFFF;
-    std::uint64_t rank = 0;
+// The labels 0..11 as twelve 4-bit fields, in ascending order, and a one in every field.
+constexpr std::uint64_t kLabelFields = 0xBA9876543210;
+constexpr std::uint64_t kFieldOnes = 0x111111111111;
+
+// Mixed-radix Lehmer code of the first ten labels (labelAt(0..9)); the last two follow
+// from the parity. Each digit is the number of smaller labels not used yet: `smaller`
+// keeps that count for every label in a 4-bit field, so no bit counting is needed.
+template <class LabelAt>
+std::uint32_t rankFirstTen(LabelAt labelAt) {
+    std::uint64_t smaller = kLabelFields;
+    std::uint32_t rank = 0;
+#pragma GCC unroll 10
     for (int i = 0; i < 10; ++i) {
-        const std::uint32_t bit = 1u << labels[i];
-        rank = rank * static_cast<std::uint64_t>(kSlotCount - i) + static_cast<std::uint64_t>(std::popcount(unused & (bit - 1)));
-        unused &= ~bit;
+        const unsigned shift = 4u * labelAt(i);
+        rank = rank * static_cast<std::uint32_t>(kSlotCount - i) + static_cast<std::uint32_t>((smaller >> shift) & 15);
+        smaller -= kFieldOnes & ~((16ull << shift) - 1);  // one fewer below every larger label
     }
     return rank;
 }
 
-std::array<std::uint8_t, kSlotCount> unrankEven(std::uint64_t rank) {
-    std::array<int, 10> digits{};
+std::uint64_t rankEven(const std::array<std::uint8_t, kSlotCount>& labels) {
+    return rankFirstTen([&](int i) { return labels[i]; });
+}
+
+std::array<std::uint8_t, kSlotCount> unrankEven(std::uint32_t rank) {
+    std::array<std::uint32_t, 10> digits{};
+#pragma GCC unroll 10
     for (int i = 9; i >= 0; --i) {
-        const auto radix = static_cast<std::uint64_t>(kSlotCount - i);
-        digits[i] = static_cast<int>(rank % radix);
+        const auto radix = static_cast<std::uint32_t>(kSlotCount - i);
+        digits[i] = rank % radix;
         rank /= radix;
     }
+    // The unused labels in ascending order, one per 4-bit field; taking the k-th closes the gap.
+    std::uint64_t unused = kLabelFields;
     std::array<std::uint8_t, kSlotCount> labels{};
-    std::uint32_t unused = 0xFFF;
-    int parity = 0;
+    std::uint32_t parity = 0;
+#pragma GCC unroll 10
     for (int i = 0; i < 10; ++i) {
-        const int label = selectBit(unused, digits[i]);
-        labels[i] = static_cast<std::uint8_t>(label);
-        unused &= ~(1u << label);
+        const unsigned shift = 4u * digits[i];
+        labels[i] = static_cast<std::uint8_t>((unused >> shift) & 15);
+        const std::uint64_t below = (1ull << shift) - 1;
+        unused = (unused & below) | ((unused >> 4) & ~below);
         parity += digits[i];
     }
-    const int low = std::countr_zero(unused);
-    const int high = 31 - std::countl_zero(unused);
-    labels[10] = static_cast<std::uint8_t>(parity % 2 ? high : low);
-    labels[11] = static_cast<std::uint8_t>(parity % 2 ? low : high);
+    const auto low = static_cast<std::uint8_t>(unused & 15);
+    const auto high = static_cast<std::uint8_t>((unused >> 4) & 15);
+    labels[10] = parity % 2 ? high : low;
+    labels[11] = parity % 2 ? low : high;
     return labels;
 }
 
@@ -68,16 +84,34 @@ std::uint64_t NumberedSpace::indexOf(const CrossState& state) const {
 CrossState NumberedSpace::stateAt(std::uint64_t index) const {
     CrossState state;
     state.offset = static_cast<int>(index / kArrangements);
-    state.pieceAt = unrankEven(index % kArrangements);
+    state.pieceAt = unrankEven(static_cast<std::uint32_t>(index % kArrangements));
     if (geometry().oddOffset[state.offset]) std::swap(state.pieceAt[10], state.pieceAt[11]);
     return state;
 }
 
+NumberedSpace::NumberedSpace() {
+    const Geometry& g = geometry();
+    for (int o = 0; o < kOffsetCount; ++o)
+        for (int m = 0; m < kMoveCount; ++m) {
+            moves_[o][m].target = g.target[o][m];
+            if (g.target[o][m] < 0) continue;
+            for (int s = 0; s < kSlotCount; ++s) moves_[o][m].from[g.slotAfter[o][m][s]] = static_cast<std::uint8_t>(s);
+        }
+}
+
+// The census calls this for every position, so it ranks the moved arrangements straight
+// from the slot maps, without building the states.
 int NumberedSpace::neighbours(std::uint64_t index, std::uint64_t* out) const {
-    const CrossState state = stateAt(index);
+    const auto offset = static_cast<int>(index / kArrangements);
+    std::array<std::uint8_t, kSlotCount> labels = unrankEven(static_cast<std::uint32_t>(index % kArrangements));
+    if (geometry().oddOffset[offset]) std::swap(labels[10], labels[11]);
     int count = 0;
-    for (int m = 0; m < kMoveCount; ++m)
-        if (geometry().target[state.offset][m] >= 0) out[count++] = indexOf(movedState(state, m));
+    for (const Move& move : moves_[offset]) {
+        if (move.target < 0) continue;
+        // The last two labels never enter the rank, so the parity swap does not matter here.
+        const std::uint32_t rank = rankFirstTen([&](int i) { return labels[move.from[i]]; });
+        out[count++] = static_cast<std::uint64_t>(move.target) * kArrangements + rank;
+    }
     return count;
 }
 

@@ -11,7 +11,8 @@ namespace kova::solve {
 
 // Dense numberings of the positions of three puzzles built on the same moves, for the
 // breadth-first searches: every index in 0..size()-1 is one position, and neighbours()
-// lists the positions one legal move away.
+// lists the positions one legal move away. Indices are grouped by offset pair: index /
+// arrangements() is the pair (xOffset * 3 + yOffset).
 
 // The numbered puzzle: offset pair x the even permutations of twelve labels (the odd ones
 // cannot be reached; see Geometry::oddOffset). 9 x 12!/2 = 2 155 507 200 positions.
@@ -19,11 +20,23 @@ class NumberedSpace {
 public:
     static constexpr std::uint64_t kArrangements = 239500800;  // 12! / 2
 
+    NumberedSpace();
+
     std::uint64_t size() const { return kOffsetCount * kArrangements; }
+    std::uint64_t arrangements() const { return kArrangements; }
     // `state` must be reachable (the even parity of its offset pair).
     std::uint64_t indexOf(const CrossState& state) const;
     CrossState stateAt(std::uint64_t index) const;
     int neighbours(std::uint64_t index, std::uint64_t* out) const;
+
+private:
+    // Each move as the offset pair it leads to (-1 if refused) and, per slot after it, the
+    // slot its piece came from.
+    struct Move {
+        int target = -1;
+        std::array<std::uint8_t, kSlotCount> from{};
+    };
+    std::array<std::array<Move, kMoveCount>, kOffsetCount> moves_{};
 };
 
 // An abstraction of the numbered puzzle that follows only some pieces (the pattern) and
@@ -34,6 +47,7 @@ public:
 
     const std::vector<std::uint8_t>& pieces() const { return pieces_; }
     std::uint64_t size() const { return kOffsetCount * arrangements_; }
+    std::uint64_t arrangements() const { return arrangements_; }
     // The index of a full numbered position given as the slot of every piece.
     std::uint64_t indexOfSlots(int offset, const std::array<std::uint8_t, kSlotCount>& slotOf) const {
         std::uint32_t free = 0xFFF;
@@ -61,6 +75,7 @@ public:
     static constexpr std::uint64_t kArrangements = 369600;  // 220 * 84 * 20
 
     std::uint64_t size() const { return kOffsetCount * kArrangements; }
+    std::uint64_t arrangements() const { return kArrangements; }
     std::uint64_t indexOf(const CrossState& state) const;
     CrossState stateAt(std::uint64_t index) const;
     int neighbours(std::uint64_t index, std::uint64_t* out) const;
