@@ -1,7 +1,8 @@
 // A plain breadth-first search over every NUMEROS position, one byte each: the yardstick
 // that `kova-solve --census` is timed against (docs/kova-solve.md). It shares nothing with
 // the solver but the puzzle's own moves: its own slot maps, its own numbering, its own
-// loop. Built only with -DKOVA_PLAIN_BFS=ON, as build/kova-plain-bfs; it needs 2.1 GiB.
+// loop. Built only with -DKOVA_PLAIN_BFS=ON, as build/kova-plain-bfs, optimised for the
+// processor it is built on; it needs 2.1 GiB.
 //
 // The numbering: offset pair (x * 3 + y) times 12!/2, plus the Lehmer code of the pieces
 // in the first ten slots (slots in reading order); the last two pieces follow from the
@@ -13,9 +14,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "puzzle/board.h"
 #include "puzzle/layouts.h"
@@ -144,8 +148,13 @@ int main() {
     for (int s = 0; s < 12; ++s) start[s] = static_cast<std::uint8_t>(goal[cells[4][s].row][cells[4][s].col] - 1);
     findParities(start);
 
-    const std::uint64_t size = 9 * kPerOffset;
-    std::vector<std::uint8_t> depth(size, kNone);
+    const std::uint64_t size = 9 * kPerOffset;  // a multiple of 8
+    // The table in huge pages, as the census gets them: otherwise nearly every look-up
+    // would also miss the page tables.
+    auto* depth = static_cast<std::uint8_t*>(mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (depth == MAP_FAILED) return 1;
+    madvise(depth, size, MADV_HUGEPAGE);
+    std::memset(depth, kNone, size);
     depth[rankOf(4, start)] = 0;
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::uint64_t total = 0;
@@ -156,6 +165,16 @@ int main() {
             for (std::uint64_t begin; (begin = next.fetch_add(1 << 16)) < size;) {
                 const std::uint64_t end = std::min(size, begin + (1 << 16));
                 for (std::uint64_t i = begin; i < end; ++i) {
+                    if (i % 8 == 0) {
+                        // Eight entries at a time: skip them unless one of them is d.
+                        std::uint64_t eight;
+                        std::memcpy(&eight, depth + i, 8);
+                        const std::uint64_t x = eight ^ (0x0101010101010101ull * d);
+                        if (!((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull)) {
+                            i += 7;
+                            continue;
+                        }
+                    }
                     if (std::atomic_ref<std::uint8_t>(depth[i]).load(std::memory_order_relaxed) != d) continue;
                     ++local;
                     int o = 0;

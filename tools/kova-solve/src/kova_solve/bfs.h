@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "kova_solve/geometry.h"
+#include "kova_solve/spaces.h"
+
 namespace kova::solve {
 
 inline constexpr std::uint8_t kUnreached = 255;
@@ -93,6 +96,8 @@ public:
         return (word(position / kPerWord).load(std::memory_order_relaxed) >> shiftOf(position)) & 3;
     }
     static unsigned shiftOf(std::uint64_t position) { return static_cast<unsigned>(2 * (position % kPerWord)); }
+    // Asks for the word of `position` ahead of its use.
+    void prefetch(std::uint64_t position) const { __builtin_prefetch(words_ + position / kPerWord); }
 
 private:
     std::uint64_t* words_ = nullptr;
@@ -165,26 +170,36 @@ std::vector<std::uint64_t> census(const Space& space, std::uint64_t start, int t
         if (!backwards) {
             parallelChunks(chunks, 1, threads, [&](std::uint64_t begin, std::uint64_t end) {
                 std::uint64_t local = 0;
-                std::uint64_t nb[4];
+                std::uint64_t nb[CensusEntries::kPerWord * 4];
                 for (std::uint64_t c = begin; c < end; ++c) {
                     if (!levelChunks[c]) continue;
                     const std::uint64_t lastWord = std::min(entries.wordCount(), (c + 1) * kChunk);
                     for (std::uint64_t w = c * kChunk; w < lastWord; ++w) {
                         const std::uint64_t mine = fieldsEqual(entries.word(w).load(std::memory_order_relaxed), level);
                         if (!mine) continue;
+                        // All the neighbours first, their words asked for at once, so that
+                        // the memory fetches overlap.
+                        int listed = 0;
                         for (std::uint64_t bits = mine; bits; bits &= bits - 1) {
-                            const std::uint64_t position = w * CensusEntries::kPerWord + static_cast<unsigned>(std::countr_zero(bits)) / 2;
-                            const int count = space.neighbours(position, nb);
-                            for (int k = 0; k < count; ++k) {
-                                const unsigned shift = CensusEntries::shiftOf(nb[k]);
-                                const std::atomic_ref<std::uint64_t> target = entries.word(nb[k] / CensusEntries::kPerWord);
-                                if ((target.load(std::memory_order_relaxed) >> shift) & 3) continue;
-                                // An unreached entry changes only to `found`, so or-ing it in is safe.
-                                if ((target.fetch_or(found << shift, std::memory_order_relaxed) >> shift) & 3) continue;
-                                ++local;
-                                const std::atomic_ref<std::uint8_t> flag(nextChunks[nb[k] / CensusEntries::kPerWord / kChunk]);
-                                if (!flag.load(std::memory_order_relaxed)) flag.store(1, std::memory_order_relaxed);
+                            const Unranked position = space.unrank(w * CensusEntries::kPerWord + static_cast<unsigned>(std::countr_zero(bits)) / 2);
+                            for (int m = 0; m < kMoveCount; ++m) {
+                                const std::uint64_t next = space.neighbour(position, m);
+                                if (next == kNoNeighbour) continue;
+                                entries.prefetch(next);
+                                nb[listed++] = next;
                             }
+                        }
+                        for (int k = 0; k < listed; ++k) {
+                            const unsigned shift = CensusEntries::shiftOf(nb[k]);
+                            const std::atomic_ref<std::uint64_t> target = entries.word(nb[k] / CensusEntries::kPerWord);
+                            if ((target.load(std::memory_order_relaxed) >> shift) & 3) continue;
+                            // An unreached entry changes only to `found`, so setting that bit
+                            // is safe, and whoever sets it first has found the position.
+                            const std::uint64_t bit = found << shift;
+                            if (target.fetch_or(bit, std::memory_order_relaxed) & bit) continue;
+                            ++local;
+                            const std::atomic_ref<std::uint8_t> flag(nextChunks[nb[k] / CensusEntries::kPerWord / kChunk]);
+                            if (!flag.load(std::memory_order_relaxed)) flag.store(1, std::memory_order_relaxed);
                         }
                         entries.word(w).fetch_or(mine * 3, std::memory_order_relaxed);  // 1 or 2 becomes 3
                     }
@@ -202,19 +217,38 @@ std::vector<std::uint64_t> census(const Space& space, std::uint64_t start, int t
                 const std::uint64_t words = (last + CensusEntries::kPerWord - 1) / CensusEntries::kPerWord - firstWord;
                 parallelChunks(words, kChunk, threads, [&](std::uint64_t begin, std::uint64_t end) {
                     std::uint64_t local = 0;
-                    std::uint64_t nb[4];
+                    std::uint64_t nb[CensusEntries::kPerWord];
+                    std::uint8_t fieldOf[CensusEntries::kPerWord];
+                    Unranked position[CensusEntries::kPerWord];
                     for (std::uint64_t w = firstWord + begin; w < firstWord + end; ++w) {
                         const std::uint64_t old = entries.word(w).load(std::memory_order_relaxed);
+                        const std::uint64_t open = fieldsEqual(old, 0) & fieldsWithin(w, first, last);
+                        if (!open) continue;
+                        // Move by move, each candidate not found yet ranks its neighbour and
+                        // asks for its word; then those words are read. So a candidate stops
+                        // at its first neighbour in the level, and the fetches overlap.
+                        int candidates = 0;
+                        for (std::uint64_t bits = open; bits; bits &= bits - 1, ++candidates) {
+                            const auto bit = static_cast<unsigned>(std::countr_zero(bits));
+                            fieldOf[candidates] = static_cast<std::uint8_t>(bit);
+                            position[candidates] = space.unrank(w * CensusEntries::kPerWord + bit / 2);
+                        }
                         std::uint64_t fresh = 0;
-                        for (std::uint64_t open = fieldsEqual(old, 0) & fieldsWithin(w, first, last); open; open &= open - 1) {
-                            const auto bit = static_cast<unsigned>(std::countr_zero(open));
-                            const int count = space.neighbours(w * CensusEntries::kPerWord + bit / 2, nb);
-                            for (int k = 0; k < count; ++k) {
-                                if (entries.entry(nb[k]) == level) {
-                                    fresh |= 1ull << bit;
-                                    break;
-                                }
+                        for (int m = 0; m < kMoveCount && candidates > 0; ++m) {
+                            for (int c = 0; c < candidates; ++c) {
+                                nb[c] = space.neighbour(position[c], m);
+                                if (nb[c] != kNoNeighbour) entries.prefetch(nb[c]);
                             }
+                            int left = 0;
+                            for (int c = 0; c < candidates; ++c) {
+                                if (nb[c] != kNoNeighbour && entries.entry(nb[c]) == level) {
+                                    fresh |= 1ull << fieldOf[c];
+                                    continue;
+                                }
+                                fieldOf[left] = fieldOf[c];
+                                position[left++] = position[c];
+                            }
+                            candidates = left;
                         }
                         if (!fresh) continue;
                         // Other threads only read this word now; or-ing keeps that so even

@@ -13,55 +13,8 @@ int selectBit(std::uint32_t mask, int k) {
     return std::min(std::countr_zero(mask), kSlotCount - 1);
 }
 
-// The labels 0..11 as twelve 4-bit fields, in ascending order, and a one in every field.
-constexpr std::uint64_t kLabelFields = 0xBA9876543210;
-constexpr std::uint64_t kFieldOnes = 0x111111111111;
-
-// Mixed-radix Lehmer code of the first ten labels (labelAt(0..9)); the last two follow
-// from the parity. Each digit is the number of smaller labels not used yet: `smaller`
-// keeps that count for every label in a 4-bit field, so no bit counting is needed.
-template <class LabelAt>
-std::uint32_t rankFirstTen(LabelAt labelAt) {
-    std::uint64_t smaller = kLabelFields;
-    std::uint32_t rank = 0;
-#pragma GCC unroll 10
-    for (int i = 0; i < 10; ++i) {
-        const unsigned shift = 4u * labelAt(i);
-        rank = rank * static_cast<std::uint32_t>(kSlotCount - i) + static_cast<std::uint32_t>((smaller >> shift) & 15);
-        smaller -= kFieldOnes & ~((16ull << shift) - 1);  // one fewer below every larger label
-    }
-    return rank;
-}
-
 std::uint64_t rankEven(const std::array<std::uint8_t, kSlotCount>& labels) {
-    return rankFirstTen([&](int i) { return labels[i]; });
-}
-
-std::array<std::uint8_t, kSlotCount> unrankEven(std::uint32_t rank) {
-    std::array<std::uint32_t, 10> digits{};
-#pragma GCC unroll 10
-    for (int i = 9; i >= 0; --i) {
-        const auto radix = static_cast<std::uint32_t>(kSlotCount - i);
-        digits[i] = rank % radix;
-        rank /= radix;
-    }
-    // The unused labels in ascending order, one per 4-bit field; taking the k-th closes the gap.
-    std::uint64_t unused = kLabelFields;
-    std::array<std::uint8_t, kSlotCount> labels{};
-    std::uint32_t parity = 0;
-#pragma GCC unroll 10
-    for (int i = 0; i < 10; ++i) {
-        const unsigned shift = 4u * digits[i];
-        labels[i] = static_cast<std::uint8_t>((unused >> shift) & 15);
-        const std::uint64_t below = (1ull << shift) - 1;
-        unused = (unused & below) | ((unused >> 4) & ~below);
-        parity += digits[i];
-    }
-    const auto low = static_cast<std::uint8_t>(unused & 15);
-    const auto high = static_cast<std::uint8_t>((unused >> 4) & 15);
-    labels[10] = parity % 2 ? high : low;
-    labels[11] = parity % 2 ? low : high;
-    return labels;
+    return numbered_rank::rankFirstTen([&](int i) { return labels[i]; });
 }
 
 constexpr std::uint64_t choose(int n, int k) {
@@ -84,35 +37,20 @@ std::uint64_t NumberedSpace::indexOf(const CrossState& state) const {
 CrossState NumberedSpace::stateAt(std::uint64_t index) const {
     CrossState state;
     state.offset = static_cast<int>(index / kArrangements);
-    state.pieceAt = unrankEven(static_cast<std::uint32_t>(index % kArrangements));
+    state.pieceAt = numbered_rank::unrankEven(static_cast<std::uint32_t>(index % kArrangements));
     if (geometry().oddOffset[state.offset]) std::swap(state.pieceAt[10], state.pieceAt[11]);
     return state;
 }
 
 NumberedSpace::NumberedSpace() {
     const Geometry& g = geometry();
+    odd_ = g.oddOffset;
     for (int o = 0; o < kOffsetCount; ++o)
         for (int m = 0; m < kMoveCount; ++m) {
             moves_[o][m].target = g.target[o][m];
             if (g.target[o][m] < 0) continue;
             for (int s = 0; s < kSlotCount; ++s) moves_[o][m].from[g.slotAfter[o][m][s]] = static_cast<std::uint8_t>(s);
         }
-}
-
-// The census calls this for every position, so it ranks the moved arrangements straight
-// from the slot maps, without building the states.
-int NumberedSpace::neighbours(std::uint64_t index, std::uint64_t* out) const {
-    const auto offset = static_cast<int>(index / kArrangements);
-    std::array<std::uint8_t, kSlotCount> labels = unrankEven(static_cast<std::uint32_t>(index % kArrangements));
-    if (geometry().oddOffset[offset]) std::swap(labels[10], labels[11]);
-    int count = 0;
-    for (const Move& move : moves_[offset]) {
-        if (move.target < 0) continue;
-        // The last two labels never enter the rank, so the parity swap does not matter here.
-        const std::uint32_t rank = rankFirstTen([&](int i) { return labels[move.from[i]]; });
-        out[count++] = static_cast<std::uint64_t>(move.target) * kArrangements + rank;
-    }
-    return count;
 }
 
 PatternSpace::PatternSpace(std::vector<std::uint8_t> pieces) : pieces_(std::move(pieces)) {
@@ -126,8 +64,9 @@ std::uint64_t PatternSpace::goalIndex() const {
     return indexOfSlots(kCentredOffset, slotOf);
 }
 
-int PatternSpace::neighbours(std::uint64_t index, std::uint64_t* out) const {
-    const int offset = static_cast<int>(index / arrangements_);
+Unranked PatternSpace::unrank(std::uint64_t index) const {
+    Unranked position;
+    position.offset = static_cast<int>(index / arrangements_);
     std::uint64_t rank = index % arrangements_;
     const std::size_t k = pieces_.size();
     std::array<int, kSlotCount> digits{};
@@ -136,28 +75,27 @@ int PatternSpace::neighbours(std::uint64_t index, std::uint64_t* out) const {
         digits[i] = static_cast<int>(rank % radix);
         rank /= radix;
     }
-    std::array<std::uint8_t, kSlotCount> slots{};
     std::uint32_t free = 0xFFF;
     for (std::size_t i = 0; i < k; ++i) {
         const int slot = selectBit(free, digits[i]);
-        slots[i] = static_cast<std::uint8_t>(slot);
+        position.entries[i] = static_cast<std::uint8_t>(slot);
         free &= ~(1u << slot);
     }
+    return position;
+}
+
+std::uint64_t PatternSpace::neighbour(const Unranked& position, int move) const {
     const Geometry& g = geometry();
-    int count = 0;
-    for (int m = 0; m < kMoveCount; ++m) {
-        const int to = g.target[offset][m];
-        if (to < 0) continue;
-        std::uint32_t unused = 0xFFF;
-        std::uint64_t next = 0;
-        for (std::size_t i = 0; i < k; ++i) {
-            const std::uint32_t bit = 1u << g.slotAfter[offset][m][slots[i]];
-            next = next * (kSlotCount - i) + static_cast<std::uint64_t>(std::popcount(unused & (bit - 1)));
-            unused &= ~bit;
-        }
-        out[count++] = static_cast<std::uint64_t>(to) * arrangements_ + next;
+    const int to = g.target[position.offset][move];
+    if (to < 0) return kNoNeighbour;
+    std::uint32_t unused = 0xFFF;
+    std::uint64_t next = 0;
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        const std::uint32_t bit = 1u << g.slotAfter[position.offset][move][position.entries[i]];
+        next = next * (kSlotCount - i) + static_cast<std::uint64_t>(std::popcount(unused & (bit - 1)));
+        unused &= ~bit;
     }
-    return count;
+    return static_cast<std::uint64_t>(to) * arrangements_ + next;
 }
 
 // Groups 0, 1 and 2 in turn choose three of the slots that the earlier groups left
@@ -209,12 +147,34 @@ CrossState ColourSpace::stateAt(std::uint64_t index) const {
     return state;
 }
 
-int ColourSpace::neighbours(std::uint64_t index, std::uint64_t* out) const {
+Unranked ColourSpace::unrank(std::uint64_t index) const {
     const CrossState state = stateAt(index);
+    return Unranked{state.offset, state.pieceAt};
+}
+
+std::uint64_t ColourSpace::neighbour(const Unranked& position, int move) const {
+    if (geometry().target[position.offset][move] < 0) return kNoNeighbour;
+    return indexOf(movedState(CrossState{position.offset, position.entries}, move));
+}
+
+namespace {
+
+// All the neighbours of `index` into `out` (up to four), from unrank() and neighbour().
+template <class Space>
+int listNeighbours(const Space& space, std::uint64_t index, std::uint64_t* out) {
+    const Unranked position = space.unrank(index);
     int count = 0;
-    for (int m = 0; m < kMoveCount; ++m)
-        if (geometry().target[state.offset][m] >= 0) out[count++] = indexOf(movedState(state, m));
+    for (int m = 0; m < kMoveCount; ++m) {
+        const std::uint64_t next = space.neighbour(position, m);
+        if (next != kNoNeighbour) out[count++] = next;
+    }
     return count;
 }
+
+}  // namespace
+
+int NumberedSpace::neighbours(std::uint64_t index, std::uint64_t* out) const { return listNeighbours(*this, index, out); }
+int PatternSpace::neighbours(std::uint64_t index, std::uint64_t* out) const { return listNeighbours(*this, index, out); }
+int ColourSpace::neighbours(std::uint64_t index, std::uint64_t* out) const { return listNeighbours(*this, index, out); }
 
 }  // namespace kova::solve

@@ -12,7 +12,19 @@ namespace kova::solve {
 // Dense numberings of the positions of three puzzles built on the same moves, for the
 // breadth-first searches: every index in 0..size()-1 is one position, and neighbours()
 // lists the positions one legal move away. Indices are grouped by offset pair: index /
-// arrangements() is the pair (xOffset * 3 + yOffset).
+// arrangements() is the pair (xOffset * 3 + yOffset). unrank() takes a position apart once
+// and neighbour() then ranks the position one move away, move by move, so that a search
+// can stop at the first neighbour it wants.
+
+// A position taken apart: its offset pair and twelve small numbers whose meaning is the
+// space's own.
+struct Unranked {
+    int offset = 0;
+    std::array<std::uint8_t, kSlotCount> entries{};
+};
+
+// neighbour() of a move that the legality rule refuses.
+inline constexpr std::uint64_t kNoNeighbour = ~0ull;
 
 // The numbered puzzle: offset pair x the even permutations of twelve labels (the odd ones
 // cannot be reached; see Geometry::oddOffset). 9 x 12!/2 = 2 155 507 200 positions.
@@ -27,6 +39,9 @@ public:
     // `state` must be reachable (the even parity of its offset pair).
     std::uint64_t indexOf(const CrossState& state) const;
     CrossState stateAt(std::uint64_t index) const;
+    // The labels in the slots.
+    Unranked unrank(std::uint64_t index) const;
+    std::uint64_t neighbour(const Unranked& position, int move) const;
     int neighbours(std::uint64_t index, std::uint64_t* out) const;
 
 private:
@@ -37,7 +52,78 @@ private:
         std::array<std::uint8_t, kSlotCount> from{};
     };
     std::array<std::array<Move, kMoveCount>, kOffsetCount> moves_{};
+    std::array<bool, kOffsetCount> odd_{};  // Geometry::oddOffset
 };
+
+// The numbered arrangements' ranks, inline for the census's inner loops.
+namespace numbered_rank {
+
+// The labels 0..11 as twelve 4-bit fields, in ascending order, and a one in every field.
+inline constexpr std::uint64_t kLabelFields = 0xBA9876543210;
+inline constexpr std::uint64_t kFieldOnes = 0x111111111111;
+
+// Mixed-radix Lehmer code of the first ten labels (labelAt(0..9)); the last two follow
+// from the parity. Each digit is the number of smaller labels not used yet: `smaller`
+// keeps that count for every label in a 4-bit field, so no bit counting is needed.
+template <class LabelAt>
+inline std::uint32_t rankFirstTen(LabelAt labelAt) {
+    std::uint64_t smaller = kLabelFields;
+    std::uint32_t rank = 0;
+#pragma GCC unroll 10
+    for (int i = 0; i < 10; ++i) {
+        const unsigned shift = 4u * labelAt(i);
+        rank = rank * static_cast<std::uint32_t>(kSlotCount - i) + static_cast<std::uint32_t>((smaller >> shift) & 15);
+        smaller -= kFieldOnes & ~((16ull << shift) - 1);  // one fewer below every larger label
+    }
+    return rank;
+}
+
+inline std::array<std::uint8_t, kSlotCount> unrankEven(std::uint32_t rank) {
+    std::array<std::uint32_t, 10> digits{};
+#pragma GCC unroll 10
+    for (int i = 9; i >= 0; --i) {
+        const auto radix = static_cast<std::uint32_t>(kSlotCount - i);
+        digits[i] = rank % radix;
+        rank /= radix;
+    }
+    // The unused labels in ascending order, one per 4-bit field; taking the k-th closes the gap.
+    std::uint64_t unused = kLabelFields;
+    std::array<std::uint8_t, kSlotCount> labels{};
+    std::uint32_t parity = 0;
+#pragma GCC unroll 10
+    for (int i = 0; i < 10; ++i) {
+        const unsigned shift = 4u * digits[i];
+        labels[i] = static_cast<std::uint8_t>((unused >> shift) & 15);
+        const std::uint64_t below = (1ull << shift) - 1;
+        unused = (unused & below) | ((unused >> 4) & ~below);
+        parity += digits[i];
+    }
+    const auto low = static_cast<std::uint8_t>(unused & 15);
+    const auto high = static_cast<std::uint8_t>((unused >> 4) & 15);
+    labels[10] = parity % 2 ? high : low;
+    labels[11] = parity % 2 ? low : high;
+    return labels;
+}
+
+}  // namespace numbered_rank
+
+inline Unranked NumberedSpace::unrank(std::uint64_t index) const {
+    Unranked position;
+    position.offset = static_cast<int>(index / kArrangements);
+    position.entries = numbered_rank::unrankEven(static_cast<std::uint32_t>(index % kArrangements));
+    if (odd_[position.offset]) std::swap(position.entries[10], position.entries[11]);
+    return position;
+}
+
+// The census calls this four times for nearly every position, so it ranks the moved
+// arrangement straight from the slot map, without building it.
+inline std::uint64_t NumberedSpace::neighbour(const Unranked& position, int move) const {
+    const Move& step = moves_[position.offset][move];
+    if (step.target < 0) return kNoNeighbour;
+    // The last two labels never enter the rank, so the parity swap does not matter here.
+    const std::uint32_t rank = numbered_rank::rankFirstTen([&](int i) { return position.entries[step.from[i]]; });
+    return static_cast<std::uint64_t>(step.target) * kArrangements + rank;
+}
 
 // An abstraction of the numbered puzzle that follows only some pieces (the pattern) and
 // takes the others as alike: offset pair x the slots of the pattern pieces, in order.
@@ -60,6 +146,9 @@ public:
         return static_cast<std::uint64_t>(offset) * arrangements_ + rank;
     }
     std::uint64_t goalIndex() const;
+    // The slots of the pattern pieces, in order.
+    Unranked unrank(std::uint64_t index) const;
+    std::uint64_t neighbour(const Unranked& position, int move) const;
     int neighbours(std::uint64_t index, std::uint64_t* out) const;
 
 private:
@@ -78,6 +167,9 @@ public:
     std::uint64_t arrangements() const { return kArrangements; }
     std::uint64_t indexOf(const CrossState& state) const;
     CrossState stateAt(std::uint64_t index) const;
+    // The groups in the slots.
+    Unranked unrank(std::uint64_t index) const;
+    std::uint64_t neighbour(const Unranked& position, int move) const;
     int neighbours(std::uint64_t index, std::uint64_t* out) const;
 };
 
