@@ -9,8 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "kova_solve/geometry.h"
-#include "kova_solve/spaces.h"
+#include "solve/atomic_ref.h"
+#include "solve/geometry.h"
+#include "solve/spaces.h"
 
 namespace kova::solve {
 

@@ -1,4 +1,4 @@
-#include "kova_solve/bfs.h"
+#include "solve/bfs.h"
 
 #include <cstdlib>
 #include <new>
@@ -10,8 +10,12 @@
 namespace kova::solve {
 
 int workerCount() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return 1;  // a browser build without threads: the work runs where it is asked for
+#else
     const unsigned count = std::thread::hardware_concurrency();
     return static_cast<int>(std::clamp(count, 1u, 64u));
+#endif
 }
 
 CensusEntries::CensusEntries(std::uint64_t positions) : wordCount_((positions + kPerWord - 1) / kPerWord) {
