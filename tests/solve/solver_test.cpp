@@ -83,20 +83,26 @@ TEST(KovaSolveSolver, RoundTripsOfRandomSequences) {
 }
 
 // The census and the distance table are two searches; they must agree on a small space,
-// and the census must switch to its backward levels without losing positions.
+// and the census must switch to its backward levels without losing positions. From the
+// goal and from a position one move away, since the backward levels look only at the
+// offset pairs of one parity, which depends on the start's.
 TEST(KovaSolveCensus, AgreesWithTheDistanceTable) {
     const PatternSpace space({0, 5, 11});
-    const std::vector<std::uint8_t> table = distanceTable(space, space.goalIndex(), 3);
-    std::vector<std::uint64_t> histogram;
-    for (std::uint8_t d : table) {
-        ASSERT_NE(d, kUnreached);
-        if (d >= histogram.size()) histogram.resize(d + 1u);
-        ++histogram[d];
+    std::uint64_t oneMoveAway[4];
+    space.neighbours(space.goalIndex(), oneMoveAway);
+    for (const std::uint64_t start : {space.goalIndex(), oneMoveAway[0]}) {
+        const std::vector<std::uint8_t> table = distanceTable(space, start, 3);
+        std::vector<std::uint64_t> histogram;
+        for (std::uint8_t d : table) {
+            ASSERT_NE(d, kUnreached);
+            if (d >= histogram.size()) histogram.resize(d + 1u);
+            ++histogram[d];
+        }
+        int levels = 0;
+        const auto counts = census(space, start, 3, [&](int, std::uint64_t, double) { ++levels; });
+        EXPECT_EQ(counts, histogram) << "from " << start;
+        EXPECT_EQ(levels, static_cast<int>(counts.size()));
     }
-    int levels = 0;
-    const auto counts = census(space, space.goalIndex(), 3, [&](int, std::uint64_t, double) { ++levels; });
-    EXPECT_EQ(counts, histogram);
-    EXPECT_EQ(levels, static_cast<int>(counts.size()));
 }
 
 // Every grouped arrangement at every offset pair is reachable, at most 32 moves away.
