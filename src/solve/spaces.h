@@ -79,12 +79,16 @@ inline std::uint32_t rankFirstTen(LabelAt labelAt) {
 }
 
 inline std::array<std::uint8_t, kSlotCount> unrankEven(std::uint32_t rank) {
+    // The digits in two halves (radices 12..8 and 7..3), which divide independently.
     std::array<std::uint32_t, 10> digits{};
-#pragma GCC unroll 10
-    for (int i = 9; i >= 0; --i) {
+    std::uint32_t head = rank / 2520, tail = rank % 2520;
+#pragma GCC unroll 5
+    for (int i = 4; i >= 0; --i) {
         const auto radix = static_cast<std::uint32_t>(kSlotCount - i);
-        digits[i] = rank % radix;
-        rank /= radix;
+        digits[i] = head % radix;
+        head /= radix;
+        digits[i + 5] = tail % (radix - 5);
+        tail /= radix - 5;
     }
     // The unused labels in ascending order, one per 4-bit field; taking the k-th closes the gap.
     std::uint64_t unused = kLabelFields;
