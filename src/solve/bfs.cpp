@@ -18,20 +18,25 @@ int workerCount() {
 #endif
 }
 
+namespace {
+
+std::size_t byteCount(std::uint64_t words) { return static_cast<std::size_t>(std::max<std::uint64_t>(1, words) * sizeof(std::uint64_t)); }
+
+}  // namespace
+
 CensusEntries::CensusEntries(std::uint64_t positions) : wordCount_((positions + kPerWord - 1) / kPerWord) {
-    const std::size_t bytes = std::max<std::size_t>(1, wordCount_) * sizeof(std::uint64_t);
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* memory = mmap(nullptr, byteCount(wordCount_), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory != MAP_FAILED) {
 #ifdef MADV_HUGEPAGE
-        madvise(memory, bytes, MADV_HUGEPAGE);  // a hint: without it the census is only slower
+        madvise(memory, byteCount(wordCount_), MADV_HUGEPAGE);  // a hint: without it the census is only slower
 #endif
         words_ = static_cast<std::uint64_t*>(memory);
         mapped_ = true;
     }
 #endif
     if (!words_) {
-        words_ = static_cast<std::uint64_t*>(std::calloc(wordCount_ ? wordCount_ : 1, sizeof(std::uint64_t)));
+        words_ = static_cast<std::uint64_t*>(std::calloc(byteCount(wordCount_), 1));
         if (!words_) throw std::bad_alloc();
     }
     // The fields past the last position read "done", so no pass ever looks at them.
@@ -41,7 +46,7 @@ CensusEntries::CensusEntries(std::uint64_t positions) : wordCount_((positions + 
 CensusEntries::~CensusEntries() {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     if (mapped_) {
-        munmap(words_, std::max<std::uint64_t>(1, wordCount_) * sizeof(std::uint64_t));
+        munmap(words_, byteCount(wordCount_));
         return;
     }
 #endif
