@@ -137,7 +137,7 @@ inline std::uint64_t fieldsWithin(std::uint64_t w, std::uint64_t begin, std::uin
 // words. Which positions can be one move further: every move shifts one arm by one cell,
 // so it changes the parity of xOffset + yOffset; the positions at distance d + 1 lie at
 // the offset pairs of the other parity from those at distance d. A level found that way is
-// not marked done, and needs not be: a position two levels back keeps the label of the
+// not marked done, and need not be: a position two levels back keeps the label of the
 // current level, but it is never the neighbour of an unreached position.
 template <class Space>
 std::vector<std::uint64_t> census(const Space& space, std::uint64_t start, int threads, const CensusProgress& progress) {
