@@ -131,6 +131,10 @@ TEST(KovaSolveCommand, ErrorsAndUsage) {
          1, "(entrada est\u00e1ndar), l\u00ednea 4: la pieza 01 aparece"},
         {{"--grid", "/nonexistent/kova-grid"}, "", 1, "no se puede leer \u00ab/nonexistent/kova-grid\u00bb"},
         {{"--file", "-"}, "", 1, "no hay ning\u00fan registro"},
+        // An empty name is a file name that cannot be read, not a missing argument.
+        {{"--file", ""}, "", 1, "no se puede leer \u00ab\u00bb: No such file or directory"},
+        {{"--grid", ""}, "", 1, "no se puede leer \u00ab\u00bb: No such file or directory"},
+        {{"--file", "", "x+"}, "", 2, "no se pueden combinar"},
         {{}, "", 2, "no se ha dado ning\u00fan movimiento"},
         {{"--bogus"}, "", 2, "opci\u00f3n desconocida \u00ab--bogus\u00bb"},
         {{"--grid"}, "", 2, "falta el nombre del archivo tras --grid"},

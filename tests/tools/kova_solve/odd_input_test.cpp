@@ -27,18 +27,22 @@ struct ProcessRun {
     long peakKiB = 0;
 };
 
-// Runs the built kova-solve with `args`, standard input from `input` (a path), and a
-// cache of its own; stops it after 60 s.
-ProcessRun runKovaSolve(const std::vector<std::string>& args, const std::string& input, const std::string& cache) {
+// Runs the built kova-solve with `args`, standard input from `input` (a path), standard
+// output to `output` (a path, or closed when null) and a cache of its own; stops it after 60 s.
+ProcessRun runKovaSolve(const std::vector<std::string>& args, const std::string& input, const std::string& cache,
+                        const char* output = "/dev/null") {
     const std::string errFile = cache + "/stderr.txt";
     const pid_t child = fork();
     if (child == 0) {
         const int in = open(input.c_str(), O_RDONLY);
         const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int out = open("/dev/null", O_WRONLY);
-        if (in < 0 || err < 0 || out < 0) _exit(120);
+        const int out = output ? open(output, O_WRONLY) : -1;
+        if (in < 0 || err < 0 || (output && out < 0)) _exit(120);
         dup2(in, 0);
-        dup2(out, 1);
+        if (output)
+            dup2(out, 1);
+        else
+            close(1);
         dup2(err, 2);
         setenv("XDG_CACHE_HOME", cache.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(KOVA_SOLVE_BINARY)};
@@ -111,4 +115,27 @@ TEST(KovaSolveOddInput, ErrorLineAndBoundedMemory) {
         EXPECT_LT(run.peakKiB, 100 * 1024) << what;
     }
     writer.join();
+}
+
+// Output that cannot be written (a full disk, a closed standard output) is an error, not
+// a success.
+TEST(KovaSolveOddInput, UnwritableOutputFails) {
+    const TempDirectory directory;
+    const std::string here = directory.path.string();
+    const struct {
+        std::vector<std::string> args;
+        const char* output;
+    } cases[] = {
+        {{"--help"}, "/dev/full"},
+        {{"--version"}, "/dev/full"},
+        {{"--help"}, nullptr},
+        {{"--version"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const ProcessRun run = runKovaSolve(c.args, "/dev/null", here, c.output);
+        const std::string what = c.args[0] + " > " + (c.output ? c.output : "(closed)");
+        EXPECT_EQ(run.status, 1) << what << ": " << run.err;
+        EXPECT_TRUE(run.err.starts_with("kova-solve: no se puede escribir la salida: ")) << what << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << what << ": " << run.err;
+    }
 }
