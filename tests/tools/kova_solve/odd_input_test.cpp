@@ -28,9 +28,10 @@ struct ProcessRun {
 };
 
 // Runs the built kova-solve with `args`, standard input from `input` (a path), standard
-// output to `output` (a path, or closed when null) and a cache of its own; stops it after 60 s.
+// output to `output` (a path, or closed when null), a cache of its own and files no larger
+// than `fileSizeLimit` bytes; stops it after 60 s.
 ProcessRun runKovaSolve(const std::vector<std::string>& args, const std::string& input, const std::string& cache,
-                        const char* output = "/dev/null") {
+                        const char* output = "/dev/null", rlim_t fileSizeLimit = RLIM_INFINITY) {
     const std::string errFile = cache + "/stderr.txt";
     const pid_t child = fork();
     if (child == 0) {
@@ -45,6 +46,8 @@ ProcessRun runKovaSolve(const std::vector<std::string>& args, const std::string&
             close(1);
         dup2(err, 2);
         setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        if (fileSizeLimit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(122);
         std::vector<char*> argv{const_cast<char*>(KOVA_SOLVE_BINARY)};
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
@@ -138,4 +141,17 @@ TEST(KovaSolveOddInput, UnwritableOutputFails) {
         EXPECT_TRUE(run.err.starts_with("kova-solve: no se puede escribir la salida: ")) << what << ": " << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << what << ": " << run.err;
     }
+}
+
+// A table that the file size limit cuts short is not stored, and leaves nothing behind;
+// the tool still answers from the table it built.
+TEST(KovaSolveOddInput, FileSizeLimitOnTheCache) {
+    const TempDirectory directory;
+    const std::string here = directory.path.string();
+    const ProcessRun run = runKovaSolve({"--colours", "x+"}, "/dev/null", here, "/dev/null", 1 << 20);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("no se pudo guardar la tabla colores"), std::string::npos) << run.err;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(here))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    EXPECT_FALSE(std::filesystem::exists(here + "/kova/colores.tbl"));
 }
