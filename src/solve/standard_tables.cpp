@@ -25,6 +25,7 @@ std::optional<TableBytes> cachedTable(const TableJob& job, std::uint64_t size, T
     const std::filesystem::path directory = cacheDirectory();
     const std::filesystem::path file = directory.empty() ? std::filesystem::path() : directory / (job.name + ".tbl");
     if (!file.empty()) {
+        removeStaleTemporaries(directory);
         events.loading(job, file);
         if (auto table = loadTable(file, job.name, size)) return std::move(*table);
     }

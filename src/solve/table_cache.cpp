@@ -1,6 +1,7 @@
 #include "solve/table_cache.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -69,9 +71,12 @@ std::filesystem::path checkedFile(const std::filesystem::path& file) {
     return checked;
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp";
+constexpr std::string_view kProbePrefix = ".probe";
+
 std::filesystem::path temporaryFor(const std::filesystem::path& file) {
     std::filesystem::path temporary = file;
-    temporary += ".tmp" + std::to_string(::getpid());
+    temporary += std::string(kTemporaryMark) + std::to_string(::getpid());
     return temporary;
 }
 
@@ -99,6 +104,57 @@ int openRegular(const std::filesystem::path& file, struct stat& status) {
     return fd;
 }
 
+// A file written whole before it takes its name. Where the system allows it, it has no
+// name at all until then, so a run that ends part way (a signal, a crash) leaves nothing
+// behind; elsewhere it is written under NAME.tmpPID, which a later run removes once that
+// process is gone (removeStaleTemporaries).
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::filesystem::path& file) : file_(file), temporary_(temporaryFor(file)) {
+#ifdef O_TMPFILE
+        if (::access("/proc/self/fd", X_OK) == 0)
+            fd_ = ::open(file.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+        unnamed_ = fd_ >= 0;
+#endif
+        if (fd_ < 0) {
+            fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+            temporaryNamed_ = fd_ >= 0;
+        }
+    }
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (temporaryNamed_) ::unlink(temporary_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int fd() const { return fd_; }
+
+    // Closes the file and puts it in place of `file`; false when it could not be.
+    bool publish() {
+        if (fd_ < 0) return false;
+        if (unnamed_) {
+            // The name first, then the rename over the old file: the two steps of the other way.
+            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+            ::unlink(temporary_.c_str());  // a leftover of an earlier process of this number
+            temporaryNamed_ = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        }
+        // A failing close can mean the data never reached the file.
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        if (!closed || !temporaryNamed_ || ::rename(temporary_.c_str(), file_.c_str()) != 0) return false;
+        temporaryNamed_ = false;
+        return true;
+    }
+
+private:
+    std::filesystem::path file_;
+    std::filesystem::path temporary_;
+    int fd_ = -1;
+    bool unnamed_ = false;         // opened without a name
+    bool temporaryNamed_ = false;  // `temporary_` names it, to be removed unless renamed
+};
+
 bool readChecked(const std::filesystem::path& file, CheckedIdentity& identity) {
     struct stat status {};
     const int fd = openRegular(checkedFile(file), status);
@@ -110,13 +166,8 @@ bool readChecked(const std::filesystem::path& file, CheckedIdentity& identity) {
 
 // Best effort: without the record the next start checks the table whole again.
 void recordChecked(const std::filesystem::path& file, const CheckedIdentity& identity) {
-    const std::filesystem::path target = checkedFile(file);
-    const std::filesystem::path temporary = temporaryFor(target);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return;
-    const bool written = writeAll(fd, &identity, sizeof identity);
-    if (::close(fd) == 0 && written && ::rename(temporary.c_str(), target.c_str()) == 0) return;
-    ::unlink(temporary.c_str());
+    TemporaryFile checked(checkedFile(file));
+    if (writeAll(checked.fd(), &identity, sizeof identity)) checked.publish();
 }
 
 }  // namespace
@@ -194,20 +245,15 @@ bool saveTable(const std::filesystem::path& file, const std::string& name, std::
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) return false;
-    const std::filesystem::path temporary = temporaryFor(file);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return false;
+    TemporaryFile temporary(file);
+    if (temporary.fd() < 0) return false;
     const std::uint64_t sum = checksum(bytes);
     const Header header = headerFor(name, bytes.size(), sum);
-    bool saved = writeAll(fd, &header, sizeof header) && writeAll(fd, bytes.data(), bytes.size());
-    struct stat status {};
-    if (::close(fd) != 0) saved = false;
-    saved = saved && ::rename(temporary.c_str(), file.c_str()) == 0;
-    if (!saved) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
+    const bool written = writeAll(temporary.fd(), &header, sizeof header) &&
+                         writeAll(temporary.fd(), bytes.data(), bytes.size());
+    if (!written || !temporary.publish()) return false;
     // The bytes just written are the ones summed: the file needs no second check.
+    struct stat status {};
     if (::stat(file.c_str(), &status) == 0) recordChecked(file, identityOf(status, sum));
     return true;
 }
@@ -219,7 +265,7 @@ bool cacheWritable(const std::filesystem::path& directory, std::string& reason) 
         reason = error.message();
         return false;
     }
-    const std::filesystem::path probe = directory / (".probe" + std::to_string(::getpid()));
+    const std::filesystem::path probe = directory / (std::string(kProbePrefix) + std::to_string(::getpid()));
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         reason = std::strerror(errno);
@@ -228,6 +274,42 @@ bool cacheWritable(const std::filesystem::path& directory, std::string& reason) 
     ::close(fd);
     ::unlink(probe.c_str());
     return true;
+}
+
+namespace {
+
+// The process number in a temporary file's name (NAME.tbl.tmpPID, NAME.tbl.ok.tmpPID or
+// .probePID), or 0 when the name is no such file's.
+pid_t temporaryOwner(const std::string& name) {
+    std::size_t digits = std::string::npos;
+    if (name.starts_with(kProbePrefix)) {
+        digits = kProbePrefix.size();
+    } else {
+        const std::size_t mark = name.rfind(kTemporaryMark);
+        if (mark == std::string::npos) return 0;
+        const std::string_view table = std::string_view(name).substr(0, mark);
+        if (!table.ends_with(".tbl") && !table.ends_with(".tbl.ok")) return 0;
+        digits = mark + kTemporaryMark.size();
+    }
+    if (digits >= name.size() || name.size() - digits > 9) return 0;
+    pid_t pid = 0;
+    for (std::size_t i = digits; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+}
+
+}  // namespace
+
+void removeStaleTemporaries(const std::filesystem::path& directory) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        const pid_t owner = temporaryOwner(it->path().filename().string());
+        // Another process's file is left alone while that process lives.
+        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        if (it->is_regular_file(error) && !it->is_symlink(error)) ::unlink(it->path().c_str());
+    }
 }
 
 }  // namespace kova::solve

@@ -55,8 +55,14 @@ std::uint64_t checksum(std::span<const std::uint8_t> bytes);
 std::optional<TableBytes> loadTable(const std::filesystem::path& file, const std::string& name, std::uint64_t size);
 
 // Writes through a temporary file renamed into place, so a reader never sees half a file,
-// and records the new file as checked. False when the file could not be written.
+// and records the new file as checked. False when the file could not be written. The
+// temporary file has no name while it is written where the system allows it (else
+// NAME.tmpPID), so a run that ends part way leaves nothing behind.
 bool saveTable(const std::filesystem::path& file, const std::string& name, std::span<const std::uint8_t> bytes);
+
+// Removes the temporary files in `directory` (NAME.tbl.tmpPID, NAME.tbl.ok.tmpPID,
+// .probePID) of processes that no longer run: what a run that ended part way left.
+void removeStaleTemporaries(const std::filesystem::path& directory);
 
 // Whether tables can be stored in `directory` (created when missing); when not, `reason`
 // says why.

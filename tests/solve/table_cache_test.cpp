@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <set>
 
+#include "solve/standard_tables.h"
 #include "solve/table_cache.h"
 
 using namespace kova;
@@ -22,6 +26,35 @@ std::filesystem::path scratchDirectory() {
     const std::filesystem::path directory = std::filesystem::path(testing::TempDir()) / ("kova-solve-cache-test-" + test);
     std::filesystem::remove_all(directory);
     return directory;
+}
+
+// Sets an environment variable (unsets it for null) for the life of a test.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        if (old) previous_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedVariable() { previous_ ? setenv(name_, previous_->c_str(), 1) : unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> previous_;
+};
+
+// A process number that no process has: one that has just ended.
+pid_t endedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::set<std::string> namesIn(const std::filesystem::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) names.insert(entry.path().filename());
+    return names;
 }
 
 void changeByte(const std::filesystem::path& file, std::streamoff at) {
@@ -122,4 +155,25 @@ TEST(KovaSolveTableCache, DirectoryFollowsTheEnvironment) {
     EXPECT_TRUE(cacheDirectory().empty());
     if (savedXdg) setenv("XDG_CACHE_HOME", xdg.c_str(), 1);
     if (savedHome) setenv("HOME", home.c_str(), 1);
+}
+
+// What a run that ended part way left in the cache (temporary tables, their check records,
+// the writability probe) is removed by the next run that uses the cache, unless the process
+// that made it still runs; nothing else is touched.
+TEST(KovaSolveTableCache, TemporariesOfEndedRunsAreRemoved) {
+    const std::filesystem::path directory = scratchDirectory();
+    const ScopedVariable cache("XDG_CACHE_HOME", directory.c_str());
+    const std::filesystem::path tables = directory / "kova";
+    std::filesystem::create_directories(tables);
+    const std::string ended = std::to_string(endedProcess());
+    const std::string running = std::to_string(getppid());
+    for (const std::string& name : {"patron-01.tbl.tmp" + ended, "colores.tbl.ok.tmp" + ended, ".probe" + ended,
+                                    "colores.tbl.tmp" + running, "notes.txt.tmp" + ended, "colores.tbl.tmpx" + ended})
+        std::ofstream(tables / name) << "partial";
+    TableEvents events;
+    const auto table = cachedTable(TableJob{"t", 0, 0}, 4, events, [](const LevelProgress&) { return std::vector<std::uint8_t>(4, 1); });
+    ASSERT_TRUE(table);
+    EXPECT_EQ(namesIn(tables), (std::set<std::string>{"colores.tbl.tmp" + running, "notes.txt.tmp" + ended,
+                                                      "colores.tbl.tmpx" + ended, "t.tbl", "t.tbl.ok"}));
+    std::filesystem::remove_all(directory);
 }

@@ -155,3 +155,53 @@ TEST(KovaSolveOddInput, FileSizeLimitOnTheCache) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     EXPECT_FALSE(std::filesystem::exists(here + "/kova/colores.tbl"));
 }
+
+namespace {
+
+// Whether `pid` has a file open in `directory`: while the tool writes a table, the file
+// it writes.
+bool writesIn(pid_t pid, const std::string& directory) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.starts_with(directory + "/") && target.find(".probe") == std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// An end signal while a table is written leaves no part of it in the cache, under any name.
+TEST(KovaSolveOddInput, EndSignalWhileATableIsWrittenLeavesNothingBehind) {
+    int caught = 0;
+    for (int attempt = 0; attempt < 5 && caught == 0; ++attempt) {
+        const TempDirectory directory;
+        const std::string here = directory.path.string();
+        const std::string cache = here + "/kova";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            setenv("XDG_CACHE_HOME", here.c_str(), 1);
+            execl(KOVA_SOLVE_BINARY, KOVA_SOLVE_BINARY, "--colours", "x+", static_cast<char*>(nullptr));
+            _exit(121);
+        }
+        bool signalled = false;
+        int status = 0;
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (!signalled && writesIn(child, cache)) {
+                kill(child, SIGTERM);
+                signalled = true;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        if (!signalled) continue;
+        ++caught;
+        for (const auto& entry : std::filesystem::directory_iterator(cache))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+    if (caught == 0) GTEST_SKIP() << "no signal landed while a table was written";
+}
