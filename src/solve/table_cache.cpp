@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -170,6 +172,64 @@ void recordChecked(const std::filesystem::path& file, const CheckedIdentity& ide
     if (writeAll(checked.fd(), &identity, sizeof identity)) checked.publish();
 }
 
+// The tables mapped now, as address ranges, for the fault handler to tell a cut table
+// from any other fault; lock-free, so that the handler may read them.
+constexpr int kMappingSlots = 16;
+std::atomic<std::uintptr_t> gMappingStart[kMappingSlots];
+std::atomic<std::uintptr_t> gMappingEnd[kMappingSlots];
+
+// The slot that now holds the range, or -1 when all are taken (such a table then faults
+// as any other memory would).
+int noteMapping(const void* base, std::size_t length) {
+    const auto start = reinterpret_cast<std::uintptr_t>(base);
+    for (int slot = 0; slot < kMappingSlots; ++slot) {
+        std::uintptr_t empty = 0;
+        if (gMappingStart[slot].compare_exchange_strong(empty, start)) {
+            gMappingEnd[slot].store(start + length);
+            return slot;
+        }
+    }
+    return -1;
+}
+
+void forgetMapping(int slot) {
+    if (slot < 0) return;
+    gMappingEnd[slot].store(0);
+    gMappingStart[slot].store(0);
+}
+
+bool inMappedTable(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    for (int slot = 0; slot < kMappingSlots; ++slot) {
+        const std::uintptr_t start = gMappingStart[slot].load();
+        if (start != 0 && at >= start && at < gMappingEnd[slot].load()) return true;
+    }
+    return false;
+}
+
+char gCutTableMessage[160];
+std::size_t gCutTableMessageLength = 0;
+
+extern "C" void onBusError(int, siginfo_t* info, void*) {
+    if (inMappedTable(info->si_addr)) {
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, gCutTableMessage, gCutTableMessageLength);
+        ::_exit(1);
+    }
+    // Not a table: the handler is reset, and the fault comes again with its usual effect.
+}
+
+// Reads `length` bytes from the start of `fd`; false when the file is shorter or unreadable.
+bool readWhole(int fd, std::uint8_t* bytes, std::size_t length) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(fd, bytes + done, length - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 }  // namespace
 
 TableBytes::TableBytes(std::vector<std::uint8_t> bytes) {
@@ -179,9 +239,20 @@ TableBytes::TableBytes(std::vector<std::uint8_t> bytes) {
     holder_ = std::move(owned);
 }
 
+TableBytes::TableBytes(std::vector<std::uint8_t> bytes, std::size_t offset) {
+    auto owned = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    data_ = owned->data() + offset;
+    size_ = owned->size() - offset;
+    holder_ = std::move(owned);
+}
+
 TableBytes TableBytes::mapped(void* base, std::size_t mapLength, std::size_t offset, std::size_t size) {
     TableBytes table;
-    table.holder_ = std::shared_ptr<const void>(base, [mapLength](const void* map) { ::munmap(const_cast<void*>(map), mapLength); });
+    const int slot = noteMapping(base, mapLength);
+    table.holder_ = std::shared_ptr<const void>(base, [mapLength, slot](const void* map) {
+        forgetMapping(slot);
+        ::munmap(const_cast<void*>(map), mapLength);
+    });
     table.data_ = static_cast<const std::uint8_t*>(base) + offset;
     table.size_ = size;
     return table;
@@ -213,32 +284,75 @@ std::uint64_t checksum(std::span<const std::uint8_t> bytes) {
     return hash ^ (hash >> 32);
 }
 
-std::optional<TableBytes> loadTable(const std::filesystem::path& file, const std::string& name, std::uint64_t size) {
-    struct stat status {};
-    const int fd = openRegular(file, status);
-    if (fd < 0) return std::nullopt;
+namespace {
+
+bool headerMatches(const Header& header, const std::string& name, std::uint64_t size) {
+    const Header expected = headerFor(name, size, 0);
+    return std::memcmp(header.magic, expected.magic, sizeof header.magic) == 0 &&
+           std::memcmp(header.name, expected.name, kNameBytes) == 0 && header.size == size;
+}
+
+std::optional<TableBytes> mapTable(int fd, const std::filesystem::path& file, const struct stat& status,
+                                   const std::string& name, std::uint64_t size) {
     const std::size_t length = sizeof(Header) + size;
-    if (static_cast<std::uint64_t>(status.st_size) != length) {
-        ::close(fd);
-        return std::nullopt;
-    }
     void* base = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
-    ::close(fd);
     if (base == MAP_FAILED) return std::nullopt;
     TableBytes table = TableBytes::mapped(base, length, sizeof(Header), size);
 
     Header header;
     std::memcpy(&header, base, sizeof header);
-    const Header expected = headerFor(name, size, 0);
-    if (std::memcmp(header.magic, expected.magic, sizeof header.magic) != 0 ||
-        std::memcmp(header.name, expected.name, kNameBytes) != 0 || header.size != size)
-        return std::nullopt;
+    if (!headerMatches(header, name, size)) return std::nullopt;
     const CheckedIdentity identity = identityOf(status, header.sum);
     CheckedIdentity checked{};
     if (readChecked(file, checked) && checked == identity) return table;
     if (checksum(table.bytes()) != header.sum) return std::nullopt;
     recordChecked(file, identity);
     return table;
+}
+
+std::optional<TableBytes> copyTable(int fd, const std::filesystem::path& file, const struct stat& status,
+                                    const std::string& name, std::uint64_t size) {
+    std::vector<std::uint8_t> whole(sizeof(Header) + size);
+    if (!readWhole(fd, whole.data(), whole.size())) return std::nullopt;
+    struct stat after {};
+    const bool unchanged = ::fstat(fd, &after) == 0 && identityOf(after, 0) == identityOf(status, 0);
+
+    Header header;
+    std::memcpy(&header, whole.data(), sizeof header);
+    if (!headerMatches(header, name, size)) return std::nullopt;
+    TableBytes table(std::move(whole), sizeof(Header));
+    const CheckedIdentity identity = identityOf(status, header.sum);
+    CheckedIdentity checked{};
+    if (unchanged && readChecked(file, checked) && checked == identity) return table;
+    if (checksum(table.bytes()) != header.sum) return std::nullopt;
+    if (unchanged) recordChecked(file, identity);
+    return table;
+}
+
+}  // namespace
+
+std::optional<TableBytes> loadTable(const std::filesystem::path& file, const std::string& name, std::uint64_t size,
+                                    TableLoad load) {
+    struct stat status {};
+    const int fd = openRegular(file, status);
+    if (fd < 0) return std::nullopt;
+    std::optional<TableBytes> table;
+    if (static_cast<std::uint64_t>(status.st_size) == sizeof(Header) + size)
+        table = load == TableLoad::Copied ? copyTable(fd, file, status, name, size) : mapTable(fd, file, status, name, size);
+    ::close(fd);
+    return table;
+}
+
+void exitOnCutTable(const char* program) {
+    const int length = std::snprintf(gCutTableMessage, sizeof gCutTableMessage,
+                                     "%s: una tabla de distancias ha cambiado en el disco mientras se usaba; "
+                                     "vuelva a intentarlo\n", program);
+    gCutTableMessageLength = length > 0 ? std::min(static_cast<std::size_t>(length), sizeof gCutTableMessage - 1) : 0;
+    struct sigaction action {};
+    action.sa_sigaction = onBusError;
+    action.sa_flags = SA_SIGINFO | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGBUS, &action, nullptr);
 }
 
 bool saveTable(const std::filesystem::path& file, const std::string& name, std::span<const std::uint8_t> bytes) {

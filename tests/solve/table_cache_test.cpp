@@ -177,3 +177,56 @@ TEST(KovaSolveTableCache, TemporariesOfEndedRunsAreRemoved) {
                                                       "colores.tbl.tmpx" + ended, "t.tbl", "t.tbl.ok"}));
     std::filesystem::remove_all(directory);
 }
+
+// A copied table is the file as it was when loaded: cutting the file or writing over it
+// afterwards changes nothing. It is checked as a mapped one is: a file changed in place
+// since its check is refused, even with its modification time put back.
+TEST(KovaSolveTableCache, CopiedTablesDoNotFollowTheFile) {
+    const std::filesystem::path directory = scratchDirectory();
+    const std::filesystem::path file = directory / "t.tbl";
+    std::vector<std::uint8_t> table(100000);
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::uint8_t>(i * 13 % 37);
+    ASSERT_TRUE(saveTable(file, "t", table));
+    const auto copied = loadTable(file, "t", table.size(), TableLoad::Copied);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(*copied, table);
+
+    std::vector<char> zeros(table.size() / 2);
+    std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    EXPECT_EQ(*copied, table);
+    std::filesystem::resize_file(file, 0);
+    EXPECT_EQ(*copied, table);
+
+    ASSERT_TRUE(saveTable(file, "t", table));
+    struct stat before {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    changeByte(file, 4000);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EXPECT_FALSE(loadTable(file, "t", table.size(), TableLoad::Copied));
+    ASSERT_TRUE(saveTable(file, "t", table));
+    EXPECT_EQ(loadTable(file, "t", table.size(), TableLoad::Copied), table);
+    std::filesystem::remove_all(directory);
+}
+
+// A mapped table whose file is cut while in use ends the program with a message and status
+// 1, not with the fault.
+TEST(KovaSolveTableCacheDeathTest, MappedTableCutWhileInUseEndsTheProgramWithAMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::filesystem::path directory = scratchDirectory();
+    const std::filesystem::path file = directory / "t.tbl";
+    const std::vector<std::uint8_t> table(1 << 20, 5);
+    ASSERT_TRUE(saveTable(file, "t", table));
+    EXPECT_EXIT(
+        {
+            exitOnCutTable("kova-solve");
+            const auto mapped = loadTable(file, "t", table.size());
+            if (!mapped) std::_Exit(3);
+            std::filesystem::resize_file(file, 0);
+            volatile std::uint8_t last = (*mapped)[table.size() - 1];
+            (void)last;
+            std::_Exit(4);
+        },
+        testing::ExitedWithCode(1), "kova-solve: una tabla de distancias ha cambiado en el disco mientras se usaba");
+    std::filesystem::remove_all(directory);
+}

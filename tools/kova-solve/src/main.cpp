@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kova_solve/cli.h"
+#include "solve/table_cache.h"
 
 namespace {
 
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
     // A table written past the file size limit (ulimit -f) fails with EFBIG, which the
     // cache reports and cleans up after, instead of killing the tool.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The tables are mapped, for a quick start; one cut on disk meanwhile ends the run with
+    // a message rather than a crash.
+    kova::solve::exitOnCutTable("kova-solve");
     StandardOutput output;
     std::streambuf* const previous = std::cout.rdbuf(&output);
     const std::vector<std::string> args(argv + 1, argv + argc);
