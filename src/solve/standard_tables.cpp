@@ -29,9 +29,9 @@ std::optional<TableBytes> cachedTable(const TableJob& job, std::uint64_t size, T
         events.loading(job, file);
         if (auto table = loadTable(file, job.name, size, load)) return std::move(*table);
     }
-    // Only a table that can be stored is built "this once".
-    std::string detail;
-    const bool storable = !file.empty() && cacheWritable(directory, detail);
+    // Only a table that can be stored, and has room, is built "this once".
+    std::string detail = directory.empty() ? whyNoCacheDirectory() : std::string();
+    const bool storable = !file.empty() && cacheWritable(directory, detail) && cacheHasRoom(directory, size, detail);
     std::error_code error;
     BuildReason reason = BuildReason::NotCached;
     if (!storable)

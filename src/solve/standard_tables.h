@@ -39,7 +39,7 @@ struct TableJob {
 enum class BuildReason {
     NotCached,    // no file yet: it is built and stored this once
     Damaged,      // a file is there but cannot be trusted: it is built and stored again
-    NotStorable,  // there is no cache to store it in; `detail` says why
+    NotStorable,  // there is no cache to store it in, or no room; `detail` says why
 };
 
 // What getting the tables ready tells its caller. Every event names its table.

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -270,6 +271,18 @@ std::filesystem::path cacheDirectory() {
     return {};
 }
 
+std::string whyNoCacheDirectory() {
+    const auto problem = [](const char* name) -> std::string {
+        const char* value = std::getenv(name);
+        if (!value || !value[0]) return "sin definir";
+        return std::string("no es una ruta absoluta (\u00ab") + value + "\u00bb)";
+    };
+    const std::string xdg = problem("XDG_CACHE_HOME");
+    const std::string home = problem("HOME");
+    if (xdg == home) return "$XDG_CACHE_HOME y $HOME " + xdg;
+    return "$XDG_CACHE_HOME " + xdg + " y $HOME " + home;
+}
+
 // A 64-bit multiply-rotate hash over eight bytes at a time: any damaged byte changes it.
 std::uint64_t checksum(std::span<const std::uint8_t> bytes) {
     std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ bytes.size();
@@ -424,6 +437,20 @@ void removeStaleTemporaries(const std::filesystem::path& directory) {
         if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
         if (it->is_regular_file(error) && !it->is_symlink(error)) ::unlink(it->path().c_str());
     }
+}
+
+bool cacheHasRoom(const std::filesystem::path& directory, std::uint64_t size, std::string& reason) {
+    struct statvfs space {};
+    if (::statvfs(directory.c_str(), &space) != 0) return true;  // unknown: try, as before
+    // The blocks kept for the superuser are free to it.
+    const std::uint64_t blocks = ::geteuid() == 0 ? space.f_bfree : space.f_bavail;
+    const std::uint64_t available = blocks * space.f_frsize;
+    const std::uint64_t needed = sizeof(Header) + size;
+    if (available >= needed) return true;
+    // Rounded so that the two never look alike: what is needed up, what is free down.
+    reason = "no hay sitio: hacen falta " + std::to_string((needed + 999999) / 1000000) + " MB y quedan " +
+             std::to_string(available / 1000000) + " MB";
+    return false;
 }
 
 }  // namespace kova::solve

@@ -51,6 +51,10 @@ private:
 // neither is known.
 std::filesystem::path cacheDirectory();
 
+// Why cacheDirectory() is empty, naming each variable and what is wrong with it (unset, or
+// not an absolute path, which the cache does not use).
+std::string whyNoCacheDirectory();
+
 std::uint64_t checksum(std::span<const std::uint8_t> bytes);
 
 // How a table comes from its file. A mapping costs nothing to make and loads only the pages
@@ -83,5 +87,9 @@ void removeStaleTemporaries(const std::filesystem::path& directory);
 // Whether tables can be stored in `directory` (created when missing); when not, `reason`
 // says why.
 bool cacheWritable(const std::filesystem::path& directory, std::string& reason);
+
+// Whether the file system of `directory` has room for a table of `size` bytes now; when
+// not, `reason` says how much is needed and how much is free.
+bool cacheHasRoom(const std::filesystem::path& directory, std::uint64_t size, std::string& reason);
 
 }  // namespace kova::solve

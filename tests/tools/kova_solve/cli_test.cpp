@@ -259,6 +259,28 @@ TEST(KovaSolveStandardSolvers, CacheNotes) {
     EXPECT_EQ(StandardSolvers(loaded).solve(start, true).size(), 2u);
     EXPECT_EQ(loaded.str(), "");
 
+    // Without a cache directory the note says what is wrong with each variable: a relative
+    // $HOME is not one that is missing.
+    const char* savedHome = std::getenv("HOME");
+    const std::string home = savedHome ? savedHome : "";
+    unsetenv("XDG_CACHE_HOME");
+    const struct {
+        const char* home;
+        const char* reason;
+    } homes[] = {
+        {"relative/home", "$XDG_CACHE_HOME sin definir y $HOME no es una ruta absoluta (\u00abrelative/home\u00bb))"},
+        {nullptr, "$XDG_CACHE_HOME y $HOME sin definir)"},
+    };
+    for (const auto& c : homes) {
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        std::ostringstream homeless;
+        EXPECT_EQ(StandardSolvers(homeless).solve(start, true).size(), 2u);
+        EXPECT_NE(homeless.str().find(std::string("no se puede guardar (no se conoce ninguna carpeta para guardarla: ") + c.reason),
+                  std::string::npos)
+            << homeless.str();
+    }
+    savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
+
     if (saved) {
         setenv("XDG_CACHE_HOME", previous.c_str(), 1);
     } else {

@@ -205,3 +205,27 @@ TEST(KovaSolveOddInput, EndSignalWhileATableIsWrittenLeavesNothingBehind) {
     }
     if (caught == 0) GTEST_SKIP() << "no signal landed while a table was written";
 }
+
+// A cache without room for a table (here a file system of 2 MB, in a mount namespace of the
+// test's own) is said to have none, run after run, instead of promising "(solo la primera
+// vez)" each time and failing to store the table.
+TEST(KovaSolveOddInput, CacheWithoutRoomIsNoPromise) {
+    const TempDirectory directory;
+    const std::string here = directory.path.string();
+    const std::string script = "mount -t tmpfs -o size=2m tmpfs " + here + "/kova || exit 99\n"
+                               "for run in 1 2; do XDG_CACHE_HOME=" + here + " " KOVA_SOLVE_BINARY " --colours x+ >/dev/null 2>>" +
+                               here + "/kova/err.txt || exit 98; done\n"
+                               "cp " + here + "/kova/err.txt " + here + "/err.txt\n";
+    std::filesystem::create_directory(here + "/kova");
+    writeFile(here + "/run.sh", script);
+    const int status = std::system(("unshare -Urm sh " + here + "/run.sh 2>/dev/null").c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 99 || WEXITSTATUS(status) == 127 || !std::filesystem::exists(here + "/err.txt"))
+        GTEST_SKIP() << "no mount namespace for a small file system here";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::string err = readFile(here + "/err.txt");
+    EXPECT_EQ(err.find("solo la primera vez"), std::string::npos) << err;
+    EXPECT_EQ(err.find("no se pudo guardar"), std::string::npos) << err;
+    const std::string note = "kova-solve: preparando la tabla colores; no se puede guardar en " + here +
+                             "/kova (no hay sitio: hacen falta 4 MB y quedan 2 MB)\n";
+    EXPECT_EQ(err, note + note);
+}

@@ -285,7 +285,7 @@ public:
         if (reason == BuildReason::NotStorable)
             log_ << "preparando la tabla " << job.name << "; no se puede guardar"
                  << (file.empty() ? "" : " en " + file.parent_path().string()) << " ("
-                 << (file.empty() ? "no se conoce ninguna carpeta para guardarla ($XDG_CACHE_HOME y $HOME sin definir)" : detail) << ")";
+                 << (file.empty() ? "no se conoce ninguna carpeta para guardarla: " : "") << detail << ")";
         else if (reason == BuildReason::Damaged)
             log_ << "la tabla " << file.string() << " est\u00e1 da\u00f1ada; se prepara de nuevo";
         else
