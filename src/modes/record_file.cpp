@@ -109,10 +109,11 @@ bool lockFile(int fd) {
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno == EINTR) continue;
-        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) return true;
+        const int error = errno;
+        if (error == EINTR) continue;
+        if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS) return true;
         const Clock::time_point now = Clock::now();
-        if (errno != EWOULDBLOCK || now >= deadline) return false;
+        if (error != EWOULDBLOCK || now >= deadline) return false;
         // Another writer holds it for the few milliseconds of one append: sleep, not spin.
         std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, std::chrono::milliseconds(32));

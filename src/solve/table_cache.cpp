@@ -137,7 +137,7 @@ public:
     bool publish() {
         if (fd_ < 0) return false;
         if (unnamed_) {
-            // The name first, then the rename over the old file: the two steps of the other way.
+            // Named only now that it is whole, then renamed into place as a named one is.
             const std::string self = "/proc/self/fd/" + std::to_string(fd_);
             ::unlink(temporary_.c_str());  // a leftover of an earlier process of this number
             temporaryNamed_ = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0;
@@ -435,7 +435,8 @@ void removeStaleTemporaries(const std::filesystem::path& directory) {
         const pid_t owner = temporaryOwner(it->path().filename().string());
         // Another process's file is left alone while that process lives.
         if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
-        if (it->is_regular_file(error) && !it->is_symlink(error)) ::unlink(it->path().c_str());
+        std::error_code kindError;
+        if (it->symlink_status(kindError).type() == std::filesystem::file_type::regular) ::unlink(it->path().c_str());
     }
 }
 
