@@ -252,8 +252,8 @@ std::vector<std::uint64_t> census(const Space& space, std::uint64_t start, int t
                             candidates = left;
                         }
                         if (!fresh) continue;
-                        // Other threads only read this word now; or-ing keeps that so even
-                        // where the word also holds the ends of two offset pairs.
+                        // Other threads only read this word in this pass: the offset pairs
+                        // that may share its end words have the other parity.
                         entries.word(w).fetch_or(fresh * found, std::memory_order_relaxed);
                         local += static_cast<std::uint64_t>(std::popcount(fresh));
                     }
