@@ -9,6 +9,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/timerfd.h>
 #include <time.h>
 #include <unistd.h>
@@ -41,9 +42,8 @@ using Clock = std::chrono::steady_clock;
 // signal that comes just before the wait still ends it at once.
 volatile sig_atomic_t gEndSignal = 0;
 volatile sig_atomic_t gResumed = 0;
+volatile sig_atomic_t gResized = 0;
 int gWakeUpWrite = -1;
-// The terminal library's own resize handler, which ours calls first.
-void (*gLibraryResize)(int) = nullptr;
 
 void wakeUp() {
     const int savedErrno = errno;
@@ -62,8 +62,8 @@ extern "C" void onContinue(int) {
     gResumed = 1;
     wakeUp();
 }
-extern "C" void onResize(int signalNumber) {
-    if (gLibraryResize) gLibraryResize(signalNumber);
+extern "C" void onResize(int) {
+    gResized = 1;
     wakeUp();
 }
 
@@ -172,7 +172,6 @@ struct TerminalDevice::Impl {
     std::array<struct sigaction, kEndSignals.size()> previousEndActions{};
     struct sigaction previousContinueAction{};
     struct sigaction previousResizeAction{};
-    bool resizeWrapped = false;
 
     // What the screen model showed at the last present, to repaint from after a resize.
     std::array<std::array<Cell, kMaxColumns>, kScreenRows> cells{};
@@ -233,30 +232,16 @@ struct TerminalDevice::Impl {
         for (std::size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &action, &previousEndActions[i]);
         action.sa_handler = onContinue;
         sigaction(SIGCONT, &action, &previousContinueAction);
-    }
-
-    // The library installs its resize handler when it takes the terminal; ours wraps it,
-    // so that a resize also ends the device's wait.
-    void wrapResizeHandler() {
-        struct sigaction library {};
-        sigaction(SIGWINCH, nullptr, &library);
-        previousResizeAction = library;
-        if (!(library.sa_flags & SA_SIGINFO) && library.sa_handler != SIG_DFL && library.sa_handler != SIG_IGN)
-            gLibraryResize = library.sa_handler;
-        struct sigaction action {};
+        // Resizes are ours too (see fitToWindow): with a handler in place the library
+        // installs none of its own, so it never reads the window size by itself.
         action.sa_handler = onResize;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGWINCH, &action, nullptr);
-        resizeWrapped = true;
+        sigaction(SIGWINCH, &action, &previousResizeAction);
     }
 
     void restoreSignalHandlers() {
         for (std::size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &previousEndActions[i], nullptr);
         sigaction(SIGCONT, &previousContinueAction, nullptr);
-        if (resizeWrapped) sigaction(SIGWINCH, &previousResizeAction, nullptr);
-        resizeWrapped = false;
-        gLibraryResize = nullptr;
+        sigaction(SIGWINCH, &previousResizeAction, nullptr);
     }
 
     void setUpColours() {
@@ -338,6 +323,22 @@ struct TerminalDevice::Impl {
             mvwaddch(stdscr, y, x, shown | look.attributes | COLOR_PAIR(look.pair));
         }
     }
+
+    // --- window size -----------------------------------------------------------------
+
+    // Gives the library the window's size, bounded (boundedTerminalSize): a larger window
+    // counts as that big, the screen centred in its top-left part. The library would
+    // otherwise allocate for every cell of it, and overflow past 32767 rows or columns.
+    static void fitToWindow() {
+        winsize size{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+        const TerminalSize bounded = boundedTerminalSize(size.ws_row, size.ws_col);
+        if (bounded.rows != LINES || bounded.columns != COLS) resizeterm(bounded.rows, bounded.columns);
+    }
+
+    // While the window is too small for the screen, the notice stands in for it, and no
+    // key may act on what the player cannot see.
+    static bool noticeShown() { return !terminalFitsScreen(LINES, COLS); }
 
     // --- painting --------------------------------------------------------------------
 
@@ -443,6 +444,7 @@ struct TerminalDevice::Impl {
     // Queues a decoded key. Inside a paste only the characters a prompt can take are kept:
     // a line break or another control key there was copied along, not pressed as a command.
     void queueKey(KeyCode key) {
+        if (noticeShown()) return;  // typed while the screen is hidden: dropped
         if (!inPaste) {
             keys.push_back({std::move(key), false});
             return;
@@ -499,11 +501,9 @@ struct TerminalDevice::Impl {
         const std::optional<RawInput> input = readRaw(0);
         if (!input) return false;
         if (input->isKeyCode) {
-            if (input->value == KEY_RESIZE) {
-                repaintFromScratch();
-            } else {
-                queueKey(keyForCode(input->value));
-            }
+            // A resize was acted on when its signal came (serviceSignals); the library's own
+            // mark of it is no key.
+            if (input->value != KEY_RESIZE) queueKey(keyForCode(input->value));
             return true;
         }
         switch (input->value) {
@@ -615,6 +615,9 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
     }
     // Ours before the library's: it only installs its own where a signal is still at its default.
     impl->installSignalHandlers();
+    // The library starts at the size the terminal description gives; fitToWindow then sets
+    // the window's own, bounded.
+    use_env(FALSE);
     impl->screen = terminalTypeUsable() ? newterm(nullptr, stdout, stdin) : nullptr;
     if (!impl->screen) {
         impl->restoreSignalHandlers();
@@ -624,7 +627,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
         return nullptr;
     }
     set_term(impl->screen);
-    impl->wrapResizeHandler();
+    Impl::fitToWindow();
     impl->protectBlanks = terminalClearsWithBackground();
     impl->active = true;
     const char* codeset = nl_langinfo(CODESET);
@@ -662,8 +665,11 @@ void TerminalDevice::close() {
 
 void TerminalDevice::serviceSignals() {
     if (gEndSignal) close();  // does not return
-    if (gResumed) {
+    // The window may have changed while the program was stopped, too.
+    if (gResized || gResumed) {
+        gResized = 0;
         gResumed = 0;
+        Impl::fitToWindow();
         impl_->repaintFromScratch();
     }
 }
