@@ -244,8 +244,14 @@ struct TerminalDevice::Impl {
         sigaction(SIGWINCH, &previousResizeAction, nullptr);
     }
 
+    // NO_COLOR (set and not empty) asks for no colours: the look of a terminal without any.
+    static bool coloursRefused() {
+        const char* noColour = std::getenv("NO_COLOR");
+        return noColour && *noColour;
+    }
+
     void setUpColours() {
-        if (!has_colors() || start_color() == ERR) return;
+        if (coloursRefused() || !has_colors() || start_color() == ERR) return;
         colours = COLORS;
         if (COLORS >= 16 && COLOR_PAIRS >= kFullPairs) {
             colourMode = ColourMode::Full;
@@ -334,6 +340,32 @@ struct TerminalDevice::Impl {
         if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
         const TerminalSize bounded = boundedTerminalSize(size.ws_row, size.ws_col);
         if (bounded.rows != LINES || bounded.columns != COLS) resizeterm(bounded.rows, bounded.columns);
+    }
+
+    // Starts the library on the terminal. For a window past the bound it is told the
+    // bounded size (through LINES and COLUMNS, which it prefers to the window's size), so
+    // that it never allocates for the whole window; the user's own values are restored.
+    static SCREEN* takeTerminal() {
+        winsize size{};
+        const bool tooBig = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+                            boundedTerminalSize(size.ws_row, size.ws_col) != TerminalSize{size.ws_row, size.ws_col};
+        if (!tooBig) return newterm(nullptr, stdout, stdin);
+        const TerminalSize bounded = boundedTerminalSize(size.ws_row, size.ws_col);
+        const std::optional<std::string> lines = environmentValue("LINES"), columns = environmentValue("COLUMNS");
+        setenv("LINES", std::to_string(bounded.rows).c_str(), 1);
+        setenv("COLUMNS", std::to_string(bounded.columns).c_str(), 1);
+        SCREEN* screen = newterm(nullptr, stdout, stdin);
+        restoreEnvironment("LINES", lines);
+        restoreEnvironment("COLUMNS", columns);
+        return screen;
+    }
+    static std::optional<std::string> environmentValue(const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void restoreEnvironment(const char* name, const std::optional<std::string>& value) {
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
     }
 
     // While the window is too small for the screen, the notice stands in for it, and no
@@ -615,10 +647,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
     }
     // Ours before the library's: it only installs its own where a signal is still at its default.
     impl->installSignalHandlers();
-    // The library starts at the size the terminal description gives; fitToWindow then sets
-    // the window's own, bounded.
-    use_env(FALSE);
-    impl->screen = terminalTypeUsable() ? newterm(nullptr, stdout, stdin) : nullptr;
+    impl->screen = terminalTypeUsable() ? Impl::takeTerminal() : nullptr;
     if (!impl->screen) {
         impl->restoreSignalHandlers();
         impl->closeWaitHandles();
