@@ -366,8 +366,12 @@ struct TerminalDevice::Impl {
     }
 
     // While the window is too small for the screen, the notice stands in for it, and no
-    // key may act on what the player cannot see.
+    // input may act on what the player cannot see: what comes meanwhile, and what was still
+    // waiting when the window shrank, is dropped. Ctrl+C and Ctrl+Z are acted on as read.
     static bool noticeShown() { return !terminalFitsScreen(LINES, COLS); }
+    void dropInputWhileHidden() {
+        if (noticeShown()) events.clear();
+    }
 
     // --- painting --------------------------------------------------------------------
 
@@ -474,7 +478,6 @@ struct TerminalDevice::Impl {
     // as text: a line break or another control key there was copied along, not pressed as
     // a command.
     void queueKey(KeyCode key) {
-        if (noticeShown()) return;  // typed while the screen is hidden: dropped
         if (!inPaste) {
             events.push_back(keyEvent(std::move(key)));
             return;
@@ -573,8 +576,10 @@ struct TerminalDevice::Impl {
             device.serviceSignals();
             ringDueBell();
             if ((untilAKey && !events.empty()) || !readArrivedInput()) break;
+            dropInputWhileHidden();
         }
         device.serviceSignals();
+        dropInputWhileHidden();
         if (inPaste && Clock::now() >= pasteQuietUntil) inPaste = false;
     }
 
