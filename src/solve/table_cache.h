@@ -17,6 +17,8 @@ class TableBytes {
 public:
     TableBytes() = default;
     TableBytes(std::vector<std::uint8_t> bytes);
+    // Takes over `size` bytes allocated with new[].
+    TableBytes(std::unique_ptr<std::uint8_t[]> bytes, std::size_t size);
 
     // The `size` bytes at `offset` of a read-only mapping of `mapLength` bytes at `base`,
     // which is unmapped when the last table that shares it goes.
@@ -61,5 +63,13 @@ bool saveTable(const std::filesystem::path& file, const std::string& name, std::
 // Whether tables can be stored in `directory` (created when missing); when not, `reason`
 // says why.
 bool cacheWritable(const std::filesystem::path& directory, std::string& reason);
+
+// The same stored form for a store that is not a file system (the browser's): the header
+// of a table file, then the table's bytes.
+inline constexpr std::size_t kTableHeaderBytes = 72;
+std::vector<std::uint8_t> tableHeader(const std::string& name, std::span<const std::uint8_t> bytes);
+// True when `stored` is the stored form of the table `name` of `size` bytes: the header
+// names it with that size and the checksum of the bytes after it matches.
+bool isSoundStoredTable(std::span<const std::uint8_t> stored, const std::string& name, std::uint64_t size);
 
 }  // namespace kova::solve
