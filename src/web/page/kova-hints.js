@@ -8,7 +8,8 @@
   const HINTS_ARGUMENT = '--pistas';
 
   // Per puzzle (0 NUMEROS, 1 COLORES): its tables as they arrive, and how far the rest are.
-  const puzzles = [0, 1].map(() => ({ requested: false, tables: [], done: false, failed: null, note: '' }));
+  // `origins` tells for each table whether it was 'built' or came from 'storage'.
+  const puzzles = [0, 1].map(() => ({ requested: false, tables: [], origins: [], done: false, failed: null, note: '' }));
   let worker = null;
 
   function settled() {
@@ -40,6 +41,7 @@
       }
       if (message.table) {
         puzzle.tables.push(new Uint8Array(message.table, message.offset));
+        puzzle.origins.push(message.built ? 'built' : 'storage');
       } else if (message.done) {
         puzzle.done = true;
         stopWorkerWhenIdle();
@@ -81,6 +83,9 @@
     },
     nextSize(colours) {
       return puzzles[colours].tables[0].length;
+    },
+    origins(colours) {
+      return [...puzzles[colours].origins];
     },
     // Copies the next table into the program's memory at `target` and lets it go.
     take(colours, heap, target) {

@@ -1,6 +1,7 @@
 // The table worker's script, joined to kova-tables.js (see src/web/tables_worker.cpp).
 // The page asks for one puzzle's tables with { colours }; each table comes back as
-// { colours, index, table, offset }, its bytes from `offset` of the transferred buffer,
+// { colours, index, table, offset, built }, its bytes from `offset` of the transferred
+// buffer, `built` false when it came from storage,
 // then { colours, done: true }, or { colours, failed } when there are none. Notes of how
 // far the work is, { colours, note }, come in between.
 //
@@ -92,11 +93,15 @@ async function prepareTables(colours) {
     const name = UTF8ToString(Module._kova_tables_name(colours, index));
     const size = Module._kova_tables_size(colours, index);
     let stored = db ? await readTable(db, name) : null;
-    if (!stored || !isSound(colours, index, stored)) {
+    const built = !stored || !isSound(colours, index, stored);
+    // IndexedDB copies the table when it is put, so the page has it before it is kept.
+    let kept = null;
+    if (built) {
       stored = buildTable(colours, index, size);
-      if (db) await keepTable(db, name, stored);
+      if (db) kept = keepTable(db, name, stored);
     }
-    postMessage({ colours, index, table: stored, offset: TABLE_HEADER_BYTES }, [stored]);
+    postMessage({ colours, index, table: stored, offset: TABLE_HEADER_BYTES, built }, [stored]);
+    await kept;
   }
   if (db) db.close();
   postMessage({ colours, done: true });
