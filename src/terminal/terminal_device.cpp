@@ -25,6 +25,7 @@
 
 #include "console/bell_queue.h"
 #include "console/cp437.h"
+#include "console/pc_keys.h"
 #include "terminal/display_mapping.h"
 #include "terminal/key_decoding.h"
 #include "terminal/terminal_type.h"
@@ -181,12 +182,8 @@ struct TerminalDevice::Impl {
     bool haveModel = false;
     bool repaintAll = true;
 
-    struct DecodedKey {
-        KeyCode key;
-        bool pasted;
-    };
     std::deque<RawInput> pushedBack;  // input read ahead while decoding an escape sequence
-    std::deque<DecodedKey> keys;      // decoded keys not yet delivered
+    std::deque<InputEvent> events;    // decoded input not yet delivered
 
     BellQueue bells;
 
@@ -440,15 +437,22 @@ struct TerminalDevice::Impl {
         return name ? keyForKeyName(name) : unknownKey();
     }
 
-    // Queues a decoded key. Inside a paste only the characters a prompt can take are kept:
-    // a line break or another control key there was copied along, not pressed as a command.
+    // Queues a decoded key. Inside a paste only the characters a prompt can take are kept,
+    // as text: a line break or another control key there was copied along, not pressed as
+    // a command.
     void queueKey(KeyCode key) {
         if (!inPaste) {
-            keys.push_back({std::move(key), false});
+            events.push_back(keyEvent(std::move(key)));
             return;
         }
         pasteQuietUntil = Clock::now() + kPasteQuiet;
-        if (key.size() == 1 && static_cast<unsigned char>(key.front()) >= ' ') keys.push_back({std::move(key), true});
+        if (isTextKey(key)) queuePastedCharacter(key.front());
+    }
+
+    // A paste's characters gather in one text event while it is the last input waiting.
+    void queuePastedCharacter(char character) {
+        if (events.empty() || events.back().kind != InputKind::Text) events.push_back(textEvent({}));
+        events.back().text += character;
     }
 
     void takeEscapeDecoding(const EscapeDecoding& decoded) {
@@ -536,7 +540,7 @@ struct TerminalDevice::Impl {
         for (;;) {
             device.serviceSignals();
             ringDueBell();
-            if ((untilAKey && !keys.empty()) || !readArrivedInput()) break;
+            if ((untilAKey && !events.empty()) || !readArrivedInput()) break;
         }
         device.serviceSignals();
         if (inPaste && Clock::now() >= pasteQuietUntil) inPaste = false;
@@ -589,7 +593,7 @@ struct TerminalDevice::Impl {
         sendControl(on ? kBracketedPasteOn : kBracketedPasteOff);
         if (on) return;
         inPaste = false;
-        std::erase_if(keys, [](const DecodedKey& key) { return key.pasted; });
+        std::erase_if(events, [](const InputEvent& event) { return event.kind == InputKind::Text; });
     }
 
     void restoreTerminal() {
@@ -693,15 +697,15 @@ void TerminalDevice::present(const TextScreen& screen) {
     d.ringDueBell();
 }
 
-KeyCode TerminalDevice::waitForKey(Instant deadline) {
+InputEvent TerminalDevice::waitForInput(Instant deadline) {
     if (!impl_->active) return {};
     Impl& d = *impl_;
     for (;;) {
         d.takeArrivedInput(*this, true);
-        if (!d.keys.empty()) {
-            KeyCode key = std::move(d.keys.front().key);
-            d.keys.pop_front();
-            return key;
+        if (!d.events.empty()) {
+            InputEvent event = std::move(d.events.front());
+            d.events.pop_front();
+            return event;
         }
         if (Clock::now() >= deadline) return {};
         d.waitForEvent(deadline);
@@ -741,7 +745,7 @@ void TerminalDevice::acceptPaste(bool accept) {
 void TerminalDevice::discardTypedKeys() {
     if (!impl_->active) return;
     impl_->takeArrivedInput(*this, false);
-    std::erase_if(impl_->keys, [](const Impl::DecodedKey& key) { return !key.pasted; });
+    std::erase_if(impl_->events, [](const InputEvent& event) { return event.kind != InputKind::Text; });
 }
 
 }  // namespace kova

@@ -15,7 +15,7 @@ namespace kova {
 // pressKey, rings the beeps and shows the end of the program; this class is the C++ side.
 //
 // The waits suspend the program through Asyncify and resume it from the page's event
-// loop: waitForKey on the next key press or at the deadline, pauseUntil at the deadline.
+// loop: waitForInput on the next key press or at the deadline, pauseUntil at the deadline.
 // Nothing runs while the program waits.
 class BrowserDevice final : public Device {
 public:
@@ -26,7 +26,7 @@ public:
     BrowserDevice& operator=(const BrowserDevice&) = delete;
 
     void present(const TextScreen& screen) override;
-    KeyCode waitForKey(Instant deadline) override;
+    InputEvent waitForInput(Instant deadline) override;
     void pauseUntil(Instant deadline) override;
     void beep() override;
     Instant now() const override;
@@ -38,8 +38,8 @@ public:
     // Returns whether it was a key of the PC, which then waits for the program.
     bool pressKey(std::string_view key, int modifiers);
 
-    // Text pasted on the page (UTF-8). Taken, as the keys of its characters, only while a
-    // prompt accepts pastes; returns whether it was.
+    // Text pasted or composed on the page (UTF-8). Taken, as a text event of its printable
+    // characters, only while a prompt accepts text; returns whether it was.
     bool pasteText(std::string_view text);
 
     // Tells the page that the program has ended with `status`: waiting beeps are dropped
@@ -51,11 +51,7 @@ public:
     static std::uint16_t packCell(unsigned char character, int foreground, int background, bool blink);
 
 private:
-    struct WaitingKey {
-        KeyCode key;
-        bool pasted;
-    };
-    std::deque<WaitingKey> keys_;
+    std::deque<InputEvent> events_;
     bool pasteAccepted_ = false;
     // Rows of 80 cells; in 40-column mode only the first 40 of each row count.
     std::array<std::uint16_t, 25 * 80> cells_{};

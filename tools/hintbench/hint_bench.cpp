@@ -26,7 +26,7 @@ namespace {
 class NullDevice final : public Device {
 public:
     void present(const TextScreen&) override {}
-    KeyCode waitForKey(Instant) override { return {}; }
+    InputEvent waitForInput(Instant) override { return {}; }
     void pauseUntil(Instant) override {}
     void beep() override {}
     Instant now() const override { return std::chrono::steady_clock::now(); }
