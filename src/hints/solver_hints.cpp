@@ -37,7 +37,7 @@ PanelTableEvents::PanelTableEvents(HintTables::Progress progress) : progress_(st
 void PanelTableEvents::loading(const solve::TableJob& job, const std::filesystem::path&) { progress_("cargando " + tableNote(job)); }
 
 void PanelTableEvents::building(const solve::TableJob& job, solve::BuildReason, const std::filesystem::path&, const std::string&) {
-    progress_(tableNote(job));
+    progress_("tabla " + tableNote(job));
 }
 
 void PanelTableEvents::level(const solve::TableJob& job, int depth) {
@@ -45,8 +45,9 @@ void PanelTableEvents::level(const solve::TableJob& job, int depth) {
 }
 
 std::string tableNote(const solve::TableJob& job) {
-    if (job.count == 0) return "tabla de colores";
-    return "tabla " + std::to_string(job.number) + " de " + std::to_string(job.count);
+    if (job.count == 0) return "COLORES";
+    if (job.count == 1) return "NUMEROS";
+    return "NUMEROS " + std::to_string(job.number) + "/" + std::to_string(job.count);
 }
 
 std::unique_ptr<HintTables> cachedHintTables() { return std::make_unique<CachedHintTables>(); }

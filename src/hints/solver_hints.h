@@ -30,9 +30,9 @@ public:
     virtual std::unique_ptr<solve::ColourSolver> colours(const Progress& progress, const std::atomic<bool>& stop) = 0;
 };
 
-// What the panel says while a table is got ready: "cargando tabla 1 de 2" while the cache
-// is read, "tabla 1 de 2" (or "tabla de colores") while it is built, then ", nivel N" as
-// each level is complete.
+// What the panel says while a table is got ready, within its 21 columns: "cargando
+// NUMEROS" while the cache is read, "tabla NUMEROS" when the build starts, then
+// "NUMEROS, nivel N" as each level is complete (COLORES alike).
 class PanelTableEvents final : public solve::TableEvents {
 public:
     explicit PanelTableEvents(HintTables::Progress progress);
@@ -45,7 +45,7 @@ private:
     HintTables::Progress progress_;
 };
 
-// The panel's name of a table: "tabla 1 de 2", "tabla de colores".
+// The panel's name of a table: "COLORES", "NUMEROS" ("NUMEROS 1/2" were there more).
 std::string tableNote(const solve::TableJob& job);
 
 // The solver's standard tables, from the cache shared with kova-solve, or built and stored

@@ -117,7 +117,7 @@ test('NUMEROS by its hints to the banner: the first distance is kova-solve\'s fo
     const dealt = await startGame(page, false);
     const notes = [];
     const first = await askHint(page, notes);
-    assert.ok(notes.some((note) => note.startsWith('tabla 1 de 1')), `the panel named the table being built: ${notes}`);
+    assert.ok(notes.some((note) => /^NUMEROS, nivel \d+$/.test(note)), `the panel told the levels of the build: ${notes}`);
     if (solver) {
       const output = await run('sh', ['-c', `printf '%s\\n' "$@" | "${solver}" --grid -`, 'grid', ...pictureRows(dealt)],
                                { env: { ...process.env, XDG_CACHE_HOME: cache } });
