@@ -22,16 +22,17 @@ std::string patternTableName(const std::vector<std::uint8_t>& pieces) {
 }
 
 std::optional<TableBytes> cachedTable(const TableJob& job, std::uint64_t size, TableEvents& events,
-                                      const TableBuild& build, const std::atomic<bool>* stop) {
+                                      const TableBuild& build, const std::atomic<bool>* stop, TableLoad load) {
     const std::filesystem::path directory = cacheDirectory();
     const std::filesystem::path file = directory.empty() ? std::filesystem::path() : directory / (job.name + ".tbl");
     if (!file.empty()) {
+        removeStaleTemporaries(directory);
         events.loading(job, file);
-        if (auto table = loadTable(file, job.name, size)) return std::move(*table);
+        if (auto table = loadTable(file, job.name, size, load)) return std::move(*table);
     }
-    // Only a table that can be stored is built "this once".
-    std::string detail;
-    const bool storable = !file.empty() && cacheWritable(directory, detail);
+    // Only a table that can be stored, and has room, is built "this once".
+    std::string detail = directory.empty() ? whyNoCacheDirectory() : std::string();
+    const bool storable = !file.empty() && cacheWritable(directory, detail) && cacheHasRoom(directory, size, detail);
     std::error_code error;
     BuildReason reason = BuildReason::NotCached;
     if (!storable)
@@ -82,12 +83,12 @@ namespace {
 
 // The solver of one puzzle from its tables, each from the cache or built; nullptr when `stop` ended the work.
 template <class Assemble>
-auto standardSolver(bool colours, TableEvents& events, const std::atomic<bool>* stop, Assemble assemble) {
+auto standardSolver(bool colours, TableEvents& events, const std::atomic<bool>* stop, TableLoad load, Assemble assemble) {
     std::vector<TableBytes> tables;
     for (const TableJob& job : standardTables(colours)) {
         std::optional<TableBytes> table = cachedTable(job, standardTableSize(job), events, [&](const LevelProgress& progress) {
             return buildStandardTable(job, workerCount(), progress, stop);
-        }, stop);
+        }, stop, load);
         if (!table) return decltype(assemble(std::move(tables))){};
         tables.push_back(std::move(*table));
     }
@@ -96,12 +97,12 @@ auto standardSolver(bool colours, TableEvents& events, const std::atomic<bool>* 
 
 }  // namespace
 
-std::unique_ptr<NumberedSolver> standardNumberedSolver(TableEvents& events, const std::atomic<bool>* stop) {
-    return standardSolver(false, events, stop, [](std::vector<TableBytes> tables) { return numberedSolverFrom(std::move(tables)); });
+std::unique_ptr<NumberedSolver> standardNumberedSolver(TableEvents& events, const std::atomic<bool>* stop, TableLoad load) {
+    return standardSolver(false, events, stop, load, [](std::vector<TableBytes> tables) { return numberedSolverFrom(std::move(tables)); });
 }
 
-std::unique_ptr<ColourSolver> standardColourSolver(TableEvents& events, const std::atomic<bool>* stop) {
-    return standardSolver(true, events, stop, [](std::vector<TableBytes> tables) { return colourSolverFrom(std::move(tables.front())); });
+std::unique_ptr<ColourSolver> standardColourSolver(TableEvents& events, const std::atomic<bool>* stop, TableLoad load) {
+    return standardSolver(true, events, stop, load, [](std::vector<TableBytes> tables) { return colourSolverFrom(std::move(tables.front())); });
 }
 
 }  // namespace kova::solve
