@@ -182,7 +182,7 @@ std::vector<std::uint64_t> census(const Space& space, std::uint64_t start, int t
                         // the memory fetches overlap.
                         int listed = 0;
                         for (std::uint64_t bits = mine; bits; bits &= bits - 1) {
-                            const Unranked position = space.unrank(w * CensusEntries::kPerWord + static_cast<unsigned>(std::countr_zero(bits)) / 2);
+                            const auto position = space.unrank(w * CensusEntries::kPerWord + static_cast<unsigned>(std::countr_zero(bits)) / 2);
                             for (int m = 0; m < kMoveCount; ++m) {
                                 const std::uint64_t next = space.neighbour(position, m);
                                 if (next == kNoNeighbour) continue;
@@ -220,7 +220,7 @@ std::vector<std::uint64_t> census(const Space& space, std::uint64_t start, int t
                     std::uint64_t local = 0;
                     std::uint64_t nb[CensusEntries::kPerWord];
                     std::uint8_t fieldOf[CensusEntries::kPerWord];
-                    Unranked position[CensusEntries::kPerWord];
+                    typename Space::Unranked position[CensusEntries::kPerWord];
                     for (std::uint64_t w = firstWord + begin; w < firstWord + end; ++w) {
                         const std::uint64_t old = entries.word(w).load(std::memory_order_relaxed);
                         const std::uint64_t open = fieldsEqual(old, 0) & fieldsWithin(w, first, last);

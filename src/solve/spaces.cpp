@@ -17,11 +17,90 @@ std::uint64_t rankEven(const std::array<std::uint8_t, kSlotCount>& labels) {
     return numbered_rank::rankFirstTen([&](int i) { return labels[i]; });
 }
 
-constexpr std::uint64_t choose(int n, int k) {
+constexpr std::uint64_t computeChoose(int n, int k) {
     if (k < 0 || n < k) return 0;
     std::uint64_t result = 1;
     for (int i = 1; i <= k; ++i) result = result * static_cast<std::uint64_t>(n - k + i) / static_cast<std::uint64_t>(i);
     return result;
+}
+
+// The binomial coefficients the grouped ranks use, looked up: the table builds and
+// searches call this millions of times, and the divisions are slow.
+constexpr int kChooseRows = kSlotCount + 2;
+constexpr int kChooseColumns = 4;
+constexpr auto kChoose = [] {
+    std::array<std::array<std::uint64_t, kChooseColumns>, kChooseRows> table{};
+    for (int n = 0; n < kChooseRows; ++n)
+        for (int k = 0; k < kChooseColumns; ++k) table[n][k] = computeChoose(n, k);
+    return table;
+}();
+
+constexpr std::uint64_t choose(int n, int k) {
+    if (n >= 0 && n < kChooseRows && k >= 0 && k < kChooseColumns) return kChoose[n][k];
+    return computeChoose(n, k);
+}
+
+// The grouped positions' neighbours, found on slot masks (one per group) instead of
+// through whole states: the same ranks as ColourSpace::indexOf, a few times faster, which
+// is most of the time of building the grouped table.
+
+// The colex rank of three chosen slots among the free ones (both as slot masks).
+std::uint32_t rankAmong(std::uint32_t chosen, std::uint32_t free) {
+    std::uint32_t rank = 0;
+    for (int k = 1; chosen; chosen &= chosen - 1, ++k)
+        rank += static_cast<std::uint32_t>(kChoose[std::popcount(free & ((chosen & (0u - chosen)) - 1))][k]);
+    return rank;
+}
+
+// The three places (a mask over places 0..11) of each colex rank of three.
+constexpr auto kPlacesOfRank = [] {
+    std::array<std::uint16_t, 220> places{};
+    for (std::uint32_t mask = 0; mask < 0x1000; ++mask) {
+        if (std::popcount(mask) != 3) continue;
+        std::uint32_t rank = 0;
+        int k = 1;
+        for (std::uint32_t rest = mask; rest; rest &= rest - 1, ++k)
+            rank += static_cast<std::uint32_t>(kChoose[std::countr_zero(rest)][k]);
+        places[rank] = static_cast<std::uint16_t>(mask);
+    }
+    return places;
+}();
+
+// The free slots (as a mask) at the given places among them.
+std::uint32_t slotsAtPlaces(std::uint32_t places, std::uint32_t free) {
+    std::uint32_t slots = 0;
+    for (; places; places &= places - 1) slots |= 1u << selectBit(free, std::countr_zero(places));
+    return slots;
+}
+
+// Where a move sends a mask of slots, looked up by its two halves of six slots.
+struct MaskMoves {
+    std::array<std::array<std::array<std::array<std::uint16_t, 64>, 2>, kMoveCount>, kOffsetCount> half{};
+
+    std::uint32_t moved(int offset, int move, std::uint32_t mask) const {
+        const auto& halves = half[offset][move];
+        return halves[0][mask & 63] | halves[1][mask >> 6];
+    }
+};
+
+const MaskMoves& maskMoves() {
+    static const MaskMoves moves = [] {
+        MaskMoves built;
+        const Geometry& g = geometry();
+        for (int o = 0; o < kOffsetCount; ++o)
+            for (int m = 0; m < kMoveCount; ++m) {
+                if (g.target[o][m] < 0) continue;
+                for (int h = 0; h < 2; ++h)
+                    for (std::uint32_t bits = 0; bits < 64; ++bits) {
+                        std::uint32_t to = 0;
+                        for (int b = 0; b < 6; ++b)
+                            if (bits & (1u << b)) to |= 1u << g.slotAfter[o][m][h * 6 + b];
+                        built.half[o][m][h][bits] = static_cast<std::uint16_t>(to);
+                    }
+            }
+        return built;
+    }();
+    return moves;
 }
 
 }  // namespace
@@ -64,21 +143,22 @@ std::uint64_t PatternSpace::goalIndex() const {
     return indexOfSlots(kCentredOffset, slotOf);
 }
 
-Unranked PatternSpace::unrank(std::uint64_t index) const {
+PatternSpace::Unranked PatternSpace::unrank(std::uint64_t index) const {
     Unranked position;
     position.offset = static_cast<int>(index / arrangements_);
-    std::uint64_t rank = index % arrangements_;
+    // At most 12!, so the digits come from 32-bit divisions, which are much the faster.
+    auto rank = static_cast<std::uint32_t>(index % arrangements_);
     const std::size_t k = pieces_.size();
     std::array<int, kSlotCount> digits{};
     for (std::size_t i = k; i-- > 0;) {
-        const auto radix = static_cast<std::uint64_t>(kSlotCount - i);
+        const auto radix = static_cast<std::uint32_t>(kSlotCount - i);
         digits[i] = static_cast<int>(rank % radix);
         rank /= radix;
     }
     std::uint32_t free = 0xFFF;
     for (std::size_t i = 0; i < k; ++i) {
         const int slot = selectBit(free, digits[i]);
-        position.entries[i] = static_cast<std::uint8_t>(slot);
+        position.slots[i] = static_cast<std::uint8_t>(slot);
         free &= ~(1u << slot);
     }
     return position;
@@ -91,7 +171,7 @@ std::uint64_t PatternSpace::neighbour(const Unranked& position, int move) const 
     std::uint32_t unused = 0xFFF;
     std::uint64_t next = 0;
     for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        const std::uint32_t bit = 1u << g.slotAfter[position.offset][move][position.entries[i]];
+        const std::uint32_t bit = 1u << g.slotAfter[position.offset][move][position.slots[i]];
         next = next * (kSlotCount - i) + static_cast<std::uint64_t>(std::popcount(unused & (bit - 1)));
         unused &= ~bit;
     }
@@ -147,14 +227,32 @@ CrossState ColourSpace::stateAt(std::uint64_t index) const {
     return state;
 }
 
-Unranked ColourSpace::unrank(std::uint64_t index) const {
-    const CrossState state = stateAt(index);
-    return Unranked{state.offset, state.pieceAt};
+ColourSpace::Unranked ColourSpace::unrank(std::uint64_t index) const {
+    Unranked position;
+    position.offset = static_cast<int>(index / kArrangements);
+    auto rank = static_cast<std::uint32_t>(index % kArrangements);
+    const std::uint32_t rank2 = rank % 20;
+    rank /= 20;
+    const std::uint32_t rank1 = rank % 84;
+    const std::uint32_t rank0 = rank / 84;
+    const std::uint32_t group0 = kPlacesOfRank[rank0];
+    const std::uint32_t group1 = slotsAtPlaces(kPlacesOfRank[rank1], 0xFFF & ~group0);
+    const std::uint32_t group2 = slotsAtPlaces(kPlacesOfRank[rank2], 0xFFF & ~group0 & ~group1);
+    position.groups = {group0, group1, group2};
+    return position;
 }
 
 std::uint64_t ColourSpace::neighbour(const Unranked& position, int move) const {
-    if (geometry().target[position.offset][move] < 0) return kNoNeighbour;
-    return indexOf(movedState(CrossState{position.offset, position.entries}, move));
+    const int offset = position.offset;
+    const int to = geometry().target[offset][move];
+    if (to < 0) return kNoNeighbour;
+    const MaskMoves& moves = maskMoves();
+    const std::uint32_t moved0 = moves.moved(offset, move, position.groups[0]);
+    const std::uint32_t moved1 = moves.moved(offset, move, position.groups[1]);
+    const std::uint32_t moved2 = moves.moved(offset, move, position.groups[2]);
+    const std::uint32_t free1 = 0xFFF & ~moved0;
+    const std::uint32_t next = (rankAmong(moved0, 0xFFF) * 84 + rankAmong(moved1, free1)) * 20 + rankAmong(moved2, free1 & ~moved1);
+    return static_cast<std::uint64_t>(to) * kArrangements + next;
 }
 
 namespace {
@@ -162,7 +260,7 @@ namespace {
 // All the neighbours of `index` into `out` (up to four), from unrank() and neighbour().
 template <class Space>
 int listNeighbours(const Space& space, std::uint64_t index, std::uint64_t* out) {
-    const Unranked position = space.unrank(index);
+    const auto position = space.unrank(index);
     int count = 0;
     for (int m = 0; m < kMoveCount; ++m) {
         const std::uint64_t next = space.neighbour(position, m);

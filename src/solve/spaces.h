@@ -14,15 +14,8 @@ namespace kova::solve {
 // breadth-first searches: every index in 0..size()-1 is one position, and neighbours()
 // lists the positions one legal move away. Indices are grouped by offset pair: index /
 // arrangements() is the pair (xOffset * 3 + yOffset). unrank() takes a position apart once
-// and neighbour() then ranks the position one move away, move by move, so that a search
-// can stop at the first neighbour it wants.
-
-// A position taken apart: its offset pair and twelve small numbers whose meaning is the
-// space's own.
-struct Unranked {
-    int offset = 0;
-    std::array<std::uint8_t, kSlotCount> entries{};
-};
+// (into the space's own Unranked) and neighbour() then ranks the position one move away,
+// move by move, so that a search can stop at the first neighbour it wants.
 
 // neighbour() of a move that the legality rule refuses.
 inline constexpr std::uint64_t kNoNeighbour = ~0ull;
@@ -40,7 +33,10 @@ public:
     // `state` must be reachable (the even parity of its offset pair).
     std::uint64_t indexOf(const CrossState& state) const;
     CrossState stateAt(std::uint64_t index) const;
-    // The labels in the slots.
+    struct Unranked {
+        int offset = 0;
+        std::array<std::uint8_t, kSlotCount> labels{};  // per slot
+    };
     Unranked unrank(std::uint64_t index) const;
     std::uint64_t neighbour(const Unranked& position, int move) const;
     int neighbours(std::uint64_t index, std::uint64_t* out) const;
@@ -112,11 +108,11 @@ inline std::array<std::uint8_t, kSlotCount> unrankEven(std::uint32_t rank) {
 
 }  // namespace numbered_rank
 
-inline Unranked NumberedSpace::unrank(std::uint64_t index) const {
+inline NumberedSpace::Unranked NumberedSpace::unrank(std::uint64_t index) const {
     Unranked position;
     position.offset = static_cast<int>(index / kArrangements);
-    position.entries = numbered_rank::unrankEven(static_cast<std::uint32_t>(index % kArrangements));
-    if (odd_[position.offset]) std::swap(position.entries[10], position.entries[11]);
+    position.labels = numbered_rank::unrankEven(static_cast<std::uint32_t>(index % kArrangements));
+    if (odd_[position.offset]) std::swap(position.labels[10], position.labels[11]);
     return position;
 }
 
@@ -126,7 +122,7 @@ inline std::uint64_t NumberedSpace::neighbour(const Unranked& position, int move
     const Move& step = moves_[position.offset][move];
     if (step.target < 0) return kNoNeighbour;
     // The last two labels never enter the rank, so the parity swap does not matter here.
-    const std::uint32_t rank = numbered_rank::rankFirstTen([&](int i) { return position.entries[step.from[i]]; });
+    const std::uint32_t rank = numbered_rank::rankFirstTen([&](int i) { return position.labels[step.from[i]]; });
     return static_cast<std::uint64_t>(step.target) * kArrangements + rank;
 }
 
@@ -151,7 +147,10 @@ public:
         return static_cast<std::uint64_t>(offset) * arrangements_ + rank;
     }
     std::uint64_t goalIndex() const;
-    // The slots of the pattern pieces, in order.
+    struct Unranked {
+        int offset = 0;
+        std::array<std::uint8_t, kSlotCount> slots{};  // of the pattern pieces, in order
+    };
     Unranked unrank(std::uint64_t index) const;
     std::uint64_t neighbour(const Unranked& position, int move) const;
     int neighbours(std::uint64_t index, std::uint64_t* out) const;
@@ -172,7 +171,10 @@ public:
     std::uint64_t arrangements() const { return kArrangements; }
     std::uint64_t indexOf(const CrossState& state) const;
     CrossState stateAt(std::uint64_t index) const;
-    // The groups in the slots.
+    struct Unranked {
+        int offset = 0;
+        std::array<std::uint32_t, 3> groups{};  // the slots of groups 0, 1, 2 as masks
+    };
     Unranked unrank(std::uint64_t index) const;
     std::uint64_t neighbour(const Unranked& position, int move) const;
     int neighbours(std::uint64_t index, std::uint64_t* out) const;
