@@ -211,17 +211,19 @@ std::vector<std::uint64_t> census(const Space& space, std::uint64_t start, int t
             std::fill(nextChunks.begin(), nextChunks.end(), 0);
         } else {
             const int wantedParity = (parityOf(start / perOffset) + depth + 1) % 2;
-            for (std::uint64_t offset = 0; offset * perOffset < size; ++offset) {
-                if (parityOf(offset) != wantedParity) continue;
-                const std::uint64_t first = offset * perOffset, last = std::min(size, first + perOffset);
-                const std::uint64_t firstWord = first / CensusEntries::kPerWord;
-                const std::uint64_t words = (last + CensusEntries::kPerWord - 1) / CensusEntries::kPerWord - firstWord;
-                parallelChunks(words, kChunk, threads, [&](std::uint64_t begin, std::uint64_t end) {
-                    std::uint64_t local = 0;
-                    std::uint64_t nb[CensusEntries::kPerWord];
-                    std::uint8_t fieldOf[CensusEntries::kPerWord];
-                    typename Space::Unranked position[CensusEntries::kPerWord];
-                    for (std::uint64_t w = firstWord + begin; w < firstWord + end; ++w) {
+            constexpr std::uint64_t kPerWord = CensusEntries::kPerWord;
+            parallelChunks(entries.wordCount(), kChunk, threads, [&](std::uint64_t begin, std::uint64_t end) {
+                std::uint64_t local = 0;
+                std::uint64_t nb[kPerWord];
+                std::uint8_t fieldOf[kPerWord];
+                typename Space::Unranked position[kPerWord];
+                // The offset pairs these words hold, those of the wanted parity only.
+                const std::uint64_t lastPosition = std::min(size, end * kPerWord) - 1;
+                for (std::uint64_t offset = begin * kPerWord / perOffset; offset <= lastPosition / perOffset; ++offset) {
+                    if (parityOf(offset) != wantedParity) continue;
+                    const std::uint64_t first = offset * perOffset, last = std::min(size, first + perOffset);
+                    const std::uint64_t lastWord = std::min(end, (last + kPerWord - 1) / kPerWord);
+                    for (std::uint64_t w = std::max(begin, first / kPerWord); w < lastWord; ++w) {
                         const std::uint64_t old = entries.word(w).load(std::memory_order_relaxed);
                         const std::uint64_t open = fieldsEqual(old, 0) & fieldsWithin(w, first, last);
                         if (!open) continue;
@@ -252,14 +254,14 @@ std::vector<std::uint64_t> census(const Space& space, std::uint64_t start, int t
                             candidates = left;
                         }
                         if (!fresh) continue;
-                        // Other threads only read this word in this pass: the offset pairs
-                        // that may share its end words have the other parity.
+                        // Other threads only read this word in this pass: the offset pair
+                        // that may share it has the other parity.
                         entries.word(w).fetch_or(fresh * found, std::memory_order_relaxed);
                         local += static_cast<std::uint64_t>(std::popcount(fresh));
                     }
-                    total.fetch_add(local, std::memory_order_relaxed);
-                });
-            }
+                }
+                total.fetch_add(local, std::memory_order_relaxed);
+            });
         }
         const std::uint64_t levelSize = total.load();
         if (levelSize == 0) break;
