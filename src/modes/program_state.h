@@ -4,6 +4,7 @@
 
 #include "console/key_texts.h"
 #include "console/text_screen.h"
+#include "modes/game_keys.h"
 #include "modes/options.h"
 #include "modes/record_file.h"
 #include "puzzle/game.h"
@@ -28,6 +29,8 @@ struct ProgramState {
     std::int16_t gameMode = kModeNone;
     // The game in progress of NUMEROS, COLORES or ESTUDIO, started afresh by each of them.
     Game game{};
+    // The pointer on the game screens: a press still down, keys a click gave still to come.
+    PointerKeys pointer{};
 };
 
 }  // namespace kova

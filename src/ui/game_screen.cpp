@@ -68,6 +68,12 @@ void drawReferencePatches(TextScreen& screen, const GameScreenLayout& layout) {
 
 }  // namespace
 
+BoardPlace boardPlaceAt(int row, int column) {
+    // Cell (r, c) spans rows boardTop + 3r .. + 2 and columns boardLeft + 6c .. + 5.
+    const auto floorDivide = [](int value, int by) { return value >= 0 ? value / by : -((-value + by - 1) / by); };
+    return {floorDivide(row - kGameScreen.boardTop, 3), floorDivide(column - kGameScreen.boardLeft, 6)};
+}
+
 void setUpGameScreen(TextScreen& screen) {
     screen.selectTextMode();
     screen.setWidth(80);

@@ -17,6 +17,14 @@ struct GameScreenLayout {
 };
 inline constexpr GameScreenLayout kGameScreen{};
 
+// The board cell (row, column, 1..6 on the board) that draws screen cell (row, column);
+// the same grid continues past the board, so places off it are outside 1..6.
+struct BoardPlace {
+    int row;
+    int col;
+};
+BoardPlace boardPlaceAt(int row, int column);
+
 // Starts a playing mode's screen: 80 columns cleared to blue, the cyan frame and the four
 // reference patches. The board itself is drawn once the game has its position.
 void setUpGameScreen(TextScreen& screen);
