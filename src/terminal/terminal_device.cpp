@@ -28,6 +28,7 @@
 #include "console/pc_keys.h"
 #include "terminal/display_mapping.h"
 #include "terminal/key_decoding.h"
+#include "terminal/pointer_mapping.h"
 #include "terminal/terminal_type.h"
 #include "console/text_screen.h"
 
@@ -45,6 +46,11 @@ volatile sig_atomic_t gResumed = 0;
 int gWakeUpWrite = -1;
 // The terminal library's own resize handler, which ours calls first.
 void (*gLibraryResize)(int) = nullptr;
+// The library's stop handler (it gives the terminal back, stops, and takes it again), which
+// ours wraps, and the terminal modes ours turns off meanwhile: the shell must not inherit them.
+void (*gLibraryStop)(int) = nullptr;
+volatile sig_atomic_t gBracketedPasteOn = 0;
+volatile sig_atomic_t gMouseReportsOn = 0;
 
 void wakeUp() {
     const int savedErrno = errno;
@@ -63,6 +69,24 @@ extern "C" void onContinue(int) {
     gResumed = 1;
     wakeUp();
 }
+void writeControl(const char* sequence) {
+    if (write(STDOUT_FILENO, sequence, std::strlen(sequence)) < 0) {
+        // A terminal that takes no output now will not take a retry either.
+    }
+}
+
+void writeTerminalModes(bool on);
+
+// Ctrl+Z and kill -TSTP alike: the modes off before the library's handler stops the
+// program, on again once it has been resumed and has taken the terminal back.
+extern "C" void onStop(int signalNumber) {
+    const int savedErrno = errno;
+    writeTerminalModes(false);
+    if (gLibraryStop) gLibraryStop(signalNumber);
+    writeTerminalModes(true);
+    errno = savedErrno;
+}
+
 extern "C" void onResize(int signalNumber) {
     if (gLibraryResize) gLibraryResize(signalNumber);
     wakeUp();
@@ -79,6 +103,11 @@ constexpr auto kPasteQuiet = std::chrono::milliseconds(500);
 
 constexpr const char* kBracketedPasteOn = "\033[?2004h";
 constexpr const char* kBracketedPasteOff = "\033[?2004l";
+// Mouse reports: button presses, releases and motion while a button is down (1002), in
+// the SGR encoding (1006), which has no limit on the coordinates and says which button
+// came up. A terminal without 1006 sends the legacy encoding, which is read too.
+constexpr const char* kMouseReportsOn = "\033[?1002h\033[?1006h";
+constexpr const char* kMouseReportsOff = "\033[?1006l\033[?1002l";
 
 constexpr wint_t kCtrlC = 3;
 constexpr wint_t kCtrlZ = 26;
@@ -155,6 +184,12 @@ bool terminalHungUp() {
     return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+// Async-signal-safe: only write() and the flags.
+void writeTerminalModes(bool on) {
+    if (gMouseReportsOn) writeControl(on ? kMouseReportsOn : kMouseReportsOff);
+    if (gBracketedPasteOn) writeControl(on ? kBracketedPasteOn : kBracketedPasteOff);
+}
+
 // The device that atexit restores the terminal for, when the program ends another way.
 TerminalDevice* gOpenDevice = nullptr;
 void closeOpenDevice() {
@@ -174,6 +209,8 @@ struct TerminalDevice::Impl {
     struct sigaction previousContinueAction{};
     struct sigaction previousResizeAction{};
     bool resizeWrapped = false;
+    struct sigaction previousStopAction{};
+    bool stopWrapped = false;
 
     // What the screen model showed at the last present, to repaint from after a resize.
     std::array<std::array<Cell, kMaxColumns>, kScreenRows> cells{};
@@ -192,6 +229,7 @@ struct TerminalDevice::Impl {
     // it (3 ms on the title's hold); a timer keeps to the task's 50 us slack.
     int timer = -1;
     bool pasteAccepted = false;   // bracketed paste is on
+    bool mouseReports = false;    // mouse reports are on
     bool inPaste = false;         // between a paste's start and end marks
     Instant pasteQuietUntil{};    // see kPasteQuiet
 
@@ -246,6 +284,21 @@ struct TerminalDevice::Impl {
         action.sa_flags = SA_RESTART;
         sigaction(SIGWINCH, &action, nullptr);
         resizeWrapped = true;
+        wrapStopHandler();
+    }
+
+    // The library installs a stop handler where SIGTSTP was at its default; ours wraps it
+    // (see onStop). Where it installed none, the program is not stopped at all.
+    void wrapStopHandler() {
+        struct sigaction library {};
+        sigaction(SIGTSTP, nullptr, &library);
+        if ((library.sa_flags & SA_SIGINFO) || library.sa_handler == SIG_DFL || library.sa_handler == SIG_IGN) return;
+        previousStopAction = library;
+        gLibraryStop = library.sa_handler;
+        struct sigaction action = library;
+        action.sa_handler = onStop;
+        sigaction(SIGTSTP, &action, nullptr);
+        stopWrapped = true;
     }
 
     void restoreSignalHandlers() {
@@ -254,6 +307,9 @@ struct TerminalDevice::Impl {
         if (resizeWrapped) sigaction(SIGWINCH, &previousResizeAction, nullptr);
         resizeWrapped = false;
         gLibraryResize = nullptr;
+        if (stopWrapped) sigaction(SIGTSTP, &previousStopAction, nullptr);
+        stopWrapped = false;
+        gLibraryStop = nullptr;
     }
 
     void setUpColours() {
@@ -455,7 +511,20 @@ struct TerminalDevice::Impl {
         events.back().text += character;
     }
 
+    // A mouse report, as a pointer event on the PC cell under it. Reports are taken only
+    // while asked for and not inside a paste; the others, and those off the screen, are inert.
+    void queuePointer(const MouseReport& report) {
+        if (!mouseReports || inPaste) return;
+        const bool pressed = report.action == PointerAction::Press;
+        const auto cell = pcCellAt(LINES, COLS, width, report.y, report.x, !pressed);
+        if (cell) events.push_back(pointerEvent(report.action, cell->row, cell->column, report.button));
+    }
+
     void takeEscapeDecoding(const EscapeDecoding& decoded) {
+        if (decoded.isMouseReport) {
+            if (decoded.mouse) queuePointer(*decoded.mouse);
+            return;
+        }
         switch (decoded.paste) {
             case PasteMark::Start:
                 if (pasteAccepted) {
@@ -523,13 +592,10 @@ struct TerminalDevice::Impl {
         return true;
     }
 
-    // Ctrl+Z: the library's handler gives the terminal back, stops the program and, once
-    // it is resumed, takes the terminal again and redraws. Bracketed paste is a terminal
-    // mode the shell should not inherit, so it is off meanwhile.
-    void suspend() const {
-        if (pasteAccepted) sendControl(kBracketedPasteOff);
+    // Ctrl+Z: as kill -TSTP (see onStop).
+    static void suspend() {
+        flush();
         raise(SIGTSTP);
-        if (pasteAccepted) sendControl(kBracketedPasteOn);
     }
 
     // Reads the input that has arrived, acting on signals and ringing a bell that fell due
@@ -590,15 +656,24 @@ struct TerminalDevice::Impl {
     void setBracketedPaste(bool on) {
         if (on == pasteAccepted) return;
         pasteAccepted = on;
+        gBracketedPasteOn = on;
         sendControl(on ? kBracketedPasteOn : kBracketedPasteOff);
         if (on) return;
         inPaste = false;
         std::erase_if(events, [](const InputEvent& event) { return event.kind == InputKind::Text; });
     }
 
+    void setMouseReports(bool on) {
+        if (on == mouseReports) return;
+        mouseReports = on;
+        gMouseReportsOn = on;
+        sendControl(on ? kMouseReportsOn : kMouseReportsOff);
+    }
+
     void restoreTerminal() {
         if (!active) return;
         setBracketedPaste(false);
+        setMouseReports(false);
         active = false;
         curs_set(1);
         endwin();
@@ -607,7 +682,7 @@ struct TerminalDevice::Impl {
     }
 };
 
-std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
+std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error, bool mouse) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         error = "se necesita un terminal";
         return nullptr;
@@ -644,6 +719,9 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
     curs_set(0);
     impl->setUpColours();
     Impl::defineAlternateKeys();
+    // Mouse reports are read here, not by the library, which would take them for its own.
+    keyok(KEY_MOUSE, FALSE);
+    if (mouse) impl->setMouseReports(true);
 
     std::unique_ptr<TerminalDevice> device(new TerminalDevice(std::move(impl)));
     static bool atexitRegistered = false;
