@@ -101,6 +101,14 @@ constexpr int kEscDelayMs = 25;        // how long a lone Esc waits to be told f
 // has been quiet this long, so that Enter and Esc work again.
 constexpr auto kPasteQuiet = std::chrono::milliseconds(500);
 
+// Input waits in a bounded queue, as on the PC, whose keyboard buffer drops keys once it is
+// full: input that comes during the title (which drops it all at its end) or a flood of
+// it cannot grow the program without end. Far more than a player types ahead.
+constexpr std::size_t kMostWaitingEvents = 1024;
+// A paste is kept up to this many characters, far more than a prompt takes; the rest is
+// read and dropped as it comes, so that the keys after it are answered at once.
+constexpr std::size_t kMostPastedCharacters = 256;
+
 constexpr const char* kBracketedPasteOn = "\033[?2004h";
 constexpr const char* kBracketedPasteOff = "\033[?2004l";
 // Mouse reports: button presses, releases and motion while a button is down (1002), in
@@ -231,6 +239,8 @@ struct TerminalDevice::Impl {
     bool pasteAccepted = false;   // bracketed paste is on
     bool mouseReports = false;    // mouse reports are on
     bool inPaste = false;         // between a paste's start and end marks
+    std::size_t pasted = 0;       // characters of the paste kept so far
+    std::string pastedPart;       // the start of a pasted character cut short by a read
     Instant pasteQuietUntil{};    // see kPasteQuiet
 
     // --- set-up ----------------------------------------------------------------------
@@ -498,16 +508,25 @@ struct TerminalDevice::Impl {
     // a command.
     void queueKey(KeyCode key) {
         if (!inPaste) {
-            events.push_back(keyEvent(std::move(key)));
+            queueEvent(keyEvent(std::move(key)));
             return;
         }
         pasteQuietUntil = Clock::now() + kPasteQuiet;
         if (isTextKey(key)) queuePastedCharacter(key.front());
     }
 
+    void queueEvent(InputEvent event) {
+        if (events.size() < kMostWaitingEvents) events.push_back(std::move(event));
+    }
+
     // A paste's characters gather in one text event while it is the last input waiting.
     void queuePastedCharacter(char character) {
-        if (events.empty() || events.back().kind != InputKind::Text) events.push_back(textEvent({}));
+        if (pasted >= kMostPastedCharacters) return;
+        ++pasted;
+        if (events.empty() || events.back().kind != InputKind::Text) {
+            queueEvent(textEvent({}));
+            if (events.back().kind != InputKind::Text) return;  // the queue is full
+        }
         events.back().text += character;
     }
 
@@ -517,7 +536,7 @@ struct TerminalDevice::Impl {
         if (!mouseReports || inPaste) return;
         const bool pressed = report.action == PointerAction::Press;
         const auto cell = pcCellAt(LINES, COLS, width, report.y, report.x, !pressed);
-        if (cell) events.push_back(pointerEvent(report.action, cell->row, cell->column, report.button));
+        if (cell) queueEvent(pointerEvent(report.action, cell->row, cell->column, report.button));
     }
 
     void takeEscapeDecoding(const EscapeDecoding& decoded) {
@@ -529,6 +548,8 @@ struct TerminalDevice::Impl {
             case PasteMark::Start:
                 if (pasteAccepted) {
                     inPaste = true;
+                    pasted = 0;
+                    pastedPart.clear();
                     pasteQuietUntil = Clock::now() + kPasteQuiet;
                 }
                 return;  // without bracketed paste on, a stray mark is no key either
@@ -566,9 +587,73 @@ struct TerminalDevice::Impl {
         }
     }
 
+    // Inside a paste the terminal library is passed by: it reads one byte per system call
+    // and costs microseconds a character, so that a paste of megabytes would hold the game
+    // for many seconds. The paste's bytes are read here in blocks up to the Esc of its end
+    // mark, which (like the rest of the block) goes back to the usual decoding. The library
+    // holds no bytes of its own then: it keeps some only while it matches a key sequence,
+    // and the start mark has ended that. Only for UTF-8, which is read here; false when no
+    // paste is being read or nothing came.
+    bool readPasteDirectly() {
+        if (!inPaste || !unicode || !pushedBack.empty()) return false;
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (poll(&input, 1, 0) <= 0 || !(input.revents & POLLIN)) return false;
+        char block[1 << 16];
+        const ssize_t got = read(STDIN_FILENO, block, sizeof block);
+        if (got <= 0) return false;  // a hang-up: the library's read finds it
+        pasteQuietUntil = Clock::now() + kPasteQuiet;
+        const std::string_view bytes(block, static_cast<std::size_t>(got));
+        const std::size_t esc = bytes.find('\x1B');
+        takePastedBytes(bytes.substr(0, esc));
+        if (esc != std::string_view::npos) pushBackBytes(bytes.substr(esc));
+        return true;
+    }
+
+    // Pasted bytes, UTF-8: the characters a prompt can take are kept, up to the paste's
+    // limit; a character split between two blocks waits for its end. Ctrl+C still ends the
+    // program, as it does everywhere.
+    void takePastedBytes(std::string_view bytes) {
+        if (bytes.find('\x03') != std::string_view::npos) gEndSignal = SIGINT;
+        if (pasted >= kMostPastedCharacters) return;
+        pastedPart.append(bytes.substr(0, kMostPastedCharacters * 4));
+        std::size_t whole = pastedPart.size();
+        // Back off to the start of a character cut short at the end.
+        for (std::size_t back = 1; back <= 3 && back <= pastedPart.size(); ++back) {
+            const auto byte = static_cast<unsigned char>(pastedPart[pastedPart.size() - back]);
+            if ((byte & 0xC0) == 0x80) continue;
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            if (length > back) whole = pastedPart.size() - back;
+            break;
+        }
+        const std::string characters = textCharacters(decodeUtf8(std::string_view(pastedPart).substr(0, whole))
+                                                          .value_or(std::u32string()));
+        pastedPart.erase(0, whole);
+        for (char character : characters) queuePastedCharacter(character);
+    }
+
+    // Bytes read past the paste, for the usual decoding: characters as the library would
+    // give them (a byte that is no UTF-8 as itself).
+    void pushBackBytes(std::string_view bytes) {
+        std::deque<RawInput> rest;
+        for (std::size_t at = 0; at < bytes.size();) {
+            const auto lead = static_cast<unsigned char>(bytes[at]);
+            const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            const auto decoded = at + length <= bytes.size() ? decodeUtf8(bytes.substr(at, length)) : std::nullopt;
+            if (decoded && decoded->size() == 1) {
+                rest.push_back({false, static_cast<wint_t>(decoded->front())});
+                at += length;
+            } else {
+                rest.push_back({false, lead});
+                ++at;
+            }
+        }
+        pushedBack.insert(pushedBack.begin(), rest.begin(), rest.end());
+    }
+
     // Takes one item of input that has already arrived and turns it into keys (or acts on
     // it); false when there was none.
     bool readArrivedInput() {
+        if (readPasteDirectly()) return true;
         const std::optional<RawInput> input = readRaw(0);
         if (!input) return false;
         if (input->isKeyCode) {
@@ -602,11 +687,14 @@ struct TerminalDevice::Impl {
     // meanwhile: all of it, or (`untilAKey`) only until a key is waiting, so that a key is
     // delivered without another look at the terminal. Ends the program for an end signal
     // (does not return then).
-    void takeArrivedInput(TerminalDevice& device, bool untilAKey) {
+    // Reading stops at `until` too, so that a flood of input cannot hold up a pause.
+    void takeArrivedInput(TerminalDevice& device, bool untilAKey, Instant until = kNoDeadline) {
         for (;;) {
             device.serviceSignals();
             ringDueBell();
-            if ((untilAKey && !events.empty()) || !readArrivedInput()) break;
+            if ((untilAKey && !events.empty()) || (until != kNoDeadline && Clock::now() >= until) ||
+                !readArrivedInput())
+                break;
         }
         device.serviceSignals();
         if (inPaste && Clock::now() >= pasteQuietUntil) inPaste = false;
@@ -794,10 +882,20 @@ void TerminalDevice::pauseUntil(Instant deadline) {
     if (!impl_->active) return;
     // Input is still read meanwhile, for Ctrl+C, Ctrl+Z and resizes; keys wait their turn.
     for (;;) {
-        impl_->takeArrivedInput(*this, false);
+        impl_->takeArrivedInput(*this, false, deadline);
         if (Clock::now() >= deadline) return;
         impl_->waitForEvent(deadline);
     }
+}
+
+void TerminalDevice::discardWaitingInput() {
+    if (!impl_->active) return;
+    // What the terminal has sent and nobody has read goes too, at once: however much was
+    // typed, the program goes on without reading through it.
+    impl_->takeArrivedInput(*this, false, Clock::now());  // a Ctrl+C or Ctrl+Z at the front still acts
+    impl_->events.clear();
+    impl_->pushedBack.clear();
+    flushinp();
 }
 
 void TerminalDevice::beep() {

@@ -31,6 +31,7 @@ public:
     double clockSeconds() const override;
     void acceptPaste(bool accept) override;
     void discardTypedKeys() override;
+    void discardWaitingInput() override;
 
     struct Impl;
 
