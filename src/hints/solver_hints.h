@@ -9,8 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "kova_solve/solver.h"
 #include "puzzle/hints.h"
+#include "solve/solver.h"
+#include "solve/standard_tables.h"
 
 namespace kova {
 
@@ -29,11 +30,29 @@ public:
     virtual std::unique_ptr<solve::ColourSolver> colours(const Progress& progress, const std::atomic<bool>& stop) = 0;
 };
 
-// kova-solve's own tables, from its cache, or built and stored there when they are
-// missing or damaged.
+// What the panel says while a table is got ready, within its 21 columns: "cargando
+// NUMEROS" while the cache is read, "tabla NUMEROS" when the build starts, then
+// "NUMEROS, nivel N" as each level is complete (COLORES alike).
+class PanelTableEvents final : public solve::TableEvents {
+public:
+    explicit PanelTableEvents(HintTables::Progress progress);
+    void loading(const solve::TableJob& job, const std::filesystem::path& file) override;
+    void building(const solve::TableJob& job, solve::BuildReason reason, const std::filesystem::path& file,
+                  const std::string& detail) override;
+    void level(const solve::TableJob& job, int depth) override;
+
+private:
+    HintTables::Progress progress_;
+};
+
+// The panel's name of a table: "COLORES", "NUMEROS" ("NUMEROS 1/2" were there more).
+std::string tableNote(const solve::TableJob& job);
+
+// The solver's standard tables, from the cache shared with kova-solve, or built and stored
+// there when they are missing or damaged.
 std::unique_ptr<HintTables> cachedHintTables();
 
-// Exact hints from kova-solve's solvers. The COLORES table is got ready as soon as this
+// Exact hints from the solver layer. The COLORES table is got ready as soon as this
 // is made, the NUMEROS tables the first time a NUMEROS hint is asked for; each in a thread
 // of its own, so that asking never waits for them.
 class SolverHints final : public HintSource {

@@ -9,6 +9,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/timerfd.h>
 #include <time.h>
 #include <unistd.h>
@@ -43,9 +44,8 @@ using Clock = std::chrono::steady_clock;
 // signal that comes just before the wait still ends it at once.
 volatile sig_atomic_t gEndSignal = 0;
 volatile sig_atomic_t gResumed = 0;
+volatile sig_atomic_t gResized = 0;
 int gWakeUpWrite = -1;
-// The terminal library's own resize handler, which ours calls first.
-void (*gLibraryResize)(int) = nullptr;
 // The library's stop handler (it gives the terminal back, stops, and takes it again), which
 // ours wraps, and the terminal modes ours turns off meanwhile: the shell must not inherit them.
 void (*gLibraryStop)(int) = nullptr;
@@ -87,8 +87,8 @@ extern "C" void onStop(int signalNumber) {
     errno = savedErrno;
 }
 
-extern "C" void onResize(int signalNumber) {
-    if (gLibraryResize) gLibraryResize(signalNumber);
+extern "C" void onResize(int) {
+    gResized = 1;
     wakeUp();
 }
 
@@ -216,7 +216,6 @@ struct TerminalDevice::Impl {
     std::array<struct sigaction, kEndSignals.size()> previousEndActions{};
     struct sigaction previousContinueAction{};
     struct sigaction previousResizeAction{};
-    bool resizeWrapped = false;
     struct sigaction previousStopAction{};
     bool stopWrapped = false;
 
@@ -278,23 +277,10 @@ struct TerminalDevice::Impl {
         for (std::size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &action, &previousEndActions[i]);
         action.sa_handler = onContinue;
         sigaction(SIGCONT, &action, &previousContinueAction);
-    }
-
-    // The library installs its resize handler when it takes the terminal; ours wraps it,
-    // so that a resize also ends the device's wait.
-    void wrapResizeHandler() {
-        struct sigaction library {};
-        sigaction(SIGWINCH, nullptr, &library);
-        previousResizeAction = library;
-        if (!(library.sa_flags & SA_SIGINFO) && library.sa_handler != SIG_DFL && library.sa_handler != SIG_IGN)
-            gLibraryResize = library.sa_handler;
-        struct sigaction action {};
+        // Resizes are ours too (see fitToWindow): with a handler in place the library
+        // installs none of its own, so it never reads the window size by itself.
         action.sa_handler = onResize;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGWINCH, &action, nullptr);
-        resizeWrapped = true;
-        wrapStopHandler();
+        sigaction(SIGWINCH, &action, &previousResizeAction);
     }
 
     // The library installs a stop handler where SIGTSTP was at its default; ours wraps it
@@ -314,16 +300,20 @@ struct TerminalDevice::Impl {
     void restoreSignalHandlers() {
         for (std::size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &previousEndActions[i], nullptr);
         sigaction(SIGCONT, &previousContinueAction, nullptr);
-        if (resizeWrapped) sigaction(SIGWINCH, &previousResizeAction, nullptr);
-        resizeWrapped = false;
-        gLibraryResize = nullptr;
         if (stopWrapped) sigaction(SIGTSTP, &previousStopAction, nullptr);
         stopWrapped = false;
         gLibraryStop = nullptr;
+        sigaction(SIGWINCH, &previousResizeAction, nullptr);
+    }
+
+    // NO_COLOR (set and not empty) asks for no colours: the look of a terminal without any.
+    static bool coloursRefused() {
+        const char* noColour = std::getenv("NO_COLOR");
+        return noColour && *noColour;
     }
 
     void setUpColours() {
-        if (!has_colors() || start_color() == ERR) return;
+        if (coloursRefused() || !has_colors() || start_color() == ERR) return;
         colours = COLORS;
         if (COLORS >= 16 && COLOR_PAIRS >= kFullPairs) {
             colourMode = ColourMode::Full;
@@ -400,6 +390,52 @@ struct TerminalDevice::Impl {
             if (narrow.line != LineGlyph::None) shown = lineCharacter(narrow.line);
             mvwaddch(stdscr, y, x, shown | look.attributes | COLOR_PAIR(look.pair));
         }
+    }
+
+    // --- window size -----------------------------------------------------------------
+
+    // Gives the library the window's size, bounded (boundedTerminalSize): a larger window
+    // counts as that big, the screen centred in its top-left part. The library would
+    // otherwise allocate for every cell of it, and overflow past 32767 rows or columns.
+    static void fitToWindow() {
+        winsize size{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+        const TerminalSize bounded = boundedTerminalSize(size.ws_row, size.ws_col);
+        if (bounded.rows != LINES || bounded.columns != COLS) resizeterm(bounded.rows, bounded.columns);
+    }
+
+    // Starts the library on the terminal. For a window past the bound it is told the
+    // bounded size (through LINES and COLUMNS, which it prefers to the window's size), so
+    // that it never allocates for the whole window; the user's own values are restored.
+    static SCREEN* takeTerminal() {
+        winsize size{};
+        const bool tooBig = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+                            boundedTerminalSize(size.ws_row, size.ws_col) != TerminalSize{size.ws_row, size.ws_col};
+        if (!tooBig) return newterm(nullptr, stdout, stdin);
+        const TerminalSize bounded = boundedTerminalSize(size.ws_row, size.ws_col);
+        const std::optional<std::string> lines = environmentValue("LINES"), columns = environmentValue("COLUMNS");
+        setenv("LINES", std::to_string(bounded.rows).c_str(), 1);
+        setenv("COLUMNS", std::to_string(bounded.columns).c_str(), 1);
+        SCREEN* screen = newterm(nullptr, stdout, stdin);
+        restoreEnvironment("LINES", lines);
+        restoreEnvironment("COLUMNS", columns);
+        return screen;
+    }
+    static std::optional<std::string> environmentValue(const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void restoreEnvironment(const char* name, const std::optional<std::string>& value) {
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    }
+
+    // While the window is too small for the screen, the notice stands in for it, and no
+    // input may act on what the player cannot see: what comes meanwhile, and what was still
+    // waiting when the window shrank, is dropped. Ctrl+C and Ctrl+Z are acted on as read.
+    static bool noticeShown() { return !terminalFitsScreen(LINES, COLS); }
+    void dropInputWhileHidden() {
+        if (noticeShown()) events.clear();
     }
 
     // --- painting --------------------------------------------------------------------
@@ -657,11 +693,9 @@ struct TerminalDevice::Impl {
         const std::optional<RawInput> input = readRaw(0);
         if (!input) return false;
         if (input->isKeyCode) {
-            if (input->value == KEY_RESIZE) {
-                repaintFromScratch();
-            } else {
-                queueKey(keyForCode(input->value));
-            }
+            // A resize was acted on when its signal came (serviceSignals); the library's own
+            // mark of it is no key.
+            if (input->value != KEY_RESIZE) queueKey(keyForCode(input->value));
             return true;
         }
         switch (input->value) {
@@ -695,8 +729,10 @@ struct TerminalDevice::Impl {
             if ((untilAKey && !events.empty()) || (until != kNoDeadline && Clock::now() >= until) ||
                 !readArrivedInput())
                 break;
+            dropInputWhileHidden();
         }
         device.serviceSignals();
+        dropInputWhileHidden();
         if (inPaste && Clock::now() >= pasteQuietUntil) inPaste = false;
     }
 
@@ -782,7 +818,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error, bool mo
     }
     // Ours before the library's: it only installs its own where a signal is still at its default.
     impl->installSignalHandlers();
-    impl->screen = terminalTypeUsable() ? newterm(nullptr, stdout, stdin) : nullptr;
+    impl->screen = terminalTypeUsable() ? Impl::takeTerminal() : nullptr;
     if (!impl->screen) {
         impl->restoreSignalHandlers();
         impl->closeWaitHandles();
@@ -791,7 +827,8 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error, bool mo
         return nullptr;
     }
     set_term(impl->screen);
-    impl->wrapResizeHandler();
+    impl->wrapStopHandler();
+    Impl::fitToWindow();
     impl->protectBlanks = terminalClearsWithBackground();
     impl->active = true;
     const char* codeset = nl_langinfo(CODESET);
@@ -832,8 +869,11 @@ void TerminalDevice::close() {
 
 void TerminalDevice::serviceSignals() {
     if (gEndSignal) close();  // does not return
-    if (gResumed) {
+    // The window may have changed while the program was stopped, too.
+    if (gResized || gResumed) {
+        gResized = 0;
         gResumed = 0;
+        Impl::fitToWindow();
         impl_->repaintFromScratch();
     }
 }

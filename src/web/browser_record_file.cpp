@@ -34,6 +34,7 @@ bool BrowserRecordFile::append(std::string_view record) {
     // The record file's end-of-file mark rule decides where the record goes.
     const std::string_view file(reinterpret_cast<const char*>(stored), static_cast<std::size_t>(length));
     std::string updated(file.substr(0, nextRecordStart(file)));
+    updated += lineEndBeforeRecord(updated);
     updated += record;
     std::free(stored);
     return kova_web_write_records(reinterpret_cast<const unsigned char*>(updated.data()),

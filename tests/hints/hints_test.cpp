@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,14 +10,15 @@
 
 #include "console/text_screen.h"
 #include "hints/solver_hints.h"
-#include "kova_solve/bfs.h"
-#include "kova_solve/geometry.h"
+#include "solve/bfs.h"
+#include "solve/geometry.h"
 #include "modes/ordering_game.h"
 #include "modes/program_state.h"
 #include "modes/record_file.h"
 #include "puzzle/game.h"
 #include "puzzle/layouts.h"
 #include "support/deals.h"
+#include "support/temp_directory.h"
 #include "support/test_device.h"
 
 namespace kova {
@@ -100,6 +104,36 @@ TEST(SolverHints, DistancesAreExactAndEachHintedMoveLowersThemByOne) {
             EXPECT_EQ(hints->hintFor(mode, after, offsetsAfter).distance, distance - 1);
         }
     }
+}
+
+// The game copies its cached tables when it loads them: a table file cut or written over
+// while the game runs changes none of its hints (a mapped file, cut, would fault the game).
+TEST(SolverHints, CachedTablesChangedOnDiskLeaveTheHintsAsTheyWere) {
+    const TempDirectory cache;
+    const char* savedXdg = std::getenv("XDG_CACHE_HOME");
+    const std::string xdg = savedXdg ? savedXdg : "";
+    setenv("XDG_CACHE_HOME", cache.path.c_str(), 1);
+    SolverHints(cachedHintTables()).waitUntilSettled(kModeColores);  // builds and stores the table
+    const std::filesystem::path file = cache.path / "kova" / "colores.tbl";
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    SolverHints hints(cachedHintTables());
+    hints.waitUntilSettled(kModeColores);
+    const auto distances = distancesNearGoal(kModeColores, 5);
+    const auto allExact = [&] {
+        for (const auto& [key, distance] : distances) {
+            const Hint hint = hints.hintFor(kModeColores, key.first, solve::offsetsOf(key.second));
+            if (hint.status != Hint::Status::Ready || hint.distance != distance) return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(allExact());
+    const std::vector<char> zeros(std::filesystem::file_size(file), 0);
+    std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    EXPECT_TRUE(allExact()) << "after the file was written over";
+    std::filesystem::resize_file(file, 0);
+    EXPECT_TRUE(allExact()) << "after the file was cut";
+    savedXdg ? setenv("XDG_CACHE_HOME", xdg.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
 }
 
 // A HintSource that keeps every answer it gave.
@@ -296,6 +330,24 @@ TEST_F(HintedGameTest, WhileTheTablesAreGotReadyThePanelSaysHowFarThenShowsTheHi
     EXPECT_EQ(panelRow(10).substr(0, 9), "faltan 5 ");
     EXPECT_EQ(panelRow(11).substr(0, 7), "tecla \x18");
     EXPECT_EQ(device.beeps(), 0);
+}
+
+// What the panel says while the tables are got ready fits its 21 columns, level 44 included.
+TEST(HintNotes, TablesAndLevelsFitThePanel) {
+    std::vector<std::string> notes;
+    PanelTableEvents events([&notes](const std::string& note) { notes.push_back(note); });
+    const solve::TableJob numbered{"patron", 1, 1, {}};
+    const solve::TableJob colours{"colores", 0, 0, {}};
+    const solve::TableJob second{"patron", 2, 2, {}};
+    for (const solve::TableJob& job : {numbered, colours, second}) {
+        events.loading(job, {});
+        events.building(job, solve::BuildReason::NotCached, {}, {});
+        events.level(job, 44);
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{"cargando NUMEROS", "tabla NUMEROS", "NUMEROS, nivel 44",
+                                               "cargando COLORES", "tabla COLORES", "COLORES, nivel 44",
+                                               "cargando NUMEROS 2/2", "tabla NUMEROS 2/2", "NUMEROS 2/2, nivel 44"}));
+    for (const std::string& note : notes) EXPECT_LE(note.size(), 21u) << note;
 }
 
 }  // namespace

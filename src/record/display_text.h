@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kova {
+
+// Code page 437 text as UTF-8 for the terminal. Every byte becomes a visible character,
+// so nothing read from a file can reach the terminal as a control code.
+std::string utf8FromCp437(std::string_view text);
+
+// A line as a text editor may have saved it, as code page 437: a leading UTF-8 byte order
+// mark is dropped, and a line that is UTF-8 with characters beyond ASCII, all of which
+// code page 437 has, becomes their code page 437 bytes. Anything else is taken as it is.
+std::string textFromEditor(std::string_view line);
+// The same in place.
+void convertFromEditor(std::string& line);
+
+// How much of a line from a file a message quotes.
+inline constexpr std::size_t kExcerptBytes = 40;
+
+// Text from a file between angle quotes, as the messages show it; a longer text is cut
+// after kExcerptBytes bytes and marked so.
+std::string inQuotes(std::string_view text);
+
+}  // namespace kova

@@ -1,0 +1,175 @@
+#include "record/record_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "puzzle/layouts.h"
+#include "puzzle/piece_styles.h"
+#include "record/display_text.h"
+#include "record/picture.h"
+#include "record/record_format.h"
+
+namespace kova {
+
+namespace {
+
+bool isMoveOperator(std::string_view text) {
+    return text == kMoveLeft || text == kMoveRight || text == kMoveUp || text == kMoveDown;
+}
+
+bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
+std::string describeExpected(const std::string& text) {
+    if (text.empty()) return "una l\u00ednea vac\u00eda";
+    if (text == kRecordRule) return "la l\u00ednea de 37 guiones";
+    return inQuotes(text);
+}
+
+bool isFinalPictureRow(std::size_t line) {
+    return line >= kFinalPictureRowsLine && line < kFinalPictureRowsLine + kPictureRowCount;
+}
+
+// The head of every record: what each of its lines must hold, apart from the comment and
+// the final picture's rows.
+const std::vector<std::string>& expectedHead() {
+    static const std::vector<std::string> head =
+        recordHeadLines("", boardFromGrid(kLayouts[3].start), kPieceStyles.fileLabels);
+    return head;
+}
+
+}  // namespace
+
+long TextBytes::read(char* buffer, std::size_t size) {
+    const std::size_t count = std::min(size, bytes_.size());
+    std::memcpy(buffer, bytes_.data(), count);
+    bytes_.remove_prefix(count);
+    return static_cast<long>(count);
+}
+
+const std::string* RecordFileReader::peek(std::size_t ahead) {
+    while (pendingCount_ <= ahead && !textDone_) {
+        Line& slot = pending_[(first_ + pendingCount_) % pending_.size()];
+        const RecordTextReader::Status status = text_.next(slot.text);
+        if (status == RecordTextReader::Status::Line) {
+            lastLine_ = text_.lineNumber();
+            slot.number = lastLine_;
+            convertFromEditor(slot.text);
+            ++pendingCount_;
+            continue;
+        }
+        textDone_ = true;
+        if (status == RecordTextReader::Status::LineTooLong) {
+            stopLine_ = text_.lineNumber();
+            stopped_ = "la l\u00ednea tiene m\u00e1s de " + std::to_string(RecordTextReader::kMaxRecordLineBytes) +
+                       " bytes (empieza por " + inQuotes(slot.text) + "); no es texto de kova.txt";
+        } else if (status == RecordTextReader::Status::ReadError) {
+            stopLine_ = text_.lineNumber() + 1;
+            stopped_ = std::strerror(text_.errorNumber());
+        }
+    }
+    return ahead < pendingCount_ ? &pending_[(first_ + ahead) % pending_.size()].text : nullptr;
+}
+
+// The number of the current line; past the end, that of the file's last line.
+std::size_t RecordFileReader::currentLineNumber() {
+    return peek(0) ? pending_[first_].number : std::max<std::size_t>(lastLine_, 1);
+}
+
+void RecordFileReader::advance() {
+    if (!peek(0)) return;
+    first_ = (first_ + 1) % pending_.size();
+    --pendingCount_;
+}
+
+void RecordFileReader::skipToNextRecord() {
+    while (peek(0) && !(peek(1) && opensRecord(*peek(0), *peek(1)))) advance();
+}
+
+void RecordFileReader::readRecord(RecordEntry& entry) {
+    auto fail = [&](std::string message) {
+        entry.errorLine = currentLineNumber();
+        entry.error = std::move(message);
+    };
+    entry.comment = peek(kCommentLine)->substr(kCommentPrefix.size());
+    advance();
+    advance();
+    const std::vector<std::string>& expected = expectedHead();
+    std::array<std::string, kPictureRowCount> rows;
+    std::size_t rowsLine = 0;
+    for (std::size_t k = kCommentLine + 1; k < kFirstMoveLine; ++k) {
+        const std::string* line = peek(0);
+        if (!line) return fail("el archivo termina en mitad del registro");
+        if (k == kFinalPictureRowsLine) rowsLine = currentLineNumber();
+        if (isFinalPictureRow(k)) {
+            rows[k - kFinalPictureRowsLine] = *line;
+            advance();
+            continue;
+        }
+        if (*line != expected[k]) return fail("se esperaba " + describeExpected(expected[k]) + " y hay " + inQuotes(*line));
+        if (k == kFinalPictureRowsLine + kPictureRowCount) {
+            // The frame below the final picture: the picture is complete.
+            const PictureResult picture = readPicture(rows, false);
+            if (!picture.ok) {
+                entry.errorLine = rowsLine + (picture.row ? static_cast<std::size_t>(picture.row - 1) : 0);
+                entry.error = "POSICION FINAL: " + picture.error;
+                return;
+            }
+            entry.finalBoard = picture.board;
+            entry.finalOffsets = picture.offsets;
+        }
+        advance();
+    }
+    Board board = boardFromGrid(kLayouts[3].start);
+    BarOffsets offsets;
+    for (;; advance()) {
+        const std::string* line = peek(0);
+        if (!line) return fail("el archivo termina en mitad de la lista de movimientos");
+        if (line->empty()) break;
+        if (*line == kRecordRule) return fail("falta la l\u00ednea vac\u00eda entre los movimientos y la l\u00ednea de guiones");
+        if (!isMoveOperator(*line)) return fail("movimiento desconocido " + inQuotes(*line) + " (se esperaba x-, x+, y+ o y-)");
+        if (!isMoveAllowed(*line, offsets))
+            return fail("el movimiento " + inQuotes(*line) + " no est\u00e1 permitido: el brazo ya est\u00e1 en el extremo");
+        applyMove(board, offsets, *line);
+        ++entry.moveCount;
+    }
+    advance();
+    const std::string* closing = peek(0);
+    if (!closing) return fail("el archivo termina sin la l\u00ednea de guiones que cierra el registro");
+    if (*closing != kRecordRule) return fail("se esperaba la l\u00ednea de guiones que cierra el registro y hay " + inQuotes(*closing));
+    advance();
+    if (board != entry.finalBoard || offsets != entry.finalOffsets) {
+        entry.errorLine = rowsLine;
+        const std::size_t count = entry.moveCount;
+        entry.error = (count == 1 ? std::string("el movimiento no lleva") : "los " + std::to_string(count) + " movimientos no llevan") +
+                      " a la POSICION FINAL de la imagen";
+    }
+}
+
+bool RecordFileReader::next(RecordEntry& entry) {
+    while (peek(0) && isBlank(*peek(0))) advance();
+    if (!peek(0)) return false;
+    entry = RecordEntry{};
+    entry.number = ++count_;
+    entry.firstLine = currentLineNumber();
+    if (!(peek(1) && opensRecord(*peek(0), *peek(1)))) {
+        entry.errorLine = entry.firstLine;
+        entry.error = "se esperaba el comienzo de un registro (la l\u00ednea de 37 guiones y \u00abOperador:\u00bb) y hay " + inQuotes(*peek(0));
+        advance();
+        skipToNextRecord();
+        return true;
+    }
+    readRecord(entry);
+    if (!entry.error.empty()) skipToNextRecord();
+    return true;
+}
+
+std::vector<RecordEntry> readRecordFile(std::string_view bytes) {
+    TextBytes source(bytes);
+    RecordFileReader reader(source);
+    std::vector<RecordEntry> entries;
+    for (RecordEntry entry; reader.next(entry);) entries.push_back(std::move(entry));
+    return entries;
+}
+
+}  // namespace kova

@@ -1,0 +1,100 @@
+#include "solve/geometry.h"
+
+#include "puzzle/layouts.h"
+#include "puzzle/parity.h"
+
+namespace kova::solve {
+
+namespace {
+
+constexpr std::array<std::string_view, kMoveCount> kMoveNames = {kMoveLeft, kMoveRight, kMoveUp, kMoveDown};
+
+bool onArms(int row, int col, const BarOffsets& offsets) {
+    const bool horizontal = (row == 3 || row == 4) && col > offsets.xOffset && col <= offsets.xOffset + 4;
+    const bool vertical = (col == 3 || col == 4) && row > offsets.yOffset && row <= offsets.yOffset + 4;
+    return horizontal || vertical;
+}
+
+Geometry buildGeometry() {
+    Geometry g;
+    for (int o = 0; o < kOffsetCount; ++o) {
+        const BarOffsets offsets = offsetsOf(o);
+        int slot = 0;
+        for (int row = 1; row <= 6; ++row)
+            for (int col = 1; col <= 6; ++col)
+                if (onArms(row, col, offsets)) g.cells[o][slot++] = Cell{row, col};
+    }
+    for (int o = 0; o < kOffsetCount; ++o) {
+        for (int m = 0; m < kMoveCount; ++m) {
+            BarOffsets offsets = offsetsOf(o);
+            if (!isMoveAllowed(kMoveNames[m], offsets)) {
+                g.target[o][m] = -1;
+                continue;
+            }
+            // Mark each slot's cell with its number and let the puzzle move the marks.
+            Board board{};
+            for (int s = 0; s < kSlotCount; ++s) board[g.cells[o][s].row][g.cells[o][s].col] = s + 1;
+            applyMove(board, offsets, kMoveNames[m]);
+            const int after = offsetIndex(offsets);
+            g.target[o][m] = static_cast<std::int8_t>(after);
+            for (int s = 0; s < kSlotCount; ++s) {
+                const Cell cell = g.cells[after][s];
+                g.slotAfter[o][m][board[cell.row][cell.col] - 1] = static_cast<std::uint8_t>(s);
+            }
+        }
+    }
+    // The parity rule is the puzzle's own.
+    for (int o = 0; o < kOffsetCount; ++o) g.oddOffset[o] = reachesOddArrangements(offsetsOf(o));
+    return g;
+}
+
+}  // namespace
+
+const Geometry& geometry() {
+    static const Geometry g = buildGeometry();
+    return g;
+}
+
+std::string_view moveName(int move) { return kMoveNames.at(static_cast<std::size_t>(move)); }
+
+int moveIndex(std::string_view text) {
+    for (int m = 0; m < kMoveCount; ++m)
+        if (kMoveNames[m] == text) return m;
+    return kNoMove;
+}
+
+CrossState orderedState(bool colours) {
+    const Board board = boardFromGrid(kLayouts[colours ? 2 : 1].goal);
+    return stateFromBoard(board, BarOffsets{});
+}
+
+CrossState movedState(const CrossState& state, int move) {
+    const Geometry& g = geometry();
+    CrossState next;
+    next.offset = g.target[state.offset][move];
+    const auto& to = g.slotAfter[state.offset][move];
+    for (int s = 0; s < kSlotCount; ++s) next.pieceAt[to[s]] = state.pieceAt[s];
+    return next;
+}
+
+Board boardOf(const CrossState& state) {
+    Board board{};
+    const auto& cells = geometry().cells[state.offset];
+    for (int s = 0; s < kSlotCount; ++s) board[cells[s].row][cells[s].col] = static_cast<std::int16_t>(state.pieceAt[s] + 1);
+    return board;
+}
+
+CrossState stateFromBoard(const Board& board, const BarOffsets& offsets) {
+    CrossState state;
+    state.offset = offsetIndex(offsets);
+    const auto& cells = geometry().cells[state.offset];
+    for (int s = 0; s < kSlotCount; ++s) state.pieceAt[s] = static_cast<std::uint8_t>(board[cells[s].row][cells[s].col] - 1);
+    return state;
+}
+
+bool isOddArrangement(const CrossState& state) {
+    // The slots are the arms' cells in reading order, as the puzzle's rule reads them.
+    return kova::isOddArrangement(boardOf(state), offsetsOf(state.offset));
+}
+
+}  // namespace kova::solve
