@@ -38,7 +38,7 @@ std::vector<KeyCode> playClickKeys(const ProgramState& program, const PointerCli
 }
 
 void drawGameBoard(ProgramState& program) {
-    drawBoard(program.screen, program.game.position(), program.game.goal(), program.gameMode);
+    drawBoard(program.screen, program.game);
 }
 
 // Shows a hint; true while its tables are still being got ready.
@@ -86,7 +86,7 @@ KeyCode handlePlayKeys(ProgramState& program, bool& hintPending) {
 void playOrderingGame(ProgramState& program, int mode) {
     program.pointer = {};
     setUpGameScreen(program.screen);
-    program.game.start(mode, FullHistoryRule::KeepMove, &program.random);
+    program.game.start(mode, &program.random);
     program.game.setHintSource(program.options.hints ? program.hints : nullptr);
     drawSidePanel(program.screen, mode);
     if (program.game.hasHints()) drawHintKey(program.screen);

@@ -24,8 +24,8 @@ struct ProgramState {
     Options options{};
     // Where the ordering game's hints come from when they are on (options.hints).
     HintSource* hints = nullptr;
-    // The main-menu choice, `GameMode`; it keeps its value while the chosen mode runs,
-    // because the board drawing reads it.
+    // The main-menu choice, `GameMode`; it keeps its value while the chosen mode runs. The
+    // board drawing reads the game's own puzzle, not this.
     std::int16_t gameMode = kModeNone;
     // The game in progress of NUMEROS, COLORES or ESTUDIO, started afresh by each of them.
     Game game{};

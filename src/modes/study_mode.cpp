@@ -38,7 +38,7 @@ void drawSidePanel(TextScreen& screen) {
 }
 
 void redraw(ProgramState& program) {
-    drawBoard(program.screen, program.game.position(), program.game.goal(), program.gameMode);
+    drawBoard(program.screen, program.game);
     drawMoveList(program.screen, program.game.history());
 }
 
@@ -48,10 +48,10 @@ void playStudy(ProgramState& program) {
     TextScreen& screen = program.screen;
     program.pointer = {};
     setUpGameScreen(screen);
-    program.game.start(kModeEstudio, FullHistoryRule::DropMove);
+    program.game.start(kModeEstudio);
     program.game.setHintSource(nullptr);  // the study mode has no hints
     drawSidePanel(screen);
-    drawBoard(screen, program.game.position(), program.game.goal(), program.gameMode);
+    drawBoard(screen, program.game);
     while (handleStudyKeys(program) != program.keys.KEY_ESC) {
     }
 }
