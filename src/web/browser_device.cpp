@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -66,8 +67,12 @@ EM_JS(void, kova_web_present, (const std::uint16_t* cells, int width, int border
 EM_ASYNC_JS(void, kova_web_wait_for_key, (double milliseconds), {
     await Module.kovaPage.waitForKey(milliseconds);
 });
-EM_JS(void, kova_web_beep, (), { Module.kovaPage.beep(); });
+// A beep asked for: `accepted` false when it was dropped, the bells waiting being too many.
+EM_JS(void, kova_web_beep, (int accepted), { Module.kovaPage.beep(accepted !== 0); });
+// A bell due now: the page sounds it.
+EM_JS(void, kova_web_ring, (), { Module.kovaPage.ring(); });
 EM_JS(void, kova_web_program_ended, (int status), { Module.kovaPage.programEnded(status); });
+EM_ASYNC_JS(void, kova_web_wait_for_restart, (), { await Module.kovaPage.waitForRestart(); });
 EM_JS(double, kova_web_clock_seconds, (), {
     const now = new Date();
     return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
@@ -107,6 +112,7 @@ void BrowserDevice::present(const TextScreen& screen) {
 
 KeyCode BrowserDevice::waitForKey(Instant deadline) {
     for (;;) {
+        ringDueBell();
         if (!keys_.empty()) {
             KeyCode key = std::move(keys_.front().key);
             keys_.pop_front();
@@ -114,16 +120,30 @@ KeyCode BrowserDevice::waitForKey(Instant deadline) {
         }
         const Instant current = now();
         if (deadline <= current) return {};
-        kova_web_wait_for_key(deadline == kNoDeadline ? -1.0 : millisecondsUntil(deadline, current));
+        const Instant until = wakeUpFor(deadline);
+        kova_web_wait_for_key(until == kNoDeadline ? -1.0 : millisecondsUntil(until, current));
     }
 }
 
 void BrowserDevice::pauseUntil(Instant deadline) {
-    for (Instant current = now(); current < deadline; current = now())
-        emscripten_sleep(static_cast<unsigned>(millisecondsUntil(deadline, current)));
+    for (Instant current = now(); current < deadline; current = now()) {
+        emscripten_sleep(static_cast<unsigned>(millisecondsUntil(wakeUpFor(deadline), current)));
+        ringDueBell();
+    }
 }
 
-void BrowserDevice::beep() { kova_web_beep(); }
+void BrowserDevice::beep() {
+    const int waitingBefore = bells_.waiting();
+    const bool ringsNow = bells_.request(now());
+    kova_web_beep(ringsNow || bells_.waiting() > waitingBefore ? 1 : 0);
+    if (ringsNow) kova_web_ring();
+}
+
+void BrowserDevice::ringDueBell() {
+    if (bells_.ringDue(now())) kova_web_ring();
+}
+
+Instant BrowserDevice::wakeUpFor(Instant deadline) const { return std::min(deadline, bells_.nextDue()); }
 
 Instant BrowserDevice::now() const { return std::chrono::steady_clock::now(); }
 
@@ -151,6 +171,12 @@ bool BrowserDevice::pasteText(std::string_view text) {
     return true;
 }
 
-void BrowserDevice::programEnded(int status) { kova_web_program_ended(status); }
+void BrowserDevice::programEnded(int status) {
+    bells_.dropWaiting();
+    keys_.clear();
+    kova_web_program_ended(status);
+}
+
+void BrowserDevice::waitForRestart() { kova_web_wait_for_restart(); }
 
 }  // namespace kova
