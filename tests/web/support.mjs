@@ -158,6 +158,9 @@ export async function waitForScreen(page, columns, predicate, what, timeout = 20
   }
 }
 
+export const hasText = (screen, text) => screen.cells.some((_, row) => screen.text(row + 1).includes(text));
+export const menuShown = (screen) => screen.text(8, 18, 4) === 'KOVA' && screen.text(14, 17, 3) === 'FIN';
+
 // Opens the site and counts the beep events of its canvas.
 export async function openKova(context, url) {
   const page = await context.newPage();
@@ -171,6 +174,28 @@ export async function openKova(context, url) {
   });
   await page.goto(url);
   return { page, errors, beeps: () => page.evaluate(() => window.kovaBeeps) };
+}
+
+// The site opened at the main menu, without the title (it takes some six seconds).
+export async function openAtMenu(context, url) {
+  const kova = await openKova(context, `${url}?arg=--no-title`);
+  await waitForScreen(kova.page, 40, menuShown, 'the main menu', 30000);
+  return kova;
+}
+
+// From the menu into ESTUDIO.
+export async function openStudy(page) {
+  for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) await page.keyboard.press(key);
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'MOV EJE'), 'ESTUDIO');
+}
+
+// Pastes `text` into the page, as the browser's paste keys would.
+export function pasteText(page, text) {
+  return page.evaluate((pasted) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+  }, text);
 }
 
 // Runs a program and waits for it to end: the terminal build's tmux helper, for one.

@@ -248,21 +248,95 @@
     }
   }
 
-  // Runs `change` (a read and a write of kova.txt) while no other page of the site does:
-  // under the Web Locks API where the browser has it, else as it stands.
-  function withRecordsLock(change) {
-    if (!navigator.locks) return Promise.resolve(change());
-    return navigator.locks.request(RECORDS_KEY, change).catch(() => false);
+  // Two pages must never both read kova.txt, each add a record and write it back, one of the
+  // records lost. The Web Locks API lets one page at a time change it. That alone is not
+  // enough: each page keeps its own copy of the storage, which learns of another page's
+  // write a little later, so a page could take the lock before it has seen the last write.
+  // Each change therefore also counts up a serial number, kept both beside the file
+  // (SERIAL_KEY) and in IndexedDB, which every page reads afresh: under the lock a page
+  // waits until its copy of the storage has the serial that IndexedDB has.
+  const SERIAL_KEY = 'kova.txt.serial';
+  const CATCH_UP_MS = 1000;  // then it goes ahead: the serials may have been cleared apart
+
+  function storedSerial() {
+    return Number(readSetting(SERIAL_KEY)) || 0;
+  }
+
+  let serials = null;  // a promise of the IndexedDB database, or of null without one
+  function serialDatabase() {
+    serials ??= new Promise((resolve) => {
+      try {
+        const request = indexedDB.open('kova', 1);
+        request.onupgradeneeded = () => request.result.createObjectStore('serials');
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => resolve(null);
+      } catch (error) {
+        resolve(null);
+      }
+    });
+    return serials;
+  }
+
+  function serialRequest(database, mode, act) {
+    return new Promise((resolve) => {
+      try {
+        const transaction = database.transaction('serials', mode);
+        const request = act(transaction.objectStore('serials'));
+        transaction.oncomplete = () => resolve(Number(request.result) || 0);
+        transaction.onerror = transaction.onabort = () => resolve(null);
+      } catch (error) {
+        resolve(null);
+      }
+    });
+  }
+
+  // Resolves once this page's storage shows serial `serial` or later, or after CATCH_UP_MS.
+  function catchUp(serial) {
+    if (storedSerial() >= serial) return Promise.resolve();
+    return new Promise((resolve) => {
+      const done = () => {
+        window.removeEventListener('storage', seen);
+        clearTimeout(timer);
+        resolve();
+      };
+      const seen = () => {
+        if (storedSerial() >= serial) done();
+      };
+      const timer = setTimeout(done, CATCH_UP_MS);
+      window.addEventListener('storage', seen);
+    });
+  }
+
+  // Runs `change` (a read and a write of kova.txt, returning whether it was made) while no
+  // other page of the site does, on the newest stored file; resolves to its result.
+  async function changeRecords(change) {
+    const run = async () => {
+      const database = await serialDatabase();
+      const last = database ? await serialRequest(database, 'readonly', (store) => store.get(RECORDS_KEY)) : null;
+      if (last) await catchUp(last);
+      const changed = change();
+      if (changed) {
+        const next = Math.max(last ?? 0, storedSerial()) + 1;
+        writeSetting(SERIAL_KEY, String(next));
+        if (database) await serialRequest(database, 'readwrite', (store) => store.put(next, RECORDS_KEY));
+      }
+      return changed;
+    };
+    if (!navigator.locks) return run();
+    return navigator.locks.request(RECORDS_KEY, run).catch(() => false);
   }
 
   // Appends a record (a string of byte characters); `recordStart(stored)` tells where it
   // goes, by the end-of-file mark rule. Resolves to whether it was stored; when not, the
   // stored file is as it was. What stands before the record is kept character for character.
-  function appendRecord(record, recordStart) {
-    return withRecordsLock(() => {
+  async function appendRecord(record, recordStart) {
+    const started = performance.now();
+    const saved = await changeRecords(() => {
       const stored = readRecords();
       return stored !== null && writeRecords(stored.slice(0, recordStart(stored)) + record);
     });
+    stats.saves.push(performance.now() - started);
+    return saved;
   }
 
   let downloadUrl = null;
@@ -276,11 +350,12 @@
   document.getElementById('kova-txt-clear').addEventListener('click', (event) => {
     event.preventDefault();
     if (!window.confirm('¿Borrar kova.txt? Se perderán todos los operadores guardados.')) return;
-    withRecordsLock(() => {
+    changeRecords(() => {
       try {
         window.localStorage.removeItem(RECORDS_KEY);
+        return true;
       } catch (error) {
-        // nothing stored to clear
+        return false;  // nothing stored to clear
       }
     });
   });
@@ -296,7 +371,7 @@
   let restartWaiter = null;
   let ended = false;
   let touchMode = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
-  const stats = { firstFrame: null, lastKeyTime: null, keyToFrame: [], rings: [] };
+  const stats = { firstFrame: null, lastKeyTime: null, keyToFrame: [], rings: [], saves: [] };
 
   function wake() {
     if (!wakeWaiter) return;
@@ -388,6 +463,10 @@
       speaker.ring();
     },
     appendRecord,
+    // For tests and measurements: 'running' while a tone sounds, else 'suspended' (or none).
+    audioState() {
+      return speaker.context ? speaker.context.state : 'none';
+    },
     programEnded(status) {
       ended = true;
       textWanted = false;
@@ -672,7 +751,10 @@
   // Offline: the service worker keeps the site for the next visits.
   if ('serviceWorker' in navigator && window.isSecureContext) {
     window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch((error) => console.warn('service worker:', error));
+      // A new version of the site is a new sw.js: looked for on every visit.
+      navigator.serviceWorker.register('sw.js')
+        .then((registration) => registration.update())
+        .catch((error) => console.warn('service worker:', error));
     });
   }
 })();

@@ -25,22 +25,26 @@ self.addEventListener('activate', (event) => {
       .then(() => self.clients.claim()));
 });
 
-// The kept copy of `request`: the page itself whatever its query (?arg=...).
-async function kept(request) {
-  const cache = await caches.open(CACHE);
+// Where a response is kept: the page itself under index.html whatever its query (?arg=...),
+// any other file under its path.
+function keptAs(request) {
   const url = new URL(request.url);
-  const found = request.mode === 'navigate' || url.pathname.endsWith('/')
-    ? await cache.match(new URL('index.html', self.registration.scope).href)
-    : await cache.match(request, { ignoreSearch: true });
-  if (!found) throw new Error(`not kept: ${url.pathname}`);
+  if (request.mode === 'navigate' || url.pathname.endsWith('/')) return new URL('index.html', self.registration.scope).href;
+  url.search = '';
+  return url.href;
+}
+
+async function kept(request) {
+  const found = await (await caches.open(CACHE)).match(keptAs(request));
+  if (!found) throw new Error(`not kept: ${request.url}`);
   return found;
 }
 
 async function fromNetwork(request) {
   const response = await fetch(request, { cache: 'no-cache' });
-  if (response.ok && response.type === 'basic' && !new URL(request.url).search) {
+  if (response.ok && response.type === 'basic') {
     const copy = response.clone();
-    caches.open(CACHE).then((cache) => cache.put(request, copy)).catch(() => {});
+    caches.open(CACHE).then((cache) => cache.put(keptAs(request), copy)).catch(() => {});
   }
   return response;
 }
