@@ -3,59 +3,51 @@
 #include <filesystem>
 #include <new>
 
-#include "kova_solve/bfs.h"
-#include "kova_solve/cli.h"
-#include "kova_solve/geometry.h"
-#include "kova_solve/table_cache.h"
 #include "puzzle/game.h"
 #include "puzzle/layouts.h"
+#include "solve/geometry.h"
+#include "solve/standard_tables.h"
 
 namespace kova {
 
 namespace {
 
+// The panel's line while a table is got ready: "tabla 1 de 2" (or "tabla de colores"),
+// "cargando ..." while the cache is read, ", nivel N" as the build goes.
+class PanelTableEvents final : public solve::TableEvents {
+public:
+    explicit PanelTableEvents(const HintTables::Progress& progress) : progress_(progress) {}
 
+    void loading(const solve::TableJob& job, const std::filesystem::path&) override { progress_("cargando " + note(job)); }
+    void building(const solve::TableJob& job, solve::BuildReason, const std::filesystem::path&, const std::string&) override {
+        progress_(note(job));
+    }
+    void level(const solve::TableJob& job, int depth) override { progress_(note(job) + ", nivel " + std::to_string(depth)); }
+
+private:
+    static std::string note(const solve::TableJob& job) {
+        if (job.count == 0) return "tabla de colores";
+        return "tabla " + std::to_string(job.number) + " de " + std::to_string(job.count);
+    }
+
+    const HintTables::Progress& progress_;
+};
+
+// A table that cannot be stored still serves this run; one that was stopped serves nothing.
 class CachedHintTables final : public HintTables {
 public:
     std::unique_ptr<solve::NumberedSolver> numbered(const Progress& progress, const std::atomic<bool>& stop) override {
-        std::vector<solve::PatternTable> tables;
-        const auto patterns = solve::standardPatterns();
-        for (std::size_t i = 0; i < patterns.size(); ++i) {
-            solve::PatternSpace space(patterns[i]);
-            const std::string note = "tabla " + std::to_string(i + 1) + " de " + std::to_string(patterns.size());
-            const auto level = [&](int depth) { progress(note + ", nivel " + std::to_string(depth)); };
-            solve::TableBytes distances =
-                table(solve::patternTableName(patterns[i]), space.size(), note, progress, stop,
-                      [&] { return solve::distanceTable(space, space.goalIndex(), solve::workerCount(), &stop, level); });
-            tables.push_back(solve::PatternTable{std::move(space), std::move(distances)});
-        }
-        return std::make_unique<solve::NumberedSolver>(std::move(tables));
+        PanelTableEvents events(progress);
+        auto solver = solve::standardNumberedSolver(events, &stop);
+        if (!solver) throw Unavailable("interrumpido");
+        return solver;
     }
 
     std::unique_ptr<solve::ColourSolver> colours(const Progress& progress, const std::atomic<bool>& stop) override {
-        const solve::ColourSpace space;
-        const std::string note = "tabla de colores";
-        const auto level = [&](int depth) { progress(note + ", nivel " + std::to_string(depth)); };
-        return std::make_unique<solve::ColourSolver>(table("colores", space.size(), note, progress, stop,
-                                                           [&] { return solve::buildColourTable(solve::workerCount(), level, &stop); }));
-    }
-
-private:
-    template <class Build>
-    static solve::TableBytes table(const std::string& name, std::uint64_t size, const std::string& note,
-                                   const Progress& progress, const std::atomic<bool>& stop, Build build) {
-        const std::filesystem::path directory = solve::cacheDirectory();
-        const std::filesystem::path file = directory.empty() ? std::filesystem::path() : directory / (name + ".tbl");
-        if (!file.empty()) {
-            progress("cargando " + note);
-            if (auto cached = solve::loadTable(file, name, size)) return std::move(*cached);
-        }
-        progress(note);
-        std::vector<std::uint8_t> built = build();
-        if (stop.load()) throw Unavailable("interrumpido");
-        // A table that cannot be stored still serves this run.
-        if (!file.empty()) solve::saveTable(file, name, built);
-        return built;
+        PanelTableEvents events(progress);
+        auto solver = solve::standardColourSolver(events, &stop);
+        if (!solver) throw Unavailable("interrumpido");
+        return solver;
     }
 };
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "kova_solve/solver.h"
 #include "puzzle/hints.h"
+#include "solve/solver.h"
 
 namespace kova {
 
@@ -29,11 +29,11 @@ public:
     virtual std::unique_ptr<solve::ColourSolver> colours(const Progress& progress, const std::atomic<bool>& stop) = 0;
 };
 
-// kova-solve's own tables, from its cache, or built and stored there when they are
-// missing or damaged.
+// The solver's standard tables, from the cache shared with kova-solve, or built and stored
+// there when they are missing or damaged.
 std::unique_ptr<HintTables> cachedHintTables();
 
-// Exact hints from kova-solve's solvers. The COLORES table is got ready as soon as this
+// Exact hints from the solver layer. The COLORES table is got ready as soon as this
 // is made, the NUMEROS tables the first time a NUMEROS hint is asked for; each in a thread
 // of its own, so that asking never waits for them.
 class SolverHints final : public HintSource {

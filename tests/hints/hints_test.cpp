@@ -7,8 +7,8 @@
 
 #include "console/text_screen.h"
 #include "hints/solver_hints.h"
-#include "kova_solve/bfs.h"
-#include "kova_solve/geometry.h"
+#include "solve/bfs.h"
+#include "solve/geometry.h"
 #include "modes/ordering_game.h"
 #include "modes/program_state.h"
 #include "modes/record_file.h"

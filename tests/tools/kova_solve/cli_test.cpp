@@ -7,15 +7,24 @@
 
 #include "kova_solve/cli.h"
 #include "kova_version.h"
+#include "record/record_fixture.h"
+#include "solve/small_solvers.h"
 #include "support/temp_directory.h"
-#include "tools/kova_solve/record_fixture.h"
-#include "tools/kova_solve/small_solvers.h"
 
 using namespace kova;
 using namespace kova::solve;
 using namespace kova::record_fixture;
 
 namespace {
+
+class SmallSolvers : public Solvers {
+public:
+    std::vector<int> solve(const CrossState& state, bool colours) override {
+        ++calls;
+        return colours ? colourSolver().solve(state) : smallNumberedSolver().solve(state);
+    }
+    int calls = 0;
+};
 
 struct CommandRun {
     int status = 0;

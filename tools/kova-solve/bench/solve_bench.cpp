@@ -12,7 +12,7 @@
 #include <sys/resource.h>
 
 #include "kova_solve/cli.h"
-#include "kova_solve/spaces.h"
+#include "solve/spaces.h"
 
 using namespace kova;
 using namespace kova::solve;

@@ -1,4 +1,3 @@
-#include "puzzle/layouts.h"
 #include "kova_solve/cli.h"
 
 #include <fcntl.h>
@@ -10,13 +9,15 @@
 #include <iostream>
 #include <sstream>
 
-#include "kova_solve/bfs.h"
-#include "kova_solve/display_text.h"
-#include "kova_solve/picture.h"
-#include "kova_solve/record_file.h"
-#include "kova_solve/table_cache.h"
 #include "kova_version.h"
+#include "puzzle/layouts.h"
+#include "record/display_text.h"
+#include "record/picture.h"
+#include "record/record_reader.h"
 #include "record/record_text.h"
+#include "solve/bfs.h"
+#include "solve/spaces.h"
+#include "solve/standard_tables.h"
 
 namespace kova::solve {
 
@@ -202,7 +203,7 @@ int solveGrid(const std::string& name, bool colours, std::istream& in, std::ostr
         err << ": " << picture.error << "\n";
         return 1;
     }
-    const std::vector<int> moves = solvers.solve(picture.state, colours);
+    const std::vector<int> moves = solvers.solve(stateFromBoard(picture.board, picture.offsets), colours);
     out << "Movimientos hasta la posici\u00f3n ordenada: " << moves.size() << "\n";
     out << operatorText(moves) << "\n";
     return 0;
@@ -223,7 +224,7 @@ int checkRecordFile(const std::string& name, std::istream& in, std::ostream& out
             sound = false;
             continue;
         }
-        const std::vector<int> shortest = reversedMoves(solvers.solve(entry.finalState, false));
+        const std::vector<int> shortest = reversedMoves(solvers.solve(stateFromBoard(entry.finalBoard, entry.finalOffsets), false));
         out << "Registro " << entry.number << " (l\u00ednea " << entry.firstLine << "): Operador:" << utf8FromCp437(entry.comment) << "\n"
             << "  longitud registrada: " << entry.moveCount << "\n"
             << "  longitud m\u00ednima: " << shortest.size() << "\n"
@@ -272,76 +273,48 @@ int runCensus(bool colours, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-// A table from the cache, or built and stored there when missing or damaged.
-template <class Build>
-TableBytes cachedTable(const std::string& name, std::uint64_t size, std::ostream& log, Build build) {
-    const std::filesystem::path directory = cacheDirectory();
-    const std::filesystem::path file = directory.empty() ? std::filesystem::path() : directory / (name + ".tbl");
-    if (!file.empty()) {
-        if (auto table = loadTable(file, name, size)) return std::move(*table);
+// The notes of kova-solve on standard error while its tables are got ready.
+class LoggedTableEvents : public TableEvents {
+public:
+    LoggedTableEvents(std::ostream& log, const TableProgress& progress) : log_(log), progress_(progress) {}
+
+    void building(const TableJob& job, BuildReason reason, const std::filesystem::path& file,
+                  const std::string& detail) override {
+        log_ << kProgram << ": ";
+        if (reason == BuildReason::NotStorable)
+            log_ << "preparando la tabla " << job.name << "; no se puede guardar"
+                 << (file.empty() ? "" : " en " + file.parent_path().string()) << " ("
+                 << (file.empty() ? "no se conoce ninguna carpeta para guardarla ($XDG_CACHE_HOME y $HOME sin definir)" : detail) << ")";
+        else if (reason == BuildReason::Damaged)
+            log_ << "la tabla " << file.string() << " est\u00e1 da\u00f1ada; se prepara de nuevo";
+        else
+            log_ << "preparando la tabla " << job.name << " (solo la primera vez)";
+        log_ << "\n" << std::flush;
     }
-    // Only a table that can be stored is prepared "the first time only".
-    std::string reason = "no se conoce ninguna carpeta para guardarla ($XDG_CACHE_HOME y $HOME sin definir)";
-    const bool storable = !file.empty() && cacheWritable(directory, reason);
-    std::error_code error;
-    log << kProgram << ": ";
-    if (!storable)
-        log << "preparando la tabla " << name << "; no se puede guardar"
-            << (directory.empty() ? "" : " en " + directory.string()) << " (" << reason << ")";
-    else if (std::filesystem::exists(file, error) || std::filesystem::is_symlink(file, error))
-        log << "la tabla " << file.string() << " est\u00e1 da\u00f1ada; se prepara de nuevo";
-    else
-        log << "preparando la tabla " << name << " (solo la primera vez)";
-    log << "\n" << std::flush;
-    std::vector<std::uint8_t> table = build();
-    if (storable && !saveTable(file, name, table))
-        log << kProgram << ": aviso: no se pudo guardar la tabla " << name << " en " << file.string()
-            << "; se preparar\u00e1 otra vez la pr\u00f3xima vez\n";
-    return TableBytes(std::move(table));
-}
+    void level(const TableJob& job, int depth) override {
+        if (progress_) progress_(job.name, depth);
+    }
+    void notSaved(const TableJob& job, const std::filesystem::path& file) override {
+        log_ << kProgram << ": aviso: no se pudo guardar la tabla " << job.name << " en " << file.string()
+             << "; se preparar\u00e1 otra vez la pr\u00f3xima vez\n";
+    }
+
+private:
+    std::ostream& log_;
+    const TableProgress& progress_;
+};
 
 }  // namespace
 
-std::string patternTableName(const std::vector<std::uint8_t>& pieces) {
-    std::string name = "patron";
-    for (std::uint8_t piece : pieces) {
-        name += '-';
-        name += static_cast<char>('0' + (piece + 1) / 10);
-        name += static_cast<char>('0' + (piece + 1) % 10);
-    }
-    return name;
-}
-
-std::vector<std::vector<std::uint8_t>> standardPatterns() { return {{0, 1, 2, 3, 4, 5, 6}, {5, 6, 7, 8, 9, 10, 11}}; }
-
 StandardSolvers::StandardSolvers(std::ostream& log, TableProgress progress) : log_(log), progress_(std::move(progress)) {}
 
-LevelProgress StandardSolvers::levelsOf(const std::string& table) const {
-    if (!progress_) return {};
-    return [this, table](int level) { progress_(table, level); };
-}
-
 std::vector<int> StandardSolvers::solve(const CrossState& state, bool colours) {
+    LoggedTableEvents events(log_, progress_);
     if (colours) {
-        if (!colours_) {
-            const ColourSpace space;
-            colours_ = std::make_unique<ColourSolver>(
-                cachedTable("colores", space.size(), log_, [this] { return buildColourTable(workerCount(), levelsOf("colores")); }));
-        }
+        if (!colours_) colours_ = standardColourSolver(events);
         return colours_->solve(state);
     }
-    if (!numbered_) {
-        std::vector<PatternTable> tables;
-        for (std::vector<std::uint8_t>& pieces : standardPatterns()) {
-            PatternSpace space(pieces);
-            const std::string name = patternTableName(pieces);
-            TableBytes distances = cachedTable(name, space.size(), log_, [&] {
-                return distanceTable(space, space.goalIndex(), workerCount(), nullptr, levelsOf(name));
-            });
-            tables.push_back(PatternTable{std::move(space), std::move(distances)});
-        }
-        numbered_ = std::make_unique<NumberedSolver>(std::move(tables));
-    }
+    if (!numbered_) numbered_ = standardNumberedSolver(events);
     return numbered_->solve(state);
 }
 

@@ -9,7 +9,7 @@
 #include <future>
 #include <set>
 
-#include "kova_solve/table_cache.h"
+#include "solve/table_cache.h"
 
 using namespace kova;
 using namespace kova::solve;

@@ -1,9 +1,10 @@
-#include "kova_solve/picture.h"
+#include "record/picture.h"
 
-#include "kova_solve/display_text.h"
+#include "puzzle/parity.h"
 #include "puzzle/piece_styles.h"
+#include "record/display_text.h"
 
-namespace kova::solve {
+namespace kova {
 
 namespace {
 
@@ -82,11 +83,10 @@ PictureResult readPicture(const std::array<std::string, 6>& rows, bool colours) 
     if (y < 0 || armOffset(col4) != y)
         return fail(0, "las piezas de las columnas 3 y 4 no forman el brazo vertical (cuatro filas seguidas, las mismas en las dos columnas)");
     result.offsets = BarOffsets{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-    result.state = stateFromBoard(result.board, result.offsets);
-    if (!colours && isOddArrangement(result.state) != geometry().oddOffset[result.state.offset])
+    if (!colours && !hasReachableParity(result.board, result.offsets))
         return fail(0, "ninguna serie de movimientos lleva a esta posici\u00f3n: el orden de las piezas tiene la paridad contraria (al intercambiar dos piezas se llegar\u00eda a una posible)");
     result.ok = true;
     return result;
 }
 
-}  // namespace kova::solve
+}  // namespace kova

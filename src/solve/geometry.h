@@ -33,7 +33,7 @@ struct Geometry {
     // slotAfter[o][m][s]: the slot that the piece of slot s occupies after move m.
     std::array<std::array<std::array<std::uint8_t, kSlotCount>, kMoveCount>, kOffsetCount> slotAfter{};
     // True where the arrangements reachable from the ordered cross are odd permutations of
-    // the slot order (they are all of one parity at each offset pair, see geometry.cpp).
+    // the slot order (they are all of one parity at each offset pair, see puzzle/parity.h).
     std::array<bool, kOffsetCount> oddOffset{};
 };
 

@@ -2,18 +2,16 @@
 
 #include <random>
 
-#include "kova_solve/record_file.h"
 #include "puzzle/layouts.h"
 #include "puzzle/piece_styles.h"
+#include "record/record_fixture.h"
 #include "record/record_format.h"
-#include "tools/kova_solve/record_fixture.h"
-#include "tools/kova_solve/small_solvers.h"
+#include "record/record_reader.h"
 
 using namespace kova;
-using namespace kova::solve;
 using namespace kova::record_fixture;
 
-TEST(KovaSolveRecordFile, TwoSoundRecordsAndOneDamaged) {
+TEST(RecordReader, TwoSoundRecordsAndOneDamaged) {
     const std::vector<RecordEntry> entries = readRecordFile(threeRecords());
     ASSERT_EQ(entries.size(), 3u);
 
@@ -34,7 +32,7 @@ TEST(KovaSolveRecordFile, TwoSoundRecordsAndOneDamaged) {
     EXPECT_EQ(entries[2].moveCount, 6u);
 }
 
-TEST(KovaSolveRecordFile, DamagedRecordsNameTheirLineAndFault) {
+TEST(RecordReader, DamagedRecordsNameTheirLineAndFault) {
     struct Case {
         const char* what;
         std::vector<std::string> lines;
@@ -85,7 +83,7 @@ TEST(KovaSolveRecordFile, DamagedRecordsNameTheirLineAndFault) {
 }
 
 // After a fault reading goes on at the next record, whatever the damaged one left behind.
-TEST(KovaSolveRecordFile, ReadingResumesAtTheNextRecord) {
+TEST(RecordReader, ReadingResumesAtTheNextRecord) {
     auto truncated = recordLines("cortado", kExampleRows, {"x+", "y+"});
     truncated.resize(25);
     const std::string text = fileText({"basura", ""}) + fileText(truncated) + recordText("bien", kExampleRows, {"x+", "y+"});
@@ -99,7 +97,7 @@ TEST(KovaSolveRecordFile, ReadingResumesAtTheNextRecord) {
     EXPECT_EQ(entries[2].comment, "bien");
 }
 
-TEST(KovaSolveRecordFile, LineFeedsAloneAndTheEndOfFileMark) {
+TEST(RecordReader, LineFeedsAloneAndTheEndOfFileMark) {
     const auto lines = recordLines("lf", kExampleRows, {"x+", "y+"});
     for (const std::string& text : {fileText(lines, "\n"), fileText(lines) + "\x1a", fileText(lines) + "\x1a" "resto\r\n",
                                     fileText(lines, "\n") + "\x1a\x1a"}) {
@@ -113,23 +111,25 @@ TEST(KovaSolveRecordFile, LineFeedsAloneAndTheEndOfFileMark) {
 }
 
 // Records written by the game's writer (the record format's) read back with their moves and positions.
-TEST(KovaSolveRecordFile, ReadsWhatTheStudyModeWrites) {
+TEST(RecordReader, ReadsWhatTheStudyModeWrites) {
     std::mt19937 random(17);
     std::string file;
-    std::vector<std::vector<int>> sequences;
-    std::vector<CrossState> positions;
+    std::vector<std::vector<std::string_view>> sequences;
+    std::vector<std::pair<Board, BarOffsets>> positions;
+    constexpr std::string_view kOperators[] = {kMoveLeft, kMoveRight, kMoveUp, kMoveDown};
     for (int length : {0, 1, 7, 30}) {
         Board board = boardFromGrid(kLayouts[3].start);
         BarOffsets offsets;
         std::vector<std::string_view> operators;
-        const std::vector<int> moves = randomMoves(random, length);
-        for (int move : moves) {
-            applyMove(board, offsets, moveName(move));
-            operators.push_back(moveName(move));
+        while (static_cast<int>(operators.size()) < length) {
+            const std::string_view op = kOperators[random() % 4];
+            if (!isMoveAllowed(op, offsets)) continue;
+            applyMove(board, offsets, op);
+            operators.push_back(op);
         }
         file += buildOperatorRecord("prueba \x82", board, kPieceStyles.fileLabels, operators);
-        sequences.push_back(moves);
-        positions.push_back(stateFromBoard(board, offsets));
+        sequences.push_back(operators);
+        positions.emplace_back(board, offsets);
     }
     const std::vector<RecordEntry> entries = readRecordFile(file + "\x1a");
     ASSERT_EQ(entries.size(), sequences.size());
@@ -137,6 +137,7 @@ TEST(KovaSolveRecordFile, ReadsWhatTheStudyModeWrites) {
         EXPECT_EQ(entries[i].error, "") << i;
         EXPECT_EQ(entries[i].comment, "prueba \x82");
         EXPECT_EQ(entries[i].moveCount, sequences[i].size());
-        EXPECT_EQ(entries[i].finalState, positions[i]);
+        EXPECT_EQ(entries[i].finalBoard, positions[i].first);
+        EXPECT_EQ(entries[i].finalOffsets, positions[i].second);
     }
 }

@@ -1,4 +1,4 @@
-#include "kova_solve/table_cache.h"
+#include "solve/table_cache.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -4,10 +4,10 @@
 #include <random>
 #include <unordered_map>
 
-#include "kova_solve/bfs.h"
-#include "kova_solve/solver.h"
-#include "kova_solve/spaces.h"
-#include "tools/kova_solve/small_solvers.h"
+#include "solve/bfs.h"
+#include "solve/solver.h"
+#include "solve/spaces.h"
+#include "solve/small_solvers.h"
 
 using namespace kova;
 using namespace kova::solve;

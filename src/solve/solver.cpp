@@ -1,10 +1,10 @@
-#include "kova_solve/solver.h"
+#include "solve/solver.h"
 
 #include <algorithm>
 #include <climits>
 #include <utility>
 
-#include "kova_solve/bfs.h"
+#include "solve/bfs.h"
 
 namespace kova::solve {
 

@@ -1,4 +1,4 @@
-#include "kova_solve/spaces.h"
+#include "solve/spaces.h"
 
 #include <algorithm>
 #include <utility>

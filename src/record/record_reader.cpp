@@ -1,18 +1,22 @@
-#include "kova_solve/record_file.h"
+#include "record/record_reader.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "kova_solve/display_text.h"
-#include "kova_solve/picture.h"
 #include "puzzle/layouts.h"
 #include "puzzle/piece_styles.h"
+#include "record/display_text.h"
+#include "record/picture.h"
 #include "record/record_format.h"
 
-namespace kova::solve {
+namespace kova {
 
 namespace {
+
+bool isMoveOperator(std::string_view text) {
+    return text == kMoveLeft || text == kMoveRight || text == kMoveUp || text == kMoveDown;
+}
 
 bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
@@ -111,7 +115,8 @@ void RecordFileReader::readRecord(RecordEntry& entry) {
                 entry.error = "POSICION FINAL: " + picture.error;
                 return;
             }
-            entry.finalState = picture.state;
+            entry.finalBoard = picture.board;
+            entry.finalOffsets = picture.offsets;
         }
         advance();
     }
@@ -122,7 +127,7 @@ void RecordFileReader::readRecord(RecordEntry& entry) {
         if (!line) return fail("el archivo termina en mitad de la lista de movimientos");
         if (line->empty()) break;
         if (*line == kRecordRule) return fail("falta la l\u00ednea vac\u00eda entre los movimientos y la l\u00ednea de guiones");
-        if (moveIndex(*line) == kNoMove) return fail("movimiento desconocido " + inQuotes(*line) + " (se esperaba x-, x+, y+ o y-)");
+        if (!isMoveOperator(*line)) return fail("movimiento desconocido " + inQuotes(*line) + " (se esperaba x-, x+, y+ o y-)");
         if (!isMoveAllowed(*line, offsets))
             return fail("el movimiento " + inQuotes(*line) + " no est\u00e1 permitido: el brazo ya est\u00e1 en el extremo");
         applyMove(board, offsets, *line);
@@ -133,7 +138,7 @@ void RecordFileReader::readRecord(RecordEntry& entry) {
     if (!closing) return fail("el archivo termina sin la l\u00ednea de guiones que cierra el registro");
     if (*closing != kRecordRule) return fail("se esperaba la l\u00ednea de guiones que cierra el registro y hay " + inQuotes(*closing));
     advance();
-    if (stateFromBoard(board, offsets) != entry.finalState) {
+    if (board != entry.finalBoard || offsets != entry.finalOffsets) {
         entry.errorLine = rowsLine;
         const std::size_t count = entry.moveCount;
         entry.error = (count == 1 ? std::string("el movimiento no lleva") : "los " + std::to_string(count) + " movimientos no llevan") +
@@ -167,4 +172,4 @@ std::vector<RecordEntry> readRecordFile(std::string_view bytes) {
     return entries;
 }
 
-}  // namespace kova::solve
+}  // namespace kova

@@ -4,9 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "kova_solve/bfs.h"
-#include "kova_solve/cli.h"
-#include "kova_solve/solver.h"
+#include "solve/bfs.h"
+#include "solve/solver.h"
 
 namespace kova {
 
@@ -26,15 +25,6 @@ inline const kova::solve::ColourSolver& colourSolver() {
     static const kova::solve::ColourSolver solver(kova::solve::buildColourTable(kova::solve::workerCount()));
     return solver;
 }
-
-class SmallSolvers : public kova::solve::Solvers {
-public:
-    std::vector<int> solve(const kova::solve::CrossState& state, bool colours) override {
-        ++calls;
-        return colours ? colourSolver().solve(state) : smallNumberedSolver().solve(state);
-    }
-    int calls = 0;
-};
 
 // `length` random legal moves from the ordered cross.
 inline std::vector<int> randomMoves(std::mt19937& random, int length, bool colours = false) {

@@ -1,11 +1,11 @@
-#include "kova_solve/display_text.h"
+#include "record/display_text.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "console/cp437.h"
 
-namespace kova::solve {
+namespace kova {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::string inQuotes(std::string_view text) {
     return "\u00ab" + utf8FromCp437(text.substr(0, kExcerptBytes)) + "\u2026\u00bb";
 }
 
-}  // namespace kova::solve
+}  // namespace kova

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "kova_solve/bfs.h"
-#include "kova_solve/geometry.h"
-#include "kova_solve/spaces.h"
-#include "kova_solve/table_cache.h"
+#include "solve/bfs.h"
+#include "solve/geometry.h"
+#include "solve/spaces.h"
+#include "solve/table_cache.h"
 
 namespace kova::solve {
 

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "kova_solve/geometry.h"
+#include "puzzle/board.h"
 #include "record/record_format.h"
 
-namespace kova::solve {
+namespace kova {
 
 // The six position rows of a board's record picture (between two kPictureFrame lines),
 // each cell by its two-digit label ("  " when empty).
@@ -18,7 +18,6 @@ std::array<std::string, 6> pictureRows(const Board& board);
 // picture row (1..6) the fault was found on, 0 when it concerns the whole picture.
 struct PictureResult {
     bool ok = false;
-    CrossState state;
     Board board{};
     BarOffsets offsets;
     int row = 0;
@@ -28,7 +27,8 @@ struct PictureResult {
 // Reads the rows as the numbered puzzle (labels 01..12, each once) or, with `colours`,
 // as the grouped one (labels 01..04, each three times). Refuses text that is not a
 // picture row, labels out of range, a label too often or missing, pieces that do not
-// form the two arms, and numbered arrangements that no sequence of moves reaches.
+// form the two arms, and numbered arrangements that no sequence of moves reaches
+// (puzzle/parity.h).
 PictureResult readPicture(const std::array<std::string, 6>& rows, bool colours);
 
-}  // namespace kova::solve
+}  // namespace kova

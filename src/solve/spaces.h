@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kova_solve/geometry.h"
+#include "solve/geometry.h"
 
 namespace kova::solve {
 

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "puzzle/layouts.h"
-#include "kova_solve/geometry.h"
-#include "kova_solve/spaces.h"
-#include "tools/kova_solve/small_solvers.h"
+#include "solve/geometry.h"
+#include "solve/spaces.h"
+#include "solve/small_solvers.h"
 
 using namespace kova;
 using namespace kova::solve;

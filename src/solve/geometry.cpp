@@ -1,5 +1,7 @@
+#include "solve/geometry.h"
+
 #include "puzzle/layouts.h"
-#include "kova_solve/geometry.h"
+#include "puzzle/parity.h"
 
 namespace kova::solve {
 
@@ -41,32 +43,8 @@ Geometry buildGeometry() {
             }
         }
     }
-    // Every move rotates two five-cell lines (an even permutation of the cells), and the
-    // free cells of a band never pass one another, so which free cell stands where depends
-    // on the offsets alone. Hence all arrangements reachable at one offset pair have the
-    // parity of any one path to it; walk one path from the centre to each pair.
-    std::array<bool, kOffsetCount> seen{};
-    std::array<CrossState, kOffsetCount> sample{};
-    seen[kCentredOffset] = true;
-    for (int s = 0; s < kSlotCount; ++s) sample[kCentredOffset].pieceAt[s] = static_cast<std::uint8_t>(s);
-    sample[kCentredOffset].offset = kCentredOffset;
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (int o = 0; o < kOffsetCount; ++o) {
-            if (!seen[o]) continue;
-            for (int m = 0; m < kMoveCount; ++m) {
-                const int to = g.target[o][m];
-                if (to < 0 || seen[to]) continue;
-                CrossState next;
-                next.offset = to;
-                for (int s = 0; s < kSlotCount; ++s) next.pieceAt[g.slotAfter[o][m][s]] = sample[o].pieceAt[s];
-                sample[to] = next;
-                seen[to] = true;
-                grew = true;
-            }
-        }
-    }
-    for (int o = 0; o < kOffsetCount; ++o) g.oddOffset[o] = isOddArrangement(sample[o]);
+    // The parity rule is the puzzle's own.
+    for (int o = 0; o < kOffsetCount; ++o) g.oddOffset[o] = reachesOddArrangements(offsetsOf(o));
     return g;
 }
 
@@ -115,10 +93,8 @@ CrossState stateFromBoard(const Board& board, const BarOffsets& offsets) {
 }
 
 bool isOddArrangement(const CrossState& state) {
-    int inversions = 0;
-    for (int i = 0; i < kSlotCount; ++i)
-        for (int j = i + 1; j < kSlotCount; ++j) inversions += state.pieceAt[i] > state.pieceAt[j];
-    return inversions % 2 != 0;
+    // The slots are the arms' cells in reading order, as the puzzle's rule reads them.
+    return kova::isOddArrangement(boardOf(state), offsetsOf(state.offset));
 }
 
 }  // namespace kova::solve

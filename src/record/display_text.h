@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace kova::solve {
+namespace kova {
 
 // Code page 437 text as UTF-8 for the terminal. Every byte becomes a visible character,
 // so nothing read from a file can reach the terminal as a control code.
@@ -24,4 +24,4 @@ inline constexpr std::size_t kExcerptBytes = 40;
 // after kExcerptBytes bytes and marked so.
 std::string inQuotes(std::string_view text);
 
-}  // namespace kova::solve
+}  // namespace kova

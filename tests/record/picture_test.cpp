@@ -4,10 +4,9 @@
 #include <vector>
 
 #include "puzzle/layouts.h"
-#include "kova_solve/picture.h"
+#include "record/picture.h"
 
 using namespace kova;
-using namespace kova::solve;
 
 namespace {
 
@@ -22,7 +21,7 @@ const Rows kExampleRows = {"####### 01 02 #######", "####### 03 04 #######", "# 
 
 }  // namespace
 
-TEST(KovaSolvePicture, RowsOfKnownPositions) {
+TEST(RecordPicture, RowsOfKnownPositions) {
     EXPECT_EQ(pictureRows(boardFromGrid(kLayouts[1].start)), kOrderedRows);
     Board board = boardFromGrid(kLayouts[1].start);
     BarOffsets offsets;
@@ -34,22 +33,22 @@ TEST(KovaSolvePicture, RowsOfKnownPositions) {
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(read.board, board);
     EXPECT_EQ(read.offsets, offsets);
-    EXPECT_EQ(read.state, stateFromBoard(board, offsets));
 }
 
-TEST(KovaSolvePicture, GroupedRows) {
+TEST(RecordPicture, GroupedRows) {
     const Rows grouped = {"#######       #######", "####### 01 02 #######", "#    01 01 02 02    #",
                           "#    03 03 04 04    #", "####### 03 04 #######", "#######       #######"};
     const PictureResult read = readPicture(grouped, true);
     ASSERT_TRUE(read.ok) << read.error;
-    EXPECT_EQ(read.state, orderedState(true));
+    EXPECT_EQ(read.board, boardFromGrid(kGroupedCross));
+    EXPECT_EQ(read.offsets, BarOffsets{});
     // An odd arrangement is fine when alike pieces can be exchanged.
     Rows swapped = grouped;
     swapped[1] = "####### 02 01 #######";
     EXPECT_TRUE(readPicture(swapped, true).ok);
 }
 
-TEST(KovaSolvePicture, MalformedPicturesAreRefused) {
+TEST(RecordPicture, MalformedPicturesAreRefused) {
     struct Case {
         const char* what;
         std::vector<std::pair<int, const char*>> edits;  // picture row (1..6), its new text

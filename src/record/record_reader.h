@@ -5,21 +5,23 @@
 #include <string_view>
 #include <vector>
 
-#include "kova_solve/geometry.h"
+#include "puzzle/board.h"
 #include "record/record_text.h"
 
-namespace kova::solve {
+namespace kova {
 
 // One operator record of a kova.txt file as read and checked: its number (1 for the
 // first record), its first line, the comment (code page 437 bytes), the number of its
-// moves (replayed as they are read, not kept) and the final position. A record that is malformed or whose moves do not lead to its final
-// picture has `error` set, with `errorLine` the line where the fault was found.
+// moves (replayed as they are read, not kept) and the final position with its offsets. A
+// record that is malformed or whose moves do not lead to its final picture has `error`
+// set, with `errorLine` the line where the fault was found.
 struct RecordEntry {
     int number = 0;
     std::size_t firstLine = 0;
     std::string comment;
     std::size_t moveCount = 0;
-    CrossState finalState;
+    Board finalBoard{};
+    BarOffsets finalOffsets;
     std::size_t errorLine = 0;
     std::string error;
 };
@@ -82,4 +84,4 @@ private:
     std::string_view bytes_;
 };
 
-}  // namespace kova::solve
+}  // namespace kova

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "solve/atomic_ref.h"
+
 namespace kova::solve {
 
 inline constexpr std::uint8_t kUnreached = 255;
