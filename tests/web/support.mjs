@@ -56,13 +56,15 @@ export function chromiumPath() {
 // Headless Chromium with no network of its own (this machine's is closed) and sound
 // allowed without a gesture, so that the beeps are scheduled as for a player. `context`
 // is a desktop browser's; `newContext(options)` makes others (a touch screen's, say).
-export async function launchBrowser() {
+// `extraArgs` go to Chromium's command line too.
+export async function launchBrowser(extraArgs = []) {
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
     args: [
       '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
+      ...extraArgs,
     ],
   });
   const newContext = (options = {}) =>
