@@ -6,7 +6,8 @@
 //   node tests/web/measure.mjs        (KOVA_SITE: the site, default build-web/site)
 import { readFileSync, readdirSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
-import { launchBrowser, openKova, serveSite, waitForScreen } from './support.mjs';
+import { join } from 'node:path';
+import { SITE, launchBrowser, openKova, serveSite, waitForScreen } from './support.mjs';
 
 const LOADS = 5;
 const KEY_PRESSES = 40;
@@ -89,6 +90,12 @@ try {
   console.log('page weight (gzip -6):');
   for (const [path, size] of sizes) console.log(`  ${path.padEnd(16)} ${String(size.raw).padStart(7)} B  ${String(size.gzip).padStart(7)} B gzip`);
   console.log(`  total ${(total / 1024).toFixed(1)} KiB`);
+  // The first visit's service worker fetches the whole site to keep it: every file.
+  let site = 0;
+  for (const file of readdirSync(SITE, { recursive: true, withFileTypes: true })) {
+    if (file.isFile()) site += gzipSync(readFileSync(join(file.parentPath ?? file.path, file.name)), { level: 6 }).length;
+  }
+  console.log(`  the whole site, as the service worker keeps it: ${(site / 1024).toFixed(1)} KiB gzip`);
   console.log(`load to first title frame: median ${median(loads).toFixed(1)} ms, max ${max(loads).toFixed(1)} ms (${LOADS} loads)`);
   console.log(`key to canvas drawn: median ${median(toDrawing).toFixed(2)} ms, max ${max(toDrawing).toFixed(2)} ms (${toDrawing.length} keys)`);
   console.log(`key to next animation frame: median ${median(toFrame).toFixed(2)} ms, max ${max(toFrame).toFixed(2)} ms`);
@@ -96,43 +103,57 @@ try {
   await browser.close();
 }
 
-// Idle: a browser of its own with the one page, which waits `settle` first; the processor
-// time of all the browser's processes and the page's main-thread task time over IDLE_SECONDS,
-// once before any key and, when `disturb` is given, once more after it.
-async function idle(url, settle, disturb = null) {
-  const marker = `--kova-measure=${process.pid}-${Date.now()}`;
+// Idle, side by side: three browsers of their own started together, each with one page: the
+// menu before any key, the menu after beeps (`beepAtMenu`), and a page that runs nothing.
+// The processor time of all of each browser's processes and each page's main-thread task
+// time are taken over the same IDLE_SECONDS, since Chromium has start-up work of its own
+// some 25 to 40 s after it starts, which a browser measured alone at another time would
+// count for one page and not for the other.
+async function openIdle(url, settle) {
+  const marker = `--kova-measure=${process.pid}-${Math.random().toString(36).slice(2)}`;
   const browser = await launchBrowser([marker]);
+  const page = await browser.context.newPage();
+  await page.goto(url);
+  await settle(page);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const taskDuration = async () =>
+    (await cdp.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'TaskDuration').value;
+  return { marker, page, browser, taskDuration };
+}
+
+async function idleSideBySide(url) {
+  const atMenu = (page) => waitForScreen(page, 40, menuShown, 'the main menu', 30000);
+  const idle = await Promise.all([
+    openIdle(url, atMenu),
+    openIdle(url, async (page) => {
+      await atMenu(page);
+      await beepAtMenu(page);
+    }),
+    openIdle(`${url}font-COPYING.txt`, async () => {}),
+  ]);
   try {
-    const page = await browser.context.newPage();
-    await page.goto(url);
-    await settle(page);
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send('Performance.enable');
-    const taskDuration = async () =>
-      (await cdp.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'TaskDuration').value;
-    const measure = async () => {
-      await page.waitForTimeout(2000);
-      const taskBefore = await taskDuration();
-      const cpuBefore = browserSeconds(marker);
-      const wallBefore = Date.now();
-      await new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000));
-      const wall = (Date.now() - wallBefore) / 1000;
-      return { tasks: (100 * ((await taskDuration()) - taskBefore)) / wall, browser: (100 * (browserSeconds(marker) - cpuBefore)) / wall };
-    };
-    const before = await measure();
-    if (!disturb) return { before };
-    await disturb(page);
-    return { before, after: await measure() };
+    const before = await Promise.all(idle.map(async (one) => ({ tasks: await one.taskDuration(), cpu: browserSeconds(one.marker) })));
+    const wallBefore = Date.now();
+    await new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000));
+    const wall = (Date.now() - wallBefore) / 1000;
+    const figures = await Promise.all(idle.map(async (one, i) => ({
+      tasks: (100 * ((await one.taskDuration()) - before[i].tasks)) / wall,
+      browser: (100 * (browserSeconds(one.marker) - before[i].cpu)) / wall,
+    })));
+    const [noKey, afterBeeps, blank] = figures;
+    return { noKey, afterBeeps, blank, audio: await idle[1].page.evaluate(() => window.kovaPage.audioState?.() ?? 'unknown') };
   } finally {
-    await browser.close();
+    await Promise.all(idle.map((one) => one.browser.close()));
   }
 }
 
 // Six refused keys at the menu: six beeps asked for, four rung (one at once, three waiting),
-// then the sound left to end.
+// then the sound left to end: the last tone ends within a second, and the page closes the
+// suspended output three seconds later.
 async function beepAtMenu(page) {
   for (let i = 0; i < 6; i++) await page.keyboard.press('x');
-  await page.waitForTimeout(1500);
+  await page.waitForTimeout(5000);
 }
 
 // A save on top of LARGE_FILE stored characters: the time of the append in the page (as the
@@ -163,15 +184,15 @@ async function largeSave(url) {
   }
 }
 
-const atMenu = await idle(server.url, (page) => waitForScreen(page, 40, menuShown, 'the main menu', 30000), beepAtMenu);
-const blank = await idle(`${server.url}font-COPYING.txt`, async () => {});
+const idle = await idleSideBySide(server.url);
 const save = await largeSave(server.url);
 await server.close();
 const percent = (value) => `${value.toFixed(2)} % of a core`;
 const shown = (figures) => `main-thread tasks ${percent(figures.tasks)}, all browser processes ${percent(figures.browser)}`;
-console.log(`idle at the menu (${IDLE_SECONDS} s), before any key: ${shown(atMenu.before)}`);
-console.log(`idle at the menu (${IDLE_SECONDS} s), after beeps: ${shown(atMenu.after)}`);
-console.log(`a page that runs nothing, for comparison: ${shown(blank.before)}`);
+console.log(`idle at the menu, ${IDLE_SECONDS} s side by side:`);
+console.log(`  before any key: ${shown(idle.noKey)}`);
+console.log(`  after beeps:    ${shown(idle.afterBeeps)} (sound output ${idle.audio})`);
+console.log(`  a page that runs nothing: ${shown(idle.blank)}`);
 console.log(`save on ${LARGE_FILE} stored characters: ${save.saved ? 'saved' : 'NOT saved'}` +
   `${save.inPage !== null ? `, append ${save.inPage.toFixed(1)} ms in the page` : ''}, ${save.wall} ms to storage` +
   `${save.errors.length ? `; errors: ${save.errors.join('; ')}` : ''}`);

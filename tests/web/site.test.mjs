@@ -145,7 +145,7 @@ test('the sound is suspended between beeps; the mute control silences them, reme
   await page.waitForFunction(() => window.kovaMuted.length === 1);
   assert.deepEqual(await page.evaluate(() => window.kovaMuted[0]), { rung: false, muted: true });
   await page.waitForTimeout(100);
-  assert.equal(await audioState(), 'suspended', 'muted: no sound at all');
+  assert.notEqual(await audioState(), 'running', 'muted: no sound at all');
   // The key went to the game, not to the button: the menu still shows.
   await waitForScreen(page, 40, menuShown, 'the menu');
   await page.reload();

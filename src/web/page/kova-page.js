@@ -172,21 +172,30 @@
   }
 
   // The audio output runs only while a tone sounds: it is suspended when the last one ends
-  // and resumed for the next, so that a page at rest costs nothing after its beeps.
+  // and resumed for the next, and after a few quiet seconds it is closed (a suspended one
+  // still costs a little), so that a page at rest costs nothing after its beeps.
+  const QUIET_MS = 3000;
+
   class Speaker {
     constructor() {
       this.context = null;
       this.sounding = 0;
+      this.quietTimer = null;
       this.muted = readSetting(MUTED_KEY) === '1';
     }
 
-    // Browsers let sound start only once the page has had a key press or a touch.
+    // Browsers let sound start only once the page has had a key press or a touch; the first
+    // one makes the output, so that the first beep is not late.
     unlock() {
-      if (this.context) return;
+      if (this.context || this.unlocked) return;
+      this.unlocked = true;
+      if (this.open()) this.rest();
+    }
+
+    open() {
       const AudioContext = window.AudioContext || window.webkitAudioContext;
-      if (!AudioContext) return;
-      this.context = new AudioContext();
-      if (this.sounding === 0) this.context.suspend();
+      if (!this.context && AudioContext) this.context = new AudioContext();
+      return this.context !== null;
     }
 
     setMuted(muted) {
@@ -198,9 +207,9 @@
     ring() {
       if (this.muted) return false;
       const activated = !navigator.userActivation || navigator.userActivation.hasBeenActive;
-      if (!this.context && activated) this.unlock();
+      if (!activated || !this.open()) return false;
+      clearTimeout(this.quietTimer);
       const context = this.context;
-      if (!context) return false;
       this.sounding++;
       const sound = () => {
         const start = context.currentTime;
@@ -225,7 +234,18 @@
     }
 
     toneEnded() {
-      if (--this.sounding === 0 && this.context.state === 'running') this.context.suspend();
+      if (--this.sounding === 0) this.rest();
+    }
+
+    rest() {
+      const context = this.context;
+      if (context.state === 'running') context.suspend();
+      clearTimeout(this.quietTimer);
+      this.quietTimer = setTimeout(() => {
+        if (this.sounding > 0 || this.context !== context) return;
+        this.context = null;
+        context.close();
+      }, QUIET_MS);
     }
   }
 
@@ -723,9 +743,15 @@
     }],
     // The module is fetched here rather than by kova.js, so that a failure is shown.
     instantiateWasm(imports, receiveInstance) {
+      // Compiled while it downloads where the browser can (a server that sends it as
+      // application/wasm), else from its bytes.
+      const fromBytes = (response) => response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
       fetchFile('kova.wasm')
-        .then((response) => response.arrayBuffer())
-        .then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((response) => {
+          if (!WebAssembly.instantiateStreaming) return fromBytes(response);
+          const copy = response.clone();
+          return WebAssembly.instantiateStreaming(response, imports).catch(() => fromBytes(copy));
+        })
         .then((result) => receiveInstance(result.instance, result.module))
         .catch((error) => {
           console.error(error);
