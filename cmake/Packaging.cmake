@@ -3,19 +3,26 @@
 set(CPACK_PACKAGE_NAME kova)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "el equipo de Kova")
-set(CPACK_PACKAGE_CONTACT "el equipo de Kova <kova@example.org>")
+set(CPACK_PACKAGE_CONTACT "${KOVA_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sliding-cross puzzle for the terminal")
-set(CPACK_PACKAGE_DESCRIPTION "\
-Kova is a sliding-cross puzzle in a text-mode terminal: twelve pieces in a cross-shaped hole, \
-whose horizontal and vertical arms slide with the arrow keys. NUMEROS and COLORES are the \
-ordering games, ESTUDIO records move sequences to kova.txt. kova-solve finds provably \
-shortest move sequences for any position.")
+# The extended description, in lines that fit Debian's 80 columns with their leading blank.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Kova is a sliding-cross puzzle in a text-mode terminal. Twelve pieces lie"
+  "in a cross-shaped hole; a horizontal and a vertical arm slide with the"
+  "arrow keys and share their four centre pieces, so alternating slides mixes"
+  "the pieces."
+  ""
+  "NUMEROS and COLORES are the ordering games, with numbered or coloured"
+  "pieces. ESTUDIO is a workbench that steps through the moves and records"
+  "move sequences to kova.txt. The interface is in Spanish, in the colours and"
+  "box characters of a PC text screen. The companion tool kova-solve finds"
+  "provably shortest move sequences for any position.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "el equipo de Kova <kova@example.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KOVA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

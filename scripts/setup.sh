@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing for one purpose, with apt-get (through sudo when not root):
 #   scripts/setup.sh play   to build and play: a C++ compiler, make, CMake, pkg-config, ncursesw
-#   scripts/setup.sh test   the same, and GoogleTest, Google Benchmark, tmux, man, mandoc and
-#                           the Debian packaging tools
+#   scripts/setup.sh test   the same, and GoogleTest, Google Benchmark, tmux, man, mandoc,
+#                           the Debian packaging tools, lintian and the validators of the
+#                           desktop entry and the AppStream metainfo
 # Each need is checked with the tool itself, not the package database, so that something
 # installed another way counts and nothing is installed when all is there. Without apt-get
 # it names the Debian packages that are missing and fails.
@@ -51,6 +52,10 @@ if [ "$purpose" = test ]; then
         "dpkg|command -v dpkg-deb"
         "dpkg-dev|command -v dpkg-shlibdeps"
         "file|command -v file"
+        "binutils|command -v readelf"
+        "lintian|command -v lintian"
+        "desktop-file-utils|command -v desktop-file-validate"
+        "appstream|command -v appstreamcli"
     )
 fi
 

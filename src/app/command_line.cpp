@@ -52,6 +52,9 @@ CommandLine usageError(std::string error) {
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine result;
+    // --help or --version asked for: the first of them, acted on once every argument is
+    // known to be sound, so that a faulty one is refused wherever it stands.
+    CommandAction asked = CommandAction::Run;
     bool optionsEnded = false;
     for (const std::string& arg : args) {
         const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
@@ -59,11 +62,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
-            result.action = CommandAction::ShowHelp;
-            return result;
+            if (asked == CommandAction::Run) asked = CommandAction::ShowHelp;
         } else if (arg == "--version") {
-            result.action = CommandAction::ShowVersion;
-            return result;
+            if (asked == CommandAction::Run) asked = CommandAction::ShowVersion;
         } else if (arg == "--no-title" || arg == "--sin-titulo") {
             result.options.showTitle = false;
         } else if (arg == "--pistas") {
@@ -72,6 +73,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             return usageError("opci\u00f3n desconocida " + quoted(arg));
         }
     }
+    result.action = asked;
     return result;
 }
 

@@ -16,8 +16,8 @@ struct CommandLine {
     std::string error;  // for UsageError: what was wrong, naming the argument
 };
 
-// Reads the arguments after the program name, left to right: the first of --help, --version
-// or a faulty argument decides; otherwise the options add up and the game runs.
+// Reads the arguments after the program name: a faulty argument anywhere is a usage error;
+// otherwise the first of --help and --version decides, or the options add up and the game runs.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 // The texts for standard output (--help, --version) and standard error (a usage error),

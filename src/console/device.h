@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "console/key_code.h"
+#include "console/input_event.h"
 
 namespace kova {
 
@@ -23,11 +23,12 @@ public:
     // last call and `screen.layoutChanged()` whether the width or border did.
     virtual void present(const TextScreen& screen) = 0;
 
-    // The oldest waiting key text; when none waits, blocks until one comes or until
-    // `deadline`, then returns the empty text. A deadline already past just polls.
-    virtual KeyCode waitForKey(Instant deadline) = 0;
+    // The oldest waiting input (a key, text, the pointer); when none waits, blocks until
+    // some comes or until `deadline`, then returns an empty event. A deadline already past
+    // just polls.
+    virtual InputEvent waitForInput(Instant deadline) = 0;
 
-    // Blocks until `deadline`; keys typed meanwhile keep waiting.
+    // Blocks until `deadline`; input meanwhile keeps waiting.
     virtual void pauseUntil(Instant deadline) = 0;
 
     // One beep. Bells are spaced at least 250 ms apart; at most three wait to ring (a
@@ -39,15 +40,16 @@ public:
     // Seconds since midnight, to at least a hundredth; back to 0 at midnight. No side effects.
     virtual double clockSeconds() const = 0;
 
-    // Pasting, for a prompt that takes text: while accepted, a paste arrives as its
-    // printable characters, one key each, which `discardTypedKeys` keeps (a device that
-    // cannot tell a paste from typing delivers it as typed keys). Turning it off drops
-    // pasted keys still waiting.
+    // Text, for a prompt that takes it: while accepted, a paste (or text composed on the
+    // device) arrives as text events of its printable characters, which `discardTypedKeys`
+    // keeps; while not, the device delivers no text (one that cannot tell a paste from
+    // typing delivers it as typed keys). Turning it off drops text still waiting.
     virtual void acceptPaste(bool /*accept*/) {}
 
-    // Drops every key waiting except those of a paste; a device without pastes drops them all.
+    // Drops every key and pointer event waiting, but not text; a device without text drops
+    // everything.
     virtual void discardTypedKeys() {
-        while (!waitForKey(now()).empty()) {
+        while (!waitForInput(now()).empty()) {
         }
     }
 };

@@ -68,26 +68,50 @@ void TextScreen::clearScreen() {
     cursorColumn_ = 1;
 }
 
+InputEvent TextScreen::pollInput() {
+    present();
+    return device_.waitForInput(device_.now());
+}
+
+InputEvent TextScreen::waitForInputUntil(Instant deadline) {
+    present();
+    return device_.waitForInput(deadline);
+}
+
+InputEvent TextScreen::waitForInput() {
+    present();
+    InputEvent input;
+    while (input.empty()) input = device_.waitForInput(kNoDeadline);
+    return input;
+}
+
 KeyCode TextScreen::pollKey() {
     present();
-    return device_.waitForKey(device_.now());
+    for (;;) {
+        InputEvent input = device_.waitForInput(device_.now());
+        if (input.empty() || input.kind == InputKind::Key) return std::move(input.key);
+    }
 }
 
 KeyCode TextScreen::waitForKeyUntil(Instant deadline) {
     present();
-    return device_.waitForKey(deadline);
+    for (;;) {
+        InputEvent input = device_.waitForInput(deadline);
+        if (input.empty() || input.kind == InputKind::Key) return std::move(input.key);
+    }
 }
 
 KeyCode TextScreen::waitForKey() {
     present();
-    KeyCode key;
-    while (key.empty()) key = device_.waitForKey(kNoDeadline);
-    return key;
+    for (;;) {
+        InputEvent input = device_.waitForInput(kNoDeadline);
+        if (input.kind == InputKind::Key) return std::move(input.key);
+    }
 }
 
 void TextScreen::discardWaitingKeys() {
     present();
-    while (!device_.waitForKey(device_.now()).empty()) {
+    while (!device_.waitForInput(device_.now()).empty()) {
     }
 }
 

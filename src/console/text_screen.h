@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/device.h"
+#include "console/input_event.h"
 #include "console/key_code.h"
 
 namespace kova {
@@ -47,11 +48,15 @@ public:
 
     // Keyboard, sound and clock. Each shows what changed first, so that the display is up
     // to date whenever the program waits.
+    InputEvent pollInput();     // the oldest waiting input, or an empty event at once
+    InputEvent waitForInput();  // blocks until input comes
+    InputEvent waitForInputUntil(Instant deadline);  // ... or until `deadline`: an empty event then
+    // The same for keys alone: other input on the way is passed over.
     KeyCode pollKey();          // the oldest waiting key, or the empty text at once
     KeyCode waitForKey();       // blocks until a key comes
     KeyCode waitForKeyUntil(Instant deadline);  // ... or until `deadline`: the empty text then
-    void discardWaitingKeys();  // drops every key waiting
-    // Drops the keys typed ahead but keeps those of a paste (see Device::acceptPaste).
+    void discardWaitingKeys();  // drops all input waiting
+    // Drops the keys and pointer events waiting but keeps text (see Device::acceptPaste).
     void discardTypedKeys();
     void acceptPaste(bool accept);
     void beep();

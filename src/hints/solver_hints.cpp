@@ -33,19 +33,23 @@ private:
     const HintTables::Progress& progress_;
 };
 
+// The game keeps its tables for as long as it runs: copied, so that nothing done to the
+// cache files meanwhile (cut, written over) can fault the game or mislead its searches.
+constexpr solve::TableLoad kGameTableLoad = solve::TableLoad::Copied;
+
 // A table that cannot be stored still serves this run; one that was stopped serves nothing.
 class CachedHintTables final : public HintTables {
 public:
     std::unique_ptr<solve::NumberedSolver> numbered(const Progress& progress, const std::atomic<bool>& stop) override {
         PanelTableEvents events(progress);
-        auto solver = solve::standardNumberedSolver(events, &stop);
+        auto solver = solve::standardNumberedSolver(events, &stop, kGameTableLoad);
         if (!solver) throw Unavailable("interrumpido");
         return solver;
     }
 
     std::unique_ptr<solve::ColourSolver> colours(const Progress& progress, const std::atomic<bool>& stop) override {
         PanelTableEvents events(progress);
-        auto solver = solve::standardColourSolver(events, &stop);
+        auto solver = solve::standardColourSolver(events, &stop, kGameTableLoad);
         if (!solver) throw Unavailable("interrumpido");
         return solver;
     }

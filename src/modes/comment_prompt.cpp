@@ -1,5 +1,6 @@
 #include "modes/comment_prompt.h"
 
+#include "console/pc_keys.h"
 #include "console/text.h"
 #include "modes/program_state.h"
 
@@ -21,12 +22,6 @@ void erasePrompt(TextScreen& screen) {
     printAt(screen, kPromptColumn, spaces(kPromptWidth));
 }
 
-// Only an ordinary key from the blank up is a comment character; control characters and
-// extended keys (whose first byte is 0) are not.
-bool isCommentCharacter(const KeyCode& key) {
-    return key.size() == 1 && static_cast<unsigned char>(key.front()) >= ' ';
-}
-
 }  // namespace
 
 OperatorComment readOperatorComment(ProgramState& program) {
@@ -37,13 +32,25 @@ OperatorComment readOperatorComment(ProgramState& program) {
     erasePrompt(screen);
     printAt(screen, kPromptColumn, "Operador:");
     OperatorComment comment;
-    // A paste is taken character by character as if typed; the flush after each key
-    // spares it (see Device::acceptPaste).
+    // A paste arrives as text, taken character by character as if typed; the flush after
+    // each key spares text (see Device::acceptPaste).
     screen.acceptPaste(true);
     struct PasteOff {
         TextScreen& screen;
         ~PasteOff() { screen.acceptPaste(false); }
     } pasteOff{screen};
+
+    // One character typed or pasted: taken while the comment has room, a beep otherwise.
+    const auto takeCharacter = [&](char character) {
+        const int length = static_cast<int>(comment.text.size());
+        if (length == kCommentMaxLength) {
+            screen.beep();
+            return;
+        }
+        comment.text += character;
+        setPromptColours(screen);
+        printAt(screen, kCommentColumn + length, std::string(1, character));
+    };
 
     for (;;) {
         const int length = static_cast<int>(comment.text.size());
@@ -52,9 +59,15 @@ OperatorComment readOperatorComment(ProgramState& program) {
             printAt(screen, kCommentColumn + length, "_");
         }
 
-        const KeyCode key = screen.waitForKey();
-        comment.lastPromptKey = key;
+        const InputEvent input = screen.waitForInput();
         screen.discardTypedKeys();
+        if (input.kind == InputKind::Text) {
+            for (char character : input.text) takeCharacter(character);
+            continue;
+        }
+        if (input.kind != InputKind::Key) continue;  // the pointer has no part here
+        const KeyCode& key = input.key;
+        comment.lastPromptKey = key;
 
         if (key == keys.KEY_ESC || key == keys.KEY_ENTER) {
             erasePrompt(screen);
@@ -69,12 +82,10 @@ OperatorComment readOperatorComment(ProgramState& program) {
             setPromptColours(screen);
             printAt(screen, kCommentColumn + length - 1, spaces(2));
             comment.text.pop_back();
-        } else if (!isCommentCharacter(key) || length == kCommentMaxLength) {
-            screen.beep();
+        } else if (isTextKey(key)) {
+            takeCharacter(key.front());
         } else {
-            comment.text += key;
-            setPromptColours(screen);
-            printAt(screen, kCommentColumn + length, key);
+            screen.beep();
         }
     }
 }

@@ -10,10 +10,16 @@ inline constexpr const char* kRecordFileName = "kova.txt";
 
 // Appends `record` to the file at `path`, creating it (mode 0644) when it is missing.
 // When an end-of-file mark (byte 26) stands among the file's last 128 bytes, the record
-// replaces the file from the first such mark on. The record goes out in one write, with
-// the interrupting signals held back until it is done, so it is never half-written or
-// mixed into another writer's append. Returns false when the file could not be opened or
-// written; the file then holds exactly what it held before.
+// replaces the file from the first such mark on; when the text before it ends without a
+// line end, one goes first, so that the record starts on a line of its own. Writers take
+// an exclusive lock on the file around the read of its tail, the truncation and the
+// append, so that any number of them (in this program or others that lock) keep every
+// record; a lock held by another for more than a few seconds fails the save. The record
+// goes out in one write, with the interrupting signals held back until it is done, so it
+// is never half-written or mixed into another writer's append. Returns false when the
+// file could not be opened, locked or written, or is not a regular file (a FIFO or a
+// device, which could hold the save up for ever); the file then holds exactly what it
+// held before.
 bool appendRecordFile(const char* path, std::string_view record);
 
 // Where the study mode's records go.

@@ -115,4 +115,10 @@ std::size_t nextRecordStart(std::string_view bytes) {
     return mark == std::string_view::npos ? bytes.size() : mark;
 }
 
+std::string_view lineEndBeforeRecord(std::string_view text) {
+    if (text.empty() || text.ends_with('\n')) return {};
+    // A lone CR is a line end cut short: only its LF is missing.
+    return text.ends_with('\r') ? kRecordLineEnd.substr(1) : kRecordLineEnd;
+}
+
 }  // namespace kova

@@ -89,4 +89,9 @@ inline constexpr std::size_t kEndMarkWindow = 128;
 // the result counts from the start of `bytes`.
 std::size_t nextRecordStart(std::string_view bytes);
 
+// What goes before a record written after `text` (the file's text up to nextRecordStart,
+// or its last bytes): nothing when the text is empty or its last line is ended, else what
+// ends that line, so that the record starts on a line of its own.
+std::string_view lineEndBeforeRecord(std::string_view text);
+
 }  // namespace kova

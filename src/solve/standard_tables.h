@@ -39,7 +39,7 @@ struct TableJob {
 enum class BuildReason {
     NotCached,    // no file yet: it is built and stored this once
     Damaged,      // a file is there but cannot be trusted: it is built and stored again
-    NotStorable,  // there is no cache to store it in; `detail` says why
+    NotStorable,  // there is no cache to store it in, or no room; `detail` says why
 };
 
 // What getting the tables ready tells its caller. Every event names its table.
@@ -58,15 +58,18 @@ public:
     virtual void notSaved(const TableJob&, const std::filesystem::path& /*file*/) {}
 };
 
-// The table of `job`, `size` bytes, from the cache, or from `build` (stored when the cache
-// can take it). `build` is given the level events; when `stop` is set it may end early, and
-// then nothing is stored and nullopt comes back.
+// The table of `job`, `size` bytes, from the cache (mapped or copied, as `load` says), or
+// from `build` (stored when the cache can take it). `build` is given the level events; when
+// `stop` is set it may end early, and then nothing is stored and nullopt comes back.
 using TableBuild = std::function<std::vector<std::uint8_t>(const LevelProgress&)>;
 std::optional<TableBytes> cachedTable(const TableJob& job, std::uint64_t size, TableEvents& events,
-                                      const TableBuild& build, const std::atomic<bool>* stop = nullptr);
+                                      const TableBuild& build, const std::atomic<bool>* stop = nullptr,
+                                      TableLoad load = TableLoad::Mapped);
 
 // The standard solvers, on every processor; nullptr when `stop` ended the work.
-std::unique_ptr<NumberedSolver> standardNumberedSolver(TableEvents& events, const std::atomic<bool>* stop = nullptr);
-std::unique_ptr<ColourSolver> standardColourSolver(TableEvents& events, const std::atomic<bool>* stop = nullptr);
+std::unique_ptr<NumberedSolver> standardNumberedSolver(TableEvents& events, const std::atomic<bool>* stop = nullptr,
+                                                       TableLoad load = TableLoad::Mapped);
+std::unique_ptr<ColourSolver> standardColourSolver(TableEvents& events, const std::atomic<bool>* stop = nullptr,
+                                                   TableLoad load = TableLoad::Mapped);
 
 }  // namespace kova::solve

@@ -1,14 +1,19 @@
 #include "solve/table_cache.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -69,9 +74,12 @@ std::filesystem::path checkedFile(const std::filesystem::path& file) {
     return checked;
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp";
+constexpr std::string_view kProbePrefix = ".probe";
+
 std::filesystem::path temporaryFor(const std::filesystem::path& file) {
     std::filesystem::path temporary = file;
-    temporary += ".tmp" + std::to_string(::getpid());
+    temporary += std::string(kTemporaryMark) + std::to_string(::getpid());
     return temporary;
 }
 
@@ -99,6 +107,57 @@ int openRegular(const std::filesystem::path& file, struct stat& status) {
     return fd;
 }
 
+// A file written whole before it takes its name. Where the system allows it, it has no
+// name at all until then, so a run that ends part way (a signal, a crash) leaves nothing
+// behind; elsewhere it is written under NAME.tmpPID, which a later run removes once that
+// process is gone (removeStaleTemporaries).
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::filesystem::path& file) : file_(file), temporary_(temporaryFor(file)) {
+#ifdef O_TMPFILE
+        if (::access("/proc/self/fd", X_OK) == 0)
+            fd_ = ::open(file.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+        unnamed_ = fd_ >= 0;
+#endif
+        if (fd_ < 0) {
+            fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+            temporaryNamed_ = fd_ >= 0;
+        }
+    }
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (temporaryNamed_) ::unlink(temporary_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int fd() const { return fd_; }
+
+    // Closes the file and puts it in place of `file`; false when it could not be.
+    bool publish() {
+        if (fd_ < 0) return false;
+        if (unnamed_) {
+            // Named only now that it is whole, then renamed into place as a named one is.
+            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+            ::unlink(temporary_.c_str());  // a leftover of an earlier process of this number
+            temporaryNamed_ = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        }
+        // A failing close can mean the data never reached the file.
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        if (!closed || !temporaryNamed_ || ::rename(temporary_.c_str(), file_.c_str()) != 0) return false;
+        temporaryNamed_ = false;
+        return true;
+    }
+
+private:
+    std::filesystem::path file_;
+    std::filesystem::path temporary_;
+    int fd_ = -1;
+    bool unnamed_ = false;         // opened without a name
+    bool temporaryNamed_ = false;  // `temporary_` names it, to be removed unless renamed
+};
+
 bool readChecked(const std::filesystem::path& file, CheckedIdentity& identity) {
     struct stat status {};
     const int fd = openRegular(checkedFile(file), status);
@@ -110,13 +169,66 @@ bool readChecked(const std::filesystem::path& file, CheckedIdentity& identity) {
 
 // Best effort: without the record the next start checks the table whole again.
 void recordChecked(const std::filesystem::path& file, const CheckedIdentity& identity) {
-    const std::filesystem::path target = checkedFile(file);
-    const std::filesystem::path temporary = temporaryFor(target);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return;
-    const bool written = writeAll(fd, &identity, sizeof identity);
-    if (::close(fd) == 0 && written && ::rename(temporary.c_str(), target.c_str()) == 0) return;
-    ::unlink(temporary.c_str());
+    TemporaryFile checked(checkedFile(file));
+    if (writeAll(checked.fd(), &identity, sizeof identity)) checked.publish();
+}
+
+// The tables mapped now, as address ranges, for the fault handler to tell a cut table
+// from any other fault; lock-free, so that the handler may read them.
+constexpr int kMappingSlots = 16;
+std::atomic<std::uintptr_t> gMappingStart[kMappingSlots];
+std::atomic<std::uintptr_t> gMappingEnd[kMappingSlots];
+
+// The slot that now holds the range, or -1 when all are taken (such a table then faults
+// as any other memory would).
+int noteMapping(const void* base, std::size_t length) {
+    const auto start = reinterpret_cast<std::uintptr_t>(base);
+    for (int slot = 0; slot < kMappingSlots; ++slot) {
+        std::uintptr_t empty = 0;
+        if (gMappingStart[slot].compare_exchange_strong(empty, start)) {
+            gMappingEnd[slot].store(start + length);
+            return slot;
+        }
+    }
+    return -1;
+}
+
+void forgetMapping(int slot) {
+    if (slot < 0) return;
+    gMappingEnd[slot].store(0);
+    gMappingStart[slot].store(0);
+}
+
+bool inMappedTable(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    for (int slot = 0; slot < kMappingSlots; ++slot) {
+        const std::uintptr_t start = gMappingStart[slot].load();
+        if (start != 0 && at >= start && at < gMappingEnd[slot].load()) return true;
+    }
+    return false;
+}
+
+char gCutTableMessage[160];
+std::size_t gCutTableMessageLength = 0;
+
+extern "C" void onBusError(int, siginfo_t* info, void*) {
+    if (inMappedTable(info->si_addr)) {
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, gCutTableMessage, gCutTableMessageLength);
+        ::_exit(1);
+    }
+    // Not a table: the handler is reset, and the fault comes again with its usual effect.
+}
+
+// Reads `length` bytes from the start of `fd`; false when the file is shorter or unreadable.
+bool readWhole(int fd, std::uint8_t* bytes, std::size_t length) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(fd, bytes + done, length - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
 }
 
 }  // namespace
@@ -128,9 +240,20 @@ TableBytes::TableBytes(std::vector<std::uint8_t> bytes) {
     holder_ = std::move(owned);
 }
 
+TableBytes::TableBytes(std::vector<std::uint8_t> bytes, std::size_t offset) {
+    auto owned = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    data_ = owned->data() + offset;
+    size_ = owned->size() - offset;
+    holder_ = std::move(owned);
+}
+
 TableBytes TableBytes::mapped(void* base, std::size_t mapLength, std::size_t offset, std::size_t size) {
     TableBytes table;
-    table.holder_ = std::shared_ptr<const void>(base, [mapLength](const void* map) { ::munmap(const_cast<void*>(map), mapLength); });
+    const int slot = noteMapping(base, mapLength);
+    table.holder_ = std::shared_ptr<const void>(base, [mapLength, slot](const void* map) {
+        forgetMapping(slot);
+        ::munmap(const_cast<void*>(map), mapLength);
+    });
     table.data_ = static_cast<const std::uint8_t*>(base) + offset;
     table.size_ = size;
     return table;
@@ -148,6 +271,18 @@ std::filesystem::path cacheDirectory() {
     return {};
 }
 
+std::string whyNoCacheDirectory() {
+    const auto problem = [](const char* name) -> std::string {
+        const char* value = std::getenv(name);
+        if (!value || !value[0]) return "sin definir";
+        return std::string("no es una ruta absoluta (\u00ab") + value + "\u00bb)";
+    };
+    const std::string xdg = problem("XDG_CACHE_HOME");
+    const std::string home = problem("HOME");
+    if (xdg == home) return "$XDG_CACHE_HOME y $HOME " + xdg;
+    return "$XDG_CACHE_HOME " + xdg + " y $HOME " + home;
+}
+
 // A 64-bit multiply-rotate hash over eight bytes at a time: any damaged byte changes it.
 std::uint64_t checksum(std::span<const std::uint8_t> bytes) {
     std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ bytes.size();
@@ -162,26 +297,24 @@ std::uint64_t checksum(std::span<const std::uint8_t> bytes) {
     return hash ^ (hash >> 32);
 }
 
-std::optional<TableBytes> loadTable(const std::filesystem::path& file, const std::string& name, std::uint64_t size) {
-    struct stat status {};
-    const int fd = openRegular(file, status);
-    if (fd < 0) return std::nullopt;
+namespace {
+
+bool headerMatches(const Header& header, const std::string& name, std::uint64_t size) {
+    const Header expected = headerFor(name, size, 0);
+    return std::memcmp(header.magic, expected.magic, sizeof header.magic) == 0 &&
+           std::memcmp(header.name, expected.name, kNameBytes) == 0 && header.size == size;
+}
+
+std::optional<TableBytes> mapTable(int fd, const std::filesystem::path& file, const struct stat& status,
+                                   const std::string& name, std::uint64_t size) {
     const std::size_t length = sizeof(Header) + size;
-    if (static_cast<std::uint64_t>(status.st_size) != length) {
-        ::close(fd);
-        return std::nullopt;
-    }
     void* base = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
-    ::close(fd);
     if (base == MAP_FAILED) return std::nullopt;
     TableBytes table = TableBytes::mapped(base, length, sizeof(Header), size);
 
     Header header;
     std::memcpy(&header, base, sizeof header);
-    const Header expected = headerFor(name, size, 0);
-    if (std::memcmp(header.magic, expected.magic, sizeof header.magic) != 0 ||
-        std::memcmp(header.name, expected.name, kNameBytes) != 0 || header.size != size)
-        return std::nullopt;
+    if (!headerMatches(header, name, size)) return std::nullopt;
     const CheckedIdentity identity = identityOf(status, header.sum);
     CheckedIdentity checked{};
     if (readChecked(file, checked) && checked == identity) return table;
@@ -190,24 +323,64 @@ std::optional<TableBytes> loadTable(const std::filesystem::path& file, const std
     return table;
 }
 
+std::optional<TableBytes> copyTable(int fd, const std::filesystem::path& file, const struct stat& status,
+                                    const std::string& name, std::uint64_t size) {
+    std::vector<std::uint8_t> whole(sizeof(Header) + size);
+    if (!readWhole(fd, whole.data(), whole.size())) return std::nullopt;
+    struct stat after {};
+    const bool unchanged = ::fstat(fd, &after) == 0 && identityOf(after, 0) == identityOf(status, 0);
+
+    Header header;
+    std::memcpy(&header, whole.data(), sizeof header);
+    if (!headerMatches(header, name, size)) return std::nullopt;
+    TableBytes table(std::move(whole), sizeof(Header));
+    const CheckedIdentity identity = identityOf(status, header.sum);
+    CheckedIdentity checked{};
+    if (unchanged && readChecked(file, checked) && checked == identity) return table;
+    if (checksum(table.bytes()) != header.sum) return std::nullopt;
+    if (unchanged) recordChecked(file, identity);
+    return table;
+}
+
+}  // namespace
+
+std::optional<TableBytes> loadTable(const std::filesystem::path& file, const std::string& name, std::uint64_t size,
+                                    TableLoad load) {
+    struct stat status {};
+    const int fd = openRegular(file, status);
+    if (fd < 0) return std::nullopt;
+    std::optional<TableBytes> table;
+    if (static_cast<std::uint64_t>(status.st_size) == sizeof(Header) + size)
+        table = load == TableLoad::Copied ? copyTable(fd, file, status, name, size) : mapTable(fd, file, status, name, size);
+    ::close(fd);
+    return table;
+}
+
+void exitOnCutTable(const char* program) {
+    const int length = std::snprintf(gCutTableMessage, sizeof gCutTableMessage,
+                                     "%s: una tabla de distancias ha cambiado en el disco mientras se usaba; "
+                                     "vuelva a intentarlo\n", program);
+    gCutTableMessageLength = length > 0 ? std::min(static_cast<std::size_t>(length), sizeof gCutTableMessage - 1) : 0;
+    struct sigaction action {};
+    action.sa_sigaction = onBusError;
+    action.sa_flags = SA_SIGINFO | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGBUS, &action, nullptr);
+}
+
 bool saveTable(const std::filesystem::path& file, const std::string& name, std::span<const std::uint8_t> bytes) {
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) return false;
-    const std::filesystem::path temporary = temporaryFor(file);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return false;
+    TemporaryFile temporary(file);
+    if (temporary.fd() < 0) return false;
     const std::uint64_t sum = checksum(bytes);
     const Header header = headerFor(name, bytes.size(), sum);
-    bool saved = writeAll(fd, &header, sizeof header) && writeAll(fd, bytes.data(), bytes.size());
-    struct stat status {};
-    if (::close(fd) != 0) saved = false;
-    saved = saved && ::rename(temporary.c_str(), file.c_str()) == 0;
-    if (!saved) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
+    const bool written = writeAll(temporary.fd(), &header, sizeof header) &&
+                         writeAll(temporary.fd(), bytes.data(), bytes.size());
+    if (!written || !temporary.publish()) return false;
     // The bytes just written are the ones summed: the file needs no second check.
+    struct stat status {};
     if (::stat(file.c_str(), &status) == 0) recordChecked(file, identityOf(status, sum));
     return true;
 }
@@ -219,7 +392,7 @@ bool cacheWritable(const std::filesystem::path& directory, std::string& reason) 
         reason = error.message();
         return false;
     }
-    const std::filesystem::path probe = directory / (".probe" + std::to_string(::getpid()));
+    const std::filesystem::path probe = directory / (std::string(kProbePrefix) + std::to_string(::getpid()));
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         reason = std::strerror(errno);
@@ -228,6 +401,57 @@ bool cacheWritable(const std::filesystem::path& directory, std::string& reason) 
     ::close(fd);
     ::unlink(probe.c_str());
     return true;
+}
+
+namespace {
+
+// The process number in a temporary file's name (NAME.tbl.tmpPID, NAME.tbl.ok.tmpPID or
+// .probePID), or 0 when the name is no such file's.
+pid_t temporaryOwner(const std::string& name) {
+    std::size_t digits = std::string::npos;
+    if (name.starts_with(kProbePrefix)) {
+        digits = kProbePrefix.size();
+    } else {
+        const std::size_t mark = name.rfind(kTemporaryMark);
+        if (mark == std::string::npos) return 0;
+        const std::string_view table = std::string_view(name).substr(0, mark);
+        if (!table.ends_with(".tbl") && !table.ends_with(".tbl.ok")) return 0;
+        digits = mark + kTemporaryMark.size();
+    }
+    if (digits >= name.size() || name.size() - digits > 9) return 0;
+    pid_t pid = 0;
+    for (std::size_t i = digits; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+}
+
+}  // namespace
+
+void removeStaleTemporaries(const std::filesystem::path& directory) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        const pid_t owner = temporaryOwner(it->path().filename().string());
+        // Another process's file is left alone while that process lives.
+        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        std::error_code kindError;
+        if (it->symlink_status(kindError).type() == std::filesystem::file_type::regular) ::unlink(it->path().c_str());
+    }
+}
+
+bool cacheHasRoom(const std::filesystem::path& directory, std::uint64_t size, std::string& reason) {
+    struct statvfs space {};
+    if (::statvfs(directory.c_str(), &space) != 0) return true;  // unknown: try, as before
+    // The blocks kept for the superuser are free to it.
+    const std::uint64_t blocks = ::geteuid() == 0 ? space.f_bfree : space.f_bavail;
+    const std::uint64_t available = blocks * space.f_frsize;
+    const std::uint64_t needed = sizeof(Header) + size;
+    if (available >= needed) return true;
+    // Rounded so that the two never look alike: what is needed up, what is free down.
+    reason = "no hay sitio: hacen falta " + std::to_string((needed + 999999) / 1000000) + " MB y quedan " +
+             std::to_string(available / 1000000) + " MB";
+    return false;
 }
 
 }  // namespace kova::solve

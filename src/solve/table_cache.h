@@ -17,6 +17,8 @@ class TableBytes {
 public:
     TableBytes() = default;
     TableBytes(std::vector<std::uint8_t> bytes);
+    // The bytes of `bytes` from `offset` on.
+    TableBytes(std::vector<std::uint8_t> bytes, std::size_t offset);
 
     // The `size` bytes at `offset` of a read-only mapping of `mapLength` bytes at `base`,
     // which is unmapped when the last table that shares it goes.
@@ -49,17 +51,45 @@ private:
 // neither is known.
 std::filesystem::path cacheDirectory();
 
+// Why cacheDirectory() is empty, naming each variable and what is wrong with it (unset, or
+// not an absolute path, which the cache does not use).
+std::string whyNoCacheDirectory();
+
 std::uint64_t checksum(std::span<const std::uint8_t> bytes);
 
-// The table stored in `file`, mapped read-only, or nullopt when there is none to trust.
-std::optional<TableBytes> loadTable(const std::filesystem::path& file, const std::string& name, std::uint64_t size);
+// How a table comes from its file. A mapping costs nothing to make and loads only the pages
+// a search touches, but a file cut while mapped faults (SIGBUS) and one written over in
+// place changes the table under the search; a copy, read once at the start, is immune to
+// both, for programs that keep their tables for long.
+enum class TableLoad { Mapped, Copied };
+
+// The table stored in `file`, mapped read-only or copied, or nullopt when there is none to
+// trust. A copy is checked whole unless the file was unchanged while it was read and had
+// been checked before.
+std::optional<TableBytes> loadTable(const std::filesystem::path& file, const std::string& name, std::uint64_t size,
+                                    TableLoad load = TableLoad::Mapped);
+
+// From now on a fault on a mapped table (its file was cut while in use) ends the program
+// with status 1 and the line "PROGRAM: ..." on standard error, instead of the fault's core
+// dump; any other such fault keeps its usual effect.
+void exitOnCutTable(const char* program);
 
 // Writes through a temporary file renamed into place, so a reader never sees half a file,
-// and records the new file as checked. False when the file could not be written.
+// and records the new file as checked. False when the file could not be written. The
+// temporary file has no name while it is written where the system allows it (else
+// NAME.tmpPID), so a run that ends part way leaves nothing behind.
 bool saveTable(const std::filesystem::path& file, const std::string& name, std::span<const std::uint8_t> bytes);
+
+// Removes the temporary files in `directory` (NAME.tbl.tmpPID, NAME.tbl.ok.tmpPID,
+// .probePID) of processes that no longer run: what a run that ended part way left.
+void removeStaleTemporaries(const std::filesystem::path& directory);
 
 // Whether tables can be stored in `directory` (created when missing); when not, `reason`
 // says why.
 bool cacheWritable(const std::filesystem::path& directory, std::string& reason);
+
+// Whether the file system of `directory` has room for a table of `size` bytes now; when
+// not, `reason` says how much is needed and how much is free.
+bool cacheHasRoom(const std::filesystem::path& directory, std::uint64_t size, std::string& reason);
 
 }  // namespace kova::solve

@@ -14,6 +14,10 @@ bool terminalFitsScreen(int terminalRows, int terminalColumns) {
     return terminalRows >= kTerminalRowsNeeded && terminalColumns >= kTerminalColumnsNeeded;
 }
 
+TerminalSize boundedTerminalSize(int terminalRows, int terminalColumns) {
+    return {std::min(terminalRows, kMaxTerminalRows), std::min(terminalColumns, kMaxTerminalColumns)};
+}
+
 WideCell wideCell(unsigned char character) {
     switch (character) {
         // Single horizontal line going right: ─ ┌ └ ├ ┬ ┴ ┼ and the double-vertical ╓ ╙ ╟ ╥ ╨ ╫.

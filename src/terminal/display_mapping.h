@@ -23,6 +23,17 @@ ScreenPlacement screenPlacement(int terminalRows, int terminalColumns);
 
 bool terminalFitsScreen(int terminalRows, int terminalColumns);
 
+// The largest terminal the screen is placed in. A bigger window counts as this big: the
+// screen shows centred in its top-left part, and nothing is kept for the cells beyond.
+inline constexpr int kMaxTerminalRows = 1000;
+inline constexpr int kMaxTerminalColumns = 1000;
+struct TerminalSize {
+    int rows;
+    int columns;
+    bool operator==(const TerminalSize&) const = default;
+};
+TerminalSize boundedTerminalSize(int terminalRows, int terminalColumns);
+
 // The two terminal columns of a cell in 40-column mode, as code page 437 codes: the
 // character, then a blank, or the horizontal line that keeps a line going to the right.
 struct WideCell {

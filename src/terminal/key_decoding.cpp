@@ -6,68 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
 
 namespace kova {
 
 namespace {
 
-// The special keys of a PC keyboard, in the order of kSpecialCodes.
-enum class Special {
-    Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete, Centre,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    BackTab,
-};
+using Special = PcSpecialKey;
 
 // Modifier bits, in the order of the xterm modifier parameter (parameter - 1).
-constexpr int kShift = 1;
-constexpr int kAlt = 2;
-constexpr int kCtrl = 4;
+constexpr int kShift = kPcShift;
+constexpr int kAlt = kPcAlt;
+constexpr int kCtrl = kPcCtrl;
 constexpr int kMeta = 8;  // reported by some terminals for Alt
 
-struct SpecialCodes {
-    unsigned char plain, shift, ctrl, alt;
-};
+Special functionKey(int number) { return pcFunctionKey(number); }
 
-// The PC's scan codes of each special key alone and with Shift, Ctrl or Alt. Shift with a
-// grey key gives the plain code; where the PC has no code, kScanUnknown stands.
-constexpr unsigned char kNone = kScanUnknown;
-constexpr std::array<SpecialCodes, 24> kSpecialCodes = {{
-    {72, 72, 141, 152},    // Up
-    {80, 80, 145, 160},    // Down
-    {75, 75, 115, 155},    // Left
-    {77, 77, 116, 157},    // Right
-    {71, 71, 119, 151},    // Home
-    {79, 79, 117, 159},    // End
-    {73, 73, 132, 153},    // PgUp
-    {81, 81, 118, 161},    // PgDn
-    {82, 82, 146, 162},    // Ins
-    {83, 83, 147, 163},    // Del
-    {76, 76, 143, kNone},  // keypad centre
-    {59, 84, 94, 104},     // F1
-    {60, 85, 95, 105},
-    {61, 86, 96, 106},
-    {62, 87, 97, 107},
-    {63, 88, 98, 108},
-    {64, 89, 99, 109},
-    {65, 90, 100, 110},
-    {66, 91, 101, 111},
-    {67, 92, 102, 112},
-    {68, 93, 103, 113},    // F10
-    {133, 135, 137, 139},  // F11
-    {134, 136, 138, 140},  // F12
-    {15, 15, 15, 15},      // Shift+Tab
-}};
-
-Special functionKey(int number) { return static_cast<Special>(static_cast<int>(Special::F1) + number - 1); }
-
-// Alt wins over Ctrl and Ctrl over Shift, as on the PC, which has no code for combinations.
 KeyCode specialKey(Special key, int modifiers) {
-    const SpecialCodes& codes = kSpecialCodes[static_cast<std::size_t>(key)];
-    if (modifiers & (kAlt | kMeta)) return extendedKey(codes.alt);
-    if (modifiers & kCtrl) return extendedKey(codes.ctrl);
-    if (modifiers & kShift) return extendedKey(codes.shift);
-    return extendedKey(codes.plain);
+    return pcSpecialKey(key, (modifiers & kMeta) ? (modifiers | kAlt) : modifiers);
 }
 
 // The modifier bits of an xterm modifier parameter (2 Shift, 3 Alt, 5 Ctrl, ...).
@@ -287,38 +242,6 @@ EscapeDecoding decodeSequence(std::u32string_view chars, bool moreMayCome, int m
     return complete(csi ? csiKey(parameters, final, modifiers) : ss3Key(parameters, final, modifiers), end + 1);
 }
 
-// Alt with a character: the PC's Alt codes by the key's scan code.
-std::optional<unsigned char> altScanCode(char32_t c) {
-    constexpr std::string_view letters = "qwertyuiop" "asdfghjkl" "zxcvbnm";
-    constexpr unsigned char letterCodes[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
-                                             33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
-    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-    if (c >= 1 && c <= 26 && c != 8 && c != 9 && c != 10 && c != 13) c += 'a' - 1;  // Ctrl+Alt+letter
-    if (c < 128) {
-        if (const auto at = letters.find(static_cast<char>(c)); at != std::string_view::npos) return letterCodes[at];
-    }
-    if (c >= '1' && c <= '9') return static_cast<unsigned char>(120 + (c - '1'));
-    switch (c) {
-        case '0': return 129;
-        case '-': return 130;
-        case '=': return 131;
-        case '[': return 26;
-        case ']': return 27;
-        case ';': return 39;
-        case '\'': return 40;
-        case '`': return 41;
-        case '\\': return 43;
-        case ',': return 51;
-        case '.': return 52;
-        case '/': return 53;
-        case 27: return 1;                // Alt+Esc
-        case 8: case 127: return 14;      // Alt+Backspace
-        case 13: case 10: return 28;      // Alt+Enter
-        case 9: return 165;               // Alt+Tab
-        default: return std::nullopt;
-    }
-}
-
 }  // namespace
 
 KeyCode keyForKeyName(std::string_view name) {
@@ -329,27 +252,6 @@ KeyCode keyForKeyName(std::string_view name) {
     if (auto key = functionKeyForName(name, 0)) return *key;
     if (auto key = extendedKeyForName(name, 0)) return *key;
     return unknownKey();
-}
-
-KeyCode keyForCharacter(char32_t character) {
-    switch (character) {
-        case 0: return extendedKey(3);  // Ctrl+@ on the PC
-        case 8: case 127: return ordinaryKey(kCodeBackspace);
-        case 10: case 13: return ordinaryKey(kCodeEnter);
-        default: break;
-    }
-    if (character < 0x20) return ordinaryKey(static_cast<unsigned char>(character));  // Ctrl+letter, Tab, Esc
-    const int code = unicodeToCp437(character);
-    // The glyphs of the control codes (such as the arrow of code 27) must not turn into
-    // Esc, Enter or Ctrl keys when they are typed or pasted.
-    if (code < 0x20 || code == 0x7F) return unknownKey();
-    return ordinaryKey(static_cast<unsigned char>(code));
-}
-
-KeyCode keyForAltCharacter(char32_t character) {
-    if (character == ' ') return ordinaryKey(' ');  // the PC gives a plain blank
-    const auto scan = altScanCode(character);
-    return scan ? extendedKey(*scan) : unknownKey();
 }
 
 EscapeDecoding decodeEscape(std::u32string_view chars, bool moreMayCome) {

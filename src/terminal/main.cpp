@@ -1,4 +1,5 @@
 #include <clocale>
+#include <csignal>
 #include <memory>
 #include <cstdio>
 #include <string>
@@ -22,6 +23,9 @@ bool writeAll(std::FILE* stream, const std::string& text) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    // A write past the file size limit (ulimit -f) fails with EFBIG, which the record file
+    // reports and undoes, instead of killing the game with the terminal left raw.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The command line is settled before the terminal is touched.
     const kova::CommandLine commandLine = kova::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (commandLine.action) {

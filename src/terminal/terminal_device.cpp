@@ -9,6 +9,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/timerfd.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 
 #include "console/bell_queue.h"
 #include "console/cp437.h"
+#include "console/pc_keys.h"
 #include "terminal/display_mapping.h"
 #include "terminal/key_decoding.h"
 #include "terminal/terminal_type.h"
@@ -41,9 +43,8 @@ using Clock = std::chrono::steady_clock;
 // signal that comes just before the wait still ends it at once.
 volatile sig_atomic_t gEndSignal = 0;
 volatile sig_atomic_t gResumed = 0;
+volatile sig_atomic_t gResized = 0;
 int gWakeUpWrite = -1;
-// The terminal library's own resize handler, which ours calls first.
-void (*gLibraryResize)(int) = nullptr;
 
 void wakeUp() {
     const int savedErrno = errno;
@@ -62,8 +63,8 @@ extern "C" void onContinue(int) {
     gResumed = 1;
     wakeUp();
 }
-extern "C" void onResize(int signalNumber) {
-    if (gLibraryResize) gLibraryResize(signalNumber);
+extern "C" void onResize(int) {
+    gResized = 1;
     wakeUp();
 }
 
@@ -172,7 +173,6 @@ struct TerminalDevice::Impl {
     std::array<struct sigaction, kEndSignals.size()> previousEndActions{};
     struct sigaction previousContinueAction{};
     struct sigaction previousResizeAction{};
-    bool resizeWrapped = false;
 
     // What the screen model showed at the last present, to repaint from after a resize.
     std::array<std::array<Cell, kMaxColumns>, kScreenRows> cells{};
@@ -181,12 +181,8 @@ struct TerminalDevice::Impl {
     bool haveModel = false;
     bool repaintAll = true;
 
-    struct DecodedKey {
-        KeyCode key;
-        bool pasted;
-    };
     std::deque<RawInput> pushedBack;  // input read ahead while decoding an escape sequence
-    std::deque<DecodedKey> keys;      // decoded keys not yet delivered
+    std::deque<InputEvent> events;    // decoded input not yet delivered
 
     BellQueue bells;
 
@@ -233,34 +229,26 @@ struct TerminalDevice::Impl {
         for (std::size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &action, &previousEndActions[i]);
         action.sa_handler = onContinue;
         sigaction(SIGCONT, &action, &previousContinueAction);
-    }
-
-    // The library installs its resize handler when it takes the terminal; ours wraps it,
-    // so that a resize also ends the device's wait.
-    void wrapResizeHandler() {
-        struct sigaction library {};
-        sigaction(SIGWINCH, nullptr, &library);
-        previousResizeAction = library;
-        if (!(library.sa_flags & SA_SIGINFO) && library.sa_handler != SIG_DFL && library.sa_handler != SIG_IGN)
-            gLibraryResize = library.sa_handler;
-        struct sigaction action {};
+        // Resizes are ours too (see fitToWindow): with a handler in place the library
+        // installs none of its own, so it never reads the window size by itself.
         action.sa_handler = onResize;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGWINCH, &action, nullptr);
-        resizeWrapped = true;
+        sigaction(SIGWINCH, &action, &previousResizeAction);
     }
 
     void restoreSignalHandlers() {
         for (std::size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &previousEndActions[i], nullptr);
         sigaction(SIGCONT, &previousContinueAction, nullptr);
-        if (resizeWrapped) sigaction(SIGWINCH, &previousResizeAction, nullptr);
-        resizeWrapped = false;
-        gLibraryResize = nullptr;
+        sigaction(SIGWINCH, &previousResizeAction, nullptr);
+    }
+
+    // NO_COLOR (set and not empty) asks for no colours: the look of a terminal without any.
+    static bool coloursRefused() {
+        const char* noColour = std::getenv("NO_COLOR");
+        return noColour && *noColour;
     }
 
     void setUpColours() {
-        if (!has_colors() || start_color() == ERR) return;
+        if (coloursRefused() || !has_colors() || start_color() == ERR) return;
         colours = COLORS;
         if (COLORS >= 16 && COLOR_PAIRS >= kFullPairs) {
             colourMode = ColourMode::Full;
@@ -337,6 +325,52 @@ struct TerminalDevice::Impl {
             if (narrow.line != LineGlyph::None) shown = lineCharacter(narrow.line);
             mvwaddch(stdscr, y, x, shown | look.attributes | COLOR_PAIR(look.pair));
         }
+    }
+
+    // --- window size -----------------------------------------------------------------
+
+    // Gives the library the window's size, bounded (boundedTerminalSize): a larger window
+    // counts as that big, the screen centred in its top-left part. The library would
+    // otherwise allocate for every cell of it, and overflow past 32767 rows or columns.
+    static void fitToWindow() {
+        winsize size{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+        const TerminalSize bounded = boundedTerminalSize(size.ws_row, size.ws_col);
+        if (bounded.rows != LINES || bounded.columns != COLS) resizeterm(bounded.rows, bounded.columns);
+    }
+
+    // Starts the library on the terminal. For a window past the bound it is told the
+    // bounded size (through LINES and COLUMNS, which it prefers to the window's size), so
+    // that it never allocates for the whole window; the user's own values are restored.
+    static SCREEN* takeTerminal() {
+        winsize size{};
+        const bool tooBig = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+                            boundedTerminalSize(size.ws_row, size.ws_col) != TerminalSize{size.ws_row, size.ws_col};
+        if (!tooBig) return newterm(nullptr, stdout, stdin);
+        const TerminalSize bounded = boundedTerminalSize(size.ws_row, size.ws_col);
+        const std::optional<std::string> lines = environmentValue("LINES"), columns = environmentValue("COLUMNS");
+        setenv("LINES", std::to_string(bounded.rows).c_str(), 1);
+        setenv("COLUMNS", std::to_string(bounded.columns).c_str(), 1);
+        SCREEN* screen = newterm(nullptr, stdout, stdin);
+        restoreEnvironment("LINES", lines);
+        restoreEnvironment("COLUMNS", columns);
+        return screen;
+    }
+    static std::optional<std::string> environmentValue(const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void restoreEnvironment(const char* name, const std::optional<std::string>& value) {
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    }
+
+    // While the window is too small for the screen, the notice stands in for it, and no
+    // input may act on what the player cannot see: what comes meanwhile, and what was still
+    // waiting when the window shrank, is dropped. Ctrl+C and Ctrl+Z are acted on as read.
+    static bool noticeShown() { return !terminalFitsScreen(LINES, COLS); }
+    void dropInputWhileHidden() {
+        if (noticeShown()) events.clear();
     }
 
     // --- painting --------------------------------------------------------------------
@@ -440,15 +474,22 @@ struct TerminalDevice::Impl {
         return name ? keyForKeyName(name) : unknownKey();
     }
 
-    // Queues a decoded key. Inside a paste only the characters a prompt can take are kept:
-    // a line break or another control key there was copied along, not pressed as a command.
+    // Queues a decoded key. Inside a paste only the characters a prompt can take are kept,
+    // as text: a line break or another control key there was copied along, not pressed as
+    // a command.
     void queueKey(KeyCode key) {
         if (!inPaste) {
-            keys.push_back({std::move(key), false});
+            events.push_back(keyEvent(std::move(key)));
             return;
         }
         pasteQuietUntil = Clock::now() + kPasteQuiet;
-        if (key.size() == 1 && static_cast<unsigned char>(key.front()) >= ' ') keys.push_back({std::move(key), true});
+        if (isTextKey(key)) queuePastedCharacter(key.front());
+    }
+
+    // A paste's characters gather in one text event while it is the last input waiting.
+    void queuePastedCharacter(char character) {
+        if (events.empty() || events.back().kind != InputKind::Text) events.push_back(textEvent({}));
+        events.back().text += character;
     }
 
     void takeEscapeDecoding(const EscapeDecoding& decoded) {
@@ -499,11 +540,9 @@ struct TerminalDevice::Impl {
         const std::optional<RawInput> input = readRaw(0);
         if (!input) return false;
         if (input->isKeyCode) {
-            if (input->value == KEY_RESIZE) {
-                repaintFromScratch();
-            } else {
-                queueKey(keyForCode(input->value));
-            }
+            // A resize was acted on when its signal came (serviceSignals); the library's own
+            // mark of it is no key.
+            if (input->value != KEY_RESIZE) queueKey(keyForCode(input->value));
             return true;
         }
         switch (input->value) {
@@ -536,9 +575,11 @@ struct TerminalDevice::Impl {
         for (;;) {
             device.serviceSignals();
             ringDueBell();
-            if ((untilAKey && !keys.empty()) || !readArrivedInput()) break;
+            if ((untilAKey && !events.empty()) || !readArrivedInput()) break;
+            dropInputWhileHidden();
         }
         device.serviceSignals();
+        dropInputWhileHidden();
         if (inPaste && Clock::now() >= pasteQuietUntil) inPaste = false;
     }
 
@@ -589,7 +630,7 @@ struct TerminalDevice::Impl {
         sendControl(on ? kBracketedPasteOn : kBracketedPasteOff);
         if (on) return;
         inPaste = false;
-        std::erase_if(keys, [](const DecodedKey& key) { return key.pasted; });
+        std::erase_if(events, [](const InputEvent& event) { return event.kind == InputKind::Text; });
     }
 
     void restoreTerminal() {
@@ -615,7 +656,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
     }
     // Ours before the library's: it only installs its own where a signal is still at its default.
     impl->installSignalHandlers();
-    impl->screen = terminalTypeUsable() ? newterm(nullptr, stdout, stdin) : nullptr;
+    impl->screen = terminalTypeUsable() ? Impl::takeTerminal() : nullptr;
     if (!impl->screen) {
         impl->restoreSignalHandlers();
         impl->closeWaitHandles();
@@ -624,7 +665,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
         return nullptr;
     }
     set_term(impl->screen);
-    impl->wrapResizeHandler();
+    Impl::fitToWindow();
     impl->protectBlanks = terminalClearsWithBackground();
     impl->active = true;
     const char* codeset = nl_langinfo(CODESET);
@@ -662,8 +703,11 @@ void TerminalDevice::close() {
 
 void TerminalDevice::serviceSignals() {
     if (gEndSignal) close();  // does not return
-    if (gResumed) {
+    // The window may have changed while the program was stopped, too.
+    if (gResized || gResumed) {
+        gResized = 0;
         gResumed = 0;
+        Impl::fitToWindow();
         impl_->repaintFromScratch();
     }
 }
@@ -693,15 +737,15 @@ void TerminalDevice::present(const TextScreen& screen) {
     d.ringDueBell();
 }
 
-KeyCode TerminalDevice::waitForKey(Instant deadline) {
+InputEvent TerminalDevice::waitForInput(Instant deadline) {
     if (!impl_->active) return {};
     Impl& d = *impl_;
     for (;;) {
         d.takeArrivedInput(*this, true);
-        if (!d.keys.empty()) {
-            KeyCode key = std::move(d.keys.front().key);
-            d.keys.pop_front();
-            return key;
+        if (!d.events.empty()) {
+            InputEvent event = std::move(d.events.front());
+            d.events.pop_front();
+            return event;
         }
         if (Clock::now() >= deadline) return {};
         d.waitForEvent(deadline);
@@ -741,7 +785,7 @@ void TerminalDevice::acceptPaste(bool accept) {
 void TerminalDevice::discardTypedKeys() {
     if (!impl_->active) return;
     impl_->takeArrivedInput(*this, false);
-    std::erase_if(impl_->keys, [](const Impl::DecodedKey& key) { return !key.pasted; });
+    std::erase_if(impl_->events, [](const InputEvent& event) { return event.kind != InputKind::Text; });
 }
 
 }  // namespace kova

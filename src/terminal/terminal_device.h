@@ -22,7 +22,7 @@ public:
     void close();
 
     void present(const TextScreen& screen) override;
-    KeyCode waitForKey(Instant deadline) override;
+    InputEvent waitForInput(Instant deadline) override;
     void pauseUntil(Instant deadline) override;
     void beep() override;
     Instant now() const override;

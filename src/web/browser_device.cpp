@@ -110,13 +110,13 @@ void BrowserDevice::present(const TextScreen& screen) {
     if (dirty != 0 || all) kova_web_present(cells_.data(), screen.width(), screen.border(), all ? -1 : dirty);
 }
 
-KeyCode BrowserDevice::waitForKey(Instant deadline) {
+InputEvent BrowserDevice::waitForInput(Instant deadline) {
     for (;;) {
         ringDueBell();
-        if (!keys_.empty()) {
-            KeyCode key = std::move(keys_.front().key);
-            keys_.pop_front();
-            return key;
+        if (!events_.empty()) {
+            InputEvent event = std::move(events_.front());
+            events_.pop_front();
+            return event;
         }
         const Instant current = now();
         if (deadline <= current) return {};
@@ -151,29 +151,30 @@ double BrowserDevice::clockSeconds() const { return kova_web_clock_seconds(); }
 
 void BrowserDevice::acceptPaste(bool accept) {
     pasteAccepted_ = accept;
-    if (!accept) std::erase_if(keys_, [](const WaitingKey& waiting) { return waiting.pasted; });
+    if (!accept) std::erase_if(events_, [](const InputEvent& event) { return event.kind == InputKind::Text; });
 }
 
 void BrowserDevice::discardTypedKeys() {
-    std::erase_if(keys_, [](const WaitingKey& waiting) { return !waiting.pasted; });
+    std::erase_if(events_, [](const InputEvent& event) { return event.kind != InputKind::Text; });
 }
 
 bool BrowserDevice::pressKey(std::string_view key, int modifiers) {
     KeyCode code = keyForBrowserKey(key, modifiers);
     if (code.empty()) return false;
-    keys_.push_back({std::move(code), false});
+    events_.push_back(keyEvent(std::move(code)));
     return true;
 }
 
 bool BrowserDevice::pasteText(std::string_view text) {
     if (!pasteAccepted_) return false;
-    for (KeyCode& key : keysForPastedText(text)) keys_.push_back({std::move(key), true});
+    std::string characters = textForPastedText(text);
+    if (!characters.empty()) events_.push_back(textEvent(std::move(characters)));
     return true;
 }
 
 void BrowserDevice::programEnded(int status) {
     bells_.dropWaiting();
-    keys_.clear();
+    events_.clear();
     kova_web_program_ended(status);
 }
 

@@ -16,7 +16,7 @@ namespace kova {
 // pressKey, rings the beeps and shows the end of the program; this class is the C++ side.
 //
 // The waits suspend the program through Asyncify and resume it from the page's event
-// loop: waitForKey on the next key press or at the deadline, pauseUntil at the deadline,
+// loop: waitForInput on the next key press or at the deadline, pauseUntil at the deadline,
 // either of them early to ring a waiting bell. Nothing runs while the program waits.
 // The bells keep the engine's spacing (BellQueue); the page only sounds each one.
 class BrowserDevice final : public Device {
@@ -28,7 +28,7 @@ public:
     BrowserDevice& operator=(const BrowserDevice&) = delete;
 
     void present(const TextScreen& screen) override;
-    KeyCode waitForKey(Instant deadline) override;
+    InputEvent waitForInput(Instant deadline) override;
     void pauseUntil(Instant deadline) override;
     void beep() override;
     Instant now() const override;
@@ -40,12 +40,12 @@ public:
     // Returns whether it was a key of the PC, which then waits for the program.
     bool pressKey(std::string_view key, int modifiers);
 
-    // Text pasted on the page (UTF-8). Taken, as the keys of its characters, only while a
-    // prompt accepts pastes; returns whether it was.
+    // Text pasted or composed on the page (UTF-8). Taken, as a text event of its printable
+    // characters, only while a prompt accepts text; returns whether it was.
     bool pasteText(std::string_view text);
 
-    // Tells the page that the program has ended with `status`: waiting beeps are dropped
-    // and the page offers to start again.
+    // Tells the page that the program has ended with `status`: waiting beeps and input are
+    // dropped and the page offers to start again.
     void programEnded(int status);
 
     // Blocks until the page asks for the program to start again (a key or a tap after the end).
@@ -61,11 +61,7 @@ private:
     // `deadline`, or earlier when a waiting bell is due first.
     Instant wakeUpFor(Instant deadline) const;
 
-    struct WaitingKey {
-        KeyCode key;
-        bool pasted;
-    };
-    std::deque<WaitingKey> keys_;
+    std::deque<InputEvent> events_;
     bool pasteAccepted_ = false;
     BellQueue bells_;
     // Rows of 80 cells; in 40-column mode only the first 40 of each row count.

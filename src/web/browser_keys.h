@@ -1,7 +1,7 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
+#include <string>
 
 #include "console/key_code.h"
 
@@ -20,9 +20,9 @@ inline constexpr int kBrowserAlt = 4;
 // when the press is no key of the PC (a modifier alone, a dead key, a composition step).
 KeyCode keyForBrowserKey(std::string_view key, int modifiers);
 
-// The keys of text pasted into a prompt (UTF-8): its characters that code page 437 has and
-// a prompt can take, one ordinary key each, as the terminal takes a paste. A line break or
-// any other control character in it is text, not a command, so it is left out.
-std::vector<KeyCode> keysForPastedText(std::string_view text);
+// The text of a paste or composition on the page (UTF-8), as a prompt takes it: its
+// characters that code page 437 has and a prompt can take, at most `most` of them. A line
+// break or any other control character in it is text, not a command, so it is left out.
+std::string textForPastedText(std::string_view text, std::size_t most = std::string_view::npos);
 
 }  // namespace kova

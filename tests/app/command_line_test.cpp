@@ -28,10 +28,13 @@ TEST(CommandLine, ArgumentListsGiveTheirAction) {
         {{"--help"}, CommandAction::ShowHelp, true, false, ""},
         {{"-h"}, CommandAction::ShowHelp, true, false, ""},
         {{"--version"}, CommandAction::ShowVersion, true, false, ""},
-        // The first word that decides wins.
+        // The first of --help and --version wins; a faulty argument anywhere is refused.
         {{"--version", "--help"}, CommandAction::ShowVersion, true, false, ""},
-        {{"--help", "--bogus"}, CommandAction::ShowHelp, true, false, ""},
+        {{"--help", "--version"}, CommandAction::ShowHelp, true, false, ""},
+        {{"--help", "--bogus"}, CommandAction::UsageError, true, false, "opci\u00f3n desconocida \u00ab--bogus\u00bb"},
         {{"--bogus", "--help"}, CommandAction::UsageError, true, false, "opci\u00f3n desconocida \u00ab--bogus\u00bb"},
+        {{"--version", "--bogus"}, CommandAction::UsageError, true, false, "opci\u00f3n desconocida \u00ab--bogus\u00bb"},
+        {{"--version", "extra"}, CommandAction::UsageError, true, false, "argumento inesperado \u00abextra\u00bb"},
         {{"-x"}, CommandAction::UsageError, true, false, "opci\u00f3n desconocida \u00ab-x\u00bb"},
         {{"--no-title=1"}, CommandAction::UsageError, true, false, "opci\u00f3n desconocida \u00ab--no-title=1\u00bb"},
         {{"--HELP"}, CommandAction::UsageError, true, false, "opci\u00f3n desconocida \u00ab--HELP\u00bb"},

@@ -168,21 +168,31 @@ TEST_F(ScreenTest, WaitsJumpTheClockReadsDoNot) {
     EXPECT_EQ(screen.pollKey(), "");
     EXPECT_EQ(screen.waitForKey(), "a");
     EXPECT_DOUBLE_EQ(device.now(), start + 2.0);
-    EXPECT_EQ(device.device().waitForKey(screen.now() + std::chrono::seconds(1)), "");
+    EXPECT_EQ(device.device().waitForInput(screen.now() + std::chrono::seconds(1)).kind, InputKind::None);
     EXPECT_DOUBLE_EQ(device.now(), start + 3.0);
     EXPECT_THROW(screen.waitForKey(), TestDevice::KeysExhausted);
 }
 
-TEST_F(ScreenTest, TypedKeysAreDroppedAndPastedOnesKeptWhilePastesAreAccepted) {
+TEST_F(ScreenTest, TypedKeysAreDroppedAndPastedTextKeptWhilePastesAreAccepted) {
     device.pushKey("t");
+    device.pushPointer(PointerAction::Press, 3, 4);
     device.pushPaste("pq");
+    device.pushPaste("rs");
     device.pushKeyAt(device.now() + 1.0, "later");
     screen.acceptPaste(true);
     screen.discardTypedKeys();
-    EXPECT_EQ(screen.pollKey(), "p");
+    EXPECT_EQ(screen.pollInput(), textEvent("pq"));
     screen.acceptPaste(false);  // the rest of the paste goes too
     EXPECT_EQ(device.keysWaiting(), 1u);
     EXPECT_EQ(screen.waitForKey(), "later");
+}
+
+TEST_F(ScreenTest, KeyWaitsPassOverOtherInput) {
+    device.pushPointer(PointerAction::Press, 3, 4);
+    device.pushPaste("pq");
+    device.pushKey("k");
+    EXPECT_EQ(screen.pollKey(), "k");
+    EXPECT_EQ(device.keysWaiting(), 0u);
 }
 
 TEST_F(ScreenTest, PollDeliversKeysInOrder) {

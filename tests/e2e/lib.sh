@@ -63,7 +63,10 @@ e2e_tmux() { tmux -u -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 e2e_start() {
     e2e_tmux kill-session -t main 2>/dev/null || true
     : >"$E2E_BELLS"
-    e2e_tmux new-session -d -s main -x "$1" -y "$2" "$3" || e2e_fail "could not start tmux"
+    # Killing the last session ends the server; a new session started while it is still
+    # going away fails ("server exited unexpectedly"), so that one is tried again.
+    e2e_tmux new-session -d -s main -x "$1" -y "$2" "$3" ||
+        { sleep 0.3; e2e_tmux new-session -d -s main -x "$1" -y "$2" "$3"; } || e2e_fail "could not start tmux"
 }
 
 # e2e_start_program COLUMNS ROWS PROGRAM [ENV=VALUE...]: runs PROGRAM under LANG=C.UTF-8

@@ -92,17 +92,23 @@ e2e_expect_exit 0 "Esc in the menu"
 e2e_pass "Esc in the menu: status 0, terminal restored"
 
 # --- COLORES without colours: the groups told apart by attributes -------------------------
-e2e_start_program 80 25 "$KOVA" TERM=vt100
-e2e_wait_match 'C ?O ?L ?O ?R ?E ?S'
-e2e_keys Down Enter
-e2e_wait_for 'ordenar'
-settled_screen >/dev/null
-board=$(e2e_capture_colour | sed -n 2,22p)
-for attribute in 1 4 7; do  # bold, underline, reverse
-    grep -qE $'\e\\[([0-9]+;)*'"$attribute"'m' <<<"$board" || e2e_fail "TERM=vt100: no attribute $attribute on the board"
+# On a terminal without colours, and where NO_COLOR asks for none on one that has them.
+for setting in TERM=vt100 NO_COLOR=1; do
+    e2e_start_program 80 25 "$KOVA" "$setting"
+    e2e_wait_match 'C ?O ?L ?O ?R ?E ?S'
+    e2e_keys Down Enter
+    e2e_wait_for 'ordenar'
+    settled_screen >/dev/null
+    board=$(e2e_capture_colour | sed -n 2,22p)
+    for attribute in 1 4 7; do  # bold, underline, reverse
+        grep -qE $'\e\\[([0-9]+;)*'"$attribute"'m' <<<"$board" || e2e_fail "$setting: no attribute $attribute on the board"
+    done
+    if grep -qE $'\e\\[([0-9]+;)*(3[0-8]|4[0-8]|9[0-7]|10[0-7])[;m]' <<<"$(e2e_capture_colour)"; then
+        e2e_fail "$setting: colours on the screen"
+    fi
+    e2e_keys Escape
+    e2e_until "the main menu after Esc" menu_shown
+    e2e_keys Escape
+    e2e_expect_exit 0 "Esc in the menu ($setting)"
+    e2e_pass "COLORES with $setting: bold, underlined and reversed groups, no colours"
 done
-e2e_keys Escape
-e2e_until "the main menu after Esc" menu_shown
-e2e_keys Escape
-e2e_expect_exit 0 "Esc in the menu (vt100)"
-e2e_pass "COLORES under TERM=vt100: bold, underlined and reversed groups"

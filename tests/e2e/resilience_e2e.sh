@@ -1,9 +1,10 @@
 #!/bin/bash
 # The terminal layer under a player's rough handling, in tmux: resizing during the title,
-# in a game, at the comment prompt and in the help (the notice while the window is too
-# small, keys still working, then the screen back exactly, cell by cell and colour by
-# colour, re-centred in a bigger window with the border colour around it); Ctrl+Z and fg
-# in a game; Ctrl+C and SIGTERM in a game, with the terminal restored.
+# in a game, in the study mode, at the comment prompt and in the help (the notice while the
+# window is too small, keys typed meanwhile dropped, then the screen back exactly, cell by
+# cell and colour by colour, re-centred in a bigger window with the border colour around
+# it); Ctrl+Z and fg in a game; Ctrl+C (also while the notice is shown) and SIGTERM in a
+# game, with the terminal restored.
 # Usage: resilience_e2e.sh PATH-TO-KOVA
 set -u
 KOVA=$(realpath "${1:?usage: resilience_e2e.sh PATH-TO-KOVA}")
@@ -23,14 +24,21 @@ start_game() {
 }
 resize() { e2e_tmux resize-window -t main -x "$1" -y "$2"; }
 
-# too_small_then_back SCREEN WHAT COLUMNS ROWS: the notice in a COLUMNS x ROWS window, then
-# SCREEN again at 80 x 25.
+# too_small_then_back SCREEN WHAT COLUMNS ROWS [KEY...]: the notice in a COLUMNS x ROWS
+# window, the KEYs typed while it is shown, then SCREEN again at 80 x 25, exactly: no key
+# acts on the hidden screen.
 too_small_then_back() {
-    resize "$3" "$4"
+    local screen=$1 what=$2 columns=$3 rows=$4
+    shift 4
+    resize "$columns" "$rows"
     e2e_wait_for "$NOTICE"
-    e2e_screen_is "$1" && e2e_fail "$2: the screen is still shown in a ${3} x ${4} window"
+    e2e_screen_is "$screen" && e2e_fail "$what: the screen is still shown in a ${columns} x ${rows} window"
+    if [ $# -gt 0 ]; then
+        e2e_keys "$@"
+        sleep 0.5  # read (and dropped) before the window grows again
+    fi
     resize 80 25
-    e2e_wait_screen "$1" "$2: the screen back after ${3} x ${4}"
+    e2e_wait_screen "$screen" "$what: the screen back after ${columns} x ${rows}${*:+ and the keys $*}"
 }
 
 # --- the title --------------------------------------------------------------------------
@@ -51,19 +59,14 @@ too_small_then_back "$dealt" "NUMEROS" 79 25
 too_small_then_back "$dealt" "NUMEROS" 80 24
 too_small_then_back "$dealt" "NUMEROS" 20 5
 
-# Keys keep their meaning while the notice is shown: a move made then is there afterwards,
-# and A steps back to the dealt position.
-resize 50 12
-e2e_wait_for "$NOTICE"
+# Arrows, A and Esc typed while the notice is shown are dropped: the same deal afterwards,
+# and keys act again once the screen is back.
+too_small_then_back "$dealt" "NUMEROS" 50 12 Left Up a Escape
 e2e_keys Left
-sleep 0.3
-resize 80 25
-e2e_until "the move made while small" e2e_screen_has "ordenar"
-moved=$(e2e_settled)
-[ "$moved" = "$dealt" ] && e2e_fail "Left while small did not move the arm"
+e2e_until "a move once the screen is back" eval '! e2e_screen_is "$dealt"'
 e2e_keys a
 e2e_wait_screen "$dealt" "the dealt position after A"
-e2e_pass "NUMEROS: resized down and up, the same screen cell by cell; keys work meanwhile"
+e2e_pass "NUMEROS: resized down and up, the same screen cell by cell; keys typed while small dropped"
 
 # In a bigger window the screen is centred, with the border colour all round it: every
 # cell of the 80 x 25 game 3 rows and 5 columns further in, every other cell a blank in
@@ -105,6 +108,10 @@ e2e_keys Down Down Enter
 e2e_wait_for "MOV EJE"
 e2e_keys Right
 e2e_wait_for "1    x+"
+study=$(e2e_settled)
+# Esc while the notice is shown neither leaves the mode nor loses the move list.
+too_small_then_back "$study" "ESTUDIO" 60 20 Escape Left o
+e2e_pass "ESTUDIO: Esc, an arrow and O typed while small dropped; the move list kept"
 e2e_keys g
 e2e_wait_for "Operador:"
 e2e_literal "a"                  # one at a time: the prompt drops keys typed ahead
@@ -112,14 +119,14 @@ e2e_wait_for "Operador: a_"
 e2e_literal "b"
 e2e_wait_for "Operador: ab"
 prompt=$(e2e_settled)
-too_small_then_back "$prompt" "the comment prompt" 60 25
+too_small_then_back "$prompt" "the comment prompt" 60 25 x y BSpace Enter
 e2e_literal "c"
 e2e_wait_for "Operador: abc"
 e2e_keys Escape
 e2e_until "the prompt gone" eval '! e2e_screen_has "Operador:"'
 e2e_keys Escape
 wait_menu
-e2e_pass "comment prompt: resized down and up, the same screen, typing goes on"
+e2e_pass "comment prompt: resized down and up, the same screen, keys typed while small dropped, typing goes on"
 
 e2e_keys Down Down Down Enter
 e2e_wait_for "1 / 5"
@@ -139,6 +146,13 @@ e2e_keys Left
 e2e_keys C-c
 e2e_expect_exit 130 "Ctrl+C in a game"
 e2e_pass "Ctrl+C in a game: status 130, terminal restored"
+
+start_game
+resize 50 12
+e2e_wait_for "$NOTICE"
+e2e_keys C-c
+e2e_expect_exit 130 "Ctrl+C while the notice is shown"
+e2e_pass "Ctrl+C while the notice is shown: status 130, terminal restored"
 
 start_game
 kill -TERM "$(e2e_program_pid)"

@@ -79,18 +79,21 @@ e2e_pass "letters, Alt, Ctrl and unknown sequences: one beep each, no Esc"
 e2e_tmux resize-window -t main -x 50 -y 12
 e2e_wait_for "Amplíe la ventana a 80 x 25"
 e2e_screen_has "N U M E R O S" && e2e_fail "menu still drawn in a small window"
-e2e_keys Down                                        # keys keep their meaning meanwhile
+e2e_reset_bells
+e2e_keys Down x                                      # dropped: the menu is hidden
+sleep 0.5
+e2e_bells_are 0 || e2e_fail "a key typed while the notice was shown rang the bell"
 e2e_tmux resize-window -t main -x 20 -y 5
 e2e_wait_for "Amplíe la ventana a"
 e2e_tmux resize-window -t main -x 90 -y 31
 e2e_wait_row 11 "     $TITLE_ROW"                   # re-centred: 3 rows and 5 columns down
 is_highlighted_at() { e2e_row_colour $((12 + $1)) | grep -qF -- "$HIGHLIGHT"; }
-e2e_until "entry 2 highlighted after the resize" is_highlighted_at 2
+e2e_until "entry 1 still highlighted after the resize" is_highlighted_at 1
 e2e_row_colour 1 | grep -qF "${ESC}[48;5;19m" || e2e_fail "no border colour around the screen"
 e2e_tmux resize-window -t main -x 80 -y 25
 e2e_wait_row 8 "$TITLE_ROW"
-expect_highlight 2
-e2e_pass "resize: notice while small, menu back re-centred"
+expect_highlight 1
+e2e_pass "resize: notice while small, keys typed meanwhile dropped, menu back re-centred"
 
 # --- ways out ---------------------------------------------------------------------------
 e2e_reset_bells

@@ -297,12 +297,12 @@ public:
 
     void watch(const ProgramState& program) { program_ = &program; }
 
-    KeyCode waitForKey(Instant deadline) override {
+    InputEvent waitForInput(Instant deadline) override {
         require(++polls_ <= mostPolls_, "the program polls on without taking the keys");
         if (keysWaiting() > 0) {
-            KeyCode key = TestDevice::waitForKey(deadline);
-            if (!key.empty()) taken(key);
-            return key;
+            InputEvent input = TestDevice::waitForInput(deadline);
+            if (!input.empty()) taken(input.key);
+            return input;
         }
         // The stream has run out: a poll finds nothing, and each wait for a key gets the
         // next key that leads back to the menu and out, a moment later.
@@ -314,7 +314,7 @@ public:
         advanceTo(instant() + std::chrono::milliseconds(20));
         KeyCode key = leavingKey();
         taken(key);
-        return key;
+        return keyEvent(key);
     }
 
     // Whether the last key was one that ends the program at the menu: Esc, or Enter on FIN.

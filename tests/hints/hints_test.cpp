@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +18,7 @@
 #include "puzzle/game.h"
 #include "puzzle/layouts.h"
 #include "support/deals.h"
+#include "support/temp_directory.h"
 #include "support/test_device.h"
 
 namespace kova {
@@ -100,6 +104,36 @@ TEST(SolverHints, DistancesAreExactAndEachHintedMoveLowersThemByOne) {
             EXPECT_EQ(hints->hintFor(mode, after, offsetsAfter).distance, distance - 1);
         }
     }
+}
+
+// The game copies its cached tables when it loads them: a table file cut or written over
+// while the game runs changes none of its hints (a mapped file, cut, would fault the game).
+TEST(SolverHints, CachedTablesChangedOnDiskLeaveTheHintsAsTheyWere) {
+    const TempDirectory cache;
+    const char* savedXdg = std::getenv("XDG_CACHE_HOME");
+    const std::string xdg = savedXdg ? savedXdg : "";
+    setenv("XDG_CACHE_HOME", cache.path.c_str(), 1);
+    SolverHints(cachedHintTables()).waitUntilSettled(kModeColores);  // builds and stores the table
+    const std::filesystem::path file = cache.path / "kova" / "colores.tbl";
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    SolverHints hints(cachedHintTables());
+    hints.waitUntilSettled(kModeColores);
+    const auto distances = distancesNearGoal(kModeColores, 5);
+    const auto allExact = [&] {
+        for (const auto& [key, distance] : distances) {
+            const Hint hint = hints.hintFor(kModeColores, key.first, solve::offsetsOf(key.second));
+            if (hint.status != Hint::Status::Ready || hint.distance != distance) return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(allExact());
+    const std::vector<char> zeros(std::filesystem::file_size(file), 0);
+    std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    EXPECT_TRUE(allExact()) << "after the file was written over";
+    std::filesystem::resize_file(file, 0);
+    EXPECT_TRUE(allExact()) << "after the file was cut";
+    savedXdg ? setenv("XDG_CACHE_HOME", xdg.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
 }
 
 // A HintSource that keeps every answer it gave.

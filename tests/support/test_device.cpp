@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/pc_keys.h"
+
 namespace kova {
 
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
+
+template <typename Timed>
+bool isText(const Timed& timed) { return timed.input.kind == InputKind::Text; }
 
 double secondsOf(std::chrono::nanoseconds duration) { return std::chrono::duration<double>(duration).count(); }
 
@@ -17,20 +22,29 @@ void TestDevice::pushKeys(const std::vector<KeyCode>& keys) {
     for (const KeyCode& key : keys) pushKey(key);
 }
 
-void TestDevice::pushKeyAt(double time, const KeyCode& key) {
+void TestDevice::pushKeyAt(double time, const KeyCode& key) { pushInputAt(time, keyEvent(key)); }
+
+void TestDevice::pushInputAt(double time, const InputEvent& input) {
     const auto fromNow = std::chrono::nanoseconds(std::llround((time - now()) * 1e9));
-    queueKey(instant() + std::max(fromNow, std::chrono::nanoseconds(0)), key, false);
+    queueInput(instant() + std::max(fromNow, std::chrono::nanoseconds(0)), input);
+}
+
+void TestDevice::pushClick(int row, int column) {
+    pushPointer(PointerAction::Press, row, column);
+    pushPointer(PointerAction::Release, row, column);
 }
 
 void TestDevice::pushPaste(const std::string& text) {
+    std::string printable;
     for (char c : text)
-        if (static_cast<unsigned char>(c) >= ' ') queueKey(instant(), KeyCode(1, c), true);
+        if (isTextCharacter(static_cast<unsigned char>(c))) printable += c;
+    if (!printable.empty()) queueInput(instant(), textEvent(printable));
 }
 
-void TestDevice::queueKey(Instant time, const KeyCode& key, bool pasted) {
+void TestDevice::queueInput(Instant time, const InputEvent& input) {
     const auto at = std::upper_bound(keys_.begin(), keys_.end(), time,
                                      [](Instant t, const TimedKey& k) { return t < k.time; });
-    keys_.insert(at, TimedKey{time, key, pasted});
+    keys_.insert(at, TimedKey{time, input});
 }
 
 void TestDevice::setRandomSequence(std::vector<double> values) {
@@ -47,14 +61,14 @@ double TestDevice::now() const {
 
 void TestDevice::present(const TextScreen&) { ++presents_; }
 
-KeyCode TestDevice::takeFirstKey() {
-    KeyCode key = std::move(keys_.front().key);
+InputEvent TestDevice::takeFirstKey() {
+    InputEvent key = std::move(keys_.front().input);
     keys_.pop_front();
     emptyPolls_ = 0;
     return key;
 }
 
-KeyCode TestDevice::waitForKey(Instant deadline) {
+InputEvent TestDevice::waitForInput(Instant deadline) {
     if (!keys_.empty() && keys_.front().time <= instant()) return takeFirstKey();
     if (!keys_.empty() && keys_.front().time <= deadline) {
         advanceTo(keys_.front().time);
@@ -81,11 +95,11 @@ void TestDevice::beep() {
 
 void TestDevice::acceptPaste(bool accept) {
     pasteAccepted_ = accept;
-    if (!accept) std::erase_if(keys_, [&](const TimedKey& k) { return k.pasted && k.time <= instant(); });
+    if (!accept) std::erase_if(keys_, [&](const TimedKey& k) { return isText(k) && k.time <= instant(); });
 }
 
 void TestDevice::discardTypedKeys() {
-    std::erase_if(keys_, [&](const TimedKey& k) { return !(pasteAccepted_ && k.pasted) && k.time <= instant(); });
+    std::erase_if(keys_, [&](const TimedKey& k) { return !(pasteAccepted_ && isText(k)) && k.time <= instant(); });
 }
 
 double TestDevice::unit() {

@@ -43,9 +43,18 @@ public:
     // Queues a key that arrives when the clock of the day reaches `time` (a time already
     // past: waiting now).
     void pushKeyAt(double time, const KeyCode& key);
-    // Queues a paste as a terminal in bracketed-paste mode delivers it: its printable
-    // characters, one key each, waiting from now on; `discardTypedKeys` keeps them while
-    // the program accepts pastes.
+    // Queues any input, waiting from now on, or from when the clock of the day reaches `time`.
+    void pushInput(const InputEvent& input) { pushInputAt(now(), input); }
+    void pushInputAt(double time, const InputEvent& input);
+    // Queues a pointer event on a PC cell.
+    void pushPointer(PointerAction action, int row, int column, PointerButton button = PointerButton::Left) {
+        pushInput(pointerEvent(action, row, column, button));
+    }
+    // A left click: a press and a release on the same cell.
+    void pushClick(int row, int column);
+    // Queues a paste as a terminal in bracketed-paste mode delivers it: one text event of
+    // its printable characters, waiting from now on; `discardTypedKeys` keeps it while the
+    // program accepts pastes.
     void pushPaste(const std::string& text);
     bool pasteAccepted() const { return pasteAccepted_; }
     std::size_t keysWaiting() const { return keys_.size(); }
@@ -76,7 +85,7 @@ public:
 
     // What the program sees; subclasses may watch or replace these.
     virtual void present(const TextScreen& screen);
-    virtual KeyCode waitForKey(Instant deadline);
+    virtual InputEvent waitForInput(Instant deadline);
     virtual void pauseUntil(Instant deadline);
     virtual void beep();
     virtual double clockSeconds() const { return now(); }
@@ -93,13 +102,12 @@ protected:
 private:
     struct TimedKey {
         Instant time;
-        KeyCode key;
-        bool pasted;
+        InputEvent input;
     };
     struct Forwarder : Device {
         explicit Forwarder(TestDevice& owner) : owner(owner) {}
         void present(const TextScreen& screen) override { owner.present(screen); }
-        KeyCode waitForKey(Instant deadline) override { return owner.waitForKey(deadline); }
+        InputEvent waitForInput(Instant deadline) override { return owner.waitForInput(deadline); }
         void pauseUntil(Instant deadline) override { owner.pauseUntil(deadline); }
         void beep() override { owner.beep(); }
         Instant now() const override { return owner.instant(); }
@@ -108,8 +116,8 @@ private:
         void discardTypedKeys() override { owner.discardTypedKeys(); }
         TestDevice& owner;
     };
-    void queueKey(Instant time, const KeyCode& key, bool pasted);
-    KeyCode takeFirstKey();
+    void queueInput(Instant time, const InputEvent& input);
+    InputEvent takeFirstKey();
 
     Forwarder device_{*this};
     std::deque<TimedKey> keys_;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/key_decoding.h"
+#include "console/pc_keys.h"
 
 namespace kova {
 namespace {
@@ -85,11 +85,12 @@ TEST(BrowserKeys, ArrowsAndEscComeOnlyFromTheirKeys) {
 // A paste is text: its characters in code page 437, without the line breaks and other
 // control characters that would act as keys, nor what the code page lacks.
 TEST(BrowserKeys, PastedTextGivesItsPrintableCharacters) {
-    const std::vector<KeyCode> expected = {plain('a'), plain(' '), plain(164), plain('!'), plain(173), plain('b')};
-    EXPECT_EQ(keysForPastedText("a \xC3\xB1!\r\n\t\x1B\xE2\x82\xAC\xC2\xA1" "b"), expected);  // "a ñ!", CR LF Tab Esc, €, "¡b"
-    EXPECT_TRUE(keysForPastedText("").empty());
-    EXPECT_TRUE(keysForPastedText("\xE2\x86\x90").empty());  // ←, the glyph of code 27
-    EXPECT_TRUE(keysForPastedText("ab\xC3").empty());          // not UTF-8: nothing of it
+    EXPECT_EQ(textForPastedText("a \xC3\xB1!\r\n\t\x1B\xE2\x82\xAC\xC2\xA1" "b"),  // "a ñ!", CR LF Tab Esc, €, "¡b"
+              "a \xA4!\xAD" "b");
+    EXPECT_EQ(textForPastedText(""), "");
+    EXPECT_EQ(textForPastedText("\xE2\x86\x90"), "");  // ←, the glyph of code 27
+    EXPECT_EQ(textForPastedText("ab\xC3"), "");          // not UTF-8: nothing of it
+    EXPECT_EQ(textForPastedText("abcdef", 4), "abcd");
 }
 
 }  // namespace

@@ -67,11 +67,12 @@ test('two pages saving at the same instant, 20 times each, keep all 40 records w
 test('a save on top of 3 million stored characters appends, keeps them as they are, or fails cleanly', async (t) => {
   const { page, errors } = await openAtMenu(browser.context, server.url);
   // Characters of no byte of the file's own (above U+00FF) among them, and one that is
-  // 0x1A modulo 256, which must not be taken for the end-of-file mark.
+  // 0x1A modulo 256, which must not be taken for the end-of-file mark; the last line is not
+  // ended, so the record starts on a line of its own.
   const head = 'antes \u0100\u20ac\u011a\r\n';  // 11 characters
   const size = 3_000_000;
   await page.evaluate(([start, length]) => {
-    localStorage.setItem('kova.txt', start + 'x'.repeat(length - start.length - 3) + '\u011a\r\n');
+    localStorage.setItem('kova.txt', start + 'x'.repeat(length - start.length - 4) + '\u011afin');
   }, [head, size]);
   await openStudy(page);
   await page.keyboard.press('ArrowRight');
@@ -82,11 +83,11 @@ test('a save on top of 3 million stored characters appends, keeps them as they a
   t.diagnostic(`saved in ${Date.now() - started} ms (key to the prompt closed)`);
   const result = await page.evaluate((length) => {
     const stored = localStorage.getItem('kova.txt');
-    return { length: stored.length, head: stored.slice(0, 13), end: stored.slice(length - 3, length), rest: stored.slice(length) };
+    return { length: stored.length, head: stored.slice(0, 13), end: stored.slice(length - 4, length), rest: stored.slice(length) };
   }, size);
   assert.equal(result.head, head + 'xx');
-  assert.equal(result.end, '\u011a\r\n', 'the stored file kept to its last character');
-  assert.match(result.rest, /^(.*\r\n)*Operador:grande\r\n/, 'the record after it');
+  assert.equal(result.end, '\u011afin', 'the stored file kept to its last character');
+  assert.match(result.rest, /^\r\n(.*\r\n)*Operador:grande\r\n/, 'the record after it, on a line of its own');
 
   // A storage that cannot take another record: the save-failure notice, nothing changed.
   const before = await page.evaluate(() => localStorage.getItem('kova.txt').length);

@@ -26,7 +26,7 @@ namespace {
 class NullDevice final : public Device {
 public:
     void present(const TextScreen&) override {}
-    KeyCode waitForKey(Instant) override { return {}; }
+    InputEvent waitForInput(Instant) override { return {}; }
     void pauseUntil(Instant) override {}
     void beep() override {}
     Instant now() const override { return std::chrono::steady_clock::now(); }
@@ -37,8 +37,10 @@ public:
 
 int main(int argc, char** argv) {
     const int positions = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const auto loading = std::chrono::steady_clock::now();
     SolverHints hints(cachedHintTables());
     hints.waitUntilSettled(kModeNumeros);
+    const std::chrono::duration<double, std::milli> loaded = std::chrono::steady_clock::now() - loading;
 
     NullDevice device;
     TextScreen screen(device);
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
     std::printf("%d random NUMEROS deals (the farthest %d moves from the goal)\n", positions, longest);
     std::printf("P to hint: median %.2f ms, 90%% %.2f ms, worst %.2f ms\n", micros[micros.size() / 2] / 1000.0,
                 micros[micros.size() * 9 / 10] / 1000.0, micros.back() / 1000.0);
+    std::printf("NUMEROS tables ready (from the cache) in %.1f ms\n", loaded.count());
     std::printf("peak memory: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     return 0;
 }

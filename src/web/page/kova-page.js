@@ -346,14 +346,17 @@
     return navigator.locks.request(RECORDS_KEY, run).catch(() => false);
   }
 
-  // Appends a record (a string of byte characters); `recordStart(stored)` tells where it
-  // goes, by the end-of-file mark rule. Resolves to whether it was stored; when not, the
-  // stored file is as it was. What stands before the record is kept character for character.
-  async function appendRecord(record, recordStart) {
+  // Appends a record (a string of byte characters); `placeRecord(stored)` tells where it
+  // starts and what goes before it, by the record file's rules. Resolves to whether it was
+  // stored; when not, the stored file is as it was. What stands before the record is kept
+  // character for character.
+  async function appendRecord(record, placeRecord) {
     const started = performance.now();
     const saved = await changeRecords(() => {
       const stored = readRecords();
-      return stored !== null && writeRecords(stored.slice(0, recordStart(stored)) + record);
+      if (stored === null) return false;
+      const { start, lead } = placeRecord(stored);
+      return writeRecords(stored.slice(0, start) + lead + record);
     });
     stats.saves.push(performance.now() - started);
     return saved;

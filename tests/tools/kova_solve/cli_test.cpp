@@ -140,6 +140,10 @@ TEST(KovaSolveCommand, ErrorsAndUsage) {
          1, "(entrada est\u00e1ndar), l\u00ednea 4: la pieza 01 aparece"},
         {{"--grid", "/nonexistent/kova-grid"}, "", 1, "no se puede leer \u00ab/nonexistent/kova-grid\u00bb"},
         {{"--file", "-"}, "", 1, "no hay ning\u00fan registro"},
+        // An empty name is a file name that cannot be read, not a missing argument.
+        {{"--file", ""}, "", 1, "no se puede leer \u00ab\u00bb: No such file or directory"},
+        {{"--grid", ""}, "", 1, "no se puede leer \u00ab\u00bb: No such file or directory"},
+        {{"--file", "", "x+"}, "", 2, "no se pueden combinar"},
         {{}, "", 2, "no se ha dado ning\u00fan movimiento"},
         {{"--bogus"}, "", 2, "opci\u00f3n desconocida \u00ab--bogus\u00bb"},
         {{"--grid"}, "", 2, "falta el nombre del archivo tras --grid"},
@@ -254,6 +258,28 @@ TEST(KovaSolveStandardSolvers, CacheNotes) {
     std::ostringstream loaded;
     EXPECT_EQ(StandardSolvers(loaded).solve(start, true).size(), 2u);
     EXPECT_EQ(loaded.str(), "");
+
+    // Without a cache directory the note says what is wrong with each variable: a relative
+    // $HOME is not one that is missing.
+    const char* savedHome = std::getenv("HOME");
+    const std::string home = savedHome ? savedHome : "";
+    unsetenv("XDG_CACHE_HOME");
+    const struct {
+        const char* home;
+        const char* reason;
+    } homes[] = {
+        {"relative/home", "$XDG_CACHE_HOME sin definir y $HOME no es una ruta absoluta (\u00abrelative/home\u00bb))"},
+        {nullptr, "$XDG_CACHE_HOME y $HOME sin definir)"},
+    };
+    for (const auto& c : homes) {
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        std::ostringstream homeless;
+        EXPECT_EQ(StandardSolvers(homeless).solve(start, true).size(), 2u);
+        EXPECT_NE(homeless.str().find(std::string("no se puede guardar (no se conoce ninguna carpeta para guardarla: ") + c.reason),
+                  std::string::npos)
+            << homeless.str();
+    }
+    savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
 
     if (saved) {
         setenv("XDG_CACHE_HOME", previous.c_str(), 1);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "kova_version.h"
@@ -284,7 +285,7 @@ public:
         if (reason == BuildReason::NotStorable)
             log_ << "preparando la tabla " << job.name << "; no se puede guardar"
                  << (file.empty() ? "" : " en " + file.parent_path().string()) << " ("
-                 << (file.empty() ? "no se conoce ninguna carpeta para guardarla ($XDG_CACHE_HOME y $HOME sin definir)" : detail) << ")";
+                 << (file.empty() ? "no se conoce ninguna carpeta para guardarla: " : "") << detail << ")";
         else if (reason == BuildReason::Damaged)
             log_ << "la tabla " << file.string() << " est\u00e1 da\u00f1ada; se prepara de nuevo";
         else
@@ -322,8 +323,9 @@ int runKovaSolve(const std::vector<std::string>& args, std::istream& in, std::os
                  Solvers& solvers) {
     bool colours = false;
     bool census = false;
-    std::string fileName;
-    std::string gridName;
+    // Given or not: an empty name is still a name (of no file that can be read).
+    std::optional<std::string> fileName;
+    std::optional<std::string> gridName;
     std::vector<std::string> moves;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -351,13 +353,13 @@ int runKovaSolve(const std::vector<std::string>& args, std::istream& in, std::os
             if (arg.find_first_not_of(" \t") == std::string::npos) moves.push_back(arg);
         }
     }
-    const int modes = census + !fileName.empty() + !gridName.empty() + !moves.empty();
+    const int modes = census + fileName.has_value() + gridName.has_value() + !moves.empty();
     if (modes == 0) return usageError(err, "no se ha dado ning\u00fan movimiento ni ninguna orden");
     if (modes > 1) return usageError(err, "los movimientos, --file, --grid y --census no se pueden combinar");
-    if (!fileName.empty() && colours) return usageError(err, "--colours no se aplica a --file: los registros son de NUMEROS");
+    if (fileName && colours) return usageError(err, "--colours no se aplica a --file: los registros son de NUMEROS");
     if (census) return runCensus(colours, out, err);
-    if (!fileName.empty()) return checkRecordFile(fileName, in, out, err, solvers);
-    if (!gridName.empty()) return solveGrid(gridName, colours, in, out, err, solvers);
+    if (fileName) return checkRecordFile(*fileName, in, out, err, solvers);
+    if (gridName) return solveGrid(*gridName, colours, in, out, err, solvers);
     return playMoves(moves, colours, out, err, solvers);
 }
 
