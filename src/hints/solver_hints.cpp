@@ -12,27 +12,6 @@ namespace kova {
 
 namespace {
 
-// The panel's line while a table is got ready: "tabla 1 de 2" (or "tabla de colores"),
-// "cargando ..." while the cache is read, ", nivel N" as the build goes.
-class PanelTableEvents final : public solve::TableEvents {
-public:
-    explicit PanelTableEvents(const HintTables::Progress& progress) : progress_(progress) {}
-
-    void loading(const solve::TableJob& job, const std::filesystem::path&) override { progress_("cargando " + note(job)); }
-    void building(const solve::TableJob& job, solve::BuildReason, const std::filesystem::path&, const std::string&) override {
-        progress_(note(job));
-    }
-    void level(const solve::TableJob& job, int depth) override { progress_(note(job) + ", nivel " + std::to_string(depth)); }
-
-private:
-    static std::string note(const solve::TableJob& job) {
-        if (job.count == 0) return "tabla de colores";
-        return "tabla " + std::to_string(job.number) + " de " + std::to_string(job.count);
-    }
-
-    const HintTables::Progress& progress_;
-};
-
 // The game keeps its tables for as long as it runs: copied, so that nothing done to the
 // cache files meanwhile (cut, written over) can fault the game or mislead its searches.
 constexpr solve::TableLoad kGameTableLoad = solve::TableLoad::Copied;
@@ -56,6 +35,24 @@ public:
 };
 
 }  // namespace
+
+PanelTableEvents::PanelTableEvents(HintTables::Progress progress) : progress_(std::move(progress)) {}
+
+void PanelTableEvents::loading(const solve::TableJob& job, const std::filesystem::path&) { progress_("cargando " + tableNote(job)); }
+
+void PanelTableEvents::building(const solve::TableJob& job, solve::BuildReason, const std::filesystem::path&, const std::string&) {
+    progress_("tabla " + tableNote(job));
+}
+
+void PanelTableEvents::level(const solve::TableJob& job, int depth) {
+    progress_(tableNote(job) + ", nivel " + std::to_string(depth));
+}
+
+std::string tableNote(const solve::TableJob& job) {
+    if (job.count == 0) return "COLORES";
+    if (job.count == 1) return "NUMEROS";
+    return "NUMEROS " + std::to_string(job.number) + "/" + std::to_string(job.count);
+}
 
 std::unique_ptr<HintTables> cachedHintTables() { return std::make_unique<CachedHintTables>(); }
 

@@ -11,6 +11,7 @@
 
 #include "puzzle/hints.h"
 #include "solve/solver.h"
+#include "solve/standard_tables.h"
 
 namespace kova {
 
@@ -28,6 +29,24 @@ public:
     virtual std::unique_ptr<solve::NumberedSolver> numbered(const Progress& progress, const std::atomic<bool>& stop) = 0;
     virtual std::unique_ptr<solve::ColourSolver> colours(const Progress& progress, const std::atomic<bool>& stop) = 0;
 };
+
+// What the panel says while a table is got ready, within its 21 columns: "cargando
+// NUMEROS" while the cache is read, "tabla NUMEROS" when the build starts, then
+// "NUMEROS, nivel N" as each level is complete (COLORES alike).
+class PanelTableEvents final : public solve::TableEvents {
+public:
+    explicit PanelTableEvents(HintTables::Progress progress);
+    void loading(const solve::TableJob& job, const std::filesystem::path& file) override;
+    void building(const solve::TableJob& job, solve::BuildReason reason, const std::filesystem::path& file,
+                  const std::string& detail) override;
+    void level(const solve::TableJob& job, int depth) override;
+
+private:
+    HintTables::Progress progress_;
+};
+
+// The panel's name of a table: "COLORES", "NUMEROS" ("NUMEROS 1/2" were there more).
+std::string tableNote(const solve::TableJob& job);
 
 // The solver's standard tables, from the cache shared with kova-solve, or built and stored
 // there when they are missing or damaged.

@@ -16,10 +16,19 @@ PatternTable buildPatternTable(std::vector<std::uint8_t> pieces, int threads, co
 
 NumberedSolver::NumberedSolver(std::vector<PatternTable> tables) : tables_(std::move(tables)) {}
 
+std::array<std::uint8_t, kSlotCount> turnedSlots(const std::array<std::uint8_t, kSlotCount>& slotOf) {
+    std::array<std::uint8_t, kSlotCount> turned{};
+    for (int p = 0; p < kSlotCount; ++p) turned[p] = static_cast<std::uint8_t>(kSlotCount - 1 - slotOf[kSlotCount - 1 - p]);
+    return turned;
+}
+
 int NumberedSolver::lowerBound(int offset, const std::array<std::uint8_t, kSlotCount>& slotOf) const {
     int bound = 0;
-    for (const PatternTable& table : tables_)
-        bound = std::max(bound, static_cast<int>(table.distances[table.space.indexOfSlots(offset, slotOf)]));
+    for (const PatternTable& table : tables_) {
+        const std::uint64_t index = table.turned ? table.space.indexOfSlots(kOffsetCount - 1 - offset, turnedSlots(slotOf))
+                                                 : table.space.indexOfSlots(offset, slotOf);
+        bound = std::max(bound, static_cast<int>(table.distances[index]));
+    }
     return bound;
 }
 

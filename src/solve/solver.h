@@ -12,10 +12,20 @@ namespace kova::solve {
 
 // The exact distance to the ordered cross, in the abstraction that follows only the
 // pattern's pieces, of every position of that abstraction.
+//
+// A `turned` table serves the pattern of the opposite pieces (label 11 - p for each p)
+// with the same bytes: the cross turned half a circle is the same puzzle, with piece p in
+// the place of piece 11 - p, slot s in that of slot 11 - s, offset pair o in that of 8 - o
+// and each move in that of its opposite (see turnedSlots), so a position of the opposite
+// pattern is exactly as far from the ordered cross as its turned position is in this one.
 struct PatternTable {
     PatternSpace space;
     TableBytes distances;
+    bool turned = false;
 };
+
+// The slot of every piece in the position turned half a circle (offset pair 8 - offset).
+std::array<std::uint8_t, kSlotCount> turnedSlots(const std::array<std::uint8_t, kSlotCount>& slotOf);
 
 PatternTable buildPatternTable(std::vector<std::uint8_t> pieces, int threads, const LevelProgress& progress = {});
 

@@ -48,11 +48,90 @@ std::array<std::uint8_t, kSlotCount> unrankEven(std::uint64_t rank) {
     return labels;
 }
 
-constexpr std::uint64_t choose(int n, int k) {
+constexpr std::uint64_t computeChoose(int n, int k) {
     if (k < 0 || n < k) return 0;
     std::uint64_t result = 1;
     for (int i = 1; i <= k; ++i) result = result * static_cast<std::uint64_t>(n - k + i) / static_cast<std::uint64_t>(i);
     return result;
+}
+
+// The binomial coefficients the grouped ranks use, looked up: the table builds and
+// searches call this millions of times, and the divisions are slow.
+constexpr int kChooseRows = kSlotCount + 2;
+constexpr int kChooseColumns = 4;
+constexpr auto kChoose = [] {
+    std::array<std::array<std::uint64_t, kChooseColumns>, kChooseRows> table{};
+    for (int n = 0; n < kChooseRows; ++n)
+        for (int k = 0; k < kChooseColumns; ++k) table[n][k] = computeChoose(n, k);
+    return table;
+}();
+
+constexpr std::uint64_t choose(int n, int k) {
+    if (n >= 0 && n < kChooseRows && k >= 0 && k < kChooseColumns) return kChoose[n][k];
+    return computeChoose(n, k);
+}
+
+// The grouped positions' neighbours, found on slot masks (one per group) instead of
+// through whole states: the same ranks as ColourSpace::indexOf, a few times faster, which
+// is most of the time of building the grouped table.
+
+// The colex rank of three chosen slots among the free ones (both as slot masks).
+std::uint32_t rankAmong(std::uint32_t chosen, std::uint32_t free) {
+    std::uint32_t rank = 0;
+    for (int k = 1; chosen; chosen &= chosen - 1, ++k)
+        rank += static_cast<std::uint32_t>(kChoose[std::popcount(free & ((chosen & (0u - chosen)) - 1))][k]);
+    return rank;
+}
+
+// The three places (a mask over places 0..11) of each colex rank of three.
+constexpr auto kPlacesOfRank = [] {
+    std::array<std::uint16_t, 220> places{};
+    for (std::uint32_t mask = 0; mask < 0x1000; ++mask) {
+        if (std::popcount(mask) != 3) continue;
+        std::uint32_t rank = 0;
+        int k = 1;
+        for (std::uint32_t rest = mask; rest; rest &= rest - 1, ++k)
+            rank += static_cast<std::uint32_t>(kChoose[std::countr_zero(rest)][k]);
+        places[rank] = static_cast<std::uint16_t>(mask);
+    }
+    return places;
+}();
+
+// The free slots (as a mask) at the given places among them.
+std::uint32_t slotsAtPlaces(std::uint32_t places, std::uint32_t free) {
+    std::uint32_t slots = 0;
+    for (; places; places &= places - 1) slots |= 1u << selectBit(free, std::countr_zero(places));
+    return slots;
+}
+
+// Where a move sends a mask of slots, looked up by its two halves of six slots.
+struct MaskMoves {
+    std::array<std::array<std::array<std::array<std::uint16_t, 64>, 2>, kMoveCount>, kOffsetCount> half{};
+
+    std::uint32_t moved(int offset, int move, std::uint32_t mask) const {
+        const auto& halves = half[offset][move];
+        return halves[0][mask & 63] | halves[1][mask >> 6];
+    }
+};
+
+const MaskMoves& maskMoves() {
+    static const MaskMoves moves = [] {
+        MaskMoves built;
+        const Geometry& g = geometry();
+        for (int o = 0; o < kOffsetCount; ++o)
+            for (int m = 0; m < kMoveCount; ++m) {
+                if (g.target[o][m] < 0) continue;
+                for (int h = 0; h < 2; ++h)
+                    for (std::uint32_t bits = 0; bits < 64; ++bits) {
+                        std::uint32_t to = 0;
+                        for (int b = 0; b < 6; ++b)
+                            if (bits & (1u << b)) to |= 1u << g.slotAfter[o][m][h * 6 + b];
+                        built.half[o][m][h][bits] = static_cast<std::uint16_t>(to);
+                    }
+            }
+        return built;
+    }();
+    return moves;
 }
 
 }  // namespace
@@ -94,11 +173,12 @@ std::uint64_t PatternSpace::goalIndex() const {
 
 int PatternSpace::neighbours(std::uint64_t index, std::uint64_t* out) const {
     const int offset = static_cast<int>(index / arrangements_);
-    std::uint64_t rank = index % arrangements_;
+    // At most 12!, so the digits come from 32-bit divisions, which are much the faster.
+    auto rank = static_cast<std::uint32_t>(index % arrangements_);
     const std::size_t k = pieces_.size();
     std::array<int, kSlotCount> digits{};
     for (std::size_t i = k; i-- > 0;) {
-        const auto radix = static_cast<std::uint64_t>(kSlotCount - i);
+        const auto radix = static_cast<std::uint32_t>(kSlotCount - i);
         digits[i] = static_cast<int>(rank % radix);
         rank /= radix;
     }
@@ -176,10 +256,28 @@ CrossState ColourSpace::stateAt(std::uint64_t index) const {
 }
 
 int ColourSpace::neighbours(std::uint64_t index, std::uint64_t* out) const {
-    const CrossState state = stateAt(index);
+    const int offset = static_cast<int>(index / kArrangements);
+    auto rank = static_cast<std::uint32_t>(index % kArrangements);
+    const std::uint32_t rank2 = rank % 20;
+    rank /= 20;
+    const std::uint32_t rank1 = rank % 84;
+    const std::uint32_t rank0 = rank / 84;
+    const std::uint32_t group0 = kPlacesOfRank[rank0];
+    const std::uint32_t group1 = slotsAtPlaces(kPlacesOfRank[rank1], 0xFFF & ~group0);
+    const std::uint32_t group2 = slotsAtPlaces(kPlacesOfRank[rank2], 0xFFF & ~group0 & ~group1);
+    const Geometry& g = geometry();
+    const MaskMoves& moves = maskMoves();
     int count = 0;
-    for (int m = 0; m < kMoveCount; ++m)
-        if (geometry().target[state.offset][m] >= 0) out[count++] = indexOf(movedState(state, m));
+    for (int m = 0; m < kMoveCount; ++m) {
+        const int to = g.target[offset][m];
+        if (to < 0) continue;
+        const std::uint32_t moved0 = moves.moved(offset, m, group0);
+        const std::uint32_t moved1 = moves.moved(offset, m, group1);
+        const std::uint32_t moved2 = moves.moved(offset, m, group2);
+        const std::uint32_t free1 = 0xFFF & ~moved0;
+        const std::uint32_t next = (rankAmong(moved0, 0xFFF) * 84 + rankAmong(moved1, free1)) * 20 + rankAmong(moved2, free1 & ~moved1);
+        out[count++] = static_cast<std::uint64_t>(to) * kArrangements + next;
+    }
     return count;
 }
 

@@ -8,7 +8,8 @@
 
 namespace kova::solve {
 
-std::vector<std::vector<std::uint8_t>> standardPatterns() { return {{0, 1, 2, 3, 4, 5, 6}, {5, 6, 7, 8, 9, 10, 11}}; }
+// Pieces 1 to 7; the second bound, pieces 6 to 12, is the same table turned half a circle.
+std::vector<std::vector<std::uint8_t>> standardPatterns() { return {{0, 1, 2, 3, 4, 5, 6}}; }
 
 std::string patternTableName(const std::vector<std::uint8_t>& pieces) {
     std::string name = "patron";
@@ -45,29 +46,63 @@ std::optional<TableBytes> cachedTable(const TableJob& job, std::uint64_t size, T
     return TableBytes(std::move(table));
 }
 
-std::unique_ptr<NumberedSolver> standardNumberedSolver(TableEvents& events, const std::atomic<bool>* stop, TableLoad load) {
+std::vector<TableJob> standardTables(bool colours) {
+    if (colours) return {TableJob{kColourTableName, 0, 0, {}}};
     const auto patterns = standardPatterns();
-    std::vector<PatternTable> tables;
-    for (std::size_t i = 0; i < patterns.size(); ++i) {
-        PatternSpace space(patterns[i]);
-        const TableJob job{patternTableName(patterns[i]), static_cast<int>(i + 1), static_cast<int>(patterns.size())};
-        std::optional<TableBytes> distances = cachedTable(job, space.size(), events, [&](const LevelProgress& progress) {
-            return distanceTable(space, space.goalIndex(), workerCount(), stop, progress);
-        }, stop, load);
-        if (!distances) return nullptr;
-        tables.push_back(PatternTable{std::move(space), std::move(*distances)});
+    std::vector<TableJob> jobs;
+    for (std::size_t i = 0; i < patterns.size(); ++i)
+        jobs.push_back(TableJob{patternTableName(patterns[i]), static_cast<int>(i + 1), static_cast<int>(patterns.size()), patterns[i]});
+    return jobs;
+}
+
+std::uint64_t standardTableSize(const TableJob& job) {
+    if (job.pieces.empty()) return ColourSpace().size();
+    return PatternSpace(job.pieces).size();
+}
+
+std::vector<std::uint8_t> buildStandardTable(const TableJob& job, int threads, const LevelProgress& progress,
+                                             const std::atomic<bool>* stop) {
+    if (job.pieces.empty()) return buildColourTable(threads, progress, stop);
+    const PatternSpace space(job.pieces);
+    return distanceTable(space, space.goalIndex(), threads, stop, progress);
+}
+
+std::unique_ptr<NumberedSolver> numberedSolverFrom(std::vector<TableBytes> tables) {
+    const std::vector<TableJob> jobs = standardTables(false);
+    std::vector<PatternTable> patterns;
+    for (std::size_t i = 0; i < jobs.size() && i < tables.size(); ++i) {
+        patterns.push_back(PatternTable{PatternSpace(jobs[i].pieces), tables[i], false});
+        patterns.push_back(PatternTable{PatternSpace(jobs[i].pieces), std::move(tables[i]), true});
     }
-    return std::make_unique<NumberedSolver>(std::move(tables));
+    return std::make_unique<NumberedSolver>(std::move(patterns));
+}
+
+std::unique_ptr<ColourSolver> colourSolverFrom(TableBytes table) { return std::make_unique<ColourSolver>(std::move(table)); }
+
+namespace {
+
+// The solver of one puzzle from its tables, each from the cache or built; nullptr when `stop` ended the work.
+template <class Assemble>
+auto standardSolver(bool colours, TableEvents& events, const std::atomic<bool>* stop, TableLoad load, Assemble assemble) {
+    std::vector<TableBytes> tables;
+    for (const TableJob& job : standardTables(colours)) {
+        std::optional<TableBytes> table = cachedTable(job, standardTableSize(job), events, [&](const LevelProgress& progress) {
+            return buildStandardTable(job, workerCount(), progress, stop);
+        }, stop, load);
+        if (!table) return decltype(assemble(std::move(tables))){};
+        tables.push_back(std::move(*table));
+    }
+    return assemble(std::move(tables));
+}
+
+}  // namespace
+
+std::unique_ptr<NumberedSolver> standardNumberedSolver(TableEvents& events, const std::atomic<bool>* stop, TableLoad load) {
+    return standardSolver(false, events, stop, load, [](std::vector<TableBytes> tables) { return numberedSolverFrom(std::move(tables)); });
 }
 
 std::unique_ptr<ColourSolver> standardColourSolver(TableEvents& events, const std::atomic<bool>* stop, TableLoad load) {
-    const ColourSpace space;
-    std::optional<TableBytes> table = cachedTable(TableJob{kColourTableName, 0, 0}, space.size(), events,
-                                                  [&](const LevelProgress& progress) {
-                                                      return buildColourTable(workerCount(), progress, stop);
-                                                  }, stop, load);
-    if (!table) return nullptr;
-    return std::make_unique<ColourSolver>(std::move(*table));
+    return standardSolver(true, events, stop, load, [](std::vector<TableBytes> tables) { return colourSolverFrom(std::move(tables.front())); });
 }
 
 }  // namespace kova::solve

@@ -14,8 +14,9 @@
 
 namespace kova::solve {
 
-// The standard tables of the solvers: two pattern tables of seven pieces for the numbered
-// puzzle and the complete table of the grouped one, each mapped from cacheDirectory() or,
+// The standard tables of the solvers: a pattern table of seven pieces for the numbered
+// puzzle (read straight for pieces 1 to 7 and turned for pieces 6 to 12, see PatternTable)
+// and the complete table of the grouped one, each mapped from cacheDirectory() or,
 // when its file is missing or damaged, built and stored there. kova-solve's command line
 // and the game's hints both get their solvers here.
 
@@ -27,13 +28,25 @@ std::string patternTableName(const std::vector<std::uint8_t>& pieces);
 
 inline constexpr const char* kColourTableName = "colores";
 
-// One table being got ready: its name in the cache, and which of the puzzle's tables it
-// is (number 1..count; the grouped puzzle has one table, numbered 0 of 0).
+// One standard table: its name in the cache, which of the puzzle's tables it is (number
+// 1..count; the grouped puzzle has one table, numbered 0 of 0), and for a pattern table
+// its pieces.
 struct TableJob {
     std::string name;
     int number = 0;
     int count = 0;
+    std::vector<std::uint8_t> pieces;
 };
+
+// The tables of one puzzle's standard solver, in the order the solver takes them.
+std::vector<TableJob> standardTables(bool colours);
+// A standard table's size in bytes, and its build from nothing (see distanceTable for `stop`).
+std::uint64_t standardTableSize(const TableJob& job);
+std::vector<std::uint8_t> buildStandardTable(const TableJob& job, int threads, const LevelProgress& progress = {},
+                                             const std::atomic<bool>* stop = nullptr);
+// The standard solvers from their tables, given in the order of standardTables.
+std::unique_ptr<NumberedSolver> numberedSolverFrom(std::vector<TableBytes> tables);
+std::unique_ptr<ColourSolver> colourSolverFrom(TableBytes table);
 
 // Why a table is built rather than taken from the cache.
 enum class BuildReason {

@@ -240,6 +240,13 @@ TableBytes::TableBytes(std::vector<std::uint8_t> bytes) {
     holder_ = std::move(owned);
 }
 
+TableBytes::TableBytes(std::unique_ptr<std::uint8_t[]> bytes, std::size_t size) {
+    std::shared_ptr<const std::uint8_t[]> owned(std::move(bytes));
+    data_ = owned.get();
+    size_ = size;
+    holder_ = std::move(owned);
+}
+
 TableBytes::TableBytes(std::vector<std::uint8_t> bytes, std::size_t offset) {
     auto owned = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     data_ = owned->data() + offset;
@@ -383,6 +390,24 @@ bool saveTable(const std::filesystem::path& file, const std::string& name, std::
     struct stat status {};
     if (::stat(file.c_str(), &status) == 0) recordChecked(file, identityOf(status, sum));
     return true;
+}
+
+std::vector<std::uint8_t> tableHeader(const std::string& name, std::span<const std::uint8_t> bytes) {
+    static_assert(sizeof(Header) == kTableHeaderBytes);
+    const Header header = headerFor(name, bytes.size(), checksum(bytes));
+    std::vector<std::uint8_t> stored(sizeof header);
+    std::memcpy(stored.data(), &header, sizeof header);
+    return stored;
+}
+
+bool isSoundStoredTable(std::span<const std::uint8_t> stored, const std::string& name, std::uint64_t size) {
+    if (stored.size() != sizeof(Header) + size) return false;
+    Header header;
+    std::memcpy(&header, stored.data(), sizeof header);
+    const Header expected = headerFor(name, size, 0);
+    return std::memcmp(header.magic, expected.magic, sizeof header.magic) == 0 &&
+           std::memcmp(header.name, expected.name, kNameBytes) == 0 && header.size == size &&
+           checksum(stored.subspan(sizeof header)) == header.sum;
 }
 
 bool cacheWritable(const std::filesystem::path& directory, std::string& reason) {

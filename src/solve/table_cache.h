@@ -17,6 +17,8 @@ class TableBytes {
 public:
     TableBytes() = default;
     TableBytes(std::vector<std::uint8_t> bytes);
+    // Takes over `size` bytes allocated with new[].
+    TableBytes(std::unique_ptr<std::uint8_t[]> bytes, std::size_t size);
     // The bytes of `bytes` from `offset` on.
     TableBytes(std::vector<std::uint8_t> bytes, std::size_t offset);
 
@@ -88,6 +90,13 @@ void removeStaleTemporaries(const std::filesystem::path& directory);
 // says why.
 bool cacheWritable(const std::filesystem::path& directory, std::string& reason);
 
+// The same stored form for a store that is not a file system (the browser's): the header
+// of a table file, then the table's bytes.
+inline constexpr std::size_t kTableHeaderBytes = 72;
+std::vector<std::uint8_t> tableHeader(const std::string& name, std::span<const std::uint8_t> bytes);
+// True when `stored` is the stored form of the table `name` of `size` bytes: the header
+// names it with that size and the checksum of the bytes after it matches.
+bool isSoundStoredTable(std::span<const std::uint8_t> stored, const std::string& name, std::uint64_t size);
 // Whether the file system of `directory` has room for a table of `size` bytes now; when
 // not, `reason` says how much is needed and how much is free.
 bool cacheHasRoom(const std::filesystem::path& directory, std::uint64_t size, std::string& reason);

@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "web/browser_device.h"
+#include "web/browser_hints.h"
 #include "web/browser_record_file.h"
 
 using namespace kova;
@@ -17,6 +18,16 @@ EM_JS(void, kova_web_show_message, (const char* text, int error), {
 });
 
 namespace {
+
+ProgramState* runningProgram = nullptr;
+BrowserHints* pageHints = nullptr;
+bool hintsOn = false;  // the page's hints control, kept when the program starts again
+
+void useHints(bool on) {
+    hintsOn = on;
+    if (runningProgram) runningProgram->options.hints = on;
+    if (on) pageHints->start();
+}
 
 // The text the terminal build prints instead of running, or none when the game runs.
 std::string messageFor(const CommandLine& commandLine) {
@@ -31,10 +42,20 @@ std::string messageFor(const CommandLine& commandLine) {
 
 }  // namespace
 
+// The page's hints control: from the next NUMEROS or COLORES game on, hints are on or off.
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_hints(int on) {
+    if (pageHints) useHints(on != 0);
+}
+
+EM_JS(void, kova_web_connect_hints, (int on), {
+    if (window.kovaHints) window.kovaHints.connect(function (hintsOn) { Module._kova_web_set_hints(hintsOn ? 1 : 0); }, on !== 0);
+});
+
 // The page passes the arg= parameters of its address as the command line, so that
-// index.html?arg=--no-title starts at the menu. --help, --version and a faulty argument show
-// the terminal's text on the page instead of the game. After FIN the page waits for a key and
-// the program starts again from the beginning, title and all, without reloading the page.
+// index.html?arg=--no-title starts at the menu and ?arg=--pistas with hints. --help, --version
+// and a faulty argument show the terminal's text on the page instead of the game. After FIN
+// the page waits for a key and the program starts again from the beginning, title and all,
+// without reloading the page; the hints' tables and the hints control stay as they were.
 int main(int argc, char** argv) {
     const CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (commandLine.action != CommandAction::Run) {
@@ -42,13 +63,22 @@ int main(int argc, char** argv) {
         return commandLine.action == CommandAction::UsageError ? kUsageErrorStatus : 0;
     }
     BrowserDevice device;
+    BrowserHints hints;
+    pageHints = &hints;
+    useHints(commandLine.options.hints);
+    kova_web_connect_hints(hintsOn ? 1 : 0);
     for (;;) {
         TextScreen screen(device);
         SeededRandom random;
         BrowserRecordFile records;
         ProgramState program{screen, random, records};
         program.options = commandLine.options;
-        device.programEnded(runKova(program));
+        program.options.hints = hintsOn;
+        program.hints = &hints;
+        runningProgram = &program;
+        const int status = runKova(program);
+        runningProgram = nullptr;
+        device.programEnded(status);
         device.waitForRestart();
     }
 }

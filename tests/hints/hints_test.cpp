@@ -332,6 +332,24 @@ TEST_F(HintedGameTest, WhileTheTablesAreGotReadyThePanelSaysHowFarThenShowsTheHi
     EXPECT_EQ(device.beeps(), 0);
 }
 
+// What the panel says while the tables are got ready fits its 21 columns, level 44 included.
+TEST(HintNotes, TablesAndLevelsFitThePanel) {
+    std::vector<std::string> notes;
+    PanelTableEvents events([&notes](const std::string& note) { notes.push_back(note); });
+    const solve::TableJob numbered{"patron", 1, 1, {}};
+    const solve::TableJob colours{"colores", 0, 0, {}};
+    const solve::TableJob second{"patron", 2, 2, {}};
+    for (const solve::TableJob& job : {numbered, colours, second}) {
+        events.loading(job, {});
+        events.building(job, solve::BuildReason::NotCached, {}, {});
+        events.level(job, 44);
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{"cargando NUMEROS", "tabla NUMEROS", "NUMEROS, nivel 44",
+                                               "cargando COLORES", "tabla COLORES", "COLORES, nivel 44",
+                                               "cargando NUMEROS 2/2", "tabla NUMEROS 2/2", "NUMEROS 2/2, nivel 44"}));
+    for (const std::string& note : notes) EXPECT_LE(note.size(), 21u) << note;
+}
+
 }  // namespace
 
 }  // namespace kova

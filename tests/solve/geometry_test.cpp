@@ -70,15 +70,31 @@ TEST(KovaSolveSpaces, IndicesAndPositionsCorrespondOneToOne) {
 
 TEST(KovaSolveSpaces, NeighboursAreTheStatesOneMoveAway) {
     std::mt19937_64 random(5);
-    const NumberedSpace space;
-    for (int i = 0; i < 200; ++i) {
-        const std::uint64_t index = random() % space.size();
-        const CrossState state = space.stateAt(index);
+    auto check = [&random](const auto& space, int trials) {
+        for (int i = 0; i < trials; ++i) {
+            const std::uint64_t index = random() % space.size();
+            const CrossState state = space.stateAt(index);
+            std::uint64_t next[4];
+            const int count = space.neighbours(index, next);
+            std::set<std::uint64_t> expected;
+            for (int m = 0; m < kMoveCount; ++m)
+                if (geometry().target[state.offset][m] >= 0) expected.insert(space.indexOf(movedState(state, m)));
+            ASSERT_EQ(std::set<std::uint64_t>(next, next + count), expected) << index;
+        }
+    };
+    check(NumberedSpace(), 200);
+    // The grouped space finds its neighbours on slot masks: every index, against whole states.
+    const ColourSpace colours;
+    for (std::uint64_t index = 0; index < colours.size(); index += 7) {
+        const CrossState state = colours.stateAt(index);
         std::uint64_t next[4];
-        const int count = space.neighbours(index, next);
-        std::set<std::uint64_t> expected;
-        for (int m = 0; m < kMoveCount; ++m)
-            if (geometry().target[state.offset][m] >= 0) expected.insert(space.indexOf(movedState(state, m)));
-        ASSERT_EQ(std::set<std::uint64_t>(next, next + count), expected);
+        const int count = colours.neighbours(index, next);
+        int k = 0;
+        for (int m = 0; m < kMoveCount; ++m) {
+            if (geometry().target[state.offset][m] >= 0) {
+                ASSERT_EQ(next[k++], colours.indexOf(movedState(state, m))) << index;
+            }
+        }
+        ASSERT_EQ(k, count);
     }
 }

@@ -118,3 +118,38 @@ TEST(KovaSolveSolver, PatternBoundNeverExceedsTheDistance) {
                   static_cast<int>(smallNumberedSolver().solve(position).size()));
     }
 }
+
+// The cross turned half a circle is the same puzzle: every move at offset pair o is the
+// opposite move at 8 - o on the turned slots, so the table of the opposite pieces is the
+// table of a pattern read turned, entry by entry.
+TEST(KovaSolveSolver, TurnedTableIsTheOppositePatternsTable) {
+    const Geometry& g = geometry();
+    for (int o = 0; o < kOffsetCount; ++o)
+        for (int m = 0; m < kMoveCount; ++m) {
+            ASSERT_EQ(g.target[o][m] < 0, g.target[8 - o][m ^ 1] < 0);
+            if (g.target[o][m] < 0) continue;
+            ASSERT_EQ(g.target[8 - o][m ^ 1], 8 - g.target[o][m]);
+            for (int s = 0; s < kSlotCount; ++s) ASSERT_EQ(g.slotAfter[8 - o][m ^ 1][11 - s], 11 - g.slotAfter[o][m][s]);
+        }
+
+    const PatternTable low = buildPatternTable({0, 1, 2, 5}, 2);
+    const PatternTable high = buildPatternTable({11, 10, 9, 6}, 2);
+    const NumberedSpace space;
+    std::mt19937_64 random(8);
+    for (int trial = 0; trial < 20000; ++trial) {
+        const CrossState position = space.stateAt(random() % space.size());
+        std::array<std::uint8_t, kSlotCount> slotOf{};
+        for (int s = 0; s < kSlotCount; ++s) slotOf[position.pieceAt[s]] = static_cast<std::uint8_t>(s);
+        ASSERT_EQ(high.distances[high.space.indexOfSlots(position.offset, slotOf)],
+                  low.distances[low.space.indexOfSlots(8 - position.offset, turnedSlots(slotOf))]);
+    }
+    // As the solver reads it: the turned table gives the bound the opposite table gives.
+    const NumberedSolver direct({PatternTable{high.space, high.distances, false}});
+    const NumberedSolver turned({PatternTable{low.space, low.distances, true}});
+    for (int trial = 0; trial < 2000; ++trial) {
+        const CrossState position = space.stateAt(random() % space.size());
+        std::array<std::uint8_t, kSlotCount> slotOf{};
+        for (int s = 0; s < kSlotCount; ++s) slotOf[position.pieceAt[s]] = static_cast<std::uint8_t>(s);
+        ASSERT_EQ(direct.lowerBound(position.offset, slotOf), turned.lowerBound(position.offset, slotOf));
+    }
+}

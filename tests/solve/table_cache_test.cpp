@@ -171,7 +171,7 @@ TEST(KovaSolveTableCache, TemporariesOfEndedRunsAreRemoved) {
                                     "colores.tbl.tmp" + running, "notes.txt.tmp" + ended, "colores.tbl.tmpx" + ended})
         std::ofstream(tables / name) << "partial";
     TableEvents events;
-    const auto table = cachedTable(TableJob{"t", 0, 0}, 4, events, [](const LevelProgress&) { return std::vector<std::uint8_t>(4, 1); });
+    const auto table = cachedTable(TableJob{"t", 0, 0, {}}, 4, events, [](const LevelProgress&) { return std::vector<std::uint8_t>(4, 1); });
     ASSERT_TRUE(table);
     EXPECT_EQ(namesIn(tables), (std::set<std::string>{"colores.tbl.tmp" + running, "notes.txt.tmp" + ended,
                                                       "colores.tbl.tmpx" + ended, "t.tbl", "t.tbl.ok"}));

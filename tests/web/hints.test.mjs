@@ -1,0 +1,185 @@
+// Hints in the browser, played as a player would: the page's control turns them on, COLORES
+// and NUMEROS are played to the solved banner by following the hints alone, every distance
+// one less than the one before, the first NUMEROS distance checked against kova-solve, and
+// the tables kept in the browser's storage loaded again, or rebuilt when damaged.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { launchBrowser, openKova, readScreen, run, serveSite, waitForScreen } from './support.mjs';
+
+const TABLE_TIMEOUT = 90000;  // the NUMEROS table takes some ten seconds to build here
+const ARROWS = { 0x18: 'ArrowUp', 0x19: 'ArrowDown', 0x1a: 'ArrowRight', 0x1b: 'ArrowLeft' };
+
+let server;
+let browser;
+before(async () => {
+  server = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const hasText = (screen, text) => screen.cells.some((_, row) => screen.text(row + 1).includes(text));
+const menuShown = (screen) => screen.text(8, 18, 4) === 'KOVA' && screen.text(14, 17, 3) === 'FIN';
+const panel = (screen, row) => screen.text(row, 60, 21).trimEnd();
+
+async function openAtMenu(context, args = []) {
+  const query = ['--no-title', ...args].map((arg) => `arg=${arg}`).join('&');
+  const kova = await openKova(context, `${server.url}?${query}`);
+  await waitForScreen(kova.page, 40, menuShown, 'the main menu', 30000);
+  return kova;
+}
+
+async function startGame(page, colours) {
+  if (colours) await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  return waitForScreen(page, 80, (screen) => screen.text(8, 60, 7) === (colours ? 'COLORES' : 'NUMEROS'), 'the game');
+}
+
+// Presses P and waits for the answer: the distance on row 10, the arrow to press on row 11.
+// `notes` collects what the panel said while the tables were being got ready.
+async function askHint(page, notes = []) {
+  await page.keyboard.press('p');
+  const screen = await waitForScreen(page, 80, (shown) => {
+    if (panel(shown, 10) === 'calculando...') notes.push(panel(shown, 11));
+    return panel(shown, 10).startsWith('faltan ');
+  }, 'a hint', TABLE_TIMEOUT);
+  const distance = Number(panel(screen, 10).slice('faltan '.length));
+  const key = ARROWS[screen.cell(11, 66).code];
+  assert.ok(key, `row 11 names a key: ${JSON.stringify(panel(screen, 11))}`);
+  return { distance, key, screen };
+}
+
+// Follows the hints to the solved banner; each hint must be exactly one move closer.
+async function playByHints(page, first) {
+  let { distance, key } = first;
+  for (let moves = distance; moves > 0; moves--) {
+    await page.keyboard.press(key);
+    if (moves === 1) break;
+    await waitForScreen(page, 80, (screen) => panel(screen, 10) === '', 'the hint cleared by the move');
+    const next = await askHint(page);
+    assert.equal(next.distance, moves - 1, 'each move of the hints brings the goal one move closer');
+    ({ key } = next);
+  }
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'R E S U E L T O'), 'the solved banner');
+}
+
+// The board read from the canvas as the six rows of a kova.txt picture (labels 01..12).
+function pictureRows(screen) {
+  const label = (row, col) => {
+    const text = screen.text(3 * row + 2, 6 * col + 4, 2).trim();
+    return text === '' ? '  ' : text.padStart(2, '0');
+  };
+  const rows = [];
+  for (let row = 1; row <= 6; row++) {
+    if (row === 3 || row === 4) {
+      rows.push('#' + [1, 2, 3, 4, 5, 6].map((col) => ' ' + label(row, col)).join('') + ' #');
+    } else {
+      rows.push(`####### ${label(row, 3)} ${label(row, 4)} #######`);
+    }
+  }
+  return rows;
+}
+
+test('the control turns hints on; COLORES is played to the banner by its hints alone', async () => {
+  const context = await browser.newContext();
+  try {
+    const { page, errors } = await openAtMenu(context);
+    const control = page.locator('#hints');
+    assert.equal(await control.textContent(), 'Pistas: no');
+    await control.click();
+    assert.equal(await control.textContent(), 'Pistas: sí');
+    assert.deepEqual(new URL(page.url()).searchParams.getAll('arg'), ['--no-title', '--pistas']);
+
+    const screen = await startGame(page, true);
+    assert.equal(screen.text(16, 60, 5), 'Pista');
+    const notes = [];
+    const first = await askHint(page, notes);
+    assert.ok(first.distance > 0);
+    await playByHints(page, first);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('NUMEROS by its hints to the banner: the first distance is kova-solve\'s for the dealt position', async (t) => {
+  const terminal = process.env.KOVA_TERMINAL;
+  const solver = process.env.KOVA_SOLVE ?? (terminal && join(dirname(terminal), 'kova-solve'));
+  const context = await browser.newContext();
+  const cache = mkdtempSync(join(tmpdir(), 'kova-hints-web-'));
+  try {
+    const { page, errors } = await openAtMenu(context, ['--pistas']);
+    const dealt = await startGame(page, false);
+    const notes = [];
+    const first = await askHint(page, notes);
+    assert.ok(notes.some((note) => /^NUMEROS, nivel \d+$/.test(note)), `the panel told the levels of the build: ${notes}`);
+    if (solver) {
+      const output = await run('sh', ['-c', `printf '%s\\n' "$@" | "${solver}" --grid -`, 'grid', ...pictureRows(dealt)],
+                               { env: { ...process.env, XDG_CACHE_HOME: cache } });
+      assert.match(output, new RegExp(`^Movimientos hasta la posici\u00f3n ordenada: ${first.distance}$`, 'm'));
+    } else {
+      t.diagnostic('KOVA_SOLVE (or KOVA_TERMINAL) not set: the distance is not checked against kova-solve');
+    }
+    await playByHints(page, first);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    rmSync(cache, { recursive: true, force: true });
+  }
+});
+
+// Flips one byte of the table `name` kept in the page's IndexedDB.
+function damageStoredTable(page, name) {
+  return page.evaluate((table) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('kova-tablas');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const store = open.result.transaction('tablas', 'readwrite').objectStore('tablas');
+      const read = store.get(table);
+      read.onsuccess = () => {
+        const bytes = new Uint8Array(read.result);
+        bytes[bytes.length >> 1] ^= 0x40;
+        const write = store.put(bytes.buffer, table);
+        write.onsuccess = () => resolve(true);
+        write.onerror = () => reject(write.error);
+      };
+      read.onerror = () => reject(read.error);
+    };
+  }), name);
+}
+
+// Where the page's tables of a puzzle came from: 'built' or 'storage', one a table.
+const origins = (page, colours) => page.evaluate((puzzle) => window.kovaHints.tables.origins(puzzle), colours ? 1 : 0);
+
+test('a later visit loads the tables from storage; a damaged one is built again, never used', async () => {
+  const context = await browser.newContext();
+  try {
+    // The first visit builds the COLORES table and keeps it; the second loads it.
+    let kova = await openAtMenu(context, ['--pistas']);
+    await startGame(kova.page, true);
+    await askHint(kova.page);
+    assert.deepEqual(await origins(kova.page, true), ['built']);
+    await kova.page.close();
+    kova = await openAtMenu(context, ['--pistas']);
+    await startGame(kova.page, true);
+    await askHint(kova.page);
+    assert.deepEqual(await origins(kova.page, true), ['storage']);
+
+    // Damaged in storage, it is built again, and the hints are as exact as before.
+    await damageStoredTable(kova.page, 'colores');
+    await kova.page.close();
+    kova = await openAtMenu(context, ['--pistas']);
+    await startGame(kova.page, true);
+    const first = await askHint(kova.page);
+    assert.deepEqual(await origins(kova.page, true), ['built']);
+    await playByHints(kova.page, first);
+    assert.deepEqual(kova.errors, []);
+  } finally {
+    await context.close();
+  }
+});
