@@ -26,6 +26,13 @@ constexpr const char* kUsage =
     "                    movimientos\n"
     "  AYUDA             Intro pasa la p\u00e1gina, Esc vuelve al men\u00fa\n"
     "\n"
+    "Rat\u00f3n:\n"
+    "  un clic en una entrada del men\u00fa la elige; en el tablero, un clic a un lado\n"
+    "  del centro desliza ese brazo un paso hacia ese lado, y arrastrar a lo largo\n"
+    "  de un brazo lo desliza un paso por casilla; un clic en una tecla del panel\n"
+    "  (A, S, O, G, ESC, P) hace lo que ella; en el cartel RESUELTO vale por Intro,\n"
+    "  y en el pie de la ayuda, por Intro o Esc\n"
+    "\n"
     "G pide un comentario y a\u00f1ade los movimientos, con las im\u00e1genes de la posici\u00f3n\n"
     "inicial y la final, al archivo kova.txt del directorio actual.\n"
     "\n"
@@ -33,6 +40,9 @@ constexpr const char* kUsage =
     "  --no-title, --sin-titulo  empieza en el men\u00fa, sin la animaci\u00f3n del t\u00edtulo\n"
     "  --pistas                  en NUMEROS y COLORES, la tecla P dice cu\u00e1ntos\n"
     "                            movimientos faltan y cu\u00e1l es el siguiente\n"
+    "  --sin-raton, --no-mouse   sin rat\u00f3n: el terminal conserva su propia\n"
+    "                            selecci\u00f3n de texto (con el rat\u00f3n activo,\n"
+    "                            May\u00fas+arrastrar selecciona en casi todos)\n"
     "  -h, --help                muestra esta ayuda y termina\n"
     "  --version                 muestra la versi\u00f3n y termina\n"
     "\n"
@@ -69,6 +79,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             result.options.showTitle = false;
         } else if (arg == "--pistas") {
             result.options.hints = true;
+        } else if (arg == "--sin-raton" || arg == "--no-mouse") {
+            result.options.mouse = false;
         } else {
             return usageError("opci\u00f3n desconocida " + quoted(arg));
         }

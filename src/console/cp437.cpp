@@ -70,6 +70,7 @@ int unicodeToCp437(char32_t codePoint) {
 namespace kova {
 
 std::optional<std::u32string> decodeUtf8(std::string_view text) {
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};  // by length: no overlong forms
     std::u32string codePoints;
     for (std::size_t at = 0; at < text.size();) {
         const auto lead = static_cast<unsigned char>(text[at]);
@@ -81,6 +82,7 @@ std::optional<std::u32string> decodeUtf8(std::string_view text) {
             if ((next & 0xC0) != 0x80) return std::nullopt;
             codePoint = (codePoint << 6) | (next & 0x3F);
         }
+        if (codePoint < kSmallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return std::nullopt;
         codePoints += codePoint;
         at += length;
     }

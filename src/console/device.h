@@ -46,6 +46,12 @@ public:
     // typing delivers it as typed keys). Turning it off drops text still waiting.
     virtual void acceptPaste(bool /*accept*/) {}
 
+    // Drops all input waiting.
+    virtual void discardWaitingInput() {
+        while (!waitForInput(now()).empty()) {
+        }
+    }
+
     // Drops every key and pointer event waiting, but not text; a device without text drops
     // everything.
     virtual void discardTypedKeys() {

@@ -111,8 +111,7 @@ KeyCode TextScreen::waitForKey() {
 
 void TextScreen::discardWaitingKeys() {
     present();
-    while (!device_.waitForInput(device_.now()).empty()) {
-    }
+    device_.discardWaitingInput();
 }
 
 void TextScreen::discardTypedKeys() {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "console/pointer_clicks.h"
 #include "ui/box.h"
 
 namespace kova {
@@ -90,6 +91,10 @@ constexpr PageLine kPageLines[] = {
     {5, 14, "Solicita un comentario para el operador. "},
 };
 
+bool holds(const PlacedText& line, int row, int column) {
+    return row == line.row && column >= line.column && column < line.column + static_cast<int>(line.text.size());
+}
+
 void printLineAt(TextScreen& screen, const PlacedText& line) {
     screen.moveCursor(line.row, line.column);
     screen.printLine(line.text);
@@ -118,6 +123,16 @@ void showHelp(TextScreen& screen, const KeyTexts& keys) {
     }
 }
 
+KeyCode footerClickKey(const KeyTexts& keys, const PointerClick& click) {
+    const PlacedText& proceed = kFooterLines[0];
+    const PlacedText& cancel = kFooterLines[1];
+    if (holds(proceed, click.pressRow, click.pressColumn) && holds(proceed, click.row, click.column))
+        return keys.KEY_ENTER;
+    if (holds(cancel, click.pressRow, click.pressColumn) && holds(cancel, click.row, click.column))
+        return keys.KEY_ESC;
+    return {};
+}
+
 void drawHelpHeader(TextScreen& screen, int helpPage) {
     screen.clearScreen();
     drawBox(screen, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight);
@@ -134,8 +149,14 @@ void helpFooter(TextScreen& screen, const KeyTexts& keys, HelpState& help) {
     screen.printText("/");
     screen.printNumberLine(kHelpPageCount);
 
+    ClickTracker clicks;
     do {
-        help.helpKey = screen.waitForKey();
+        const InputEvent input = screen.waitForInput();
+        if (const auto click = clicks.take(input)) {
+            help.helpKey = footerClickKey(keys, *click);
+        } else {
+            help.helpKey = input.kind == InputKind::Key ? input.key : KeyCode();
+        }
     } while (help.helpKey != keys.KEY_ESC && help.helpKey != keys.KEY_ENTER);
     screen.discardWaitingKeys();
     ++help.helpPage;

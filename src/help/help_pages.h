@@ -2,6 +2,7 @@
 
 #include "console/key_code.h"
 #include "console/key_texts.h"
+#include "console/pointer_clicks.h"
 #include "console/text_screen.h"
 
 namespace kova {
@@ -25,7 +26,12 @@ void showHelp(TextScreen& screen, const KeyTexts& keys);
 void drawHelpHeader(TextScreen& screen, int helpPage);
 
 // Draws the footer with the page counter, waits for Enter or Esc (into `helpKey`),
-// throws away the keys typed after it and moves `helpPage` on by one.
+// throws away the keys typed after it and moves `helpPage` on by one. A click on the
+// footer's continue text counts as Enter, on its cancel text as Esc.
 void helpFooter(TextScreen& screen, const KeyTexts& keys, HelpState& help);
+
+// The key a click on the footer stands for: KEY_ENTER on the continue text, KEY_ESC on
+// the cancel text (pressed and released there), the empty text elsewhere.
+KeyCode footerClickKey(const KeyTexts& keys, const PointerClick& click);
 
 }  // namespace kova

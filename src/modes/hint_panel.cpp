@@ -10,7 +10,6 @@ namespace kova {
 
 namespace {
 
-constexpr int kHintKeyRow = 16;
 constexpr int kDistanceRow = 10;
 constexpr int kKeyRow = 11;
 constexpr int kPanelWidth = 21;  // columns 60 to 80
@@ -59,7 +58,7 @@ void printPanelRow(TextScreen& screen, int row, std::string_view text) {
 
 }  // namespace
 
-void drawHintKey(TextScreen& screen) { printHotKey(screen, kHintKeyRow, kGameScreen.panelColumn, "P", "ista "); }
+void drawHintKey(TextScreen& screen) { drawHotKeys(screen, std::span(&kHintHotKey, 1)); }
 
 void drawHint(TextScreen& screen, const Hint& hint) {
     clearHint(screen);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/text_screen.h"
+#include "modes/side_panel.h"
 #include "puzzle/game.h"
 
 namespace kova {
@@ -11,6 +12,9 @@ namespace kova {
 
 // The hot key: "P" in black, then "ista " in light grey.
 void drawHintKey(TextScreen& screen);
+
+// The hint's hot key in the ordering game's panel, when hints are on.
+inline constexpr HotKey kHintHotKey{16, "P", "ista ", "P"};
 
 // Shows a hint: the distance and the key, or that the tables are being got ready (with
 // how far), or why there are none.

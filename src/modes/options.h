@@ -6,6 +6,7 @@ namespace kova {
 struct Options {
     bool showTitle = true;  // false: start at the menu, without the title animation
     bool hints = false;     // optimal hints in NUMEROS and COLORES
+    bool mouse = true;      // the terminal reports the mouse (false: its own text selection stays)
 };
 
 }  // namespace kova

@@ -1,6 +1,7 @@
 #include "modes/ordering_game.h"
 
 #include "modes/game_keys.h"
+#include "modes/program_state.h"
 #include "modes/hint_panel.h"
 #include "modes/side_panel.h"
 #include "ui/game_screen.h"
@@ -12,6 +13,12 @@ namespace {
 constexpr int kBannerColour = 31;  // bright white, blinking
 constexpr std::chrono::milliseconds kHintRefresh{250};  // while the tables are being got ready
 
+constexpr HotKey kHotKeys[] = {
+    {13, "A", "nterior ", "A"},
+    {14, "S", "iguiente ", "S"},
+    {15, "ESC", "", "\x1B"},
+};
+
 void drawSidePanel(TextScreen& screen, int mode) {
     const int column = kGameScreen.panelColumn;
     screen.setColours(kPanelTitleColour, kPanelBackground);
@@ -19,14 +26,19 @@ void drawSidePanel(TextScreen& screen, int mode) {
     screen.setColours(kHotKeyColour, kPanelBackground);
     printAt(screen, 7, column, "ordenar");
     printAt(screen, 8, column, mode == kModeColores ? "COLORES" : "NUMEROS");
-    printHotKey(screen, 13, column, "A", "nterior ");
-    printHotKey(screen, 14, column, "S", "iguiente ");
-    screen.setColours(kHotKeyColour, kPanelBackground);
-    printAt(screen, 15, column, "ESC");
+    drawHotKeys(screen, kHotKeys);
+}
+
+// A click on the panel's hot keys acts as the key, one on the board moves an arm.
+std::vector<KeyCode> playClickKeys(const ProgramState& program, const PointerClick& click) {
+    KeyCode key = hotKeyClicked(kHotKeys, click);
+    if (key.empty() && program.game.hasHints()) key = hotKeyClicked(std::span(&kHintHotKey, 1), click);
+    if (!key.empty()) return {key};
+    return boardClickKeys(program.keys, click);
 }
 
 void drawGameBoard(ProgramState& program) {
-    drawBoard(program.screen, program.game.position(), program.game.goal(), program.gameMode);
+    drawBoard(program.screen, program.game);
 }
 
 // Shows a hint; true while its tables are still being got ready.
@@ -40,16 +52,17 @@ bool showHint(ProgramState& program, const Hint& hint) {
 // ready) the panel is brought up to date between keys, and the hint shown once it is there.
 KeyCode handlePlayKeys(ProgramState& program, bool& hintPending) {
     const bool hintsOn = program.game.hasHints();
+    const ClickKeys clickKeys = [&](const PointerClick& click) { return playClickKeys(program, click); };
     for (;;) {
         KeyCode key;
         if (hintPending) {
-            key = waitForGameKeyFor(program.screen, kHintRefresh);
+            key = waitForGameKeyFor(program.screen, program.pointer, clickKeys, kHintRefresh);
             if (key.empty()) {
                 hintPending = showHint(program, program.game.apply(Action::Hint).hint);
                 continue;
             }
         } else {
-            key = waitForGameKey(program.screen);
+            key = waitForGameKey(program.screen, program.pointer, clickKeys);
         }
         const Action action = orderingAction(program.keys, key, hintsOn);
         if (action == Action::Leave) return key;
@@ -71,8 +84,9 @@ KeyCode handlePlayKeys(ProgramState& program, bool& hintPending) {
 }  // namespace
 
 void playOrderingGame(ProgramState& program, int mode) {
+    program.pointer = {};
     setUpGameScreen(program.screen);
-    program.game.start(mode, FullHistoryRule::KeepMove, &program.random);
+    program.game.start(mode, &program.random);
     program.game.setHintSource(program.options.hints ? program.hints : nullptr);
     drawSidePanel(program.screen, mode);
     if (program.game.hasHints()) drawHintKey(program.screen);
@@ -110,7 +124,9 @@ void showSolvedBanner(ProgramState& program) {
     screen.setColours(kPanelTextColour, kPanelBackground);
     printAt(screen, 20, column, "     Pulsa");
     printAt(screen, 21, column, "  R E T U R N ");
-    while (waitForGameKey(screen) != program.keys.KEY_ENTER) {
+    // A click anywhere acts as Enter.
+    const ClickKeys enter = [&](const PointerClick&) { return std::vector<KeyCode>{program.keys.KEY_ENTER}; };
+    while (waitForGameKey(screen, program.pointer, enter) != program.keys.KEY_ENTER) {
     }
 }
 

@@ -7,7 +7,6 @@ namespace kova {
 
 // NUMEROS (mode 1) and COLORES (mode 2): shuffles the cross and lets the player order it
 // again. Returns on Esc, or once the solved banner has been acknowledged with Enter.
-// Expects `program.gameMode` to hold `mode` already, as the main menu leaves it.
 void playOrderingGame(ProgramState& program, int mode);
 
 // The ordering game's meaning of a key (already normalized): A and S step through the

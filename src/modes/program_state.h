@@ -4,6 +4,7 @@
 
 #include "console/key_texts.h"
 #include "console/text_screen.h"
+#include "modes/game_keys.h"
 #include "modes/options.h"
 #include "modes/record_file.h"
 #include "puzzle/game.h"
@@ -23,11 +24,13 @@ struct ProgramState {
     Options options{};
     // Where the ordering game's hints come from when they are on (options.hints).
     HintSource* hints = nullptr;
-    // The main-menu choice, `GameMode`; it keeps its value while the chosen mode runs,
-    // because the board drawing reads it.
+    // The main-menu choice, `GameMode`; it keeps its value while the chosen mode runs. The
+    // board drawing reads the game's own puzzle, not this.
     std::int16_t gameMode = kModeNone;
     // The game in progress of NUMEROS, COLORES or ESTUDIO, started afresh by each of them.
     Game game{};
+    // The pointer on the game screens: a press still down, keys a click gave still to come.
+    PointerKeys pointer{};
 };
 
 }  // namespace kova

@@ -1,5 +1,7 @@
 #include "modes/side_panel.h"
 
+#include "ui/game_screen.h"
+
 namespace kova {
 
 void printAt(TextScreen& screen, int row, int column, std::string_view text) {
@@ -13,6 +15,31 @@ void printHotKey(TextScreen& screen, int row, int column, std::string_view lette
     screen.printText(letter);
     screen.setColours(kPanelTextColour, kPanelBackground);
     screen.printLine(rest);
+}
+
+void drawHotKeys(TextScreen& screen, std::span<const HotKey> hotKeys) {
+    const int column = kGameScreen.panelColumn;
+    for (const HotKey& hotKey : hotKeys) {
+        if (hotKey.rest.empty()) {
+            screen.setColours(kHotKeyColour, kPanelBackground);
+            printAt(screen, hotKey.row, column, hotKey.letter);
+        } else {
+            printHotKey(screen, hotKey.row, column, hotKey.letter, hotKey.rest);
+        }
+    }
+}
+
+KeyCode hotKeyClicked(std::span<const HotKey> hotKeys, const PointerClick& click) {
+    const auto onWord = [](const HotKey& hotKey, int row, int column) {
+        const std::string_view rest = hotKey.rest.substr(0, hotKey.rest.find_last_not_of(' ') + 1);
+        const int first = kGameScreen.panelColumn;
+        const int length = static_cast<int>(hotKey.letter.size() + rest.size());
+        return row == hotKey.row && column >= first && column < first + length;
+    };
+    for (const HotKey& hotKey : hotKeys)
+        if (onWord(hotKey, click.pressRow, click.pressColumn) && onWord(hotKey, click.row, click.column))
+            return KeyCode(hotKey.key);
+    return {};
 }
 
 }  // namespace kova

@@ -14,6 +14,18 @@ namespace {
 
 constexpr int kListRows = 10;  // entries per page of the move list
 
+constexpr HotKey kHotKeys[] = {
+    {17, "A", "nterior ", "A"}, {18, "S", "iguiente", "S"}, {19, "O", "rdenar", "O"},
+    {20, "G", "uardar", "G"},   {21, "ESC", "", "\x1B"},
+};
+
+// A click on the panel's hot keys acts as the key, one on the board moves an arm.
+std::vector<KeyCode> studyClickKeys(const ProgramState& program, const PointerClick& click) {
+    KeyCode key = hotKeyClicked(kHotKeys, click);
+    if (!key.empty()) return {key};
+    return boardClickKeys(program.keys, click);
+}
+
 void drawSidePanel(TextScreen& screen) {
     const GameScreenLayout& layout = kGameScreen;
     const int column = layout.panelColumn;
@@ -22,16 +34,11 @@ void drawSidePanel(TextScreen& screen) {
     screen.setColours(kHotKeyColour, kPanelBackground);
     printAt(screen, layout.listTop - 1, column, "estudio");
     printAt(screen, layout.listTop, column, "MOV EJE");
-    printHotKey(screen, 17, column, "A", "nterior ");
-    printHotKey(screen, 18, column, "S", "iguiente");
-    printHotKey(screen, 19, column, "O", "rdenar");
-    printHotKey(screen, 20, column, "G", "uardar");
-    screen.setColours(kHotKeyColour, kPanelBackground);
-    printAt(screen, 21, column, "ESC");
+    drawHotKeys(screen, kHotKeys);
 }
 
 void redraw(ProgramState& program) {
-    drawBoard(program.screen, program.game.position(), program.game.goal(), program.gameMode);
+    drawBoard(program.screen, program.game);
     drawMoveList(program.screen, program.game.history());
 }
 
@@ -39,11 +46,12 @@ void redraw(ProgramState& program) {
 
 void playStudy(ProgramState& program) {
     TextScreen& screen = program.screen;
+    program.pointer = {};
     setUpGameScreen(screen);
-    program.game.start(kModeEstudio, FullHistoryRule::DropMove);
+    program.game.start(kModeEstudio);
     program.game.setHintSource(nullptr);  // the study mode has no hints
     drawSidePanel(screen);
-    drawBoard(screen, program.game.position(), program.game.goal(), program.gameMode);
+    drawBoard(screen, program.game);
     while (handleStudyKeys(program) != program.keys.KEY_ESC) {
     }
 }
@@ -55,8 +63,9 @@ Action studyAction(const KeyTexts& keys, const KeyCode& key) {
 }
 
 KeyCode handleStudyKeys(ProgramState& program) {
+    const ClickKeys clickKeys = [&](const PointerClick& click) { return studyClickKeys(program, click); };
     for (;;) {
-        const KeyCode key = waitForGameKey(program.screen);
+        const KeyCode key = waitForGameKey(program.screen, program.pointer, clickKeys);
         const Action action = studyAction(program.keys, key);
         if (action == Action::Leave) return key;
         if (action == Action::Save) {

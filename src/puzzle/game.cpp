@@ -21,9 +21,9 @@ Action moveAction(std::string_view op) {
     return Action::None;
 }
 
-void Game::start(int mode, FullHistoryRule rule, RandomSource* shuffleWith) {
+void Game::start(int mode, RandomSource* shuffleWith) {
     mode_ = mode;
-    rule_ = rule;
+    rule_ = mode == kModeEstudio ? FullHistoryRule::DropMove : FullHistoryRule::KeepMove;
     history_.clear();
     offsets_ = BarOffsets{1, 1};
     loadLayouts(mode, position_, goal_);

@@ -4,6 +4,7 @@
 
 #include "puzzle/board.h"
 #include "puzzle/hints.h"
+#include "puzzle/layouts.h"
 #include "puzzle/move_history.h"
 
 namespace kova {
@@ -24,6 +25,10 @@ enum class Action {
     Save,         // G, the study mode's record: the mode's own business
     Leave,        // Esc: the mode's own business
 };
+
+// The puzzle a game plays: numbered pieces, each in its own place, or colour groups of three
+// alike (COLORES). It decides how the pieces look.
+enum class Puzzle { Numbers, ColourGroups };
 
 // What a move that finds the history full does.
 enum class FullHistoryRule {
@@ -63,8 +68,14 @@ class Game {
 public:
     // Starts a game of `mode` (1 NUMEROS, 2 COLORES, 3 ESTUDIO): an empty history, both arms
     // centred, the mode's layouts as position and goal; with `shuffleWith`, the position is
-    // shuffled from it. The start position becomes entry 0.
-    void start(int mode, FullHistoryRule rule, RandomSource* shuffleWith = nullptr);
+    // shuffled from it. The start position becomes entry 0. The mode decides the puzzle and
+    // the history rule: the ordering games keep a move that finds the history full, the
+    // study mode drops it.
+    void start(int mode, RandomSource* shuffleWith = nullptr);
+
+    int mode() const { return mode_; }
+    Puzzle puzzle() const { return mode_ == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers; }
+    FullHistoryRule historyRule() const { return rule_; }
 
     ActionResult apply(Action action);
 

@@ -104,8 +104,14 @@ bool isParameterOrIntermediate(char32_t c) { return c >= 0x20 && c <= 0x3F; }
 
 constexpr std::size_t kMaxSequence = 32;  // longer is noise, not a key
 
-EscapeDecoding complete(KeyCode key, std::size_t length) { return {true, std::move(key), length}; }
-EscapeDecoding incomplete() { return {false, {}, 0}; }
+EscapeDecoding complete(KeyCode key, std::size_t length) {
+    EscapeDecoding decoded;
+    decoded.complete = true;
+    decoded.key = std::move(key);
+    decoded.length = length;
+    return decoded;
+}
+EscapeDecoding incomplete() { return {}; }
 
 // The numbers of a parameter string "1;5" (empty fields are absent, so they count as 0).
 std::optional<std::vector<int>> parameterNumbers(std::u32string_view text) {
@@ -211,6 +217,56 @@ KeyCode ss3Key(std::u32string_view parameters, char32_t final, int modifiers) {
     }
 }
 
+EscapeDecoding mouseDecoding(std::optional<MouseReport> report, std::size_t length) {
+    EscapeDecoding decoded = complete(unknownKey(), length);
+    decoded.isMouseReport = true;
+    decoded.mouse = report;
+    return decoded;
+}
+
+// The report of a button code (both encodings share its bits: 0-1 the button, 3 meaning
+// none, 32 motion, 64 the wheel; 4, 8 and 16 the modifiers, which make no difference here)
+// and a terminal cell; nothing for the wheel, for motion without a button, or for a cell
+// before the first.
+std::optional<MouseReport> mouseReport(int code, int x, int y, bool released) {
+    if (code < 0 || (code & 64) || (code & 128) || x < 1 || y < 1) return std::nullopt;
+    const int button = code & 3;
+    MouseReport report;
+    report.x = x;
+    report.y = y;
+    if (released) {
+        report.action = PointerAction::Release;
+    } else if (code & 32) {
+        if (button == 3) return std::nullopt;
+        report.action = PointerAction::Drag;
+    } else if (button == 3) {
+        report.action = PointerAction::Release;  // the legacy encoding's release
+    } else {
+        report.action = PointerAction::Press;
+    }
+    const PointerButton buttons[] = {PointerButton::Left, PointerButton::Middle, PointerButton::Right,
+                                     PointerButton::Other};
+    report.button = buttons[button];
+    return report;
+}
+
+// "CSI < b ; x ; y M" (pressed, or moved) or "... m" (released); `parameters` without the '<'.
+std::optional<MouseReport> sgrMouseReport(std::u32string_view parameters, char32_t final) {
+    const auto numbers = parameterNumbers(parameters);
+    if (!numbers || numbers->size() != 3) return std::nullopt;
+    return mouseReport((*numbers)[0], (*numbers)[1], (*numbers)[2], final == 'm');
+}
+
+// "CSI M" and three characters, each a number plus 32 (as a byte, or as a character in
+// the UTF-8 form of the encoding).
+EscapeDecoding legacyMouseReport(std::u32string_view chars, bool moreMayCome) {
+    constexpr std::size_t kLength = 5;  // "[M" and the three
+    if (chars.size() < kLength)
+        return moreMayCome ? incomplete() : mouseDecoding(std::nullopt, chars.size());
+    const auto number = [&](std::size_t at) { return static_cast<int>(chars[at]) - 32; };
+    return mouseDecoding(mouseReport(number(2), number(3), number(4), false), kLength);
+}
+
 // A CSI or SS3 sequence: chars[0] is '[' or 'O'. Parameters and intermediates (0x20-0x3F)
 // run up to a final byte (0x40-0x7E); a control or non-ASCII character cuts the sequence
 // short and is new input.
@@ -225,15 +281,21 @@ EscapeDecoding decodeSequence(std::u32string_view chars, bool moreMayCome, int m
                                              : unknownKey(),
                         isControl(c) || c > 0x7E ? 2 : 3);
     }
+    if (csi && chars[1] == 'M') return legacyMouseReport(chars, moreMayCome);
     std::size_t end = 1;
     while (end < chars.size() && end < kMaxSequence && isParameterOrIntermediate(chars[end])) ++end;
     // Cut off at the same place whatever follows, so that the decision never depends on
     // how much of the input had arrived.
-    if (end == kMaxSequence) return complete(unknownKey(), end);
-    if (end == chars.size()) return moreMayCome ? incomplete() : complete(unknownKey(), end);
-    if (!isFinalByte(chars[end])) return complete(unknownKey(), end);
+    const bool mouse = csi && chars[1] == '<';
+    const auto cutShort = [&] { return mouse ? mouseDecoding(std::nullopt, end) : complete(unknownKey(), end); };
+    if (end == kMaxSequence) return cutShort();
+    if (end == chars.size()) return moreMayCome ? incomplete() : cutShort();
+    if (!isFinalByte(chars[end])) return cutShort();
     const std::u32string_view parameters = chars.substr(1, end - 1);
     const char32_t final = chars[end];
+    if (mouse)
+        return mouseDecoding(final == 'M' || final == 'm' ? sgrMouseReport(parameters.substr(1), final) : std::nullopt,
+                             end + 1);
     if (csi && final == '~' && (parameters == U"200" || parameters == U"201")) {
         EscapeDecoding mark = complete(unknownKey(), end + 1);
         mark.paste = parameters == U"200" ? PasteMark::Start : PasteMark::End;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
+#include "console/input_event.h"
 #include "console/key_code.h"
 #include "console/pc_keys.h"
 
@@ -24,11 +26,24 @@ KeyCode keyForKeyName(std::string_view name);
 // The marks a terminal in bracketed-paste mode puts around a paste (CSI 200 ~, CSI 201 ~).
 enum class PasteMark { None, Start, End };
 
+// A mouse report (SGR 1006 "CSI < b ; x ; y M/m", or the legacy "CSI M b x y"): what the
+// pointer did, on which terminal cell (1-based).
+struct MouseReport {
+    PointerAction action = PointerAction::Press;
+    PointerButton button = PointerButton::Left;
+    int x = 0;
+    int y = 0;
+};
+
 struct EscapeDecoding {
     bool complete = false;   // false: the characters so far may still grow into a sequence
-    KeyCode key;             // the key, once complete (unknownKey() for a paste mark)
+    KeyCode key;             // the key, once complete (unknownKey() for a paste mark or a mouse report)
     std::size_t length = 0;  // how many of the characters belong to it (the rest is new input)
     PasteMark paste = PasteMark::None;
+    // A mouse report is no key: `mouse` holds what it reported, or nothing for a report the
+    // game has no use for (the wheel, motion without a button) or cannot read.
+    bool isMouseReport = false;
+    std::optional<MouseReport> mouse;
 };
 
 // Decodes `chars`, the characters that came after an Esc (at least one). With

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    auto device = TerminalDevice::open(error);
+    auto device = TerminalDevice::open(error, commandLine.options.mouse);
     if (!device) {
         std::fprintf(stderr, "kova: %s\n", error.c_str());
         return 1;

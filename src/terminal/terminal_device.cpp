@@ -29,6 +29,7 @@
 #include "console/pc_keys.h"
 #include "terminal/display_mapping.h"
 #include "terminal/key_decoding.h"
+#include "terminal/pointer_mapping.h"
 #include "terminal/terminal_type.h"
 #include "console/text_screen.h"
 
@@ -45,6 +46,11 @@ volatile sig_atomic_t gEndSignal = 0;
 volatile sig_atomic_t gResumed = 0;
 volatile sig_atomic_t gResized = 0;
 int gWakeUpWrite = -1;
+// The library's stop handler (it gives the terminal back, stops, and takes it again), which
+// ours wraps, and the terminal modes ours turns off meanwhile: the shell must not inherit them.
+void (*gLibraryStop)(int) = nullptr;
+volatile sig_atomic_t gBracketedPasteOn = 0;
+volatile sig_atomic_t gMouseReportsOn = 0;
 
 void wakeUp() {
     const int savedErrno = errno;
@@ -63,6 +69,24 @@ extern "C" void onContinue(int) {
     gResumed = 1;
     wakeUp();
 }
+void writeControl(const char* sequence) {
+    if (write(STDOUT_FILENO, sequence, std::strlen(sequence)) < 0) {
+        // A terminal that takes no output now will not take a retry either.
+    }
+}
+
+void writeTerminalModes(bool on);
+
+// Ctrl+Z and kill -TSTP alike: the modes off before the library's handler stops the
+// program, on again once it has been resumed and has taken the terminal back.
+extern "C" void onStop(int signalNumber) {
+    const int savedErrno = errno;
+    writeTerminalModes(false);
+    if (gLibraryStop) gLibraryStop(signalNumber);
+    writeTerminalModes(true);
+    errno = savedErrno;
+}
+
 extern "C" void onResize(int) {
     gResized = 1;
     wakeUp();
@@ -77,8 +101,21 @@ constexpr int kEscDelayMs = 25;        // how long a lone Esc waits to be told f
 // has been quiet this long, so that Enter and Esc work again.
 constexpr auto kPasteQuiet = std::chrono::milliseconds(500);
 
+// Input waits in a bounded queue, as on the PC, whose keyboard buffer drops keys once it is
+// full: input that comes during the title (which drops it all at its end) or a flood of
+// it cannot grow the program without end. Far more than a player types ahead.
+constexpr std::size_t kMostWaitingEvents = 1024;
+// A paste is kept up to this many characters, far more than a prompt takes; the rest is
+// read and dropped as it comes, so that the keys after it are answered at once.
+constexpr std::size_t kMostPastedCharacters = 256;
+
 constexpr const char* kBracketedPasteOn = "\033[?2004h";
 constexpr const char* kBracketedPasteOff = "\033[?2004l";
+// Mouse reports: button presses, releases and motion while a button is down (1002), in
+// the SGR encoding (1006), which has no limit on the coordinates and says which button
+// came up. A terminal without 1006 sends the legacy encoding, which is read too.
+constexpr const char* kMouseReportsOn = "\033[?1002h\033[?1006h";
+constexpr const char* kMouseReportsOff = "\033[?1006l\033[?1002l";
 
 constexpr wint_t kCtrlC = 3;
 constexpr wint_t kCtrlZ = 26;
@@ -155,6 +192,12 @@ bool terminalHungUp() {
     return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+// Async-signal-safe: only write() and the flags.
+void writeTerminalModes(bool on) {
+    if (gMouseReportsOn) writeControl(on ? kMouseReportsOn : kMouseReportsOff);
+    if (gBracketedPasteOn) writeControl(on ? kBracketedPasteOn : kBracketedPasteOff);
+}
+
 // The device that atexit restores the terminal for, when the program ends another way.
 TerminalDevice* gOpenDevice = nullptr;
 void closeOpenDevice() {
@@ -173,6 +216,8 @@ struct TerminalDevice::Impl {
     std::array<struct sigaction, kEndSignals.size()> previousEndActions{};
     struct sigaction previousContinueAction{};
     struct sigaction previousResizeAction{};
+    struct sigaction previousStopAction{};
+    bool stopWrapped = false;
 
     // What the screen model showed at the last present, to repaint from after a resize.
     std::array<std::array<Cell, kMaxColumns>, kScreenRows> cells{};
@@ -191,7 +236,10 @@ struct TerminalDevice::Impl {
     // it (3 ms on the title's hold); a timer keeps to the task's 50 us slack.
     int timer = -1;
     bool pasteAccepted = false;   // bracketed paste is on
+    bool mouseReports = false;    // mouse reports are on
     bool inPaste = false;         // between a paste's start and end marks
+    std::size_t pasted = 0;       // characters of the paste kept so far
+    std::string pastedPart;       // the start of a pasted character cut short by a read
     Instant pasteQuietUntil{};    // see kPasteQuiet
 
     // --- set-up ----------------------------------------------------------------------
@@ -235,9 +283,26 @@ struct TerminalDevice::Impl {
         sigaction(SIGWINCH, &action, &previousResizeAction);
     }
 
+    // The library installs a stop handler where SIGTSTP was at its default; ours wraps it
+    // (see onStop). Where it installed none, the program is not stopped at all.
+    void wrapStopHandler() {
+        struct sigaction library {};
+        sigaction(SIGTSTP, nullptr, &library);
+        if ((library.sa_flags & SA_SIGINFO) || library.sa_handler == SIG_DFL || library.sa_handler == SIG_IGN) return;
+        previousStopAction = library;
+        gLibraryStop = library.sa_handler;
+        struct sigaction action = library;
+        action.sa_handler = onStop;
+        sigaction(SIGTSTP, &action, nullptr);
+        stopWrapped = true;
+    }
+
     void restoreSignalHandlers() {
         for (std::size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &previousEndActions[i], nullptr);
         sigaction(SIGCONT, &previousContinueAction, nullptr);
+        if (stopWrapped) sigaction(SIGTSTP, &previousStopAction, nullptr);
+        stopWrapped = false;
+        gLibraryStop = nullptr;
         sigaction(SIGWINCH, &previousResizeAction, nullptr);
     }
 
@@ -479,24 +544,48 @@ struct TerminalDevice::Impl {
     // a command.
     void queueKey(KeyCode key) {
         if (!inPaste) {
-            events.push_back(keyEvent(std::move(key)));
+            queueEvent(keyEvent(std::move(key)));
             return;
         }
         pasteQuietUntil = Clock::now() + kPasteQuiet;
         if (isTextKey(key)) queuePastedCharacter(key.front());
     }
 
+    void queueEvent(InputEvent event) {
+        if (events.size() < kMostWaitingEvents) events.push_back(std::move(event));
+    }
+
     // A paste's characters gather in one text event while it is the last input waiting.
     void queuePastedCharacter(char character) {
-        if (events.empty() || events.back().kind != InputKind::Text) events.push_back(textEvent({}));
+        if (pasted >= kMostPastedCharacters) return;
+        ++pasted;
+        if (events.empty() || events.back().kind != InputKind::Text) {
+            queueEvent(textEvent({}));
+            if (events.back().kind != InputKind::Text) return;  // the queue is full
+        }
         events.back().text += character;
     }
 
+    // A mouse report, as a pointer event on the PC cell under it. Reports are taken only
+    // while asked for and not inside a paste; the others, and those off the screen, are inert.
+    void queuePointer(const MouseReport& report) {
+        if (!mouseReports || inPaste) return;
+        const bool pressed = report.action == PointerAction::Press;
+        const auto cell = pcCellAt(LINES, COLS, width, report.y, report.x, !pressed);
+        if (cell) queueEvent(pointerEvent(report.action, cell->row, cell->column, report.button));
+    }
+
     void takeEscapeDecoding(const EscapeDecoding& decoded) {
+        if (decoded.isMouseReport) {
+            if (decoded.mouse) queuePointer(*decoded.mouse);
+            return;
+        }
         switch (decoded.paste) {
             case PasteMark::Start:
                 if (pasteAccepted) {
                     inPaste = true;
+                    pasted = 0;
+                    pastedPart.clear();
                     pasteQuietUntil = Clock::now() + kPasteQuiet;
                 }
                 return;  // without bracketed paste on, a stray mark is no key either
@@ -534,9 +623,73 @@ struct TerminalDevice::Impl {
         }
     }
 
+    // Inside a paste the terminal library is passed by: it reads one byte per system call
+    // and costs microseconds a character, so that a paste of megabytes would hold the game
+    // for many seconds. The paste's bytes are read here in blocks up to the Esc of its end
+    // mark, which (like the rest of the block) goes back to the usual decoding. The library
+    // holds no bytes of its own then: it keeps some only while it matches a key sequence,
+    // and the start mark has ended that. Only for UTF-8, which is read here; false when no
+    // paste is being read or nothing came.
+    bool readPasteDirectly() {
+        if (!inPaste || !unicode || !pushedBack.empty()) return false;
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (poll(&input, 1, 0) <= 0 || !(input.revents & POLLIN)) return false;
+        char block[1 << 16];
+        const ssize_t got = read(STDIN_FILENO, block, sizeof block);
+        if (got <= 0) return false;  // a hang-up: the library's read finds it
+        pasteQuietUntil = Clock::now() + kPasteQuiet;
+        const std::string_view bytes(block, static_cast<std::size_t>(got));
+        const std::size_t esc = bytes.find('\x1B');
+        takePastedBytes(bytes.substr(0, esc));
+        if (esc != std::string_view::npos) pushBackBytes(bytes.substr(esc));
+        return true;
+    }
+
+    // Pasted bytes, UTF-8: the characters a prompt can take are kept, up to the paste's
+    // limit; a character split between two blocks waits for its end. Ctrl+C still ends the
+    // program, as it does everywhere.
+    void takePastedBytes(std::string_view bytes) {
+        if (bytes.find('\x03') != std::string_view::npos) gEndSignal = SIGINT;
+        if (pasted >= kMostPastedCharacters) return;
+        pastedPart.append(bytes.substr(0, kMostPastedCharacters * 4));
+        std::size_t whole = pastedPart.size();
+        // Back off to the start of a character cut short at the end.
+        for (std::size_t back = 1; back <= 3 && back <= pastedPart.size(); ++back) {
+            const auto byte = static_cast<unsigned char>(pastedPart[pastedPart.size() - back]);
+            if ((byte & 0xC0) == 0x80) continue;
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            if (length > back) whole = pastedPart.size() - back;
+            break;
+        }
+        const std::string characters = textCharacters(decodeUtf8(std::string_view(pastedPart).substr(0, whole))
+                                                          .value_or(std::u32string()));
+        pastedPart.erase(0, whole);
+        for (char character : characters) queuePastedCharacter(character);
+    }
+
+    // Bytes read past the paste, for the usual decoding: characters as the library would
+    // give them (a byte that is no UTF-8 as itself).
+    void pushBackBytes(std::string_view bytes) {
+        std::deque<RawInput> rest;
+        for (std::size_t at = 0; at < bytes.size();) {
+            const auto lead = static_cast<unsigned char>(bytes[at]);
+            const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            const auto decoded = at + length <= bytes.size() ? decodeUtf8(bytes.substr(at, length)) : std::nullopt;
+            if (decoded && decoded->size() == 1) {
+                rest.push_back({false, static_cast<wint_t>(decoded->front())});
+                at += length;
+            } else {
+                rest.push_back({false, lead});
+                ++at;
+            }
+        }
+        pushedBack.insert(pushedBack.begin(), rest.begin(), rest.end());
+    }
+
     // Takes one item of input that has already arrived and turns it into keys (or acts on
     // it); false when there was none.
     bool readArrivedInput() {
+        if (readPasteDirectly()) return true;
         const std::optional<RawInput> input = readRaw(0);
         if (!input) return false;
         if (input->isKeyCode) {
@@ -558,24 +711,24 @@ struct TerminalDevice::Impl {
         return true;
     }
 
-    // Ctrl+Z: the library's handler gives the terminal back, stops the program and, once
-    // it is resumed, takes the terminal again and redraws. Bracketed paste is a terminal
-    // mode the shell should not inherit, so it is off meanwhile.
-    void suspend() const {
-        if (pasteAccepted) sendControl(kBracketedPasteOff);
+    // Ctrl+Z: as kill -TSTP (see onStop).
+    static void suspend() {
+        flush();
         raise(SIGTSTP);
-        if (pasteAccepted) sendControl(kBracketedPasteOn);
     }
 
     // Reads the input that has arrived, acting on signals and ringing a bell that fell due
     // meanwhile: all of it, or (`untilAKey`) only until a key is waiting, so that a key is
     // delivered without another look at the terminal. Ends the program for an end signal
     // (does not return then).
-    void takeArrivedInput(TerminalDevice& device, bool untilAKey) {
+    // Reading stops at `until` too, so that a flood of input cannot hold up a pause.
+    void takeArrivedInput(TerminalDevice& device, bool untilAKey, Instant until = kNoDeadline) {
         for (;;) {
             device.serviceSignals();
             ringDueBell();
-            if ((untilAKey && !events.empty()) || !readArrivedInput()) break;
+            if ((untilAKey && !events.empty()) || (until != kNoDeadline && Clock::now() >= until) ||
+                !readArrivedInput())
+                break;
             dropInputWhileHidden();
         }
         device.serviceSignals();
@@ -627,15 +780,24 @@ struct TerminalDevice::Impl {
     void setBracketedPaste(bool on) {
         if (on == pasteAccepted) return;
         pasteAccepted = on;
+        gBracketedPasteOn = on;
         sendControl(on ? kBracketedPasteOn : kBracketedPasteOff);
         if (on) return;
         inPaste = false;
         std::erase_if(events, [](const InputEvent& event) { return event.kind == InputKind::Text; });
     }
 
+    void setMouseReports(bool on) {
+        if (on == mouseReports) return;
+        mouseReports = on;
+        gMouseReportsOn = on;
+        sendControl(on ? kMouseReportsOn : kMouseReportsOff);
+    }
+
     void restoreTerminal() {
         if (!active) return;
         setBracketedPaste(false);
+        setMouseReports(false);
         active = false;
         curs_set(1);
         endwin();
@@ -644,7 +806,7 @@ struct TerminalDevice::Impl {
     }
 };
 
-std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
+std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error, bool mouse) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         error = "se necesita un terminal";
         return nullptr;
@@ -665,6 +827,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
         return nullptr;
     }
     set_term(impl->screen);
+    impl->wrapStopHandler();
     Impl::fitToWindow();
     impl->protectBlanks = terminalClearsWithBackground();
     impl->active = true;
@@ -681,6 +844,9 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
     curs_set(0);
     impl->setUpColours();
     Impl::defineAlternateKeys();
+    // Mouse reports are read here, not by the library, which would take them for its own.
+    keyok(KEY_MOUSE, FALSE);
+    if (mouse) impl->setMouseReports(true);
 
     std::unique_ptr<TerminalDevice> device(new TerminalDevice(std::move(impl)));
     static bool atexitRegistered = false;
@@ -756,10 +922,20 @@ void TerminalDevice::pauseUntil(Instant deadline) {
     if (!impl_->active) return;
     // Input is still read meanwhile, for Ctrl+C, Ctrl+Z and resizes; keys wait their turn.
     for (;;) {
-        impl_->takeArrivedInput(*this, false);
+        impl_->takeArrivedInput(*this, false, deadline);
         if (Clock::now() >= deadline) return;
         impl_->waitForEvent(deadline);
     }
+}
+
+void TerminalDevice::discardWaitingInput() {
+    if (!impl_->active) return;
+    // What the terminal has sent and nobody has read goes too, at once: however much was
+    // typed, the program goes on without reading through it.
+    impl_->takeArrivedInput(*this, false, Clock::now());  // a Ctrl+C or Ctrl+Z at the front still acts
+    impl_->events.clear();
+    impl_->pushedBack.clear();
+    flushinp();
 }
 
 void TerminalDevice::beep() {

@@ -13,11 +13,13 @@ namespace kova {
 class TerminalDevice : public Device {
 public:
     // Takes over the terminal; null (with `error` set) when there is no usable terminal.
-    static std::unique_ptr<TerminalDevice> open(std::string& error);
+    // With `mouse`, the terminal reports the mouse while the program runs (not while it is
+    // suspended), and clicks arrive as pointer events.
+    static std::unique_ptr<TerminalDevice> open(std::string& error, bool mouse = true);
     ~TerminalDevice() override;
 
-    // Gives the terminal back as it was (alternate screen left, cursor shown, flow control
-    // and bracketed paste off), dropping the bells still waiting. Called by the destructor
+    // Gives the terminal back as it was (alternate screen left, cursor shown, flow control,
+    // mouse reports and bracketed paste off), dropping the bells still waiting. Called by the destructor
     // and at exit too; safe to repeat.
     void close();
 
@@ -29,6 +31,7 @@ public:
     double clockSeconds() const override;
     void acceptPaste(bool accept) override;
     void discardTypedKeys() override;
+    void discardWaitingInput() override;
 
     struct Impl;
 

@@ -68,6 +68,12 @@ void drawReferencePatches(TextScreen& screen, const GameScreenLayout& layout) {
 
 }  // namespace
 
+BoardPlace boardPlaceAt(int row, int column) {
+    // Cell (r, c) spans rows boardTop + 3r .. + 2 and columns boardLeft + 6c .. + 5.
+    const auto floorDivide = [](int value, int by) { return value >= 0 ? value / by : -((-value + by - 1) / by); };
+    return {floorDivide(row - kGameScreen.boardTop, 3), floorDivide(column - kGameScreen.boardLeft, 6)};
+}
+
 void setUpGameScreen(TextScreen& screen) {
     screen.selectTextMode();
     screen.setWidth(80);
@@ -77,18 +83,20 @@ void setUpGameScreen(TextScreen& screen) {
     drawReferencePatches(screen, kGameScreen);
 }
 
-void drawBoard(TextScreen& screen, const Board& position, const Board& goal, int gameMode) {
+void drawBoard(TextScreen& screen, const Board& position, const Board& goal, Puzzle puzzle) {
     for (int col = 1; col <= 6; ++col)
-        for (int row = 3; row <= 4; ++row) drawCell(screen, position, goal, gameMode, row, col);
+        for (int row = 3; row <= 4; ++row) drawCell(screen, position, goal, puzzle, row, col);
     for (int row = 1; row <= 6; ++row)
-        for (int col = 3; col <= 4; ++col) drawCell(screen, position, goal, gameMode, row, col);
+        for (int col = 3; col <= 4; ++col) drawCell(screen, position, goal, puzzle, row, col);
 }
 
-void drawCell(TextScreen& screen, const Board& position, const Board& goal, int gameMode, int row, int col) {
+void drawBoard(TextScreen& screen, const Game& game) { drawBoard(screen, game.position(), game.goal(), game.puzzle()); }
+
+void drawCell(TextScreen& screen, const Board& position, const Board& goal, Puzzle puzzle, int row, int col) {
     const int value = position[row][col];
     const int labelColour = value == goal[row][col] ? 0 : 7;
     const PieceStyles& styles = kPieceStyles;
-    const bool grouped = gameMode == kModeColores;
+    const bool grouped = puzzle == Puzzle::ColourGroups;
     const int colour = grouped ? styles.groupColours[value] : styles.numberColours[value];
     const std::string_view label = grouped ? styles.groupLabels[value] : styles.numberLabels[value];
 

@@ -4,6 +4,7 @@
 
 #include "console/text_screen.h"
 #include "puzzle/board.h"
+#include "puzzle/game.h"
 
 namespace kova {
 
@@ -17,18 +18,28 @@ struct GameScreenLayout {
 };
 inline constexpr GameScreenLayout kGameScreen{};
 
+// The board cell (row, column, 1..6 on the board) that draws screen cell (row, column);
+// the same grid continues past the board, so places off it are outside 1..6.
+struct BoardPlace {
+    int row;
+    int col;
+};
+BoardPlace boardPlaceAt(int row, int column);
+
 // Starts a playing mode's screen: 80 columns cleared to blue, the cyan frame and the four
 // reference patches. The board itself is drawn once the game has its position.
 void setUpGameScreen(TextScreen& screen);
 
 // Draws every cell of both bands of `position`: the horizontal band column by column,
-// then the vertical band row by row (the centre block twice). `gameMode` chooses the
-// pieces' look: COLORES (2) the group tables, every other mode the number tables.
-void drawBoard(TextScreen& screen, const Board& position, const Board& goal, int gameMode);
+// then the vertical band row by row (the centre block twice). `puzzle` chooses the
+// pieces' look: colour groups the group tables, numbers the number tables.
+void drawBoard(TextScreen& screen, const Board& position, const Board& goal, Puzzle puzzle);
+// The same for the game's position, goal and puzzle.
+void drawBoard(TextScreen& screen, const Game& game);
 
 // Draws cell (row, col), 1..6 each and in a band: a light grey double-line box on the
 // cell's colour with its label, black when the cell holds its goal value, light grey
-// otherwise. The cell's value is within the table of the mode, as every layout keeps it.
-void drawCell(TextScreen& screen, const Board& position, const Board& goal, int gameMode, int row, int col);
+// otherwise. The cell's value is within the table of the puzzle, as every layout keeps it.
+void drawCell(TextScreen& screen, const Board& position, const Board& goal, Puzzle puzzle, int row, int col);
 
 }  // namespace kova

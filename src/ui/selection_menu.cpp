@@ -1,6 +1,7 @@
 #include "ui/selection_menu.h"
 
 #include "console/key_code.h"
+#include "console/pointer_clicks.h"
 #include "console/text.h"
 
 namespace kova {
@@ -26,6 +27,14 @@ struct Menu {
         screen.moveCursor(top + 2 + next, left + 1);
         screen.printLine(entries[next]);
         selected = next;
+    }
+
+    // The entry (1..n) whose row inside the box holds (row, column), or 0.
+    int entryAt(int row, int column) const {
+        const int entry = row - top - 2;
+        const int width = static_cast<int>(entries[0].size());
+        if (entry < 1 || entry >= static_cast<int>(entries.size())) return 0;
+        return column > left && column <= left + width ? entry : 0;
     }
 };
 
@@ -63,8 +72,18 @@ int runSelectionMenu(TextScreen& screen, const std::vector<std::string>& items, 
     const KeyCode enter = ordinaryKey(kCodeEnter);
     menu.highlight(1, 1);
 
+    ClickTracker clicks;
     for (;;) {
-        const KeyCode key = screen.waitForKey();
+        const InputEvent input = screen.waitForInput();
+        if (const auto click = clicks.take(input)) {
+            // A click on an entry chooses it, as Up or Down to it and Enter would.
+            const int entry = menu.entryAt(click->row, click->column);
+            if (entry == 0 || entry != menu.entryAt(click->pressRow, click->pressColumn)) continue;
+            menu.highlight(menu.selected, entry);
+            return entry;
+        }
+        if (input.kind != InputKind::Key) continue;
+        const KeyCode& key = input.key;
         if (key == up) {
             menu.highlight(menu.selected, menu.selected == 1 ? n : menu.selected - 1);
         } else if (key == down) {

@@ -9,7 +9,8 @@ namespace kova {
 
 // A boxed vertical list under a title, with a highlight that Up and Down move.
 // `items[0]` is the title, whose length sets the inner width; items 1..n are the entries.
-// Returns the chosen entry (1..n) on Enter, 0 on Esc; beeps at every other key.
+// Returns the chosen entry (1..n) on Enter, 0 on Esc; beeps at every other key. A left
+// click on an entry inside the box chooses it at once; other pointer input does nothing.
 // The box stays on screen and the colours are left at 1 on 7.
 int runSelectionMenu(TextScreen& screen, const std::vector<std::string>& items, int top, int left);
 

@@ -45,6 +45,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_paste() {
     return kova::connectedDevice->pasteText(kova::pasteBuffer) ? 1 : 0;
 }
 
+// The pointer on a PC cell: `action` 0 press, 1 drag, 2 release; `button` 0 left, 1 middle,
+// 2 right, another number any other.
+extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_pointer(int action, int row, int column, int button) {
+    if (!kova::connectedDevice) return 0;
+    return kova::connectedDevice->pointer(action, row, column, button) ? 1 : 0;
+}
+
 // The page script is the object Module.kovaPage (page/kova-page.js). Key presses go into
 // the program by a plain call of the exported function, never through ccall, which would
 // take the waiting program's Asyncify state for its own.
@@ -57,9 +64,12 @@ EM_JS(void, kova_web_connect, (char* keyBuffer, int keyBufferSize, char* pasteBu
         function (text) {
             stringToUTF8(text, pasteBuffer, pasteBufferSize);
             return Module._kova_web_paste() !== 0;
+        },
+        function (action, row, column, button) {
+            return Module._kova_web_pointer(action, row, column, button) !== 0;
         });
 });
-EM_JS(void, kova_web_disconnect, (), { Module.kovaPage.connect(null, null); });
+EM_JS(void, kova_web_disconnect, (), { Module.kovaPage.connect(null, null, null); });
 EM_JS(void, kova_web_present, (const std::uint16_t* cells, int width, int border, int dirtyRows), {
     Module.kovaPage.present(HEAPU16.subarray(cells >> 1, (cells >> 1) + 25 * 80), width, border, dirtyRows);
 });
@@ -169,6 +179,15 @@ bool BrowserDevice::pasteText(std::string_view text) {
     if (!pasteAccepted_) return false;
     std::string characters = textForPastedText(text);
     if (!characters.empty()) events_.push_back(textEvent(std::move(characters)));
+    return true;
+}
+
+bool BrowserDevice::pointer(int action, int row, int column, int button) {
+    if (action < 0 || action > 2 || row < 1 || row > kRows || column < 1 || column > kColumns) return false;
+    const PointerAction actions[] = {PointerAction::Press, PointerAction::Drag, PointerAction::Release};
+    const PointerButton buttons[] = {PointerButton::Left, PointerButton::Middle, PointerButton::Right};
+    const PointerButton pressed = button >= 0 && button <= 2 ? buttons[button] : PointerButton::Other;
+    events_.push_back(pointerEvent(actions[action], row, column, pressed));
     return true;
 }
 

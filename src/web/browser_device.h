@@ -44,6 +44,10 @@ public:
     // characters, only while a prompt accepts text; returns whether it was.
     bool pasteText(std::string_view text);
 
+    // The pointer on the page's canvas, already mapped to a PC cell (see kova_web_pointer);
+    // false for an action or a cell that is none.
+    bool pointer(int action, int row, int column, int button);
+
     // Tells the page that the program has ended with `status`: waiting beeps and input are
     // dropped and the page offers to start again.
     void programEnded(int status);

@@ -15,6 +15,7 @@ struct Case {
     bool showTitle;
     bool hints;
     std::string error;  // for UsageError
+    bool mouse = true;
 };
 
 TEST(CommandLine, ArgumentListsGiveTheirAction) {
@@ -25,6 +26,8 @@ TEST(CommandLine, ArgumentListsGiveTheirAction) {
         {{"--pistas"}, CommandAction::Run, true, true, ""},
         {{"--pistas", "--no-title", "--pistas"}, CommandAction::Run, false, true, ""},
         {{"--no-title", "--"}, CommandAction::Run, false, false, ""},
+        {{"--sin-raton"}, CommandAction::Run, true, false, "", false},
+        {{"--no-mouse", "--pistas"}, CommandAction::Run, true, true, "", false},
         {{"--help"}, CommandAction::ShowHelp, true, false, ""},
         {{"-h"}, CommandAction::ShowHelp, true, false, ""},
         {{"--version"}, CommandAction::ShowVersion, true, false, ""},
@@ -53,6 +56,7 @@ TEST(CommandLine, ArgumentListsGiveTheirAction) {
         if (c.action == CommandAction::Run) {
             EXPECT_EQ(result.options.showTitle, c.showTitle);
             EXPECT_EQ(result.options.hints, c.hints);
+            EXPECT_EQ(result.options.mouse, c.mouse);
         }
     }
 }
@@ -61,7 +65,7 @@ TEST(CommandLine, TextsNameVersionOptionsAndTheHelpHint) {
     EXPECT_TRUE(std::regex_match(versionText(), std::regex("kova [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << versionText();
 
     const std::string usage = usageText();
-    for (const char* word : {"--no-title", "--sin-titulo", "--pistas", "--help", "--version", "kova.txt", "NUMEROS",
+    for (const char* word : {"--no-title", "--sin-titulo", "--pistas", "--sin-raton", "--no-mouse", "--help", "--version", "kova.txt", "NUMEROS",
                              "COLORES", "ESTUDIO", "AYUDA", "Esc"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     // Every line fits an 80-column terminal (counting characters, not UTF-8 bytes).

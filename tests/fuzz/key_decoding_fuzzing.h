@@ -51,6 +51,11 @@ inline std::u32string charactersOf(std::string_view bytes) {
 // is read afresh), or some other key taking between one and all of them. "" when it is so.
 inline std::string checkDecision(const EscapeDecoding& decoding, std::u32string_view chars) {
     if (!isWellFormedKey(decoding.key)) return "a bad key after an Esc: " + describe(chars);
+    if (decoding.isMouseReport) {
+        if (decoding.length == 0 || decoding.key != unknownKey()) return "a mouse report gives a key: " + describe(chars);
+        if (decoding.mouse && (decoding.mouse->x < 1 || decoding.mouse->y < 1))
+            return "a mouse report off the terminal: " + describe(chars);
+    }
     if (decoding.length > chars.size()) return "more characters taken than came: " + describe(chars);
     if (decoding.length == 0) {
         if (!isLoneEsc(decoding.key)) return "a key that takes nothing but is not Esc: " + describe(chars);
@@ -80,7 +85,8 @@ inline std::string checkEscapeFrom(std::u32string_view chars, std::size_t& used)
         // Once complete, what came after cannot change the key: decoding the whole rest of
         // the input in one go gives the same.
         const EscapeDecoding whole = decodeEscape(chars.substr(0, std::min(chars.size(), taken + 8)), true);
-        if (!whole.complete || whole.length != decoded.length || whole.key != decoded.key)
+        if (!whole.complete || whole.length != decoded.length || whole.key != decoded.key ||
+            whole.isMouseReport != decoded.isMouseReport || whole.mouse.has_value() != decoded.mouse.has_value())
             return "more input changes a complete sequence: " + describe(sofar);
         used = decoded.length;
         return {};

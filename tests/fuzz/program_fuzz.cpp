@@ -1,7 +1,7 @@
 // libFuzzer target: the whole program on the test device under the key stream that the
 // input's bytes make (configure with -DKOVA_FUZZ=ON, clang++). The first byte chooses how
 // to leave the menu at the end (bit 0: FIN) and whether the first game is dealt solved
-// (bit 1); the rest are keys (fuzzing::keysFromBytes). Runs in a scratch directory.
+// (bit 1); the rest are keys and pointer events (fuzzing::inputFromBytes). Runs in a scratch directory.
 #include <unistd.h>
 
 #include <cstdint>
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++data;
         --size;
     }
-    run.keys = fuzzing::keysFromBytes(data, size);
+    run.input = fuzzing::inputFromBytes(data, size);
     const std::string broken = fuzzing::runProgram(run);
     if (!broken.empty()) {
         std::fprintf(stderr, "program: %s\n", broken.c_str());

@@ -47,36 +47,36 @@ ProgramRun runOfSeed(unsigned seed) {
     switch (seed % 5) {
         case 0:
             run.randoms = randomNumbers(random, 2000);
-            run.keys = fuzzing::randomKeys(random, 400);
+            run.input = fuzzing::randomInput(random, 400);
             break;
         case 1:
             run.randoms = fuzzing::easyDeal();
-            run.keys = choose(1 + static_cast<int>(seed / 5) % 2);  // NUMEROS or COLORES
-            for (const KeyCode& key : fuzzing::randomKeys(random, 300)) run.keys.push_back(key);
+            fuzzing::addKeys(run, choose(1 + static_cast<int>(seed / 5) % 2));  // NUMEROS or COLORES
+            for (const InputEvent& input : fuzzing::randomInput(random, 300)) run.input.push_back(input);
             break;
         case 2: {
             run.randoms = randomNumbers(random, 2000);
-            run.keys = choose(1 + static_cast<int>(seed / 5) % 3);  // NUMEROS, COLORES or ESTUDIO
+            fuzzing::addKeys(run, choose(1 + static_cast<int>(seed / 5) % 3));  // NUMEROS, COLORES or ESTUDIO
             const std::vector<KeyCode> moves = {extendedKey(kScanLeft), extendedKey(kScanRight), extendedKey(kScanUp),
                                                 kDown, "a", "s"};
             std::discrete_distribution<std::size_t> pick({10, 10, 10, 10, 1, 1});
-            for (int i = 0; i < 1400; ++i) run.keys.push_back(moves[pick(random)]);
+            for (int i = 0; i < 1400; ++i) run.input.push_back(keyEvent(moves[pick(random)]));
             break;
         }
         case 3: {
             run.randoms = randomNumbers(random, 2000);
-            run.keys = choose(3);
+            fuzzing::addKeys(run, choose(3));
             std::uniform_int_distribution<int> percent(0, 99);
-            for (const KeyCode& key : fuzzing::randomKeys(random, 400)) {
-                run.keys.push_back(key);
-                if (percent(random) < 5) run.keys.push_back("g");  // more prompts than by chance
+            for (const InputEvent& input : fuzzing::randomInput(random, 400)) {
+                run.input.push_back(input);
+                if (percent(random) < 5) run.input.push_back(keyEvent("g"));  // more prompts than by chance
             }
             break;
         }
         default:
             run.randoms = randomNumbers(random, 2000);
-            run.keys = choose(4);
-            for (const KeyCode& key : fuzzing::randomKeys(random, 300)) run.keys.push_back(key);
+            fuzzing::addKeys(run, choose(4));
+            for (const InputEvent& input : fuzzing::randomInput(random, 300)) run.input.push_back(input);
             break;
     }
     return run;

@@ -37,7 +37,7 @@ namespace kova {
 namespace fuzzing {
 
 struct ProgramRun {
-    std::vector<KeyCode> keys;    // typed one at a time once the title is over
+    std::vector<InputEvent> input;  // given one at a time once the title is over: keys, the pointer
     std::vector<double> randoms;  // the random source's first numbers (the shuffles draw them)
     bool leaveByFin = false;      // at the end, leave the menu by FIN instead of Esc
 };
@@ -46,6 +46,10 @@ struct ProgramRun {
 struct Broken : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+inline void addKeys(ProgramRun& run, const std::vector<KeyCode>& keys) {
+    for (const KeyCode& key : keys) run.input.push_back(keyEvent(key));
+}
 
 // --- keys ----------------------------------------------------------------------------
 
@@ -60,11 +64,26 @@ inline const std::vector<KeyCode>& typicalKeys() {
     return keys;
 }
 
-// Keys from fuzzer bytes: most bytes pick a typical key; E0h-EFh make the next byte an
-// ordinary key, F0h-FEh an extended key with the next byte as scan code, and FFh a text
-// of 1 to 4 bytes that no device sends.
-inline std::vector<KeyCode> keysFromBytes(const std::uint8_t* data, std::size_t size) {
+// The pointer on a cell: `kind` picks the action and button (a left press, drag or
+// release, or a right press), the row and column bytes the cell.
+inline InputEvent pointerFrom(std::uint8_t kind, std::uint8_t row, std::uint8_t column) {
+    const PointerAction actions[] = {PointerAction::Press, PointerAction::Drag, PointerAction::Release,
+                                     PointerAction::Press};
+    return pointerEvent(actions[kind & 3], 1 + row % kScreenRows, 1 + column % kMaxColumns,
+                        (kind & 3) == 3 ? PointerButton::Right : PointerButton::Left);
+}
+
+// Input from fuzzer bytes: most bytes pick a typical key; E0h-EFh make the next byte an
+// ordinary key, F0h-F7h and FCh-FEh an extended key with the next byte as scan code,
+// F8h-FBh the pointer on the cell of the next two bytes, and FFh a key text of 1 to 4
+// bytes that no device sends.
+inline std::vector<InputEvent> inputFromBytes(const std::uint8_t* data, std::size_t size) {
+    std::vector<InputEvent> input;
     std::vector<KeyCode> keys;
+    const auto flushKeys = [&] {
+        for (KeyCode& key : keys) input.push_back(keyEvent(std::move(key)));
+        keys.clear();
+    };
     const auto& typical = typicalKeys();
     for (std::size_t i = 0; i < size; ++i) {
         const std::uint8_t b = data[i];
@@ -73,6 +92,10 @@ inline std::vector<KeyCode> keysFromBytes(const std::uint8_t* data, std::size_t 
             keys.push_back(typical[b % typical.size()]);
         } else if (b < 0xF0) {
             keys.push_back(ordinaryKey(data[++i]));
+        } else if (b >= 0xF8 && b <= 0xFB && i + 2 < size) {
+            flushKeys();
+            input.push_back(pointerFrom(b, data[i + 1], data[i + 2]));
+            i += 2;
         } else if (b < 0xFF) {
             keys.push_back(extendedKey(data[++i]));
         } else {
@@ -82,8 +105,10 @@ inline std::vector<KeyCode> keysFromBytes(const std::uint8_t* data, std::size_t 
             keys.push_back(odd.empty() ? KeyCode("\x01\x02\x03") : odd);
         }
     }
-    return keys;
+    flushKeys();
+    return input;
 }
+
 
 // Random keys: mostly the typical ones, arrows the most, some of anything.
 inline std::vector<KeyCode> randomKeys(std::mt19937& random, int count) {
@@ -110,6 +135,28 @@ inline std::vector<KeyCode> randomKeys(std::mt19937& random, int count) {
         }
     }
     return keys;
+}
+
+// Random input: random keys, and now and then a click or a drag on a random cell, or a
+// stray pointer event.
+inline std::vector<InputEvent> randomInput(std::mt19937& random, int count) {
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<InputEvent> input;
+    for (const KeyCode& key : randomKeys(random, count)) {
+        const int k = percent(random);
+        if (k < 8) {
+            const auto row = static_cast<std::uint8_t>(byte(random)), column = static_cast<std::uint8_t>(byte(random));
+            input.push_back(pointerFrom(0, row, column));
+            if (k < 3) input.push_back(pointerFrom(1, static_cast<std::uint8_t>(byte(random)), column));
+            input.push_back(pointerFrom(2, k < 5 ? row : static_cast<std::uint8_t>(byte(random)), column));
+        } else if (k < 10) {
+            input.push_back(pointerFrom(static_cast<std::uint8_t>(byte(random)), static_cast<std::uint8_t>(byte(random)),
+                                        static_cast<std::uint8_t>(byte(random))));
+        }
+        input.push_back(keyEvent(key));
+    }
+    return input;
 }
 
 // A random source under which the first shuffle changes nothing: every swap exchanges
@@ -288,11 +335,11 @@ public:
         setRandomSequence(run.randoms);
         stopWhenKeysRunOut(0);
         double time = kKeysFrom;
-        for (const KeyCode& key : run.keys) {
-            pushKeyAt(time, key);
+        for (const InputEvent& input : run.input) {
+            pushInputAt(time, input);
             time += kKeyGap;
         }
-        mostPolls_ = 100000 + static_cast<long>(run.keys.size()) * 100;
+        mostPolls_ = 100000 + static_cast<long>(run.input.size()) * 100;
     }
 
     void watch(const ProgramState& program) { program_ = &program; }
@@ -301,7 +348,7 @@ public:
         require(++polls_ <= mostPolls_, "the program polls on without taking the keys");
         if (keysWaiting() > 0) {
             InputEvent input = TestDevice::waitForInput(deadline);
-            if (!input.empty()) taken(input.key);
+            if (!input.empty()) taken(input);
             return input;
         }
         // The stream has run out: a poll finds nothing, and each wait for a key gets the
@@ -312,9 +359,9 @@ public:
         }
         require(++leavingKeys_ <= kMostLeavingKeys, "Esc does not lead back to the menu and out");
         advanceTo(instant() + std::chrono::milliseconds(20));
-        KeyCode key = leavingKey();
+        InputEvent key = keyEvent(leavingKey());
         taken(key);
-        return keyEvent(key);
+        return key;
     }
 
     // Whether the last key was one that ends the program at the menu: Esc, or Enter on FIN.
@@ -330,11 +377,15 @@ private:
         return bannerShown(screen) ? ordinaryKey(kCodeEnter) : ordinaryKey(kCodeEsc);
     }
 
-    void taken(const KeyCode& key) {
+    void taken(const InputEvent& input) {
         checkScreen(program_->screen);
         checkGame(*program_);
         const bool atMenu = menuShown(program_->screen);
-        lastKeyEnds_ = atMenu && (key == ordinaryKey(kCodeEsc) ||
+        const KeyCode& key = input.key;
+        // A release on FIN may end a click on it.
+        const bool onFin = input.kind == InputKind::Pointer && input.action == PointerAction::Release &&
+                           input.row == 14 && input.column >= 12 && input.column <= 28;
+        lastKeyEnds_ = atMenu && (key == ordinaryKey(kCodeEsc) || onFin ||
                                   (key == ordinaryKey(kCodeEnter) && menuHighlight(program_->screen) == 5));
     }
 

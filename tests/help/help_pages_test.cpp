@@ -221,6 +221,32 @@ TEST(HelpPages, TypedAheadKeysTurnOnePageAtMost) {
     }
 }
 
+// The footer's texts "Pulsa RETURN para Continuar" (row 22) and "Pulsa ESC    para Cancelar"
+// (row 23), both from column 5, act as Enter and Esc when clicked; nothing else does.
+TEST(HelpPages, AClickOnTheFooterTextsActsAsEnterOrEsc) {
+    struct Case {
+        PointerClick click;
+        KeyCode key;
+    };
+    const Case cases[] = {
+        {{22, 5, 22, 5}, kKeys.KEY_ENTER},   {{22, 31, 22, 20}, kKeys.KEY_ENTER}, {{23, 5, 23, 30}, kKeys.KEY_ESC},
+        {{22, 4, 22, 4}, ""},                {{22, 32, 22, 32}, ""},              {{23, 31, 23, 31}, ""},
+        {{22, 10, 23, 10}, ""},              {{23, 60, 23, 60}, ""},              {{12, 10, 12, 10}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(footerClickKey(kKeys, c.click), c.key) << c.click.pressRow << "," << c.click.pressColumn;
+
+    HelpRun help;
+    double at = help.device.now();
+    for (int row : {22, 22, 12, 23}) {
+        help.device.pushInputAt(at += 0.05, pointerEvent(PointerAction::Press, row, 10));
+        help.device.pushInputAt(at += 0.05, pointerEvent(PointerAction::Release, row, 10));
+    }
+    EXPECT_TRUE(help.run());
+    help.expectPageShown(3);
+    EXPECT_EQ(help.device.keysWaiting(), 0u);
+}
+
 }  // namespace
 
 }  // namespace kova

@@ -62,7 +62,7 @@ const Action kMoves[] = {Action::MoveLeft, Action::MoveRight, Action::MoveUp, Ac
 std::map<std::pair<Board, int>, int> distancesNearGoal(int mode, int depth) {
     std::map<std::pair<Board, int>, int> distances;
     Game start;
-    start.start(mode, FullHistoryRule::KeepMove);
+    start.start(mode);
     std::vector<Game> level = {start};
     distances[{start.position(), 4}] = 0;
     for (int d = 1; d <= depth; ++d) {
@@ -181,7 +181,7 @@ TEST_F(HintedGameTest, FollowingTheHintsReachesTheGoalInThePromisedMovesAndTheBa
     Game twin;
     TestDevice twinRandom;
     twinRandom.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
-    twin.start(kModeNumeros, FullHistoryRule::KeepMove, &twinRandom);
+    twin.start(kModeNumeros, &twinRandom);
     double at = device.now();
     int promised = -1;
     for (;;) {
@@ -246,7 +246,7 @@ TEST_F(HintedGameTest, PAtTheGoalSaysNoMovesAreLeft) {
     const auto hints = smallHints();
     hints->waitUntilSettled(kModeColores);
     Game game;
-    game.start(kModeColores, FullHistoryRule::KeepMove);
+    game.start(kModeColores);
     game.setHintSource(hints.get());
     const ActionResult result = game.apply(Action::Hint);
     EXPECT_EQ(result.outcome, Outcome::Hinted);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace kova {
@@ -194,6 +195,64 @@ TEST(DecodeEscape, PasteMarksAreNoKeys) {
             EXPECT_EQ(show(decoded.key), show(ext(kScanUnknown))) << label;
         }
     }
+}
+
+// Mouse reports in the SGR and the legacy encoding give what the pointer did, and are no
+// keys; the wheel, motion without a button and malformed reports are inert.
+TEST(DecodeEscape, MouseReportsAreNoKeys) {
+    using A = PointerAction;
+    using B = PointerButton;
+    const std::optional<MouseReport> none;
+    const auto report = [](A action, B button, int x, int y) { return std::optional<MouseReport>({action, button, x, y}); };
+    const struct {
+        std::u32string chars;
+        std::optional<MouseReport> mouse;
+    } cases[] = {
+        {U"[<0;10;5M", report(A::Press, B::Left, 10, 5)},
+        {U"[<0;10;5m", report(A::Release, B::Left, 10, 5)},
+        {U"[<2;1;1M", report(A::Press, B::Right, 1, 1)},
+        {U"[<1;300;120M", report(A::Press, B::Middle, 300, 120)},
+        {U"[<32;11;5M", report(A::Drag, B::Left, 11, 5)},
+        {U"[<16;3;4M", report(A::Press, B::Left, 3, 4)},  // Ctrl+click
+        {U"[<35;11;5M", none},                             // motion without a button
+        {U"[<64;10;5M", none},                             // the wheel
+        {U"[<65;10;5M", none},
+        {U"[<0;0;5M", none},
+        {U"[<0;10M", none},
+        {U"[<0;10;5;1M", none},
+        {U"[<0;10;5~", none},
+        {U"[<0;99999999999;5M", none},
+        {U"[M !&", report(A::Press, B::Left, 1, 6)},        // 32 + 0, 32 + 1, 32 + 6
+        {U"[M#5%", report(A::Release, B::Other, 21, 5)},   // the legacy release names no button
+        {U"[M@!!", report(A::Drag, B::Left, 1, 1)},
+        {U"[M`!!", none},                                   // the wheel
+        {U"[M \u0170!", report(A::Press, B::Left, 336, 1)}, // the UTF-8 form of a far column
+        {U"[M  !", none},                                   // column 0
+    };
+    for (const auto& c : cases) {
+        const std::string label(c.chars.begin(), c.chars.end());
+        SCOPED_TRACE(label);
+        const EscapeDecoding decoded = decodeEscape(c.chars + U"x", true);
+        EXPECT_TRUE(decoded.complete);
+        EXPECT_TRUE(decoded.isMouseReport);
+        EXPECT_EQ(decoded.length, c.chars.size());
+        EXPECT_EQ(decoded.key, unknownKey());
+        ASSERT_EQ(decoded.mouse.has_value(), c.mouse.has_value());
+        if (c.mouse) {
+            EXPECT_EQ(decoded.mouse->action, c.mouse->action);
+            EXPECT_EQ(decoded.mouse->button, c.mouse->button);
+            EXPECT_EQ(decoded.mouse->x, c.mouse->x);
+            EXPECT_EQ(decoded.mouse->y, c.mouse->y);
+        }
+    }
+    // A report cut short waits for the rest, and is inert when nothing more comes.
+    for (const std::u32string cut : {U"[<0;10", U"[M", U"[M !"}) {
+        EXPECT_FALSE(decodeEscape(cut, true).complete);
+        const EscapeDecoding decided = decodeEscape(cut, false);
+        EXPECT_TRUE(decided.complete && decided.isMouseReport && !decided.mouse.has_value());
+    }
+    // CSI M with parameters is no mouse report.
+    EXPECT_FALSE(decodeEscape(U"[2M", true).isMouseReport);
 }
 
 TEST(DecodeEscape, NoArrowCodeForUnknownKeys) {

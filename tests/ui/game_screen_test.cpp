@@ -49,12 +49,12 @@ struct GameScreenTest : ::testing::Test {
         setUpGameScreen(screen);
         loadLayouts(mode, position, goal);
         offsets = {1, 1};
-        drawBoard(screen, position, goal, mode);
+        drawBoard(screen, position, goal, mode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers);
     }
 
     void moveAndDraw(std::string_view op) {
         applyMove(position, offsets, op);
-        drawBoard(screen, position, goal, mode);
+        drawBoard(screen, position, goal, mode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers);
     }
 
     // Cell (row, col) of the board shows a light grey box on `colour` with `label` in

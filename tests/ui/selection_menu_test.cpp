@@ -127,6 +127,49 @@ TEST_F(MenuTest, SingleEntryStaysHighlighted) {
     EXPECT_EQ(device.beeps(), 0);
 }
 
+// A left click on an entry inside the box chooses it at once, highlighted as the keys
+// would leave it; clicks elsewhere, pressed and released apart, or with another button do
+// nothing and do not beep.
+TEST_F(MenuTest, AClickOnAnEntryChoosesItAndNothingElseActs) {
+    struct Case {
+        const char* what;
+        std::vector<InputEvent> before;  // ignored input ahead of the click
+        int row;
+        int column;
+        int chosen;
+    };
+    const auto press = [](int row, int column, PointerButton button = PointerButton::Left) {
+        return pointerEvent(PointerAction::Press, row, column, button);
+    };
+    const auto release = [](int row, int column) { return pointerEvent(PointerAction::Release, row, column); };
+    const Case cases[] = {
+        {"NUMEROS, at its left edge", {}, 10, 12, 1},
+        {"COLORES, in its blanks", {}, 11, 25, 2},
+        {"FIN, at its right edge", {}, 14, 28, 5},
+        {"ESTUDIO after clicks on the frame, the title, outside", {press(10, 11), release(10, 11), press(8, 15),
+                                                                   release(8, 15), press(3, 3), release(3, 3),
+                                                                   press(15, 20), release(15, 20)}, 12, 20, 3},
+        {"AYUDA after a press released on another entry", {press(10, 15), release(11, 15)}, 13, 15, 4},
+        {"AYUDA after a right click on FIN", {press(14, 15, PointerButton::Right), release(14, 15)}, 13, 15, 4},
+        {"COLORES after a drag that comes back", {press(11, 15), pointerEvent(PointerAction::Drag, 12, 15)}, 11, 16, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDevice d;
+        TextScreen s{d};
+        s.selectTextMode();
+        s.setWidth(40);
+        for (const InputEvent& input : c.before) d.pushInput(input);
+        d.pushClick(c.row, c.column);
+        EXPECT_EQ(runSelectionMenu(s, kMainMenu, 7, 11), c.chosen);
+        EXPECT_EQ(d.beeps(), 0);
+        EXPECT_EQ(d.keysWaiting(), 0u);
+        const Cell& highlighted = s.cell(9 + c.chosen, 12);
+        EXPECT_EQ(highlighted.foreground, 1);
+        EXPECT_EQ(highlighted.background, 7);
+    }
+}
+
 }  // namespace
 
 }  // namespace kova

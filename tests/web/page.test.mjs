@@ -1,6 +1,6 @@
 // Kova's page in headless Chromium, played through its keyboard and read back from its
 // canvas pixels: the title and the menu, NUMEROS and its beeps, ESTUDIO's kova.txt, the help,
-// the end of the program, and the same by touch.
+// the end of the program, the same by touch, and clicks and taps on the screen.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -379,5 +379,87 @@ test('by touch: the keys under the screen play, G opens the on-screen keyboard f
   assert.notEqual(await page.evaluate(() => document.activeElement.id), 'text-input', 'the keyboard closed');
   const stored = await page.evaluate(() => localStorage.getItem('kova.txt'));
   assert.match(stored, /Operador:hola palabra\u00ads\u00a1!\r\n/);
+  assert.deepEqual(errors, []);
+});
+
+// The middle of PC cell (row, column) on the canvas as shown, in page pixels.
+async function cellPoint(page, columns, row, column) {
+  const box = await page.locator('#screen').boundingBox();
+  return { x: box.x + (column - 0.5) * box.width / columns, y: box.y + (row - 0.5) * box.height / 25 };
+}
+
+// Waits until the canvas shows the fingerprint `hash` again.
+async function waitForCanvas(page, hash, what) {
+  const deadline = Date.now() + 10000;
+  while ((await canvasHash(page)) !== hash) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+async function clickCell(page, columns, row, column) {
+  const { x, y } = await cellPoint(page, columns, row, column);
+  await page.mouse.click(x, y);
+}
+
+test('the mouse: a click on a menu entry chooses it; clicks beside the arms and on hot keys act as their keys', async () => {
+  const { page, beeps, errors } = await openAtMenu();
+  await clickCell(page, 40, 11, 20);  // COLORES
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'COLORES') && hasText(screen, 'Siguiente'), 'COLORES');
+  await settle(page);
+  const dealt = await canvasHash(page);
+  // A click beside each arm moves it; the arrow the other way brings the deal back.
+  for (const [row, column, undo] of [[11, 10, 'ArrowRight'], [11, 40, 'ArrowLeft'], [5, 22, 'ArrowDown'], [20, 22, 'ArrowUp']]) {
+    await clickCell(page, 80, row, column);
+    await waitForCanvasChange(page, dealt, `the click at ${row},${column}`);
+    await page.keyboard.press(undo);
+    await waitForCanvas(page, dealt, `${undo} to undo the click at ${row},${column}`);
+  }
+  // A drag up the vertical band by one cell moves its arm up one step.
+  const { x, y } = await cellPoint(page, 80, 20, 22);
+  const to = await cellPoint(page, 80, 17, 22);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(to.x, to.y, { steps: 5 });
+  await page.mouse.up();
+  await waitForCanvasChange(page, dealt, 'the drag');
+  const dragged = await canvasHash(page);
+  // Anterior and Siguiente on the panel act as A and S; the centre block does nothing.
+  await clickCell(page, 80, 13, 62);
+  await waitForCanvas(page, dealt, 'Anterior to step back before the drag');
+  await clickCell(page, 80, 14, 62);
+  await waitForCanvas(page, dragged, 'Siguiente to step forward again');
+  await clickCell(page, 80, 11, 24);
+  await settle(page);
+  const keyed = await canvasHash(page);
+  await page.keyboard.press('a');
+  await page.keyboard.press('s');
+  await settle(page);
+  assert.equal(await canvasHash(page), keyed, 'A and S by key give the same screen');
+  assert.equal(await beeps(), 0, 'no click beeped');
+  await clickCell(page, 80, 15, 61);  // ESC
+  await waitForScreen(page, 40, menuShown, 'the menu after a click on ESC');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('by touch: a tap on a menu entry chooses it, a tap beside an arm moves it', async (t) => {
+  const phone = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 412, height: 860 } });
+  t.after(() => phone.close());
+  const { page, errors } = await openAtMenu(phone);
+  const tapCell = async (columns, row, column) => {
+    const { x, y } = await cellPoint(page, columns, row, column);
+    await page.touchscreen.tap(x, y);
+  };
+  await tapCell(40, 13, 20);  // AYUDA
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Pulsa RETURN para Continuar'), 'the help');
+  await tapCell(80, 23, 10);  // its cancel text
+  await waitForScreen(page, 40, menuShown, 'the menu');
+  await tapCell(40, 10, 20);  // NUMEROS
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Siguiente'), 'NUMEROS');
+  await settle(page);
+  const dealt = await canvasHash(page);
+  await tapCell(80, 11, 10);
+  await waitForCanvasChange(page, dealt, 'the tap beside the arm');
   assert.deepEqual(errors, []);
 });

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     int longest = 0;
     for (int i = 0; i < positions; ++i) {
         Game game;
-        game.start(kModeNumeros, FullHistoryRule::KeepMove, &random);
+        game.start(kModeNumeros, &random);
         game.setHintSource(&hints);
         const auto began = std::chrono::steady_clock::now();
         const ActionResult result = game.apply(Action::Hint);

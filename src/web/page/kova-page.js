@@ -389,6 +389,7 @@
   const speaker = new Speaker();
   let pressKey = null;  // set while the program runs
   let pasteText = null;
+  let pointAt = null;
   let wakeWaiter = null;
   let waitTimer = null;
   let restartWaiter = null;
@@ -449,9 +450,10 @@
   }
 
   const page = {
-    connect(press, paste) {
+    connect(press, paste, point) {
       pressKey = press;
       pasteText = paste;
+      pointAt = point;
     },
     present(cells, width, border, dirtyRows) {
       if (dirtyRows < 0) document.body.style.setProperty('--border', cssColours[border]);
@@ -617,6 +619,51 @@
     });
   }
 
+  // --- the pointer on the screen ------------------------------------------------------
+  // Clicks, drags and taps go to the program as the PC cell under them, by the canvas's
+  // size as shown (it is scaled to the window); the program decides what they do.
+
+  const POINTER_PRESS = 0, POINTER_DRAG = 1, POINTER_RELEASE = 2;
+
+  // The PC cell under a point of the page; with `nearest`, the nearest one for a point
+  // off the canvas (a drag released past its edge), else null.
+  function cellAt(clientX, clientY, nearest) {
+    const box = canvas.getBoundingClientRect();
+    const x = (clientX - box.left) / box.width, y = (clientY - box.top) / box.height;
+    if (!nearest && (x < 0 || x >= 1 || y < 0 || y >= 1)) return null;
+    const clamp = (value, count) => Math.min(count - 1, Math.max(0, Math.floor(value * count))) + 1;
+    return { row: clamp(y, ROWS), column: clamp(x, screen.width) };
+  }
+
+  function point(action, cell, button) {
+    if (cell && !ended && pointAt && pointAt(action, cell.row, cell.column, button)) wake();
+  }
+
+  // The mouse and the pen as they go; touches below, where a tap is a click and a swipe
+  // an arrow key.
+  let pointerCell = null;
+  canvas.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch' || ended) return;
+    pointerCell = cellAt(event.clientX, event.clientY, false);
+    if (!pointerCell) return;
+    canvas.setPointerCapture(event.pointerId);
+    point(POINTER_PRESS, pointerCell, event.button);
+  });
+  canvas.addEventListener('pointermove', (event) => {
+    if (event.pointerType === 'touch' || !pointerCell) return;
+    const cell = cellAt(event.clientX, event.clientY, true);
+    if (cell.row === pointerCell.row && cell.column === pointerCell.column) return;
+    pointerCell = cell;
+    point(POINTER_DRAG, cell, 0);
+  });
+  canvas.addEventListener('pointerup', (event) => {
+    if (event.pointerType === 'touch' || !pointerCell) return;
+    pointerCell = null;
+    point(POINTER_RELEASE, cellAt(event.clientX, event.clientY, true), event.button);
+  });
+  canvas.addEventListener('pointercancel', () => { pointerCell = null; });
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
   let swipeStart = null;
   canvas.addEventListener('touchstart', (event) => {
     useTouch();
@@ -630,8 +677,15 @@
     const touch = event.changedTouches[0];
     const dx = touch.clientX - swipeStart.x;
     const dy = touch.clientY - swipeStart.y;
+    const start = swipeStart;
     swipeStart = null;
-    if (Math.max(Math.abs(dx), Math.abs(dy)) < SWIPE_PIXELS) return;
+    if (Math.max(Math.abs(dx), Math.abs(dy)) < SWIPE_PIXELS) {
+      // A tap: a click where the finger came down.
+      const cell = cellAt(start.x, start.y, false);
+      point(POINTER_PRESS, cell, 0);
+      point(POINTER_RELEASE, cell, 0);
+      return;
+    }
     if (Math.abs(dx) > Math.abs(dy)) deliver(dx > 0 ? 'ArrowRight' : 'ArrowLeft', 0);
     else deliver(dy > 0 ? 'ArrowDown' : 'ArrowUp', 0);
   });

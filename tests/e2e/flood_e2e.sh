@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Floods of input: a paste of 4 MB into the comment prompt is cut to what the prompt takes
+# and the next key is answered within a second or so; 1.4 MB typed during the title
+# neither holds up the menu nor grows the program.
+# Usage: flood_e2e.sh PATH-TO-KOVA
+set -u
+KOVA=$(realpath "${1:?usage: flood_e2e.sh PATH-TO-KOVA}")
+source "$(dirname "$0")/lib.sh"
+e2e_setup flood
+work="$E2E_DIR/work"
+mkdir "$work" && cd "$work" || e2e_fail "no working directory"
+
+# The pane gets BYTES of x from a tmux buffer, bracketed as a paste or not.
+flood() {
+    head -c "$1" /dev/zero | tr '\0' x >"$E2E_DIR/flood"
+    e2e_tmux load-buffer -b flood "$E2E_DIR/flood"
+    e2e_tmux paste-buffer ${2:+-p} -d -b flood -t main
+}
+peak_kib() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
+
+# --- 4 MB pasted into the comment prompt ---------------------------------------------------
+e2e_start_program 80 25 "$KOVA"
+e2e_wait_match 'E ?S ?T ?U ?D ?I ?O'
+e2e_keys Down Down Enter
+e2e_wait_for 'MOV EJE'
+e2e_keys g
+e2e_wait_for 'Operador: _'
+pasted=$EPOCHREALTIME
+flood 4000000 bracketed
+# Enter, again and again, until the prompt takes it: keys typed while the paste is still
+# being read are dropped by the prompt's flush, as any typed ahead.
+for _ in $(seq 200); do
+    e2e_screen_has 'Operador:' || break
+    e2e_keys Enter
+    sleep 0.05
+done
+answered_ms=$(e2e_ms_between "$pasted" "$EPOCHREALTIME")
+e2e_screen_has 'Operador:' && e2e_fail "the prompt did not take Enter within 10 s of a 4 MB paste"
+[ "$answered_ms" -lt 3000 ] || e2e_fail "Enter was answered $answered_ms ms after a 4 MB paste"
+grep -aq "^Operador:$(printf 'x%.0s' $(seq 25))"$'\r$' kova.txt || e2e_fail "the comment is not the paste's first 25 characters"
+e2e_keys Escape
+e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
+e2e_keys Escape
+e2e_expect_exit 0 "Esc after the 4 MB paste"
+e2e_pass "4 MB pasted into the prompt: Enter answered $answered_ms ms after the paste began"
+
+# --- 1.4 MB typed during the title ---------------------------------------------------------
+title_run() {
+    e2e_start_program 80 25 "$KOVA"
+    local started=$EPOCHREALTIME
+    sleep 1
+    [ "$1" -gt 0 ] && flood "$1"
+    e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
+    menu_ms=$(e2e_ms_between "$started" "$EPOCHREALTIME")
+    peak=$(peak_kib "$(e2e_program_pid)")
+    e2e_keys Escape
+    e2e_expect_exit 0 "Esc at the menu"
+}
+title_run 0
+quiet_ms=$menu_ms quiet_peak=$peak
+title_run 1400000
+[ "$menu_ms" -lt $((quiet_ms + 1500)) ] ||
+    e2e_fail "the menu came $menu_ms ms after the start under 1.4 MB of keys, $quiet_ms ms without"
+[ "$peak" -lt $((quiet_peak + 8192)) ] ||
+    e2e_fail "1.4 MB of keys during the title took the program from $quiet_peak KiB to $peak KiB"
+e2e_pass "1.4 MB typed during the title: menu after $menu_ms ms ($quiet_ms ms without), peak $peak KiB ($quiet_peak KiB without)"
