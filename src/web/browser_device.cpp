@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -76,8 +77,12 @@ EM_JS(void, kova_web_present, (const std::uint16_t* cells, int width, int border
 EM_ASYNC_JS(void, kova_web_wait_for_key, (double milliseconds), {
     await Module.kovaPage.waitForKey(milliseconds);
 });
-EM_JS(void, kova_web_beep, (), { Module.kovaPage.beep(); });
+// A beep asked for: `accepted` false when it was dropped, the bells waiting being too many.
+EM_JS(void, kova_web_beep, (int accepted), { Module.kovaPage.beep(accepted !== 0); });
+// A bell due now: the page sounds it.
+EM_JS(void, kova_web_ring, (), { Module.kovaPage.ring(); });
 EM_JS(void, kova_web_program_ended, (int status), { Module.kovaPage.programEnded(status); });
+EM_ASYNC_JS(void, kova_web_wait_for_restart, (), { await Module.kovaPage.waitForRestart(); });
 EM_JS(double, kova_web_clock_seconds, (), {
     const now = new Date();
     return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
@@ -117,6 +122,7 @@ void BrowserDevice::present(const TextScreen& screen) {
 
 InputEvent BrowserDevice::waitForInput(Instant deadline) {
     for (;;) {
+        ringDueBell();
         if (!events_.empty()) {
             InputEvent event = std::move(events_.front());
             events_.pop_front();
@@ -124,16 +130,30 @@ InputEvent BrowserDevice::waitForInput(Instant deadline) {
         }
         const Instant current = now();
         if (deadline <= current) return {};
-        kova_web_wait_for_key(deadline == kNoDeadline ? -1.0 : millisecondsUntil(deadline, current));
+        const Instant until = wakeUpFor(deadline);
+        kova_web_wait_for_key(until == kNoDeadline ? -1.0 : millisecondsUntil(until, current));
     }
 }
 
 void BrowserDevice::pauseUntil(Instant deadline) {
-    for (Instant current = now(); current < deadline; current = now())
-        emscripten_sleep(static_cast<unsigned>(millisecondsUntil(deadline, current)));
+    for (Instant current = now(); current < deadline; current = now()) {
+        emscripten_sleep(static_cast<unsigned>(millisecondsUntil(wakeUpFor(deadline), current)));
+        ringDueBell();
+    }
 }
 
-void BrowserDevice::beep() { kova_web_beep(); }
+void BrowserDevice::beep() {
+    const int waitingBefore = bells_.waiting();
+    const bool ringsNow = bells_.request(now());
+    kova_web_beep(ringsNow || bells_.waiting() > waitingBefore ? 1 : 0);
+    if (ringsNow) kova_web_ring();
+}
+
+void BrowserDevice::ringDueBell() {
+    if (bells_.ringDue(now())) kova_web_ring();
+}
+
+Instant BrowserDevice::wakeUpFor(Instant deadline) const { return std::min(deadline, bells_.nextDue()); }
 
 Instant BrowserDevice::now() const { return std::chrono::steady_clock::now(); }
 
@@ -171,6 +191,12 @@ bool BrowserDevice::pointer(int action, int row, int column, int button) {
     return true;
 }
 
-void BrowserDevice::programEnded(int status) { kova_web_program_ended(status); }
+void BrowserDevice::programEnded(int status) {
+    bells_.dropWaiting();
+    events_.clear();
+    kova_web_program_ended(status);
+}
+
+void BrowserDevice::waitForRestart() { kova_web_wait_for_restart(); }
 
 }  // namespace kova

@@ -5,6 +5,7 @@
 #include <deque>
 #include <string_view>
 
+#include "console/bell_queue.h"
 #include "console/device.h"
 #include "console/key_code.h"
 
@@ -15,8 +16,9 @@ namespace kova {
 // pressKey, rings the beeps and shows the end of the program; this class is the C++ side.
 //
 // The waits suspend the program through Asyncify and resume it from the page's event
-// loop: waitForInput on the next key press or at the deadline, pauseUntil at the deadline.
-// Nothing runs while the program waits.
+// loop: waitForInput on the next key press or at the deadline, pauseUntil at the deadline,
+// either of them early to ring a waiting bell. Nothing runs while the program waits.
+// The bells keep the engine's spacing (BellQueue); the page only sounds each one.
 class BrowserDevice final : public Device {
 public:
     // Connects to the page; only one device exists at a time.
@@ -46,17 +48,26 @@ public:
     // false for an action or a cell that is none.
     bool pointer(int action, int row, int column, int button);
 
-    // Tells the page that the program has ended with `status`: waiting beeps are dropped
-    // and the page offers to start again.
+    // Tells the page that the program has ended with `status`: waiting beeps and input are
+    // dropped and the page offers to start again.
     void programEnded(int status);
+
+    // Blocks until the page asks for the program to start again (a key or a tap after the end).
+    void waitForRestart();
 
     // One cell as the page reads it: the character in bits 0-7, the foreground in 8-11,
     // the background in 12-14, blinking in bit 15.
     static std::uint16_t packCell(unsigned char character, int foreground, int background, bool blink);
 
 private:
+    // Rings the bell that is due now, if one is.
+    void ringDueBell();
+    // `deadline`, or earlier when a waiting bell is due first.
+    Instant wakeUpFor(Instant deadline) const;
+
     std::deque<InputEvent> events_;
     bool pasteAccepted_ = false;
+    BellQueue bells_;
     // Rows of 80 cells; in 40-column mode only the first 40 of each row count.
     std::array<std::uint16_t, 25 * 80> cells_{};
 };

@@ -8,7 +8,8 @@
 
 namespace kova {
 
-// kova.txt in the browser's local storage, under the key "kova.txt", one character a byte.
+// kova.txt in the browser's local storage, under the key "kova.txt", one character a byte;
+// the page appends to it under a lock, and only the file's last bytes pass through the module.
 // It survives a reload; the page offers it for download and can clear it.
 class BrowserRecordFile final : public RecordFile {
 public:

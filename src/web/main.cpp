@@ -11,52 +11,74 @@
 
 using namespace kova;
 
+// Shows the text that the terminal build prints for --help, --version or a faulty argument;
+// `error` for the last.
+EM_JS(void, kova_web_show_message, (const char* text, int error), {
+    Module.kovaPage.showMessage(UTF8ToString(text), error !== 0);
+});
+
 namespace {
 
 ProgramState* runningProgram = nullptr;
 BrowserHints* pageHints = nullptr;
+bool hintsOn = false;  // the page's hints control, kept when the program starts again
 
 void useHints(bool on) {
-    runningProgram->options.hints = on;
+    hintsOn = on;
+    if (runningProgram) runningProgram->options.hints = on;
     if (on) pageHints->start();
+}
+
+// The text the terminal build prints instead of running, or none when the game runs.
+std::string messageFor(const CommandLine& commandLine) {
+    switch (commandLine.action) {
+        case CommandAction::Run: return {};
+        case CommandAction::ShowHelp: return usageText();
+        case CommandAction::ShowVersion: return versionText();
+        case CommandAction::UsageError: return usageErrorText(commandLine.error);
+    }
+    return {};
 }
 
 }  // namespace
 
 // The page's hints control: from the next NUMEROS or COLORES game on, hints are on or off.
 extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_hints(int on) {
-    if (runningProgram) useHints(on != 0);
+    if (pageHints) useHints(on != 0);
 }
 
 EM_JS(void, kova_web_connect_hints, (int on), {
     if (window.kovaHints) window.kovaHints.connect(function (hintsOn) { Module._kova_web_set_hints(hintsOn ? 1 : 0); }, on !== 0);
 });
-EM_JS(void, kova_web_disconnect_hints, (), {
-    if (window.kovaHints) window.kovaHints.connect(null, false);
-});
 
 // The page passes the arg= parameters of its address as the command line, so that
-// index.html?arg=--no-title starts at the menu and ?arg=--pistas with hints; anything but
-// options to run with (--help, a faulty argument) leaves the defaults, as a page has
-// nowhere to print to.
+// index.html?arg=--no-title starts at the menu and ?arg=--pistas with hints. --help, --version
+// and a faulty argument show the terminal's text on the page instead of the game. After FIN
+// the page waits for a key and the program starts again from the beginning, title and all,
+// without reloading the page; the hints' tables and the hints control stay as they were.
 int main(int argc, char** argv) {
     const CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (commandLine.action != CommandAction::Run) {
+        kova_web_show_message(messageFor(commandLine).c_str(), commandLine.action == CommandAction::UsageError ? 1 : 0);
+        return commandLine.action == CommandAction::UsageError ? kUsageErrorStatus : 0;
+    }
     BrowserDevice device;
-    TextScreen screen(device);
-    SeededRandom random;
-    BrowserRecordFile records;
     BrowserHints hints;
-    ProgramState program{screen, random, records};
-    if (commandLine.action == CommandAction::Run) program.options = commandLine.options;
-    program.hints = &hints;
-    runningProgram = &program;
     pageHints = &hints;
-    useHints(program.options.hints);
-    kova_web_connect_hints(program.options.hints ? 1 : 0);
-    const int status = runKova(program);
-    kova_web_disconnect_hints();
-    runningProgram = nullptr;
-    pageHints = nullptr;
-    device.programEnded(status);
-    return status;
+    useHints(commandLine.options.hints);
+    kova_web_connect_hints(hintsOn ? 1 : 0);
+    for (;;) {
+        TextScreen screen(device);
+        SeededRandom random;
+        BrowserRecordFile records;
+        ProgramState program{screen, random, records};
+        program.options = commandLine.options;
+        program.options.hints = hintsOn;
+        program.hints = &hints;
+        runningProgram = &program;
+        const int status = runKova(program);
+        runningProgram = nullptr;
+        device.programEnded(status);
+        device.waitForRestart();
+    }
 }

@@ -1,35 +1,44 @@
 // The browser version's figures, measured in headless Chromium against the built site (a
 // benchmark, not a test): page weight gzip-compressed, load to the first title frame, key
-// event to the changed canvas, and the renderer's processor time while idle at the menu.
+// event to the changed canvas, the processor time of all the browser's processes while idle
+// at the menu before any key and after beeps, and a save on top of a large kova.txt.
 //
 //   node tests/web/measure.mjs        (KOVA_SITE: the site, default build-web/site)
 import { readFileSync, readdirSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
-import { launchBrowser, openKova, serveSite, waitForScreen } from './support.mjs';
+import { join } from 'node:path';
+import { SITE, launchBrowser, openKova, serveSite, waitForScreen } from './support.mjs';
 
 const LOADS = 5;
 const KEY_PRESSES = 40;
-const IDLE_SECONDS = 20;
+const IDLE_SECONDS = 10;
+const LARGE_FILE = 3_000_000;  // characters already stored when saving
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const max = (values) => Math.max(...values);
 const menuShown = (screen) => screen.text(8, 18, 4) === 'KOVA' && screen.text(14, 17, 3) === 'FIN';
 
-// Processor seconds used so far by Chromium's renderer processes (utime + stime).
-function rendererSeconds() {
-  let ticks = 0;
+// Processor seconds used so far by one browser: the process whose command line holds
+// `marker` and all its descendants (renderers, the GPU and audio utility processes, zygotes).
+function browserSeconds(marker) {
+  const processes = new Map();
   for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
     try {
-      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
       const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-      ticks += Number(fields[11]) + Number(fields[12]);
+      const cmdline = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      processes.set(pid, { parent: fields[1], ticks: Number(fields[11]) + Number(fields[12]), marked: cmdline.includes(marker) });
     } catch {
       // the process ended meanwhile
     }
   }
+  const ours = (pid) => {
+    for (let at = processes.get(pid); at; at = processes.get(at.parent)) if (at.marked) return true;
+    return false;
+  };
+  let ticks = 0;
+  for (const [pid, process] of processes) if (ours(pid)) ticks += process.ticks;
   return ticks / 100;  // USER_HZ
 }
-
 const server = await serveSite();
 const browser = await launchBrowser();
 try {
@@ -81,6 +90,12 @@ try {
   console.log('page weight (gzip -6):');
   for (const [path, size] of sizes) console.log(`  ${path.padEnd(16)} ${String(size.raw).padStart(7)} B  ${String(size.gzip).padStart(7)} B gzip`);
   console.log(`  total ${(total / 1024).toFixed(1)} KiB`);
+  // The first visit's service worker fetches the whole site to keep it: every file.
+  let site = 0;
+  for (const file of readdirSync(SITE, { recursive: true, withFileTypes: true })) {
+    if (file.isFile()) site += gzipSync(readFileSync(join(file.parentPath ?? file.path, file.name)), { level: 6 }).length;
+  }
+  console.log(`  the whole site, as the service worker keeps it: ${(site / 1024).toFixed(1)} KiB gzip`);
   console.log(`load to first title frame: median ${median(loads).toFixed(1)} ms, max ${max(loads).toFixed(1)} ms (${LOADS} loads)`);
   console.log(`key to canvas drawn: median ${median(toDrawing).toFixed(2)} ms, max ${max(toDrawing).toFixed(2)} ms (${toDrawing.length} keys)`);
   console.log(`key to next animation frame: median ${median(toFrame).toFixed(2)} ms, max ${max(toFrame).toFixed(2)} ms`);
@@ -88,36 +103,96 @@ try {
   await browser.close();
 }
 
-// Idle: a browser of its own with the one page, which waits `settle` first; the processor
-// time of all renderer processes and the page's main-thread task time over IDLE_SECONDS.
-async function idle(url, settle) {
-  const browser = await launchBrowser();
+// Idle, side by side: three browsers of their own started together, each with one page: the
+// menu before any key, the menu after beeps (`beepAtMenu`), and a page that runs nothing.
+// The processor time of all of each browser's processes and each page's main-thread task
+// time are taken over the same IDLE_SECONDS, since Chromium has start-up work of its own
+// some 25 to 40 s after it starts, which a browser measured alone at another time would
+// count for one page and not for the other.
+async function openIdle(url, settle) {
+  const marker = `--kova-measure=${process.pid}-${Math.random().toString(36).slice(2)}`;
+  const browser = await launchBrowser([marker]);
+  const page = await browser.context.newPage();
+  await page.goto(url);
+  await settle(page);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const taskDuration = async () =>
+    (await cdp.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'TaskDuration').value;
+  return { marker, page, browser, taskDuration };
+}
+
+async function idleSideBySide(url) {
+  const atMenu = (page) => waitForScreen(page, 40, menuShown, 'the main menu', 30000);
+  const idle = await Promise.all([
+    openIdle(url, atMenu),
+    openIdle(url, async (page) => {
+      await atMenu(page);
+      await beepAtMenu(page);
+    }),
+    openIdle(`${url}font-COPYING.txt`, async () => {}),
+  ]);
   try {
-    const page = await browser.context.newPage();
-    await page.goto(url);
-    await settle(page);
-    await page.waitForTimeout(2000);
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send('Performance.enable');
-    const taskDuration = async () =>
-      (await cdp.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'TaskDuration').value;
-    const taskBefore = await taskDuration();
-    const cpuBefore = rendererSeconds();
+    const before = await Promise.all(idle.map(async (one) => ({ tasks: await one.taskDuration(), cpu: browserSeconds(one.marker) })));
     const wallBefore = Date.now();
     await new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000));
     const wall = (Date.now() - wallBefore) / 1000;
-    return {
-      tasks: (100 * ((await taskDuration()) - taskBefore)) / wall,
-      renderer: (100 * (rendererSeconds() - cpuBefore)) / wall,
-    };
+    const figures = await Promise.all(idle.map(async (one, i) => ({
+      tasks: (100 * ((await one.taskDuration()) - before[i].tasks)) / wall,
+      browser: (100 * (browserSeconds(one.marker) - before[i].cpu)) / wall,
+    })));
+    const [noKey, afterBeeps, blank] = figures;
+    return { noKey, afterBeeps, blank, audio: await idle[1].page.evaluate(() => window.kovaPage.audioState?.() ?? 'unknown') };
+  } finally {
+    await Promise.all(idle.map((one) => one.browser.close()));
+  }
+}
+
+// Six refused keys at the menu: six beeps asked for, four rung (one at once, three waiting),
+// then the sound left to end: the last tone ends within a second, and the page closes the
+// suspended output three seconds later.
+async function beepAtMenu(page) {
+  for (let i = 0; i < 6; i++) await page.keyboard.press('x');
+  await page.waitForTimeout(5000);
+}
+
+// A save on top of LARGE_FILE stored characters: the time of the append in the page (as the
+// page counts it), or what went wrong.
+async function largeSave(url) {
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(`${url}?arg=--no-title`);
+    await waitForScreen(page, 40, menuShown, 'the main menu', 30000);
+    await page.evaluate((length) => localStorage.setItem('kova.txt', 'x'.repeat(length)), LARGE_FILE);
+    for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) await page.keyboard.press(key);
+    await page.waitForTimeout(500);
+    await page.keyboard.press('g');
+    await page.waitForTimeout(300);
+    await page.keyboard.press('Enter');
+    const started = Date.now();
+    await page.waitForFunction((length) => localStorage.getItem('kova.txt').length > length || window.kovaPage.stats.saves?.length > 0,
+      LARGE_FILE, { timeout: 10000 }).catch(() => {});
+    const wall = Date.now() - started;
+    const saved = await page.evaluate((length) => localStorage.getItem('kova.txt').length > length, LARGE_FILE);
+    const inPage = await page.evaluate(() => window.kovaPage.stats.saves?.[0] ?? null);
+    return { saved, inPage, wall, errors };
   } finally {
     await browser.close();
   }
 }
 
-const atMenu = await idle(server.url, (page) => waitForScreen(page, 40, menuShown, 'the main menu', 30000));
-const blank = await idle(`${server.url}font-COPYING.txt`, async () => {});
+const idle = await idleSideBySide(server.url);
+const save = await largeSave(server.url);
 await server.close();
 const percent = (value) => `${value.toFixed(2)} % of a core`;
-console.log(`idle at the menu (${IDLE_SECONDS} s): main-thread tasks ${percent(atMenu.tasks)}, renderer processes ${percent(atMenu.renderer)}`);
-console.log(`a page that runs nothing, for comparison: main-thread tasks ${percent(blank.tasks)}, renderer processes ${percent(blank.renderer)}`);
+const shown = (figures) => `main-thread tasks ${percent(figures.tasks)}, all browser processes ${percent(figures.browser)}`;
+console.log(`idle at the menu, ${IDLE_SECONDS} s side by side:`);
+console.log(`  before any key: ${shown(idle.noKey)}`);
+console.log(`  after beeps:    ${shown(idle.afterBeeps)} (sound output ${idle.audio})`);
+console.log(`  a page that runs nothing: ${shown(idle.blank)}`);
+console.log(`save on ${LARGE_FILE} stored characters: ${save.saved ? 'saved' : 'NOT saved'}` +
+  `${save.inPage !== null ? `, append ${save.inPage.toFixed(1)} ms in the page` : ''}, ${save.wall} ms to storage` +
+  `${save.errors.length ? `; errors: ${save.errors.join('; ')}` : ''}`);

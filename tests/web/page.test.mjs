@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchBrowser, openKova, run, serveSite, waitForScreen } from './support.mjs';
+import { hasText, launchBrowser, menuShown, openKova, run, serveSite, waitForScreen } from './support.mjs';
 
 const TITLE_TIMEOUT = 30000;  // the title alone takes some six seconds
 
@@ -21,8 +21,6 @@ after(async () => {
   await server?.close();
 });
 
-const hasText = (screen, text) => screen.cells.some((_, row) => screen.text(row + 1).includes(text));
-const menuShown = (screen) => screen.text(8, 18, 4) === 'KOVA' && screen.text(14, 17, 3) === 'FIN';
 
 // The page started at the menu: the title has a test of its own.
 async function openAtMenu(context = browser.context) {
@@ -162,6 +160,13 @@ test('beeps ring at least 250 ms apart, at most three waiting; the page hears of
   await page.waitForFunction(() => window.kovaRung.length === 6);
   // One rings at once, three wait, the fifth is dropped.
   assert.deepEqual(await page.evaluate(() => window.kovaRung.slice(1)), [true, true, true, true, false]);
+  // The program rings the waiting ones in turn, each 250 ms after the one before.
+  await page.waitForFunction(() => window.kovaPage.stats.rings.length === 5);
+  const rings = await page.evaluate(() => window.kovaPage.stats.rings);
+  for (let i = 2; i < rings.length; i++) {
+    const gap = rings[i] - rings[i - 1];
+    assert.ok(gap >= 249 && gap < 350, `bell ${i + 1} rang ${gap.toFixed(0)} ms after the one before`);
+  }
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -284,19 +289,26 @@ test('AYUDA: five pages, Enter turns them, Esc goes back to the menu', async () 
   await page.close();
 });
 
-test('FIN and Esc at the menu end the program; a key starts it anew', async () => {
-  const { page, errors } = await openAtMenu();
+test('FIN and Esc at the menu end the program; a key starts it anew in the page, title and all', async () => {
+  const { page, errors } = await openKova(browser.context, server.url);
+  await waitForScreen(page, 40, menuShown, 'the main menu', TITLE_TIMEOUT);
   const ended = () => page.waitForFunction(() => document.body.classList.contains('ended'));
+  await page.evaluate(() => (window.kovaSamePage = true));
   for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) await page.keyboard.press(key);
   await ended();
   assert.match(await page.textContent('#ended'), /Kova ha terminado/);
   assert.ok(await page.isVisible('#ended'));
 
+  // Without a network too: the program starts again from its own memory.
+  await page.context().setOffline(true);
   await page.keyboard.press('x');
   await page.waitForFunction(() => !document.body.classList.contains('ended'));
+  await waitForScreen(page, 40, (screen) => hasText(screen, 'K O V A'), 'the title of the new run', 5000);
   await waitForScreen(page, 40, menuShown, 'the menu of the new run', TITLE_TIMEOUT);
+  assert.ok(await page.evaluate(() => window.kovaSamePage), 'no reload');
   await page.keyboard.press('Escape');
   await ended();
+  await page.context().setOffline(false);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -335,22 +347,38 @@ test('by touch: the keys under the screen play, G opens the on-screen keyboard f
   await tap('g');
   await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador:'), 'the comment prompt');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'text-input', 'the text input has the focus');
-  for (const typed of ['o', 'ok']) {
-    await page.keyboard.insertText(typed.at(-1));  // what an on-screen keyboard sends
-    await waitForScreen(page, 80, (screen) => hasText(screen, `Operador: ${typed}`), `"${typed}" typed`);
+  // What an on-screen keyboard sends: a composition, letter by letter, then the word at
+  // once (a prediction, a swipe); both come whole, as text.
+  const cdp2 = await page.context().newCDPSession(page);
+  for (const part of ['h', 'ho', 'hol', 'hola']) {
+    await cdp2.send('Input.imeSetComposition', { text: part, selectionStart: part.length, selectionEnd: part.length });
   }
+  await cdp2.send('Input.insertText', { text: 'hola' });
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador: hola'), '"hola" composed');
+  await page.keyboard.insertText(' palabra');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador: hola palabra'), '"palabra" inserted');
+  // The keyboard stays open: a tap on a key under the screen leaves the focus in the input.
+  await tap('keyboard');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'text-input', 'still typing after a tap');
+  await tap('ArrowLeft');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'text-input', 'still typing after an arrow');
+  await cdp2.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Backspace', code: 'Backspace', windowsVirtualKeyCode: 8 });
+  await cdp2.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Backspace', code: 'Backspace', windowsVirtualKeyCode: 8 });
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador: hola palabr') && !hasText(screen, 'palabra'), 'one letter deleted');
+  await page.keyboard.insertText('a');
+  await cdp2.detach();
   // A paste comes as its characters; its line break is text, not Enter.
   await page.evaluate(() => {
     const data = new DataTransfer();
     data.setData('text/plain', '\u00a1s\u00ed!\n');
     document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
   });
-  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador: ok\u00ads\u00a1!'), 'the pasted text');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador: hola palabra\u00ads\u00a1!'), 'the pasted text');
   await tap('Enter');
   await waitForScreen(page, 80, (screen) => !hasText(screen, 'Operador:'), 'the prompt closed');
   assert.notEqual(await page.evaluate(() => document.activeElement.id), 'text-input', 'the keyboard closed');
   const stored = await page.evaluate(() => localStorage.getItem('kova.txt'));
-  assert.match(stored, /Operador:ok\u00ads\u00a1!\r\n/);
+  assert.match(stored, /Operador:hola palabra\u00ads\u00a1!\r\n/);
   assert.deepEqual(errors, []);
 });
 

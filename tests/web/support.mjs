@@ -14,6 +14,8 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.bin': 'application/octet-stream',
   '.txt': 'text/plain; charset=utf-8',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `root` on 127.0.0.1 at a port the system picks; resolves to {url, close}.
@@ -54,13 +56,15 @@ export function chromiumPath() {
 // Headless Chromium with no network of its own (this machine's is closed) and sound
 // allowed without a gesture, so that the beeps are scheduled as for a player. `context`
 // is a desktop browser's; `newContext(options)` makes others (a touch screen's, say).
-export async function launchBrowser() {
+// `extraArgs` go to Chromium's command line too.
+export async function launchBrowser(extraArgs = []) {
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
     args: [
       '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
+      ...extraArgs,
     ],
   });
   const newContext = (options = {}) =>
@@ -156,6 +160,9 @@ export async function waitForScreen(page, columns, predicate, what, timeout = 20
   }
 }
 
+export const hasText = (screen, text) => screen.cells.some((_, row) => screen.text(row + 1).includes(text));
+export const menuShown = (screen) => screen.text(8, 18, 4) === 'KOVA' && screen.text(14, 17, 3) === 'FIN';
+
 // Opens the site and counts the beep events of its canvas.
 export async function openKova(context, url) {
   const page = await context.newPage();
@@ -169,6 +176,28 @@ export async function openKova(context, url) {
   });
   await page.goto(url);
   return { page, errors, beeps: () => page.evaluate(() => window.kovaBeeps) };
+}
+
+// The site opened at the main menu, without the title (it takes some six seconds).
+export async function openAtMenu(context, url) {
+  const kova = await openKova(context, `${url}?arg=--no-title`);
+  await waitForScreen(kova.page, 40, menuShown, 'the main menu', 30000);
+  return kova;
+}
+
+// From the menu into ESTUDIO.
+export async function openStudy(page) {
+  for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) await page.keyboard.press(key);
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'MOV EJE'), 'ESTUDIO');
+}
+
+// Pastes `text` into the page, as the browser's paste keys would.
+export function pasteText(page, text) {
+  return page.evaluate((pasted) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+  }, text);
 }
 
 // Runs a program and waits for it to end: the terminal build's tmux helper, for one.

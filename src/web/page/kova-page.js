@@ -1,6 +1,7 @@
-// The page around the game: the PC text screen on a canvas, the keyboard, touch keys,
-// the speaker, kova.txt in local storage and the end of the program. The program (kova.js,
-// kova.wasm) reaches all of it through Module.kovaPage; see src/web/browser_device.cpp.
+// The page around the game: the PC text screen on a canvas, the keyboard, touch keys and
+// on-screen keyboard, the speaker, kova.txt in local storage, loading and its errors, and the
+// end of the program and its restart. The program (kova.js, kova.wasm) reaches all of it
+// through Module.kovaPage; see src/web/browser_device.cpp.
 'use strict';
 
 (function () {
@@ -20,13 +21,12 @@
   const CURSOR_MARK = 0x5f;  // '_': a blinking one is the comment prompt's input mark
 
   const RECORDS_KEY = 'kova.txt';
+  const MUTED_KEY = 'kova.silencio';
 
-  // The PC speaker: a square wave of about a quarter of a second. Tones start at least
-  // SPACING apart; at most MAX_WAITING wait to ring, a further one is dropped.
+  // The PC speaker: a square wave of about a quarter of a second. The program spaces the
+  // bells (its bell queue); the page sounds each one when it is told to.
   const TONE_HZ = 880;
   const TONE_SECONDS = 0.22;
-  const SPACING_SECONDS = 0.25;
-  const MAX_WAITING = 3;
 
   // Keys whose browser action (scrolling, going back, moving the focus) would disturb the game.
   const PAGE_KEYS = new Set([
@@ -34,10 +34,17 @@
     'Enter', 'Escape', 'Backspace', 'Tab', 'Insert', 'Delete', 'Clear',
   ]);
   const SWIPE_PIXELS = 24;
+  // On a screen this dense a single device pixel cannot be seen: a whole number of them per
+  // game pixel is kept only while it fills this much of the room.
+  const DENSE_RATIO = 2;
+  const DENSE_MIN_FILL = 0.8;
 
   const canvas = document.getElementById('screen');
-  const below = document.getElementById('below');
+  const stage = document.getElementById('stage');
+  const bar = document.getElementById('bar');
+  const touchKeys = document.getElementById('touch-keys');
   const textInput = document.getElementById('text-input');
+  const muteButton = document.getElementById('mute');
 
   // Canvas pixels are written as 32-bit words: 0xAABBGGRR on every little-endian machine.
   const colourWords = PALETTE.map((rgb) => (0xff000000 | (rgb & 0xff) << 16 | (rgb & 0xff00) | rgb >> 16) >>> 0);
@@ -146,51 +153,99 @@
 
   // --- the speaker --------------------------------------------------------------------
 
+  // Stored settings; the page works without storage, forgetting them.
+  function readSetting(key) {
+    try {
+      return window.localStorage.getItem(key);
+    } catch (error) {
+      return null;
+    }
+  }
+
+  function writeSetting(key, value) {
+    try {
+      if (value === null) window.localStorage.removeItem(key);
+      else window.localStorage.setItem(key, value);
+    } catch (error) {
+      // not remembered
+    }
+  }
+
+  // The audio output runs only while a tone sounds: it is suspended when the last one ends
+  // and resumed for the next, and after a few quiet seconds it is closed (a suspended one
+  // still costs a little), so that a page at rest costs nothing after its beeps.
+  const QUIET_MS = 3000;
+
   class Speaker {
     constructor() {
       this.context = null;
-      this.nextStart = 0;
-      this.tones = [];  // {start, oscillator}, those not yet rung out
+      this.sounding = 0;
+      this.quietTimer = null;
+      this.muted = readSetting(MUTED_KEY) === '1';
     }
 
-    // Browsers let sound start only from a key press or a touch.
+    // Browsers let sound start only once the page has had a key press or a touch; the first
+    // one makes the output, so that the first beep is not late.
     unlock() {
-      const AudioContext = window.AudioContext || window.webkitAudioContext;
-      if (!AudioContext) return;
-      if (!this.context) this.context = new AudioContext();
-      if (this.context.state === 'suspended') this.context.resume();
+      if (this.context || this.unlocked) return;
+      this.unlocked = true;
+      if (this.open()) this.rest();
     }
 
-    // Returns whether the tone was scheduled (false: dropped, or no sound yet).
-    beep() {
+    open() {
+      const AudioContext = window.AudioContext || window.webkitAudioContext;
+      if (!this.context && AudioContext) this.context = new AudioContext();
+      return this.context !== null;
+    }
+
+    setMuted(muted) {
+      this.muted = muted;
+      writeSetting(MUTED_KEY, muted ? '1' : null);
+    }
+
+    // Sounds one tone now; false when muted or when the browser gives no sound yet.
+    ring() {
+      if (this.muted) return false;
+      const activated = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+      if (!activated || !this.open()) return false;
+      clearTimeout(this.quietTimer);
       const context = this.context;
-      if (!context || context.state !== 'running') return false;
-      const now = context.currentTime;
-      this.tones = this.tones.filter((tone) => tone.start + TONE_SECONDS > now);
-      if (this.tones.filter((tone) => tone.start > now).length >= MAX_WAITING) return false;
-      const start = Math.max(now, this.nextStart);
-      const oscillator = context.createOscillator();
-      const gain = context.createGain();
-      oscillator.type = 'square';
-      oscillator.frequency.value = TONE_HZ;
-      gain.gain.setValueAtTime(0, start);
-      gain.gain.linearRampToValueAtTime(0.08, start + 0.005);
-      gain.gain.setValueAtTime(0.08, start + TONE_SECONDS - 0.01);
-      gain.gain.linearRampToValueAtTime(0, start + TONE_SECONDS);
-      oscillator.connect(gain).connect(context.destination);
-      oscillator.start(start);
-      oscillator.stop(start + TONE_SECONDS);
-      this.nextStart = start + SPACING_SECONDS;
-      this.tones.push({ start, oscillator });
+      this.sounding++;
+      const sound = () => {
+        const start = context.currentTime;
+        const oscillator = context.createOscillator();
+        const gain = context.createGain();
+        oscillator.type = 'square';
+        oscillator.frequency.value = TONE_HZ;
+        gain.gain.setValueAtTime(0, start);
+        gain.gain.linearRampToValueAtTime(0.08, start + 0.005);
+        gain.gain.setValueAtTime(0.08, start + TONE_SECONDS - 0.01);
+        gain.gain.linearRampToValueAtTime(0, start + TONE_SECONDS);
+        oscillator.connect(gain).connect(context.destination);
+        oscillator.onended = () => {
+          gain.disconnect();
+          this.toneEnded();
+        };
+        oscillator.start(start);
+        oscillator.stop(start + TONE_SECONDS);
+      };
+      context.resume().then(sound, () => this.toneEnded());
       return true;
     }
 
-    // The program has ended: tones still waiting are not rung.
-    dropWaiting() {
-      if (!this.context) return;
-      const now = this.context.currentTime;
-      for (const tone of this.tones) if (tone.start > now) tone.oscillator.stop();
-      this.tones = [];
+    toneEnded() {
+      if (--this.sounding === 0) this.rest();
+    }
+
+    rest() {
+      const context = this.context;
+      if (context.state === 'running') context.suspend();
+      clearTimeout(this.quietTimer);
+      this.quietTimer = setTimeout(() => {
+        if (this.sounding > 0 || this.context !== context) return;
+        this.context = null;
+        context.close();
+      }, QUIET_MS);
     }
   }
 
@@ -213,6 +268,100 @@
     }
   }
 
+  // Two pages must never both read kova.txt, each add a record and write it back, one of the
+  // records lost. The Web Locks API lets one page at a time change it. That alone is not
+  // enough: each page keeps its own copy of the storage, which learns of another page's
+  // write a little later, so a page could take the lock before it has seen the last write.
+  // Each change therefore also counts up a serial number, kept both beside the file
+  // (SERIAL_KEY) and in IndexedDB, which every page reads afresh: under the lock a page
+  // waits until its copy of the storage has the serial that IndexedDB has.
+  const SERIAL_KEY = 'kova.txt.serial';
+  const CATCH_UP_MS = 1000;  // then it goes ahead: the serials may have been cleared apart
+
+  function storedSerial() {
+    return Number(readSetting(SERIAL_KEY)) || 0;
+  }
+
+  let serials = null;  // a promise of the IndexedDB database, or of null without one
+  function serialDatabase() {
+    serials ??= new Promise((resolve) => {
+      try {
+        const request = indexedDB.open('kova', 1);
+        request.onupgradeneeded = () => request.result.createObjectStore('serials');
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => resolve(null);
+      } catch (error) {
+        resolve(null);
+      }
+    });
+    return serials;
+  }
+
+  function serialRequest(database, mode, act) {
+    return new Promise((resolve) => {
+      try {
+        const transaction = database.transaction('serials', mode);
+        const request = act(transaction.objectStore('serials'));
+        transaction.oncomplete = () => resolve(Number(request.result) || 0);
+        transaction.onerror = transaction.onabort = () => resolve(null);
+      } catch (error) {
+        resolve(null);
+      }
+    });
+  }
+
+  // Resolves once this page's storage shows serial `serial` or later, or after CATCH_UP_MS.
+  function catchUp(serial) {
+    if (storedSerial() >= serial) return Promise.resolve();
+    return new Promise((resolve) => {
+      const done = () => {
+        window.removeEventListener('storage', seen);
+        clearTimeout(timer);
+        resolve();
+      };
+      const seen = () => {
+        if (storedSerial() >= serial) done();
+      };
+      const timer = setTimeout(done, CATCH_UP_MS);
+      window.addEventListener('storage', seen);
+    });
+  }
+
+  // Runs `change` (a read and a write of kova.txt, returning whether it was made) while no
+  // other page of the site does, on the newest stored file; resolves to its result.
+  async function changeRecords(change) {
+    const run = async () => {
+      const database = await serialDatabase();
+      const last = database ? await serialRequest(database, 'readonly', (store) => store.get(RECORDS_KEY)) : null;
+      if (last) await catchUp(last);
+      const changed = change();
+      if (changed) {
+        const next = Math.max(last ?? 0, storedSerial()) + 1;
+        writeSetting(SERIAL_KEY, String(next));
+        if (database) await serialRequest(database, 'readwrite', (store) => store.put(next, RECORDS_KEY));
+      }
+      return changed;
+    };
+    if (!navigator.locks) return run();
+    return navigator.locks.request(RECORDS_KEY, run).catch(() => false);
+  }
+
+  // Appends a record (a string of byte characters); `placeRecord(stored)` tells where it
+  // starts and what goes before it, by the record file's rules. Resolves to whether it was
+  // stored; when not, the stored file is as it was. What stands before the record is kept
+  // character for character.
+  async function appendRecord(record, placeRecord) {
+    const started = performance.now();
+    const saved = await changeRecords(() => {
+      const stored = readRecords();
+      if (stored === null) return false;
+      const { start, lead } = placeRecord(stored);
+      return writeRecords(stored.slice(0, start) + lead + record);
+    });
+    stats.saves.push(performance.now() - started);
+    return saved;
+  }
+
   let downloadUrl = null;
   document.getElementById('kova-txt').addEventListener('click', (event) => {
     const file = readRecords() ?? '';
@@ -224,11 +373,14 @@
   document.getElementById('kova-txt-clear').addEventListener('click', (event) => {
     event.preventDefault();
     if (!window.confirm('¿Borrar kova.txt? Se perderán todos los operadores guardados.')) return;
-    try {
-      window.localStorage.removeItem(RECORDS_KEY);
-    } catch (error) {
-      // nothing stored to clear
-    }
+    changeRecords(() => {
+      try {
+        window.localStorage.removeItem(RECORDS_KEY);
+        return true;
+      } catch (error) {
+        return false;  // nothing stored to clear
+      }
+    });
   });
 
   // --- the program's side ---------------------------------------------------------------
@@ -240,9 +392,10 @@
   let pointAt = null;
   let wakeWaiter = null;
   let waitTimer = null;
+  let restartWaiter = null;
   let ended = false;
   let touchMode = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
-  const stats = { firstFrame: null, lastKeyTime: null, keyToFrame: [] };
+  const stats = { firstFrame: null, lastKeyTime: null, keyToFrame: [], rings: [], saves: [] };
 
   function wake() {
     if (!wakeWaiter) return;
@@ -254,17 +407,46 @@
 
   // Hands a key to the program; returns whether it was a key of the PC.
   function deliver(key, modifiers, time) {
-    if (!pressKey || !pressKey(key, modifiers)) return false;
+    if (ended || !pressKey || !pressKey(key, modifiers)) return false;
     stats.lastKeyTime = time ?? performance.now();
     wake();
     return true;
   }
 
+  // Hands text to a prompt that takes it (a paste, or what an on-screen keyboard or an input
+  // method sends); taken as its characters, up to the prompt's limit.
+  function deliverText(text) {
+    if (ended || !text || !pasteText || !pasteText(text)) return false;
+    stats.lastKeyTime = performance.now();
+    wake();
+    return true;
+  }
+
+  // While a text prompt is open on a touch screen the hidden text input holds the focus,
+  // so that the on-screen keyboard stays open; it closes with the prompt.
+  let textWanted = false;
   function offerTextInput() {
-    if (!touchMode) return;
-    const wanted = screen.showsInputMark();
-    if (wanted && document.activeElement !== textInput) textInput.focus();
-    if (!wanted && document.activeElement === textInput) canvas.focus();
+    textWanted = touchMode && screen.showsInputMark();
+    if (textWanted && document.activeElement !== textInput) textInput.focus();
+    if (!textWanted && document.activeElement === textInput) canvas.focus();
+  }
+
+  function showElement(id, text) {
+    const element = document.getElementById(id);
+    if (text !== undefined) element.textContent = text;
+    element.hidden = false;
+    return element;
+  }
+
+  function hideLoading() {
+    document.getElementById('loading').hidden = true;
+  }
+
+  // A file of the site that did not load, or a program that stopped: said in place of the game.
+  function showLoadError(text) {
+    hideLoading();
+    showElement('load-error', text);
+    document.body.classList.add('failed');
   }
 
   const page = {
@@ -274,12 +456,13 @@
       pointAt = point;
     },
     present(cells, width, border, dirtyRows) {
-      if (dirtyRows < 0) document.body.style.background = cssColours[border];
+      if (dirtyRows < 0) document.body.style.setProperty('--border', cssColours[border]);
       screen.present(cells, width, dirtyRows);
       const now = performance.now();
       if (stats.firstFrame === null) {
         stats.firstFrame = now;
         performance.mark('kova-first-frame');
+        hideLoading();
       }
       if (stats.lastKeyTime !== null) {
         stats.keyToFrame.push(now - stats.lastKeyTime);
@@ -294,26 +477,50 @@
         if (milliseconds >= 0) waitTimer = setTimeout(wake, milliseconds);
       });
     },
-    beep() {
-      const rung = speaker.beep();
-      canvas.dispatchEvent(new CustomEvent('beep', { detail: { rung } }));
+    // A beep the program asked for (`accepted` false: dropped, too many waiting); it sounds
+    // when the program rings it, now or after the bells before it.
+    beep(accepted) {
+      const rung = accepted && !speaker.muted;
+      canvas.dispatchEvent(new CustomEvent('beep', { detail: { rung, muted: speaker.muted } }));
     },
-    readRecords,
-    writeRecords,
+    ring() {
+      stats.rings.push(performance.now());
+      speaker.ring();
+    },
+    appendRecord,
+    // For tests and measurements: 'running' while a tone sounds, else 'suspended' (or none).
+    audioState() {
+      return speaker.context ? speaker.context.state : 'none';
+    },
     programEnded(status) {
-      speaker.dropWaiting();
-      pressKey = null;
-      pasteText = null;
-      pointAt = null;
       ended = true;
+      textWanted = false;
+      if (document.activeElement === textInput) canvas.focus();
       document.body.classList.add('ended');
       canvas.dispatchEvent(new CustomEvent('kova-ended', { detail: { status } }));
+    },
+    waitForRestart() {
+      return new Promise((resolve) => {
+        restartWaiter = resolve;
+      });
+    },
+    // --help, --version or a faulty option: the terminal's text instead of the game.
+    showMessage(text, error) {
+      hideLoading();
+      showElement('message', text.replace(/\n$/, '')).classList.toggle('error', error);
+      document.body.classList.add('message');
     },
     stats,
   };
 
+  // After the end, a key or a tap starts the program again in the page, without a reload.
   function restart() {
-    window.location.reload();
+    if (!ended || !restartWaiter) return;
+    ended = false;
+    document.body.classList.remove('ended');
+    const resolve = restartWaiter;
+    restartWaiter = null;
+    resolve();
   }
 
   // --- keyboard and touch -------------------------------------------------------------
@@ -323,15 +530,25 @@
     return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
   }
 
+  // A link or button of the page with the focus keeps its own keys (Enter, Space); every
+  // other key still goes to the game. Tab always moves the focus, so that it never traps.
+  function pageControlKeeps(event) {
+    if (event.key === 'Tab') return true;
+    const focused = document.activeElement;
+    const control = focused && focused !== textInput && (focused.tagName === 'A' || focused.tagName === 'BUTTON');
+    return control && (event.key === 'Enter' || event.key === ' ');
+  }
+
   document.addEventListener('keydown', (event) => {
     // Starting the sound takes tens of milliseconds: after the key has been handled.
     setTimeout(() => speaker.unlock(), 0);
+    if (pageControlKeeps(event)) return;
     if (ended) {
       event.preventDefault();
       if (!event.repeat) restart();
       return;
     }
-    // A virtual keyboard's or an input method's key: the text input's beforeinput brings it.
+    // A virtual keyboard's or an input method's key: the text input's events bring its text.
     if (event.isComposing || event.keyCode === 229 || event.key === 'Unidentified') return;
     if (event.metaKey) return;
     // The browser's paste keys paste (see the paste event below), as a terminal's do.
@@ -345,10 +562,14 @@
   document.addEventListener('paste', (event) => {
     const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
     event.preventDefault();
-    if (text && pasteText && pasteText(text)) wake();
+    deliverText(text);
   });
 
+  // The on-screen keyboard and input methods: a word inserted at once (a prediction, a swipe,
+  // dictation) and a finished composition come as text; line breaks and deletions as keys.
+  // A composition in progress is left to the input, and taken when it ends.
   textInput.addEventListener('beforeinput', (event) => {
+    if (event.inputType === 'insertCompositionText' || event.isComposing) return;
     event.preventDefault();
     if (event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop') return;
     if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
@@ -356,8 +577,20 @@
     } else if (event.inputType === 'deleteContentBackward') {
       deliver('Backspace', 0);
     } else if (event.inputType.startsWith('insert') && event.data) {
-      for (const character of event.data) deliver(character, 0);
+      deliverText(event.data);
     }
+  });
+  textInput.addEventListener('compositionend', (event) => {
+    deliverText(event.data);
+    // The input holds nothing of its own once the composition is taken.
+    setTimeout(() => {
+      textInput.value = '';
+    }, 0);
+  });
+  textInput.addEventListener('blur', (event) => {
+    // A tap on a touch key or on the screen must not close the keyboard while the prompt is open.
+    const to = event.relatedTarget;
+    if (textWanted && (!to || to === canvas || touchKeys.contains(to))) setTimeout(offerTextInput, 0);
   });
 
   function useTouch() {
@@ -367,7 +600,10 @@
     fitScreen();
   }
 
-  for (const button of document.querySelectorAll('#touch-keys button')) {
+  for (const button of touchKeys.querySelectorAll('button')) {
+    // The text input keeps the focus (and the on-screen keyboard stays open).
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+    button.addEventListener('mousedown', (event) => event.preventDefault());
     // On the lifting of the finger, not on a click: a browser may swallow the click of a
     // tap that comes right after a swipe.
     button.addEventListener('pointerup', (event) => {
@@ -377,7 +613,7 @@
       const key = button.dataset.key;
       // The on-screen keyboard opens only from a touch; G may open the comment prompt.
       if (key === 'keyboard' || key === 'g') textInput.focus();
-      else canvas.focus();
+      else if (!textWanted) canvas.focus();
       if (key !== 'keyboard') deliver(key, 0);
       if (key === 'g') setTimeout(offerTextInput, 0);
     });
@@ -400,7 +636,7 @@
   }
 
   function point(action, cell, button) {
-    if (cell && pointAt && pointAt(action, cell.row, cell.column, button)) wake();
+    if (cell && !ended && pointAt && pointAt(action, cell.row, cell.column, button)) wake();
   }
 
   // The mouse and the pen as they go; touches below, where a tap is a click and a swipe
@@ -456,19 +692,80 @@
   document.addEventListener('pointerdown', (event) => {
     speaker.unlock();
     if (event.pointerType === 'touch') useTouch();
-    if (ended && event.target.tagName !== 'A') restart();
+    if (ended && (event.target === canvas || event.target === stage)) restart();
   });
   canvas.addEventListener('click', () => canvas.focus());
 
-  // --- layout: the largest whole multiple of 720 x 400 that fits (a fraction below 1) ----
+  // --- the page's own controls --------------------------------------------------------
 
+  function showMuted() {
+    muteButton.setAttribute('aria-pressed', String(speaker.muted));
+    muteButton.textContent = speaker.muted ? 'sonido: no' : 'sonido: sí';
+  }
+  muteButton.addEventListener('click', () => {
+    speaker.setMuted(!speaker.muted);
+    showMuted();
+  });
+  showMuted();
+
+  const fullscreenButton = document.getElementById('fullscreen');
+  if (!stage.requestFullscreen) fullscreenButton.hidden = true;
+  fullscreenButton.addEventListener('click', () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else stage.requestFullscreen().catch(() => {});
+  });
+  document.addEventListener('fullscreenchange', () => {
+    fitScreen();
+    canvas.focus();
+  });
+
+  // A click with the mouse gives the focus back to the game; the keyboard's Tab leaves it
+  // where it is.
+  for (const control of document.querySelectorAll('#bar a, #bar button')) {
+    control.addEventListener('click', (event) => {
+      if (event.detail > 0) setTimeout(() => canvas.focus(), 0);
+    });
+  }
+
+  // --- layout ---------------------------------------------------------------------------
+
+  // CSS pixels per game pixel for a room of `width` x `height` CSS pixels at `ratio` device
+  // pixels per CSS pixel. Below a ratio of 2, a whole number of device pixels per game pixel,
+  // the largest that fits; on denser screens the whole number only while it fills most of
+  // the room, else the room itself. Less than one device pixel per game pixel: the room.
+  function screenScale(width, height, ratio) {
+    const fit = Math.min((width * ratio) / SCREEN_WIDTH, (height * ratio) / (ROWS * GLYPH_HEIGHT));
+    const whole = Math.floor(fit);
+    if (whole < 1) return fit / ratio;
+    if (ratio >= DENSE_RATIO && whole < DENSE_MIN_FILL * fit) return fit / ratio;
+    return whole / ratio;
+  }
+
+  // The room for the screen: the stage (the window under the bar, or the whole screen in
+  // full-screen mode), less the touch keys beside or under it.
+  function room() {
+    const full = document.fullscreenElement === stage;
+    let width = full ? stage.clientWidth : document.documentElement.clientWidth;
+    let height = full ? stage.clientHeight : window.innerHeight - bar.offsetHeight;
+    if (touchMode) {
+      if (getComputedStyle(stage).flexDirection === 'row') width -= touchKeys.offsetWidth + 8;
+      else height -= touchKeys.offsetHeight + 8;
+    }
+    return { width: Math.max(width, 1), height: Math.max(height, 1) };
+  }
+
+  let ratioQuery = null;
   function fitScreen() {
-    const width = window.innerWidth;
-    const height = window.innerHeight - below.offsetHeight;
-    let scale = Math.min(width / SCREEN_WIDTH, height / (ROWS * GLYPH_HEIGHT));
-    if (scale >= 1) scale = Math.floor(scale);
+    const ratio = window.devicePixelRatio || 1;
+    const { width, height } = room();
+    const scale = screenScale(width, height, ratio);
     canvas.style.width = `${SCREEN_WIDTH * scale}px`;
     canvas.style.height = `${ROWS * GLYPH_HEIGHT * scale}px`;
+    stage.style.minHeight = `${window.innerHeight - bar.offsetHeight}px`;
+    // A zoom changes the ratio, not always the window's size.
+    if (ratioQuery) ratioQuery.removeEventListener('change', fitScreen);
+    ratioQuery = window.matchMedia(`(resolution: ${ratio}dppx)`);
+    ratioQuery.addEventListener('change', fitScreen);
   }
   window.addEventListener('resize', fitScreen);
   if (touchMode) document.body.classList.add('touch');
@@ -477,26 +774,70 @@
 
   // --- start-up: the glyphs before the program's first frame ----------------------------
 
+  // Fetches a file of the site; a failure names it.
+  function fetchFile(name) {
+    return fetch(name).then((response) => {
+      if (!response.ok) throw new Error(`${name}: ${response.status}`);
+      return response;
+    }).catch((error) => {
+      showLoadError(`No se pudo cargar ${name}. Compruebe la conexión y vuelva a cargar la página.`);
+      throw error;
+    });
+  }
+
   window.Module = {
     kovaPage: page,
     arguments: new URLSearchParams(window.location.search).getAll('arg'),
     preRun: [() => {
       addRunDependency('glyphs');
-      fetch('glyphs.bin')
-        .then((response) => {
-          if (!response.ok) throw new Error(`glyphs.bin: ${response.status}`);
-          return response.arrayBuffer();
-        })
+      fetchFile('glyphs.bin')
+        .then((response) => response.arrayBuffer())
         .then((buffer) => {
           screen.setGlyphs(new Uint16Array(buffer));
           removeRunDependency('glyphs');
         })
+        .catch((error) => console.error(error));
+    }],
+    // The module is fetched here rather than by kova.js, so that a failure is shown.
+    instantiateWasm(imports, receiveInstance) {
+      // Compiled while it downloads where the browser can (a server that sends it as
+      // application/wasm), else from its bytes.
+      const fromBytes = (response) => response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
+      fetchFile('kova.wasm')
+        .then((response) => {
+          if (!WebAssembly.instantiateStreaming) return fromBytes(response);
+          const copy = response.clone();
+          return WebAssembly.instantiateStreaming(response, imports).catch(() => fromBytes(copy));
+        })
+        .then((result) => receiveInstance(result.instance, result.module))
         .catch((error) => {
           console.error(error);
-          document.getElementById('ended-text').textContent = 'No se pudo cargar Kova: falta la fuente (glyphs.bin).';
-          document.body.classList.add('ended');
+          if (document.getElementById('load-error').hidden) showLoadError('No se pudo iniciar kova.wasm.');
         });
-    }],
+      return {};
+    },
+    onAbort(what) {
+      if (document.getElementById('load-error').hidden) showLoadError(`Kova se ha detenido por un error: ${what}`);
+    },
   };
   window.kovaPage = page;
+
+  // The program itself, loaded after the page is ready for it; its failure is shown.
+  const program = document.createElement('script');
+  program.src = 'kova.js';
+  program.async = true;
+  program.addEventListener('error', () => {
+    showLoadError('No se pudo cargar kova.js. Compruebe la conexión y vuelva a cargar la página.');
+  });
+  document.body.appendChild(program);
+
+  // Offline: the service worker keeps the site for the next visits.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', () => {
+      // A new version of the site is a new sw.js: looked for on every visit.
+      navigator.serviceWorker.register('sw.js')
+        .then((registration) => registration.update())
+        .catch((error) => console.warn('service worker:', error));
+    });
+  }
 })();
