@@ -2,26 +2,17 @@
 // and NUMEROS are played to the solved banner by following the hints alone, every distance
 // one less than the one before, the first NUMEROS distance checked against kova-solve, and
 // the tables kept in the browser's storage loaded again, or rebuilt when damaged.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { launchBrowser, openKova, readScreen, run, serveSite, waitForScreen } from './support.mjs';
+import { openKova, readScreen, run, waitForScreen, siteAndBrowser } from './support.mjs';
 
 const TABLE_TIMEOUT = 90000;  // the NUMEROS table takes some ten seconds to build here
 const ARROWS = { 0x18: 'ArrowUp', 0x19: 'ArrowDown', 0x1a: 'ArrowRight', 0x1b: 'ArrowLeft' };
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteAndBrowser();
 
 const hasText = (screen, text) => screen.cells.some((_, row) => screen.text(row + 1).includes(text));
 const menuShown = (screen) => screen.text(8, 18, 4) === 'KOVA' && screen.text(14, 17, 3) === 'FIN';
@@ -29,7 +20,7 @@ const panel = (screen, row) => screen.text(row, 60, 21).trimEnd();
 
 async function openAtMenu(context, args = []) {
   const query = ['--no-title', ...args].map((arg) => `arg=${arg}`).join('&');
-  const kova = await openKova(context, `${server.url}?${query}`);
+  const kova = await openKova(context, `${site.server.url}?${query}`);
   await waitForScreen(kova.page, 40, menuShown, 'the main menu', 30000);
   return kova;
 }
@@ -86,7 +77,7 @@ function pictureRows(screen) {
 }
 
 test('the control turns hints on; COLORES is played to the banner by its hints alone', async () => {
-  const context = await browser.newContext();
+  const context = await site.browser.newContext();
   try {
     const { page, errors } = await openAtMenu(context);
     const control = page.locator('#hints');
@@ -110,7 +101,7 @@ test('the control turns hints on; COLORES is played to the banner by its hints a
 test('NUMEROS by its hints to the banner: the first distance is kova-solve\'s for the dealt position', async (t) => {
   const terminal = process.env.KOVA_TERMINAL;
   const solver = process.env.KOVA_SOLVE ?? (terminal && join(dirname(terminal), 'kova-solve'));
-  const context = await browser.newContext();
+  const context = await site.browser.newContext();
   const cache = mkdtempSync(join(tmpdir(), 'kova-hints-web-'));
   try {
     const { page, errors } = await openAtMenu(context, ['--pistas']);
@@ -157,7 +148,7 @@ function damageStoredTable(page, name) {
 const origins = (page, colours) => page.evaluate((puzzle) => window.kovaHints.tables.origins(puzzle), colours ? 1 : 0);
 
 test('a later visit loads the tables from storage; a damaged one is built again, never used', async () => {
-  const context = await browser.newContext();
+  const context = await site.browser.newContext();
   try {
     // The first visit builds the COLORES table and keeps it; the second loads it.
     let kova = await openAtMenu(context, ['--pistas']);

@@ -1,30 +1,20 @@
 // Kova's page in headless Chromium, played through its keyboard and read back from its
 // canvas pixels: the title and the menu, NUMEROS and its beeps, ESTUDIO's kova.txt, the help,
 // the end of the program, the same by touch, and clicks and taps on the screen.
-import { after, before, test } from 'node:test';
+import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { hasText, launchBrowser, menuShown, openKova, run, serveSite, waitForScreen } from './support.mjs';
+import { hasText, menuShown, openKova, run, waitForScreen, siteAndBrowser } from './support.mjs';
 
 const TITLE_TIMEOUT = 30000;  // the title alone takes some six seconds
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
+const site = siteAndBrowser();
 
 // The page started at the menu: the title has a test of its own.
-async function openAtMenu(context = browser.context) {
-  const kova = await openKova(context, `${server.url}?arg=--no-title`);
+async function openAtMenu(context = site.browser.context) {
+  const kova = await openKova(context, `${site.server.url}?arg=--no-title`);
   await waitForScreen(kova.page, 40, menuShown, 'the main menu', TITLE_TIMEOUT);
   return kova;
 }
@@ -76,7 +66,7 @@ const MENU_ROWS = [
 const COLOURS = { frame: [11, 1], text: [7, 1], highlight: [1, 7] };
 
 test('the title runs to the menu, whose box reads back from the canvas as the terminal draws it', async () => {
-  const { page, errors } = await openKova(browser.context, server.url);
+  const { page, errors } = await openKova(site.browser.context, site.server.url);
   const title = await waitForScreen(page, 40, (screen) => hasText(screen, 'K O V A'), 'the title', 5000);
   assert.equal(title.cell(18, 1).bg, 1, 'the title is on blue');
   await page.keyboard.press('ArrowDown');  // typed during the title: dropped at its end
@@ -290,7 +280,7 @@ test('AYUDA: five pages, Enter turns them, Esc goes back to the menu', async () 
 });
 
 test('FIN and Esc at the menu end the program; a key starts it anew in the page, title and all', async () => {
-  const { page, errors } = await openKova(browser.context, server.url);
+  const { page, errors } = await openKova(site.browser.context, site.server.url);
   await waitForScreen(page, 40, menuShown, 'the main menu', TITLE_TIMEOUT);
   const ended = () => page.waitForFunction(() => document.body.classList.contains('ended'));
   await page.evaluate(() => (window.kovaSamePage = true));
@@ -314,7 +304,7 @@ test('FIN and Esc at the menu end the program; a key starts it anew in the page,
 });
 
 test('by touch: the keys under the screen play, G opens the on-screen keyboard for the comment', async (t) => {
-  const phone = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 412, height: 860 } });
+  const phone = await site.browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 412, height: 860 } });
   t.after(() => phone.close());
   const { page, errors } = await openAtMenu(phone);
   const tap = (key) => page.tap(`#touch-keys button[data-key="${key}"]`);
@@ -444,7 +434,7 @@ test('the mouse: a click on a menu entry chooses it; clicks beside the arms and 
 });
 
 test('by touch: a tap on a menu entry chooses it, a tap beside an arm moves it', async (t) => {
-  const phone = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 412, height: 860 } });
+  const phone = await site.browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 412, height: 860 } });
   t.after(() => phone.close());
   const { page, errors } = await openAtMenu(phone);
   const tapCell = async (columns, row, column) => {

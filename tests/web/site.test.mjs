@@ -1,25 +1,16 @@
 // The page around the game in headless Chromium: the screen's size in device pixels, the
 // loading line and load errors, options in the address, the sound at rest and its mute
 // control, the page's own text and links, and the site kept for playing offline.
-import { after, before, test } from 'node:test';
+import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  SITE, hasText, launchBrowser, menuShown, openAtMenu, openKova, run, serveSite, waitForScreen,
+  SITE, hasText, menuShown, openAtMenu, openKova, run, serveSite, waitForScreen, siteAndBrowser,
 } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteAndBrowser();
 
 // The shown canvas and the room it had, in CSS pixels, and the device pixel ratio.
 const measureScreen = (page) => page.evaluate(() => {
@@ -44,9 +35,9 @@ test('the screen takes a whole number of device pixels per game pixel, or the ro
     [{ width: 500, height: 400 }, 1, false, 'room'],  // less than one device pixel: shrunk to fit
   ];
   for (const [viewport, ratio, touch, expected] of cases) {
-    const context = await browser.newContext({ viewport, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
+    const context = await site.browser.newContext({ viewport, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
     const page = await context.newPage();
-    await page.goto(`${server.url}?arg=--no-title`);
+    await page.goto(`${site.server.url}?arg=--no-title`);
     await page.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
     const shown = await measureScreen(page);
     const what = `${viewport.width} x ${viewport.height} at ${ratio}: ${JSON.stringify(shown)}`;
@@ -63,9 +54,9 @@ test('the screen takes a whole number of device pixels per game pixel, or the ro
 });
 
 test('a resize or a zoom sets the size anew', async () => {
-  const context = await browser.newContext({ viewport: { width: 1500, height: 900 } });
+  const context = await site.browser.newContext({ viewport: { width: 1500, height: 900 } });
   const page = await context.newPage();
-  await page.goto(`${server.url}?arg=--no-title`);
+  await page.goto(`${site.server.url}?arg=--no-title`);
   await page.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
   await page.setViewportSize({ width: 800, height: 600 });
   await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width === 720);
@@ -80,7 +71,7 @@ test('a resize or a zoom sets the size anew', async () => {
 
 test('a slow load shows a loading line; a file that fails is named in load-error', async () => {
   for (const file of ['kova.wasm', 'kova.js', 'glyphs.bin']) {
-    const context = await browser.newContext();
+    const context = await site.browser.newContext();
     let release;
     const held = new Promise((resolve) => (release = resolve));
     await context.route(`**/${file}`, async (route) => {
@@ -88,7 +79,7 @@ test('a slow load shows a loading line; a file that fails is named in load-error
       await route.abort();
     });
     const page = await context.newPage();
-    await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+    await page.goto(site.server.url, { waitUntil: 'domcontentloaded' });
     assert.match(await page.locator('#loading').textContent(), /Cargando/);
     assert.ok(await page.isVisible('#loading'), `${file}: loading shown`);
     release();
@@ -111,7 +102,7 @@ test('options in the address: an unknown one shows the terminal\'s line and noth
     [['--version'], /^kova \S+$/, false],
   ];
   for (const [args, pattern, error] of cases) {
-    const { page, errors } = await openKova(browser.context, `${server.url}?${args.map((arg) => `arg=${arg}`).join('&')}`);
+    const { page, errors } = await openKova(site.browser.context, `${site.server.url}?${args.map((arg) => `arg=${arg}`).join('&')}`);
     await page.waitForSelector('#message', { state: 'visible' });
     const shown = await page.textContent('#message');
     assert.match(shown, pattern);
@@ -126,7 +117,7 @@ test('options in the address: an unknown one shows the terminal\'s line and noth
 });
 
 test('the sound is suspended between beeps; the mute control silences them, remembered', async () => {
-  const { page, errors } = await openAtMenu(browser.context, server.url);
+  const { page, errors } = await openAtMenu(site.browser.context, site.server.url);
   const audioState = () => page.evaluate(() => window.kovaPage.audioState());
   await page.keyboard.press('x');  // refused at the menu: a beep
   await page.waitForFunction(() => window.kovaPage.stats.rings.length === 1);
@@ -156,7 +147,7 @@ test('the sound is suspended between beeps; the mute control silences them, reme
 });
 
 test('the page says what Kova is, in Spanish; Tab reaches its links and leaves, the game keeps its keys', async () => {
-  const { page, errors } = await openAtMenu(browser.context, server.url);
+  const { page, errors } = await openAtMenu(site.browser.context, site.server.url);
   assert.equal(await page.title(), 'Kova: el rompecabezas de la cruz deslizante');
   assert.match(await page.getAttribute('meta[name="description"]', 'content'), /rompecabezas/);
   assert.equal(await page.textContent('h1'), 'KOVA');
@@ -192,7 +183,7 @@ test('installable and offline: manifest, icons, favicon; the site plays without 
   cpSync(SITE, root, { recursive: true });
   const own = await serveSite(root);
   t.after(() => own.close());
-  const context = await browser.newContext();
+  const context = await site.browser.newContext();
   t.after(() => context.close());
 
   const { page, errors } = await openAtMenu(context, own.url);

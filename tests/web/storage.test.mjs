@@ -1,19 +1,12 @@
 // kova.txt in the browser's storage under load: two pages saving at the same instant, and a
 // save on top of a stored file of millions of characters.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { hasText, launchBrowser, openAtMenu, openStudy, pasteText, serveSite, waitForScreen } from './support.mjs';
+import {
+  hasText, openAtMenu, openStudy, pasteText, waitForScreen, siteAndBrowser,
+} from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteAndBrowser();
 
 const promptShown = (screen) => hasText(screen, 'Operador:');
 
@@ -38,7 +31,7 @@ const closed = (page) => waitForScreen(page, 80, (screen) => !promptShown(screen
 test('two pages saving at the same instant, 20 times each, keep all 40 records whole', async () => {
   const pages = [];
   for (let i = 0; i < 2; i++) {
-    const { page, errors } = await openAtMenu(browser.context, server.url);
+    const { page, errors } = await openAtMenu(site.browser.context, site.server.url);
     await openStudy(page);
     pages.push({ page, errors, name: 'AB'[i] });
   }
@@ -65,7 +58,7 @@ test('two pages saving at the same instant, 20 times each, keep all 40 records w
 });
 
 test('a save on top of 3 million stored characters appends, keeps them as they are, or fails cleanly', async (t) => {
-  const { page, errors } = await openAtMenu(browser.context, server.url);
+  const { page, errors } = await openAtMenu(site.browser.context, site.server.url);
   // Characters of no byte of the file's own (above U+00FF) among them, and one that is
   // 0x1A modulo 256, which must not be taken for the end-of-file mark; the last line is not
   // ended, so the record starts on a line of its own.

@@ -4,6 +4,7 @@ import { spawn, execFileSync } from 'node:child_process';
 import { readFileSync, existsSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, sep } from 'node:path';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const SITE = process.env.KOVA_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
@@ -70,6 +71,21 @@ export async function launchBrowser(extraArgs = []) {
   const newContext = (options = {}) =>
     browser.newContext({ acceptDownloads: true, viewport: { width: 1500, height: 900 }, ...options });
   return { context: await newContext(), newContext, close: () => browser.close() };
+}
+
+// The site served on loopback and one Chromium, shared by the tests of a file: started before
+// them and closed after them. Its `server` and `browser` are there once the tests run.
+export function siteAndBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.server = await serveSite();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
 }
 
 export const GLYPHS = () => {
