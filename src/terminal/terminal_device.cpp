@@ -130,6 +130,10 @@ enum class ColourMode {
 
 constexpr int kFullPairs = 1 + 16 * 8 + 16;  // pair 0, the cells, the borders
 
+// The length of the UTF-8 character that `lead` starts, as its high bits give it; 1 for a
+// byte that starts none.
+std::size_t utf8Length(unsigned char lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; }
+
 // One item of input as the terminal library delivers it.
 struct RawInput {
     bool isKeyCode;  // a KEY_* code rather than a character
@@ -657,7 +661,7 @@ struct TerminalDevice::Impl {
         for (std::size_t back = 1; back <= 3 && back <= pastedPart.size(); ++back) {
             const auto byte = static_cast<unsigned char>(pastedPart[pastedPart.size() - back]);
             if ((byte & 0xC0) == 0x80) continue;
-            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            const std::size_t length = utf8Length(byte);
             if (length > back) whole = pastedPart.size() - back;
             break;
         }
@@ -673,7 +677,7 @@ struct TerminalDevice::Impl {
         std::deque<RawInput> rest;
         for (std::size_t at = 0; at < bytes.size();) {
             const auto lead = static_cast<unsigned char>(bytes[at]);
-            const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            const std::size_t length = utf8Length(lead);
             const auto decoded = at + length <= bytes.size() ? decodeUtf8(bytes.substr(at, length)) : std::nullopt;
             if (decoded && decoded->size() == 1) {
                 rest.push_back({false, static_cast<wint_t>(decoded->front())});
