@@ -6,6 +6,19 @@
 
 namespace kova {
 
+namespace {
+
+// The oldest key waiting, or the one that comes before `deadline`, passing over other input;
+// the empty text when none came.
+KeyCode keyUntil(Device& device, Instant deadline) {
+    for (;;) {
+        InputEvent input = device.waitForInput(deadline);
+        if (input.empty() || input.kind == InputKind::Key) return std::move(input.key);
+    }
+}
+
+}  // namespace
+
 TextScreen::TextScreen(Device& device) : device_(device) { dirty_.set(); }
 
 void TextScreen::selectTextMode() {
@@ -87,18 +100,12 @@ InputEvent TextScreen::waitForInput() {
 
 KeyCode TextScreen::pollKey() {
     present();
-    for (;;) {
-        InputEvent input = device_.waitForInput(device_.now());
-        if (input.empty() || input.kind == InputKind::Key) return std::move(input.key);
-    }
+    return keyUntil(device_, device_.now());
 }
 
 KeyCode TextScreen::waitForKeyUntil(Instant deadline) {
     present();
-    for (;;) {
-        InputEvent input = device_.waitForInput(deadline);
-        if (input.empty() || input.kind == InputKind::Key) return std::move(input.key);
-    }
+    return keyUntil(device_, deadline);
 }
 
 KeyCode TextScreen::waitForKey() {
