@@ -20,9 +20,7 @@ peak_kib() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
 
 # --- 4 MB pasted into the comment prompt ---------------------------------------------------
 e2e_start_program 80 25 "$KOVA"
-e2e_wait_match 'E ?S ?T ?U ?D ?I ?O'
-e2e_keys Down Down Enter
-e2e_wait_for 'MOV EJE'
+e2e_open_study
 e2e_keys g
 e2e_wait_for 'Operador: _'
 pasted=$EPOCHREALTIME

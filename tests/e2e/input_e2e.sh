@@ -14,9 +14,7 @@ mkdir "$work" && cd "$work" || e2e_fail "no working directory"
 
 start_study() {
     e2e_start_program 80 25 "$KOVA"
-    e2e_wait_match 'E ?S ?T ?U ?D ?I ?O'
-    e2e_keys Down Down Enter
-    e2e_wait_for 'MOV EJE'
+    e2e_open_study
 }
 
 # --- a held key that every move refuses ----------------------------------------------------

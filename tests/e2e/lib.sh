@@ -213,6 +213,12 @@ e2e_wait_screen() {
 }
 
 e2e_keys() { e2e_tmux send-keys -t main "$@"; }
+# e2e_open_study: from the main menu once it shows, into ESTUDIO, until its panel shows.
+e2e_open_study() {
+    e2e_wait_match 'E ?S ?T ?U ?D ?I ?O'
+    e2e_keys Down Down Enter
+    e2e_wait_for 'MOV EJE'
+}
 # e2e_type_comment TEXT: types TEXT into ESTUDIO's open comment prompt one character at a
 # time, each once the one before is shown: the prompt drops whatever is typed ahead of it.
 e2e_type_comment() {

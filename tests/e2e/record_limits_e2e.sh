@@ -21,9 +21,7 @@ printf '#!/bin/bash\nulimit -f 4\nexec %q\n' "$KOVA" >"$limited"
 chmod +x "$limited"
 
 e2e_start_program 80 25 "$limited"
-e2e_wait_match 'E ?S ?T ?U ?D ?I ?O'
-e2e_keys Down Down Enter
-e2e_wait_for 'MOV EJE'
+e2e_open_study
 e2e_keys Right
 e2e_wait_for ' 1    x+'
 e2e_keys g

@@ -14,9 +14,7 @@ mkdir "$work" && cd "$work" || e2e_fail "no working directory"
 
 # The 40-column menu may be shown with every cell two terminal columns wide.
 e2e_start_program 80 25 "$KOVA"
-e2e_wait_match 'E ?S ?T ?U ?D ?I ?O'
-e2e_keys Down Down Enter
-e2e_wait_for 'MOV EJE'
+e2e_open_study
 e2e_screen_has 'Siguiente' || e2e_fail "side panel missing"
 [ ! -e "$work/kova.txt" ] || e2e_fail "kova.txt exists before any save"
 
