@@ -78,6 +78,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* kova_tables_build(int colours, int inde
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* kova_tables_header() { return builtHeader.data(); }
 
+// The length of that header: a stored table's bytes start there.
+EMSCRIPTEN_KEEPALIVE int kova_tables_header_bytes() { return static_cast<int>(solve::kTableHeaderBytes); }
+
 EMSCRIPTEN_KEEPALIVE void kova_tables_release() {
     std::vector<std::uint8_t>().swap(built);
     builtHeader.clear();

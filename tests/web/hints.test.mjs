@@ -7,29 +7,18 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { openKova, readScreen, run, waitForScreen, siteAndBrowser } from './support.mjs';
+import {
+  hasText, openAtMenu as openSiteAtMenu, readScreen, run, startGame, waitForScreen, siteAndBrowser,
+} from './support.mjs';
 
 const TABLE_TIMEOUT = 90000;  // the NUMEROS table takes some ten seconds to build here
 const ARROWS = { 0x18: 'ArrowUp', 0x19: 'ArrowDown', 0x1a: 'ArrowRight', 0x1b: 'ArrowLeft' };
 
 const site = siteAndBrowser();
 
-const hasText = (screen, text) => screen.cells.some((_, row) => screen.text(row + 1).includes(text));
-const menuShown = (screen) => screen.text(8, 18, 4) === 'KOVA' && screen.text(14, 17, 3) === 'FIN';
 const panel = (screen, row) => screen.text(row, 60, 21).trimEnd();
 
-async function openAtMenu(context, args = []) {
-  const query = ['--no-title', ...args].map((arg) => `arg=${arg}`).join('&');
-  const kova = await openKova(context, `${site.server.url}?${query}`);
-  await waitForScreen(kova.page, 40, menuShown, 'the main menu', 30000);
-  return kova;
-}
-
-async function startGame(page, colours) {
-  if (colours) await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('Enter');
-  return waitForScreen(page, 80, (screen) => screen.text(8, 60, 7) === (colours ? 'COLORES' : 'NUMEROS'), 'the game');
-}
+const openAtMenu = (context, args) => openSiteAtMenu(context, site.server.url, args);
 
 // Presses P and waits for the answer: the distance on row 10, the arrow to press on row 11.
 // `notes` collects what the panel said while the tables were being got ready.

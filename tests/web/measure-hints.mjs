@@ -6,10 +6,9 @@
 //   node tests/web/measure-hints.mjs        (KOVA_SITE: the site, default build-web/site)
 import { readFileSync, readdirSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
-import { launchBrowser, openKova, serveSite, waitForScreen } from './support.mjs';
+import { launchBrowser, menuShown, openAtMenu, serveSite, startGame, waitForScreen } from './support.mjs';
 
 const LATER_HINTS = 20;
-const menuShown = (screen) => screen.text(8, 18, 4) === 'KOVA' && screen.text(14, 17, 3) === 'FIN';
 const panel = (screen, row) => screen.text(row, 60, 21).trimEnd();
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const max = (values) => Math.max(...values);
@@ -43,18 +42,6 @@ function rendererMegabytes() {
     }
   }
   return processes;
-}
-
-async function openAtMenu(context, url) {
-  const kova = await openKova(context, url);
-  await waitForScreen(kova.page, 40, menuShown, 'the main menu', 30000);
-  return kova;
-}
-
-async function startGame(page, colours) {
-  if (colours) await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('Enter');
-  await waitForScreen(page, 80, (screen) => screen.text(8, 60, 7) === (colours ? 'COLORES' : 'NUMEROS'), 'the game');
 }
 
 // P to the hint on the canvas, polled every 50 ms or so.
@@ -117,8 +104,7 @@ try {
 
   // An empty storage: COLORES straight from the menu, then NUMEROS.
   const fresh = await browser.newContext();
-  const url = `${server.url}?arg=--no-title&arg=--pistas`;
-  let { page } = await openAtMenu(fresh, url);
+  let { page } = await openAtMenu(fresh, server.url, ['--pistas']);
   await startGame(page, true);
   console.log(`COLORES, empty storage: P to the first hint ${ms(await firstHint(page))}`);
   const colourLater = await laterHints(page, LATER_HINTS);
@@ -152,7 +138,7 @@ try {
   await page.close();
 
   // A later visit: both tables from storage.
-  ({ page } = await openAtMenu(fresh, url));
+  ({ page } = await openAtMenu(fresh, server.url, ['--pistas']));
   await startGame(page, false);
   console.log(`NUMEROS, tables in storage: P to the first hint ${ms(await firstHint(page))}`);
   await page.close();
@@ -162,7 +148,7 @@ try {
   // The same game without hints, in a browser of its own, for comparison.
   const plain = await launchBrowser();
   try {
-    ({ page } = await openAtMenu(plain.context, `${server.url}?arg=--no-title`));
+    ({ page } = await openAtMenu(plain.context, server.url));
     await startGame(page, false);
     await page.waitForTimeout(2000);
     await showMemory(page, 'of NUMEROS without hints, another browser');

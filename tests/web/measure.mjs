@@ -7,7 +7,7 @@
 import { readFileSync, readdirSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
-import { SITE, launchBrowser, openKova, serveSite, waitForScreen } from './support.mjs';
+import { SITE, launchBrowser, menuShown, openKova, serveSite, waitForScreen } from './support.mjs';
 
 const LOADS = 5;
 const KEY_PRESSES = 40;
@@ -16,7 +16,6 @@ const LARGE_FILE = 3_000_000;  // characters already stored when saving
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const max = (values) => Math.max(...values);
-const menuShown = (screen) => screen.text(8, 18, 4) === 'KOVA' && screen.text(14, 17, 3) === 'FIN';
 
 // Processor seconds used so far by one browser: the process whose command line holds
 // `marker` and all its descendants (renderers, the GPU and audio utility processes, zygotes).

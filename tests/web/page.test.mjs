@@ -6,17 +6,22 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { hasText, menuShown, openKova, run, waitForScreen, siteAndBrowser } from './support.mjs';
+import {
+  hasText, menuShown, openAtMenu as openSiteAtMenu, openKova, run, waitForScreen, siteAndBrowser,
+} from './support.mjs';
 
 const TITLE_TIMEOUT = 30000;  // the title alone takes some six seconds
 
 const site = siteAndBrowser();
 
 // The page started at the menu: the title has a test of its own.
-async function openAtMenu(context = site.browser.context) {
-  const kova = await openKova(context, `${site.server.url}?arg=--no-title`);
-  await waitForScreen(kova.page, 40, menuShown, 'the main menu', TITLE_TIMEOUT);
-  return kova;
+const openAtMenu = (context = site.browser.context) => openSiteAtMenu(context, site.server.url);
+
+// The page at the menu on a phone's touch screen, closed with the test `t`.
+async function openOnPhone(t) {
+  const phone = await site.browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 412, height: 860 } });
+  t.after(() => phone.close());
+  return openAtMenu(phone);
 }
 
 // A cheap fingerprint of the canvas, to tell whether a key changed it.
@@ -304,9 +309,7 @@ test('FIN and Esc at the menu end the program; a key starts it anew in the page,
 });
 
 test('by touch: the keys under the screen play, G opens the on-screen keyboard for the comment', async (t) => {
-  const phone = await site.browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 412, height: 860 } });
-  t.after(() => phone.close());
-  const { page, errors } = await openAtMenu(phone);
+  const { page, errors } = await openOnPhone(t);
   const tap = (key) => page.tap(`#touch-keys button[data-key="${key}"]`);
   assert.ok(await page.isVisible('#touch-keys'), 'the touch keys are shown');
   const shownWidth = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width);
@@ -434,9 +437,7 @@ test('the mouse: a click on a menu entry chooses it; clicks beside the arms and 
 });
 
 test('by touch: a tap on a menu entry chooses it, a tap beside an arm moves it', async (t) => {
-  const phone = await site.browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 412, height: 860 } });
-  t.after(() => phone.close());
-  const { page, errors } = await openAtMenu(phone);
+  const { page, errors } = await openOnPhone(t);
   const tapCell = async (columns, row, column) => {
     const { x, y } = await cellPoint(page, columns, row, column);
     await page.touchscreen.tap(x, y);

@@ -194,11 +194,20 @@ export async function openKova(context, url) {
   return { page, errors, beeps: () => page.evaluate(() => window.kovaBeeps) };
 }
 
-// The site opened at the main menu, without the title (it takes some six seconds).
-export async function openAtMenu(context, url) {
-  const kova = await openKova(context, `${url}?arg=--no-title`);
+// The site opened at the main menu, without the title (it takes some six seconds); `args`
+// go to the program's command line after --no-title.
+export async function openAtMenu(context, url, args = []) {
+  const query = ['--no-title', ...args].map((arg) => `arg=${arg}`).join('&');
+  const kova = await openKova(context, `${url}?${query}`);
   await waitForScreen(kova.page, 40, menuShown, 'the main menu', 30000);
   return kova;
+}
+
+// From the menu into COLORES (`colours`) or NUMEROS; resolves to the game's first screen.
+export async function startGame(page, colours) {
+  if (colours) await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  return waitForScreen(page, 80, (screen) => screen.text(8, 60, 7) === (colours ? 'COLORES' : 'NUMEROS'), 'the game');
 }
 
 // From the menu into ESTUDIO.

@@ -11,7 +11,6 @@
 
 const TABLE_DB = 'kova-tablas';
 const TABLE_STORE = 'tablas';
-const TABLE_HEADER_BYTES = 72;
 
 let runtimeReady = false;
 const waitingRequests = [];
@@ -78,9 +77,10 @@ function isSound(colours, index, buffer) {
 function buildTable(colours, index, size) {
   const bytes = Module._kova_tables_build(colours, index);
   const header = Module._kova_tables_header();
-  const stored = new Uint8Array(TABLE_HEADER_BYTES + size);
-  stored.set(Module.HEAPU8.subarray(header, header + TABLE_HEADER_BYTES));
-  stored.set(Module.HEAPU8.subarray(bytes, bytes + size), TABLE_HEADER_BYTES);
+  const headerBytes = Module._kova_tables_header_bytes();
+  const stored = new Uint8Array(headerBytes + size);
+  stored.set(Module.HEAPU8.subarray(header, header + headerBytes));
+  stored.set(Module.HEAPU8.subarray(bytes, bytes + size), headerBytes);
   Module._kova_tables_release();
   return stored.buffer;
 }
@@ -100,7 +100,7 @@ async function prepareTables(colours) {
       stored = buildTable(colours, index, size);
       if (db) kept = keepTable(db, name, stored);
     }
-    postMessage({ colours, index, table: stored, offset: TABLE_HEADER_BYTES, built }, [stored]);
+    postMessage({ colours, index, table: stored, offset: Module._kova_tables_header_bytes(), built }, [stored]);
     await kept;
   }
   if (db) db.close();
