@@ -114,11 +114,8 @@ std::uint64_t NumberedSpace::indexOf(const CrossState& state) const {
 }
 
 CrossState NumberedSpace::stateAt(std::uint64_t index) const {
-    CrossState state;
-    state.offset = static_cast<int>(index / kArrangements);
-    state.pieceAt = numbered_rank::unrankEven(static_cast<std::uint32_t>(index % kArrangements));
-    if (geometry().oddOffset[state.offset]) std::swap(state.pieceAt[10], state.pieceAt[11]);
-    return state;
+    const Unranked position = unrank(index);
+    return CrossState{position.offset, position.labels};
 }
 
 NumberedSpace::NumberedSpace() {
