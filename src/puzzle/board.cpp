@@ -17,6 +17,12 @@ Board boardFromGrid(const LayoutGrid& grid) {
     return board;
 }
 
+bool isOnArms(int row, int col, const BarOffsets& offsets) {
+    const bool horizontal = (row == 3 || row == 4) && col > offsets.xOffset && col <= offsets.xOffset + 4;
+    const bool vertical = (col == 3 || col == 4) && row > offsets.yOffset && row <= offsets.yOffset + 4;
+    return horizontal || vertical;
+}
+
 bool isMoveAllowed(std::string_view op, const BarOffsets& offsets) {
     if (op == kMoveLeft) return offsets.xOffset > 0;
     if (op == kMoveRight) return offsets.xOffset < 2;

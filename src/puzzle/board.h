@@ -18,6 +18,9 @@ struct BarOffsets {
     bool operator==(const BarOffsets&) const = default;
 };
 
+// True when the cell at `row`, `col` lies on one of the arms at these offsets.
+bool isOnArms(int row, int col, const BarOffsets& offsets);
+
 // The four move operators.
 inline constexpr std::string_view kMoveLeft = "x-";   // horizontal arm towards column 1
 inline constexpr std::string_view kMoveRight = "x+";  // horizontal arm towards column 6

@@ -6,21 +6,11 @@
 
 namespace kova {
 
-namespace {
-
-bool onArms(int row, int col, const BarOffsets& offsets) {
-    const bool horizontal = (row == 3 || row == 4) && col > offsets.xOffset && col <= offsets.xOffset + 4;
-    const bool vertical = (col == 3 || col == 4) && row > offsets.yOffset && row <= offsets.yOffset + 4;
-    return horizontal || vertical;
-}
-
-}  // namespace
-
 bool isOddArrangement(const Board& board, const BarOffsets& offsets) {
     std::vector<int> pieces;
     for (int row = 1; row <= 6; ++row)
         for (int col = 1; col <= 6; ++col)
-            if (onArms(row, col, offsets)) pieces.push_back(board[row][col]);
+            if (isOnArms(row, col, offsets)) pieces.push_back(board[row][col]);
     int inversions = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i)
         for (std::size_t j = i + 1; j < pieces.size(); ++j) inversions += pieces[i] > pieces[j];

@@ -9,12 +9,6 @@ namespace {
 
 constexpr std::array<std::string_view, kMoveCount> kMoveNames = {kMoveLeft, kMoveRight, kMoveUp, kMoveDown};
 
-bool onArms(int row, int col, const BarOffsets& offsets) {
-    const bool horizontal = (row == 3 || row == 4) && col > offsets.xOffset && col <= offsets.xOffset + 4;
-    const bool vertical = (col == 3 || col == 4) && row > offsets.yOffset && row <= offsets.yOffset + 4;
-    return horizontal || vertical;
-}
-
 Geometry buildGeometry() {
     Geometry g;
     for (int o = 0; o < kOffsetCount; ++o) {
@@ -22,7 +16,7 @@ Geometry buildGeometry() {
         int slot = 0;
         for (int row = 1; row <= 6; ++row)
             for (int col = 1; col <= 6; ++col)
-                if (onArms(row, col, offsets)) g.cells[o][slot++] = Cell{row, col};
+                if (isOnArms(row, col, offsets)) g.cells[o][slot++] = Cell{row, col};
     }
     for (int o = 0; o < kOffsetCount; ++o) {
         for (int m = 0; m < kMoveCount; ++m) {

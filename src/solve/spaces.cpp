@@ -114,11 +114,8 @@ std::uint64_t NumberedSpace::indexOf(const CrossState& state) const {
 }
 
 CrossState NumberedSpace::stateAt(std::uint64_t index) const {
-    CrossState state;
-    state.offset = static_cast<int>(index / kArrangements);
-    state.pieceAt = numbered_rank::unrankEven(static_cast<std::uint32_t>(index % kArrangements));
-    if (geometry().oddOffset[state.offset]) std::swap(state.pieceAt[10], state.pieceAt[11]);
-    return state;
+    const Unranked position = unrank(index);
+    return CrossState{position.offset, position.labels};
 }
 
 NumberedSpace::NumberedSpace() {
@@ -168,14 +165,8 @@ std::uint64_t PatternSpace::neighbour(const Unranked& position, int move) const 
     const Geometry& g = geometry();
     const int to = g.target[position.offset][move];
     if (to < 0) return kNoNeighbour;
-    std::uint32_t unused = 0xFFF;
-    std::uint64_t next = 0;
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        const std::uint32_t bit = 1u << g.slotAfter[position.offset][move][position.slots[i]];
-        next = next * (kSlotCount - i) + static_cast<std::uint64_t>(std::popcount(unused & (bit - 1)));
-        unused &= ~bit;
-    }
-    return static_cast<std::uint64_t>(to) * arrangements_ + next;
+    const auto& slotAfter = g.slotAfter[position.offset][move];
+    return static_cast<std::uint64_t>(to) * arrangements_ + rankOf([&](std::size_t i) { return slotAfter[position.slots[i]]; });
 }
 
 // Groups 0, 1 and 2 in turn choose three of the slots that the earlier groups left

@@ -137,14 +137,7 @@ public:
     std::uint64_t arrangements() const { return arrangements_; }
     // The index of a full numbered position given as the slot of every piece.
     std::uint64_t indexOfSlots(int offset, const std::array<std::uint8_t, kSlotCount>& slotOf) const {
-        std::uint32_t free = 0xFFF;
-        std::uint64_t rank = 0;
-        for (std::size_t i = 0; i < pieces_.size(); ++i) {
-            const std::uint32_t bit = 1u << slotOf[pieces_[i]];
-            rank = rank * (kSlotCount - i) + static_cast<std::uint64_t>(std::popcount(free & (bit - 1)));
-            free &= ~bit;
-        }
-        return static_cast<std::uint64_t>(offset) * arrangements_ + rank;
+        return static_cast<std::uint64_t>(offset) * arrangements_ + rankOf([&](std::size_t i) { return slotOf[pieces_[i]]; });
     }
     std::uint64_t goalIndex() const;
     struct Unranked {
@@ -156,6 +149,20 @@ public:
     int neighbours(std::uint64_t index, std::uint64_t* out) const;
 
 private:
+    // The rank of the pattern pieces' slots (slotAt(i) for the i-th piece) among the
+    // arrangements of one offset pair.
+    template <class SlotAt>
+    std::uint64_t rankOf(SlotAt slotAt) const {
+        std::uint32_t free = 0xFFF;
+        std::uint64_t rank = 0;
+        for (std::size_t i = 0; i < pieces_.size(); ++i) {
+            const std::uint32_t bit = 1u << slotAt(i);
+            rank = rank * (kSlotCount - i) + static_cast<std::uint64_t>(std::popcount(free & (bit - 1)));
+            free &= ~bit;
+        }
+        return rank;
+    }
+
     std::vector<std::uint8_t> pieces_;
     std::uint64_t arrangements_ = 1;
 };

@@ -404,10 +404,7 @@ bool isSoundStoredTable(std::span<const std::uint8_t> stored, const std::string&
     if (stored.size() != sizeof(Header) + size) return false;
     Header header;
     std::memcpy(&header, stored.data(), sizeof header);
-    const Header expected = headerFor(name, size, 0);
-    return std::memcmp(header.magic, expected.magic, sizeof header.magic) == 0 &&
-           std::memcmp(header.name, expected.name, kNameBytes) == 0 && header.size == size &&
-           checksum(stored.subspan(sizeof header)) == header.sum;
+    return headerMatches(header, name, size) && checksum(stored.subspan(sizeof header)) == header.sum;
 }
 
 bool cacheWritable(const std::filesystem::path& directory, std::string& reason) {
