@@ -74,8 +74,9 @@ BrowserHints::Arrival BrowserHints::poll(Puzzle puzzle) {
         tables.failure = kNoTablesNote;
         return {Hint::Status::Failed, tables.failure, {}};
     }
-    PuzzleSolver solver = puzzle == Puzzle::ColourGroups ? puzzleSolver(solve::colourSolverFrom(std::move(tables.arrived.front())))
-                                                         : puzzleSolver(solve::numberedSolverFrom(std::move(tables.arrived)));
+    PuzzleSolver solver = puzzle == Puzzle::ColourGroups
+                              ? puzzleSolver(solve::colourSolverFrom(std::move(tables.arrived.front())))
+                              : puzzleSolver(solve::numberedSolverFrom(std::move(tables.arrived)));
     tables.arrived.clear();
     return {Hint::Status::Ready, {}, std::move(solver)};
 }

@@ -48,7 +48,8 @@ TEST(Layouts, LoadTheOrderedCrossOfEachPuzzleOverAnEarlierGame) {
         goal = position;
         loadLayouts(puzzle, position, goal);
         Board expected{};
-        for (const Home& home : kHomes) expected[home.row][home.col] = static_cast<std::int16_t>(puzzle == Puzzle::Numbers ? home.number : home.group);
+        for (const Home& home : kHomes)
+            expected[home.row][home.col] = static_cast<std::int16_t>(puzzle == Puzzle::Numbers ? home.number : home.group);
         EXPECT_EQ(position, expected);
         EXPECT_EQ(goal, expected);
         EXPECT_TRUE(isSolved(position, goal));
