@@ -38,11 +38,11 @@ public:
     Device& device() { return device_; }
 
     // Queues keys that are waiting from the start (or from now on).
-    void pushKey(const KeyCode& key) { pushKeyAt(now(), key); }
-    void pushKeys(const std::vector<KeyCode>& keys);
+    void pushKey(const PcKey& key) { pushKeyAt(now(), key); }
+    void pushKeys(const std::vector<PcKey>& keys);
     // Queues a key that arrives when the clock of the day reaches `time` (a time already
     // past: waiting now).
-    void pushKeyAt(double time, const KeyCode& key);
+    void pushKeyAt(double time, const PcKey& key);
     // Queues any input, waiting from now on, or from when the clock of the day reaches `time`.
     void pushInput(const InputEvent& input) { pushInputAt(now(), input); }
     void pushInputAt(double time, const InputEvent& input);
