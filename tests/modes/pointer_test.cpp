@@ -121,6 +121,17 @@ struct PointerGameTest : ::testing::Test {
         program.gameMode = static_cast<std::int16_t>(mode);
         playOrderingGame(program, mode);
     }
+
+    // Plays NUMEROS until the input runs out with the solved banner still waiting, `moves`
+    // moves made and not a beep.
+    void expectBannerWaitingAfter(int moves) {
+        device.stopWhenKeysRunOut(10);
+        EXPECT_THROW(play(kModeNumeros), TestDevice::KeysExhausted);
+        EXPECT_TRUE(program.game.isSolved());
+        EXPECT_EQ(program.game.history().last(), moves);
+        EXPECT_EQ(screen.text(18, 57, 15), "R E S U E L T O");
+        EXPECT_EQ(device.beeps(), 0);
+    }
 };
 
 // Input that comes one event at a time, as a player gives it (the comment prompt drops
@@ -246,12 +257,7 @@ TEST_F(PointerGameTest, OnlyAClickOnPulsaReturnPressedAfterTheBannerAcknowledges
         device.pushInputAt(at += 0.1, pointerEvent(PointerAction::Press, off.pressRow, off.pressColumn));
         device.pushInputAt(at += 0.1, pointerEvent(PointerAction::Release, off.row, off.column));
     }
-    device.stopWhenKeysRunOut(10);
-    EXPECT_THROW(play(kModeNumeros), TestDevice::KeysExhausted);
-    EXPECT_TRUE(program.game.isSolved());
-    EXPECT_EQ(program.game.history().last(), 2);
-    EXPECT_EQ(screen.text(18, 57, 15), "R E S U E L T O");
-    EXPECT_EQ(device.beeps(), 0);
+    expectBannerWaitingAfter(2);
 
     // Pressed on the text before the last move, released there after it.
     TestDevice d;
@@ -296,12 +302,7 @@ TEST_F(PointerGameTest, ADragMovesTheArmAsItGoesAndStopsAtTheSolve) {
     solving.push(pointerEvent(PointerAction::Drag, rowOf(3), columnOf(5)));
     solving.push(pointerEvent(PointerAction::Drag, rowOf(3), columnOf(1)));
     solving.push(pointerEvent(PointerAction::Release, rowOf(3), columnOf(1)));
-    device.stopWhenKeysRunOut(10);
-    EXPECT_THROW(play(kModeNumeros), TestDevice::KeysExhausted);
-    EXPECT_TRUE(program.game.isSolved());
-    EXPECT_EQ(program.game.history().last(), 2);
-    EXPECT_EQ(screen.text(18, 57, 15), "R E S U E L T O");
-    EXPECT_EQ(device.beeps(), 0);
+    expectBannerWaitingAfter(2);
 }
 
 // Right and middle presses, and presses released off their hot key, do nothing.
