@@ -61,5 +61,4 @@ inline constexpr PcKey kKeyEsc = PcKey::ordinary(27);
 inline constexpr PcKey kKeyEnter = PcKey::ordinary(13);
 inline constexpr PcKey kKeyBackspace = PcKey::ordinary(8);
 
-
 }  // namespace kova
