@@ -40,6 +40,9 @@ constexpr const char* kUsage =
     "  --no-title, --sin-titulo  empieza en el men\u00fa, sin la animaci\u00f3n del t\u00edtulo\n"
     "  --pistas                  en NUMEROS y COLORES, la tecla P dice cu\u00e1ntos\n"
     "                            movimientos faltan y cu\u00e1l es el siguiente\n"
+    "  --marcador                en NUMEROS y COLORES, los movimientos, el tiempo\n"
+    "                            y, al resolver, el m\u00ednimo posible y las mejores\n"
+    "                            marcas (guardadas en $XDG_STATE_HOME/kova)\n"
     "  --sin-raton, --no-mouse   sin rat\u00f3n: el terminal conserva su propia\n"
     "                            selecci\u00f3n de texto (con el rat\u00f3n activo,\n"
     "                            May\u00fas+arrastrar selecciona en casi todos)\n"
@@ -79,6 +82,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             result.options.showTitle = false;
         } else if (arg == "--pistas") {
             result.options.hints = true;
+        } else if (arg == "--marcador") {
+            result.options.score = true;
         } else if (arg == "--sin-raton" || arg == "--no-mouse") {
             result.options.mouse = false;
         } else {

@@ -19,11 +19,14 @@ constexpr int kMenuLeft = 11;
 void dispatch(ProgramState& program) {
     switch (program.gameMode) {
         case kModeNumeros:
-        case kModeColores:
+        case kModeColores: {
+            ScoreKeeping score{program.score, program.hints, program.bestResults};
             playOrderingGame(program.screen, program.game,
                              program.gameMode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers,
-                             program.random, program.options.hints ? program.hints : nullptr);
+                             program.random, program.options.hints ? program.hints : nullptr,
+                             program.options.score ? &score : nullptr);
             break;
+        }
         case kModeEstudio: playStudy(program.screen, program.game, program.records); break;
         case kModeAyuda: showHelp(program.screen); break;
         case kModeFin: program.gameMode = kModeNone; break;

@@ -5,6 +5,7 @@
 #include "console/text_screen.h"
 #include "modes/options.h"
 #include "modes/record_file.h"
+#include "modes/score.h"
 #include "puzzle/game.h"
 #include "puzzle/hints.h"
 #include "puzzle/random_source.h"
@@ -20,13 +21,18 @@ struct ProgramState {
     RecordFile& records;
     // What the command line asked for.
     Options options{};
-    // Where the ordering game's hints come from when they are on (options.hints).
+    // Where the ordering game's hints come from when they are on (options.hints), and the
+    // score's optimum (options.score).
     HintSource* hints = nullptr;
+    // Where the best results of the score are kept (options.score); none: not kept.
+    BestResultsKeeper* bestResults = nullptr;
     // The main-menu choice, `GameMode`; it keeps its value while the chosen mode runs. The
     // board drawing reads the game's own puzzle, not this.
     std::int16_t gameMode = kModeNone;
     // The game in progress of NUMEROS, COLORES or ESTUDIO, started afresh by each of them.
     Game game{};
+    // The score of that game, in NUMEROS and COLORES with options.score.
+    ScoreTally score{};
 };
 
 }  // namespace kova

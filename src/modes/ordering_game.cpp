@@ -1,9 +1,11 @@
 #include "modes/ordering_game.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "console/pointer_clicks.h"
 #include "modes/hint_panel.h"
+#include "modes/score_panel.h"
 #include "modes/side_panel.h"
 #include "ui/game_screen.h"
 
@@ -13,6 +15,7 @@ namespace {
 
 constexpr int kBannerColour = 31;  // bright white, blinking
 constexpr std::chrono::milliseconds kHintRefresh{250};  // while the tables are being got ready
+constexpr std::chrono::seconds kOptimumRefresh{1};       // while the solved banner waits for the optimum
 
 constexpr HotKey kHotKeys[] = {
     {13, "A", "nterior ", GameCommand::play(Action::StepBack)},
@@ -51,17 +54,113 @@ bool showHint(TextScreen& screen, const Hint& hint) {
     return hint.status == Hint::Status::Calculating;
 }
 
+// The score of one game on the panel (--marcador), or nothing when it is off: the moves
+// and the time while playing, the result once solved.
+class ScoreRun {
+public:
+    ScoreRun(TextScreen& screen, ScoreKeeping* keeping) : screen_(screen), keeping_(keeping) {}
+
+    // The game has been dealt: the clock starts, and the tables of the optimum are asked for.
+    void dealt(const Deal& deal) {
+        if (!keeping_) return;
+        keeping_->tally.start(deal, screen_.now());
+        askOptimum();
+        drawScore(screen_, keeping_->tally, screen_.now());
+        shownSeconds_ = 0;
+    }
+
+    // When the time shown changes next; kNoDeadline when nothing is shown.
+    Instant deadline() const { return keeping_ ? keeping_->tally.nextSecond(screen_.now()) : kNoDeadline; }
+
+    // A wait has passed its deadline: the time, when its whole seconds changed.
+    void tick() {
+        if (!keeping_) return;
+        const long long seconds = keeping_->tally.secondsAt(screen_.now());
+        if (seconds == shownSeconds_) return;
+        shownSeconds_ = seconds;
+        drawScoreTime(screen_, seconds);
+    }
+
+    void moved() {
+        if (!keeping_) return;
+        keeping_->tally.countMove();
+        drawScoreMoves(screen_, keeping_->tally.moves());
+    }
+
+    // A move solved the puzzle: the clock stops, the game counts in the best results, and
+    // the result goes beside the banner.
+    void solved() {
+        if (!keeping_) return;
+        ScoreTally& tally = keeping_->tally;
+        tally.stop(screen_.now());
+        drawScoreTime(screen_, tally.secondsAt(screen_.now()));
+        if (optimumStatus_ == Hint::Status::Calculating) askOptimum();
+        if (keeping_->best) {
+            best_ = keeping_->best->recordSolved(tally.deal().puzzle, tally.secondsAt(screen_.now()));
+            if (optimumStatus_ == Hint::Status::Ready) best_ = keeping_->best->recordExtra(tally.deal().puzzle, extra());
+            if (!keeping_->best->notice().empty()) drawScoreNotice(screen_, keeping_->best->notice());
+        }
+        drawResult();
+    }
+
+    // While the solved banner waits: when to look for the optimum again, or kNoDeadline.
+    Instant resultDeadline() const {
+        return keeping_ && optimumStatus_ == Hint::Status::Calculating ? screen_.now() + kOptimumRefresh : kNoDeadline;
+    }
+
+    // Looks for the optimum again and shows it once it has come.
+    void refreshResult() {
+        if (!keeping_ || optimumStatus_ != Hint::Status::Calculating) return;
+        askOptimum();
+        if (optimumStatus_ == Hint::Status::Calculating) return;
+        if (optimumStatus_ == Hint::Status::Ready && keeping_->best) {
+            best_ = keeping_->best->recordExtra(keeping_->tally.deal().puzzle, extra());
+            if (!keeping_->best->notice().empty()) drawScoreNotice(screen_, keeping_->best->notice());
+        }
+        drawResult();
+    }
+
+private:
+    // The deal's distance from the goal, from the hints' solver; a source not ready yet
+    // starts getting its tables ready.
+    void askOptimum() {
+        if (!keeping_->optimum) {
+            optimumStatus_ = Hint::Status::Failed;
+            return;
+        }
+        const Deal& deal = keeping_->tally.deal();
+        const Hint hint = keeping_->optimum->hintFor(deal.puzzle, deal.position, deal.offsets);
+        optimumStatus_ = hint.status;
+        optimum_ = hint.distance;
+    }
+
+    long long extra() const { return std::max(0, keeping_->tally.moves() - optimum_); }
+
+    void drawResult() {
+        drawScoreResult(screen_, {keeping_->tally.moves(), optimumStatus_, optimum_, best_});
+    }
+
+    TextScreen& screen_;
+    ScoreKeeping* keeping_;
+    long long shownSeconds_ = 0;
+    Hint::Status optimumStatus_ = Hint::Status::Calculating;
+    int optimum_ = 0;
+    std::optional<BestResults> best_;
+};
+
 // Input, as handlePlayKeys reads it. While `hintPending` (a hint's tables are being got
-// ready) the panel is brought up to date between commands, and the hint shown once it is there.
-GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, bool& hintPending) {
+// ready) the panel is brought up to date between commands, and the hint shown once it is
+// there; with the score on, the time shown each second.
+GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, bool& hintPending, ScoreRun& score) {
     const bool hintsOn = game.hasHints();
     const std::vector<HotKey> hotKeys = panelHotKeys(hintsOn);
     const GameInput::KeyCommands keyCommands = [hintsOn](PcKey key) { return orderingCommand(key, hintsOn); };
     for (;;) {
-        const std::optional<GameCommand> command =
-            input.next(screen, keyCommands, hotKeys, hintPending ? screen.now() + kHintRefresh : kNoDeadline);
+        const Instant deadline = std::min(hintPending ? screen.now() + kHintRefresh : kNoDeadline, score.deadline());
+        const std::optional<GameCommand> command = input.next(screen, keyCommands, hotKeys, deadline);
         if (!command) {
-            hintPending = showHint(screen, game.apply(Action::Hint).hint);
+            if (hintPending) hintPending = showHint(screen, game.apply(Action::Hint).hint);
+            score.tick();
             continue;
         }
         if (command->kind == GameCommand::Kind::Leave) return *command;
@@ -76,7 +175,10 @@ GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, boo
             hintPending = false;
             drawBoard(screen, game);
         }
-        if (endsWithMove(result.outcome)) return *command;
+        if (endsWithMove(result.outcome)) {
+            score.moved();
+            return *command;
+        }
     }
 }
 
@@ -93,23 +195,57 @@ bool onBannerText(const PointerClick& click) {
     return onText(click.pressRow, click.pressColumn) && onText(click.row, click.column);
 }
 
+void drawSolvedBanner(TextScreen& screen) {
+    const int column = kGameScreen.panelColumn - 3;
+    screen.setColours(kBannerColour, kPanelBackground);
+    printAt(screen, kBannerTitleRow, column, "R E S U E L T O");
+    screen.setColours(kPanelTextColour, kPanelBackground);
+    printAt(screen, kBannerPromptRow, column, kBannerPrompt);
+    printAt(screen, kBannerKeyRow, column, kBannerKey);
+}
+
+// Waits for Enter, or a click on the banner's texts, dropping everything else; meanwhile the
+// score's result is brought up to date while its optimum is on its way.
+void waitForBannerAnswer(TextScreen& screen, ScoreRun& score) {
+    // A click that counts is pressed once the banner is there: the release of a click or
+    // drag that made the last move, or a second click of a double click on the board, is
+    // no answer.
+    ClickTracker clicks;
+    for (;;) {
+        const Instant deadline = score.resultDeadline();
+        const InputEvent input = deadline == kNoDeadline ? screen.waitForInput() : screen.waitForInputUntil(deadline);
+        if (input.empty()) {
+            score.refreshResult();
+            continue;
+        }
+        if (input.kind == InputKind::Key && input.key == kKeyEnter) return;
+        if (const auto click = clicks.take(input); click && onBannerText(*click)) return;
+    }
+}
+
 }  // namespace
 
-void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, HintSource* hints) {
+void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, HintSource* hints,
+                      ScoreKeeping* score) {
     setUpGameScreen(screen);
-    game.start(shuffledDeal(puzzle, random), FullHistoryRule::KeepMove);
+    const Deal deal = shuffledDeal(puzzle, random);
+    game.start(deal, FullHistoryRule::KeepMove);
     game.setHintSource(hints);
     drawSidePanel(screen, puzzle);
     if (game.hasHints()) drawHintKey(screen);
     drawBoard(screen, game);
+    ScoreRun scoreRun(screen, score);
+    scoreRun.dealt(deal);
 
     // Only a move can solve the puzzle: neither the dealt position nor a step through the
     // history is tested.
     GameInput input;
     bool hintPending = false;
-    while (handlePlayKeys(screen, game, input, hintPending) != kLeaveCommand) {
+    while (handlePlayKeys(screen, game, input, hintPending, scoreRun) != kLeaveCommand) {
         if (game.isSolved()) {
-            showSolvedBanner(screen);
+            drawSolvedBanner(screen);
+            scoreRun.solved();
+            waitForBannerAnswer(screen, scoreRun);
             return;
         }
     }
@@ -127,25 +263,14 @@ GameCommand orderingCommand(PcKey key, bool hintsOn) {
 
 GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input) {
     bool hintPending = false;
-    return handlePlayKeys(screen, game, input, hintPending);
+    ScoreRun noScore(screen, nullptr);
+    return handlePlayKeys(screen, game, input, hintPending, noScore);
 }
 
 void showSolvedBanner(TextScreen& screen) {
-    const int column = kGameScreen.panelColumn - 3;
-    screen.setColours(kBannerColour, kPanelBackground);
-    printAt(screen, kBannerTitleRow, column, "R E S U E L T O");
-    screen.setColours(kPanelTextColour, kPanelBackground);
-    printAt(screen, kBannerPromptRow, column, kBannerPrompt);
-    printAt(screen, kBannerKeyRow, column, kBannerKey);
-    // A click that counts is pressed once the banner is there: the release of a click or
-    // drag that made the last move, or a second click of a double click on the board, is
-    // no answer.
-    ClickTracker clicks;
-    for (;;) {
-        const InputEvent input = screen.waitForInput();
-        if (input.kind == InputKind::Key && input.key == kKeyEnter) return;
-        if (const auto click = clicks.take(input); click && onBannerText(*click)) return;
-    }
+    drawSolvedBanner(screen);
+    ScoreRun noScore(screen, nullptr);
+    waitForBannerAnswer(screen, noScore);
 }
 
 }  // namespace kova

@@ -4,6 +4,7 @@
 #include "console/text_screen.h"
 #include "modes/game_command.h"
 #include "modes/game_input.h"
+#include "modes/score.h"
 #include "puzzle/deal.h"
 #include "puzzle/game.h"
 #include "puzzle/hints.h"
@@ -12,10 +13,11 @@
 namespace kova {
 
 // NUMEROS (the numbered puzzle) and COLORES (the colour groups): shuffles the cross with
-// `random` and lets the player order it again, with hints from `hints` when it is given.
+// `random` and lets the player order it again, with hints from `hints` when it is given,
+// and the score on the side panel when `score` is (--marcador).
 // Returns on Esc, or once the solved banner has been acknowledged with Enter.
 void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random,
-                      HintSource* hints = nullptr);
+                      HintSource* hints = nullptr, ScoreKeeping* score = nullptr);
 
 // The ordering game's meaning of a key: A and S (in either case) step through the history,
 // the arrows move, Esc leaves, and with hints on P asks for a hint; every other key is

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "hints/solver_hints.h"
+#include "terminal/score_file.h"
 #include "terminal/terminal_device.h"
 
 using namespace kova;
@@ -49,10 +50,13 @@ int main(int argc, char** argv) {
     ProgramState program{screen, random, records};
     program.options = commandLine.options;
     std::unique_ptr<SolverHints> hints;
-    if (program.options.hints) {
+    if (program.options.hints || program.options.score) {
         hints = std::make_unique<SolverHints>(cachedHintTables());
         program.hints = hints.get();
     }
+    ScoreFile scoreFile = userScoreFile();
+    BestResultsKeeper bestResults(scoreFile);
+    if (program.options.score) program.bestResults = &bestResults;
     const int status = runKova(program);
     device->close();
     return status;
