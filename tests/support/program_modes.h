@@ -12,8 +12,9 @@ namespace kova {
 // The modes given the parts of the program's state they use, as the main loop gives them.
 
 inline void playOrderingGame(ProgramState& program, Puzzle puzzle) {
+    ScoreKeeping score{program.score, program.hints, program.bestResults};
     playOrderingGame(program.screen, program.game, puzzle, program.random,
-                     program.options.hints ? program.hints : nullptr);
+                     program.options.hints ? program.hints : nullptr, program.options.score ? &score : nullptr);
 }
 
 inline void playStudy(ProgramState& program) { playStudy(program.screen, program.game, program.records); }
