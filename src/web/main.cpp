@@ -8,6 +8,7 @@
 #include "web/browser_device.h"
 #include "web/browser_hints.h"
 #include "web/browser_record_file.h"
+#include "web/browser_score_store.h"
 
 using namespace kova;
 
@@ -22,6 +23,7 @@ namespace {
 ProgramState* runningProgram = nullptr;
 BrowserHints* pageHints = nullptr;
 bool hintsOn = false;  // the page's hints control, kept when the program starts again
+bool scoreOn = false;  // the same for the score
 
 void useHints(bool on) {
     hintsOn = on;
@@ -42,6 +44,12 @@ std::string messageFor(const CommandLine& commandLine) {
 
 }  // namespace
 
+// The page's score control: from the next NUMEROS or COLORES game on, the score is shown or not.
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_score(int on) {
+    scoreOn = on != 0;
+    if (runningProgram) runningProgram->options.score = scoreOn;
+}
+
 // The page's hints control: from the next NUMEROS or COLORES game on, hints are on or off.
 extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_hints(int on) {
     if (pageHints) useHints(on != 0);
@@ -52,7 +60,8 @@ EM_JS(void, kova_web_connect_hints, (int on), {
 });
 
 // The page passes the arg= parameters of its address as the command line, so that
-// index.html?arg=--no-title starts at the menu and ?arg=--pistas with hints. --help, --version
+// index.html?arg=--no-title starts at the menu, ?arg=--pistas with hints and ?arg=--marcador
+// with the score. --help, --version
 // and a faulty argument show the terminal's text on the page instead of the game. After FIN
 // the page waits for a key and the program starts again from the beginning, title and all,
 // without reloading the page; the hints' tables and the hints control stay as they were.
@@ -66,6 +75,9 @@ int main(int argc, char** argv) {
     BrowserHints hints;
     pageHints = &hints;
     useHints(commandLine.options.hints);
+    scoreOn = commandLine.options.score;
+    BrowserScoreStore scoreStore;
+    BestResultsKeeper bestResults(scoreStore);
     kova_web_connect_hints(hintsOn ? 1 : 0);
     for (;;) {
         TextScreen screen(device);
@@ -75,6 +87,8 @@ int main(int argc, char** argv) {
         program.options = commandLine.options;
         program.options.hints = hintsOn;
         program.hints = &hints;
+        program.options.score = scoreOn;
+        program.bestResults = &bestResults;
         runningProgram = &program;
         const int status = runKova(program);
         runningProgram = nullptr;
