@@ -7,6 +7,7 @@
 #include "puzzle/layouts.h"
 #include "solve/geometry.h"
 #include "solve/standard_tables.h"
+#include "solve/worker_thread.h"
 
 namespace kova {
 
@@ -69,7 +70,7 @@ void SolverHints::start(Preparation<Solver>& preparation, Build build) {
     const std::lock_guard<std::mutex> lock(preparation.mutex);
     if (preparation.started) return;
     preparation.started = true;
-    preparation.worker = std::thread([this, &preparation, build] {
+    preparation.worker = solve::startWorker([this, &preparation, build] {
         const auto progress = [&preparation](const std::string& note) {
             const std::lock_guard<std::mutex> progressLock(preparation.mutex);
             preparation.note = note;

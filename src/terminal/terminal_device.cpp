@@ -43,14 +43,10 @@ using Clock = std::chrono::steady_clock;
 // writes a byte to the wake-up pipe, which the device's one blocking poll watches, so a
 // signal that comes just before the wait still ends it at once.
 volatile sig_atomic_t gEndSignal = 0;
+volatile sig_atomic_t gStopAsked = 0;  // Ctrl+Z or SIGTSTP, not yet acted on
 volatile sig_atomic_t gResumed = 0;
 volatile sig_atomic_t gResized = 0;
 int gWakeUpWrite = -1;
-// The library's stop handler (it gives the terminal back, stops, and takes it again), which
-// ours wraps, and the terminal modes ours turns off meanwhile: the shell must not inherit them.
-void (*gLibraryStop)(int) = nullptr;
-volatile sig_atomic_t gBracketedPasteOn = 0;
-volatile sig_atomic_t gMouseReportsOn = 0;
 
 void wakeUp() {
     const int savedErrno = errno;
@@ -65,26 +61,19 @@ extern "C" void onEndSignal(int signalNumber) {
     gEndSignal = signalNumber;
     wakeUp();
 }
+// A continue cancels a stop that has not been acted on yet, as it does a stop signal still
+// pending: kill -TSTP and then kill -CONT leave the program running.
 extern "C" void onContinue(int) {
+    gStopAsked = 0;
     gResumed = 1;
     wakeUp();
 }
-void writeControl(const char* sequence) {
-    if (write(STDOUT_FILENO, sequence, std::strlen(sequence)) < 0) {
-        // A terminal that takes no output now will not take a retry either.
-    }
-}
-
-void writeTerminalModes(bool on);
-
-// Ctrl+Z and kill -TSTP alike: the modes off before the library's handler stops the
-// program, on again once it has been resumed and has taken the terminal back.
-extern "C" void onStop(int signalNumber) {
-    const int savedErrno = errno;
-    writeTerminalModes(false);
-    if (gLibraryStop) gLibraryStop(signalNumber);
-    writeTerminalModes(true);
-    errno = savedErrno;
+// The stop itself (see stopProgram) is made by the main thread between two uses of the
+// terminal library, never inside one: a handler that stopped from within the library, or
+// on another thread beside it, could leave the terminal half given back.
+extern "C" void onStop(int) {
+    gStopAsked = 1;
+    wakeUp();
 }
 
 extern "C" void onResize(int) {
@@ -98,8 +87,11 @@ constexpr std::array<int, 4> kEndSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kSequenceWaitMs = 25;    // for the rest of an escape sequence split in transit
 constexpr int kEscDelayMs = 25;        // how long a lone Esc waits to be told from a sequence
 // A paste whose end mark never comes (a broken terminal, stray bytes) ends once its input
-// has been quiet this long, so that Enter and Esc work again.
+// has been quiet this long, so that Enter and Esc work again; and, however its input keeps
+// coming (keys pressed to get out of it), this long after it began: far longer than a
+// paste of megabytes takes.
 constexpr auto kPasteQuiet = std::chrono::milliseconds(500);
+constexpr auto kPasteLongest = std::chrono::seconds(3);
 
 // Input waits in a bounded queue, as on the PC, whose keyboard buffer drops keys once it is
 // full: input that comes during the title (which drops it all at its end) or a flood of
@@ -196,12 +188,6 @@ bool terminalHungUp() {
     return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-// Async-signal-safe: only write() and the flags.
-void writeTerminalModes(bool on) {
-    if (gMouseReportsOn) writeControl(on ? kMouseReportsOn : kMouseReportsOff);
-    if (gBracketedPasteOn) writeControl(on ? kBracketedPasteOn : kBracketedPasteOff);
-}
-
 // The device that atexit restores the terminal for, when the program ends another way.
 TerminalDevice* gOpenDevice = nullptr;
 void closeOpenDevice() {
@@ -221,7 +207,7 @@ struct TerminalDevice::Impl {
     struct sigaction previousContinueAction{};
     struct sigaction previousResizeAction{};
     struct sigaction previousStopAction{};
-    bool stopWrapped = false;
+    bool stopHandled = false;  // see installSignalHandlers
 
     // What the screen model showed at the last present, to repaint from after a resize.
     std::array<std::array<Cell, kMaxColumns>, kScreenRows> cells{};
@@ -245,6 +231,7 @@ struct TerminalDevice::Impl {
     std::size_t pasted = 0;       // characters of the paste kept so far
     std::string pastedPart;       // the start of a pasted character cut short by a read
     Instant pasteQuietUntil{};    // see kPasteQuiet
+    Instant pasteGivenUpAt{};     // see kPasteLongest
 
     // --- set-up ----------------------------------------------------------------------
 
@@ -285,28 +272,21 @@ struct TerminalDevice::Impl {
         // installs none of its own, so it never reads the window size by itself.
         action.sa_handler = onResize;
         sigaction(SIGWINCH, &action, &previousResizeAction);
-    }
-
-    // The library installs a stop handler where SIGTSTP was at its default; ours wraps it
-    // (see onStop). Where it installed none, the program is not stopped at all.
-    void wrapStopHandler() {
-        struct sigaction library {};
-        sigaction(SIGTSTP, nullptr, &library);
-        if ((library.sa_flags & SA_SIGINFO) || library.sa_handler == SIG_DFL || library.sa_handler == SIG_IGN) return;
-        previousStopAction = library;
-        gLibraryStop = library.sa_handler;
-        struct sigaction action = library;
+        // Stops are ours as well (see stopProgram), and again the library installs no
+        // handler of its own. A program started with stops ignored (by a shell without job
+        // control) is not stopped at all.
+        sigaction(SIGTSTP, nullptr, &previousStopAction);
+        if (previousStopAction.sa_handler == SIG_IGN && !(previousStopAction.sa_flags & SA_SIGINFO)) return;
         action.sa_handler = onStop;
         sigaction(SIGTSTP, &action, nullptr);
-        stopWrapped = true;
+        stopHandled = true;
     }
 
     void restoreSignalHandlers() {
         for (std::size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &previousEndActions[i], nullptr);
         sigaction(SIGCONT, &previousContinueAction, nullptr);
-        if (stopWrapped) sigaction(SIGTSTP, &previousStopAction, nullptr);
-        stopWrapped = false;
-        gLibraryStop = nullptr;
+        if (stopHandled) sigaction(SIGTSTP, &previousStopAction, nullptr);
+        stopHandled = false;
         sigaction(SIGWINCH, &previousResizeAction, nullptr);
     }
 
@@ -547,13 +527,17 @@ struct TerminalDevice::Impl {
     // as text: a line break or another control key there was copied along, not pressed as
     // a command.
     void queueKey(KeyCode key) {
+        if (inPaste && Clock::now() >= pasteQuietUntil) inPaste = false;  // given up on its end mark
         if (!inPaste) {
             queueEvent(keyEvent(std::move(key)));
             return;
         }
-        pasteQuietUntil = Clock::now() + kPasteQuiet;
+        pasteKeptOpen();
         if (isTextKey(key)) queuePastedCharacter(key.front());
     }
+
+    // Input inside a paste: it waits for the end mark a while longer, within its bound.
+    void pasteKeptOpen() { pasteQuietUntil = std::min(Clock::now() + kPasteQuiet, pasteGivenUpAt); }
 
     void queueEvent(InputEvent event) {
         if (events.size() < kMostWaitingEvents) events.push_back(std::move(event));
@@ -590,7 +574,8 @@ struct TerminalDevice::Impl {
                     inPaste = true;
                     pasted = 0;
                     pastedPart.clear();
-                    pasteQuietUntil = Clock::now() + kPasteQuiet;
+                    pasteGivenUpAt = Clock::now() + kPasteLongest;
+                    pasteKeptOpen();
                 }
                 return;  // without bracketed paste on, a stray mark is no key either
             case PasteMark::End: inPaste = false; return;
@@ -641,7 +626,7 @@ struct TerminalDevice::Impl {
         char block[1 << 16];
         const ssize_t got = read(STDIN_FILENO, block, sizeof block);
         if (got <= 0) return false;  // a hang-up: the library's read finds it
-        pasteQuietUntil = Clock::now() + kPasteQuiet;
+        pasteKeptOpen();
         const std::string_view bytes(block, static_cast<std::size_t>(got));
         const std::size_t esc = bytes.find('\x1B');
         takePastedBytes(bytes.substr(0, esc));
@@ -715,10 +700,40 @@ struct TerminalDevice::Impl {
         return true;
     }
 
-    // Ctrl+Z: as kill -TSTP (see onStop).
-    static void suspend() {
+    // Ctrl+Z: as kill -TSTP (see onStop); nothing where stops are ignored.
+    static void suspend() { raise(SIGTSTP); }
+
+    // The terminal given back to the shell and the program stopped, as the default action
+    // of SIGTSTP would; once continued, the terminal taken again, its modes on and the screen
+    // repainted (by serviceSignals). Only on the main thread, outside the terminal library.
+    void stopProgram() {
         flush();
-        raise(SIGTSTP);
+        setTerminalModes(false);
+        // Held as the library holds it: a program put in the background meanwhile still
+        // gives the terminal its settings back rather than stop before it has.
+        sigset_t ttou, previous;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        pthread_sigmask(SIG_BLOCK, &ttou, &previous);
+        endwin();
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        struct sigaction defaultStop {}, ours {};
+        defaultStop.sa_handler = SIG_DFL;
+        sigemptyset(&defaultStop.sa_mask);
+        sigaction(SIGTSTP, &defaultStop, &ours);
+        // A continue that came while the terminal was given back has cancelled the stop.
+        if (gStopAsked) {
+            gStopAsked = 0;
+            raise(SIGTSTP);  // continues here on SIGCONT
+        }
+        sigaction(SIGTSTP, &ours, nullptr);
+        // What was typed to the shell meanwhile is no input of ours, and settings the user
+        // made there are kept for when the program ends.
+        flushinp();
+        def_shell_mode();
+        doupdate();  // takes the terminal again
+        setTerminalModes(true);
+        gResumed = 1;
     }
 
     // Reads the input that has arrived, acting on signals and ringing a bell that fell due
@@ -784,17 +799,22 @@ struct TerminalDevice::Impl {
     void setBracketedPaste(bool on) {
         if (on == pasteAccepted) return;
         pasteAccepted = on;
-        gBracketedPasteOn = on;
         sendControl(on ? kBracketedPasteOn : kBracketedPasteOff);
         if (on) return;
         inPaste = false;
         std::erase_if(events, [](const InputEvent& event) { return event.kind == InputKind::Text; });
     }
 
+    // Bracketed paste and mouse reports, while asked for: off while the program is
+    // stopped, so that the shell does not inherit them.
+    void setTerminalModes(bool on) const {
+        if (mouseReports) sendControl(on ? kMouseReportsOn : kMouseReportsOff);
+        if (pasteAccepted) sendControl(on ? kBracketedPasteOn : kBracketedPasteOff);
+    }
+
     void setMouseReports(bool on) {
         if (on == mouseReports) return;
         mouseReports = on;
-        gMouseReportsOn = on;
         sendControl(on ? kMouseReportsOn : kMouseReportsOff);
     }
 
@@ -831,7 +851,6 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error, bool mo
         return nullptr;
     }
     set_term(impl->screen);
-    impl->wrapStopHandler();
     Impl::fitToWindow();
     impl->protectBlanks = terminalClearsWithBackground();
     impl->active = true;
@@ -873,6 +892,7 @@ void TerminalDevice::close() {
 
 void TerminalDevice::serviceSignals() {
     if (gEndSignal) close();  // does not return
+    if (gStopAsked) impl_->stopProgram();
     // The window may have changed while the program was stopped, too.
     if (gResized || gResumed) {
         gResized = 0;
