@@ -26,6 +26,7 @@
 
 #include "console/bell_queue.h"
 #include "console/cp437.h"
+#include "console/input_queue.h"
 #include "console/pc_keys.h"
 #include "terminal/display_mapping.h"
 #include "terminal/key_decoding.h"
@@ -93,13 +94,9 @@ constexpr int kEscDelayMs = 25;        // how long a lone Esc waits to be told f
 constexpr auto kPasteQuiet = std::chrono::milliseconds(500);
 constexpr auto kPasteLongest = std::chrono::seconds(3);
 
-// Input waits in a bounded queue, as on the PC, whose keyboard buffer drops keys once it is
-// full: input that comes during the title (which drops it all at its end) or a flood of
-// it cannot grow the program without end. Far more than a player types ahead.
-constexpr std::size_t kMostWaitingEvents = 1024;
-// A paste is kept up to this many characters, far more than a prompt takes; the rest is
-// read and dropped as it comes, so that the keys after it are answered at once.
-constexpr std::size_t kMostPastedCharacters = 256;
+// A paste is kept up to the input queue's limit; the rest is read and dropped as it comes,
+// so that the keys after it are answered at once.
+constexpr std::size_t kMostPastedCharacters = InputQueue::kMostPastedCharacters;
 
 constexpr const char* kBracketedPasteOn = "\033[?2004h";
 constexpr const char* kBracketedPasteOff = "\033[?2004l";
@@ -217,7 +214,7 @@ struct TerminalDevice::Impl {
     bool repaintAll = true;
 
     std::deque<RawInput> pushedBack;  // input read ahead while decoding an escape sequence
-    std::deque<InputEvent> events;    // decoded input not yet delivered
+    InputQueue input;                 // decoded input not yet delivered
 
     BellQueue bells;
 
@@ -228,7 +225,6 @@ struct TerminalDevice::Impl {
     bool pasteAccepted = false;   // bracketed paste is on
     bool mouseReports = false;    // mouse reports are on
     bool inPaste = false;         // between a paste's start and end marks
-    std::size_t pasted = 0;       // characters of the paste kept so far
     std::string pastedPart;       // the start of a pasted character cut short by a read
     Instant pasteQuietUntil{};    // see kPasteQuiet
     Instant pasteGivenUpAt{};     // see kPasteLongest
@@ -419,7 +415,7 @@ struct TerminalDevice::Impl {
     // waiting when the window shrank, is dropped. Ctrl+C and Ctrl+Z are acted on as read.
     static bool noticeShown() { return !terminalFitsScreen(LINES, COLS); }
     void dropInputWhileHidden() {
-        if (noticeShown()) events.clear();
+        if (noticeShown()) input.clear();
     }
 
     // --- painting --------------------------------------------------------------------
@@ -529,30 +525,15 @@ struct TerminalDevice::Impl {
     void queueKey(KeyCode key) {
         if (inPaste && Clock::now() >= pasteQuietUntil) inPaste = false;  // given up on its end mark
         if (!inPaste) {
-            queueEvent(keyEvent(std::move(key)));
+            input.push(keyEvent(std::move(key)));
             return;
         }
         pasteKeptOpen();
-        if (isTextKey(key)) queuePastedCharacter(key.front());
+        if (isTextKey(key)) input.addPasted(std::string_view(&key.front(), 1));
     }
 
     // Input inside a paste: it waits for the end mark a while longer, within its bound.
     void pasteKeptOpen() { pasteQuietUntil = std::min(Clock::now() + kPasteQuiet, pasteGivenUpAt); }
-
-    void queueEvent(InputEvent event) {
-        if (events.size() < kMostWaitingEvents) events.push_back(std::move(event));
-    }
-
-    // A paste's characters gather in one text event while it is the last input waiting.
-    void queuePastedCharacter(char character) {
-        if (pasted >= kMostPastedCharacters) return;
-        ++pasted;
-        if (events.empty() || events.back().kind != InputKind::Text) {
-            queueEvent(textEvent({}));
-            if (events.back().kind != InputKind::Text) return;  // the queue is full
-        }
-        events.back().text += character;
-    }
 
     // A mouse report, as a pointer event on the PC cell under it. Reports are taken only
     // while asked for and not inside a paste; the others, and those off the screen, are inert.
@@ -560,7 +541,7 @@ struct TerminalDevice::Impl {
         if (!mouseReports || inPaste) return;
         const bool pressed = report.action == PointerAction::Press;
         const auto cell = pcCellAt(LINES, COLS, width, report.y, report.x, !pressed);
-        if (cell) queueEvent(pointerEvent(report.action, cell->row, cell->column, report.button));
+        if (cell) input.push(pointerEvent(report.action, cell->row, cell->column, report.button));
     }
 
     void takeEscapeDecoding(const EscapeDecoding& decoded) {
@@ -570,9 +551,9 @@ struct TerminalDevice::Impl {
         }
         switch (decoded.paste) {
             case PasteMark::Start:
-                if (pasteAccepted) {
+                if (input.textAccepted()) {
                     inPaste = true;
-                    pasted = 0;
+                    input.startPaste();
                     pastedPart.clear();
                     pasteGivenUpAt = Clock::now() + kPasteLongest;
                     pasteKeptOpen();
@@ -639,7 +620,7 @@ struct TerminalDevice::Impl {
     // program, as it does everywhere.
     void takePastedBytes(std::string_view bytes) {
         if (bytes.find('\x03') != std::string_view::npos) gEndSignal = SIGINT;
-        if (pasted >= kMostPastedCharacters) return;
+        if (input.pasteFull()) return;
         pastedPart.append(bytes.substr(0, kMostPastedCharacters * 4));
         std::size_t whole = pastedPart.size();
         // Back off to the start of a character cut short at the end.
@@ -653,7 +634,7 @@ struct TerminalDevice::Impl {
         const std::string characters = textCharacters(decodeUtf8(std::string_view(pastedPart).substr(0, whole))
                                                           .value_or(std::u32string()));
         pastedPart.erase(0, whole);
-        for (char character : characters) queuePastedCharacter(character);
+        input.addPasted(characters);
     }
 
     // Bytes read past the paste, for the usual decoding: characters as the library would
@@ -745,7 +726,7 @@ struct TerminalDevice::Impl {
         for (;;) {
             device.serviceSignals();
             ringDueBell();
-            if ((untilAKey && !events.empty()) || (until != kNoDeadline && Clock::now() >= until) ||
+            if ((untilAKey && !input.empty()) || (until != kNoDeadline && Clock::now() >= until) ||
                 !readArrivedInput())
                 break;
             dropInputWhileHidden();
@@ -799,10 +780,11 @@ struct TerminalDevice::Impl {
     void setBracketedPaste(bool on) {
         if (on == pasteAccepted) return;
         pasteAccepted = on;
+        input.acceptText(on);
         sendControl(on ? kBracketedPasteOn : kBracketedPasteOff);
         if (on) return;
         inPaste = false;
-        std::erase_if(events, [](const InputEvent& event) { return event.kind == InputKind::Text; });
+        input.acceptText(false);
     }
 
     // Bracketed paste and mouse reports, while asked for: off while the program is
@@ -932,11 +914,7 @@ InputEvent TerminalDevice::waitForInput(Instant deadline) {
     Impl& d = *impl_;
     for (;;) {
         d.takeArrivedInput(*this, true);
-        if (!d.events.empty()) {
-            InputEvent event = std::move(d.events.front());
-            d.events.pop_front();
-            return event;
-        }
+        if (!d.input.empty()) return d.input.pop();
         if (Clock::now() >= deadline) return {};
         d.waitForEvent(deadline);
     }
@@ -957,7 +935,7 @@ void TerminalDevice::discardWaitingInput() {
     // What the terminal has sent and nobody has read goes too, at once: however much was
     // typed, the program goes on without reading through it.
     impl_->takeArrivedInput(*this, false, Clock::now());  // a Ctrl+C or Ctrl+Z at the front still acts
-    impl_->events.clear();
+    impl_->input.clear();
     impl_->pushedBack.clear();
     flushinp();
 }
@@ -985,7 +963,7 @@ void TerminalDevice::acceptPaste(bool accept) {
 void TerminalDevice::discardTypedKeys() {
     if (!impl_->active) return;
     impl_->takeArrivedInput(*this, false);
-    std::erase_if(impl_->events, [](const InputEvent& event) { return event.kind != InputKind::Text; });
+    impl_->input.discardTypedKeys();
 }
 
 }  // namespace kova
