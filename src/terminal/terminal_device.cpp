@@ -21,8 +21,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/bell_queue.h"
 #include "console/cp437.h"
@@ -86,7 +88,9 @@ extern "C" void onResize(int) {
 constexpr std::array<int, 4> kEndSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 constexpr int kSequenceWaitMs = 25;    // for the rest of an escape sequence split in transit
-constexpr int kEscDelayMs = 25;        // how long a lone Esc waits to be told from a sequence
+// How long a lone Esc waits to be told from a sequence, unless ESCDELAY says otherwise
+// (the library reads it; it decodes no keys itself, see readAfterEsc).
+constexpr int kEscDelayMs = 25;
 // A paste whose end mark never comes (a broken terminal, stray bytes) ends once its input
 // has been quiet this long, so that Enter and Esc work again; and, however its input keeps
 // coming (keys pressed to get out of it), this long after it began: far longer than a
@@ -127,25 +131,6 @@ std::size_t utf8Length(unsigned char lead) { return lead >= 0xF0 ? 4 : lead >= 0
 struct RawInput {
     bool isKeyCode;  // a KEY_* code rather than a character
     wint_t value;
-};
-
-// Escape sequences that some terminals send although their description lists another
-// form (normal against application cursor mode, VT220 against xterm Home/End).
-struct AlternateKey {
-    const char* sequence;
-    int code;
-};
-const AlternateKey kAlternateKeys[] = {
-    {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},     {"\033[C", KEY_RIGHT},     {"\033[D", KEY_LEFT},
-    {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},     {"\033OC", KEY_RIGHT},     {"\033OD", KEY_LEFT},
-    {"\033[H", KEY_HOME},   {"\033[F", KEY_END},      {"\033OH", KEY_HOME},      {"\033OF", KEY_END},
-    {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},     {"\033[7~", KEY_HOME},     {"\033[8~", KEY_END},
-    {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},      {"\033[5~", KEY_PPAGE},    {"\033[6~", KEY_NPAGE},
-    {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},     {"\033OR", KEY_F(3)},      {"\033OS", KEY_F(4)},
-    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},   {"\033[13~", KEY_F(3)},    {"\033[14~", KEY_F(4)},
-    {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},   {"\033[18~", KEY_F(7)},    {"\033[19~", KEY_F(8)},
-    {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)},  {"\033[23~", KEY_F(11)},   {"\033[24~", KEY_F(12)},
-    {"\033OM", KEY_ENTER},
 };
 
 chtype lineCharacter(LineGlyph glyph) {
@@ -214,6 +199,7 @@ struct TerminalDevice::Impl {
     bool repaintAll = true;
 
     std::deque<RawInput> pushedBack;  // input read ahead while decoding an escape sequence
+    std::map<std::u32string, KeyCode> terminalKeys;  // see takeTerminalKeys
     InputQueue input;                 // decoded input not yet delivered
 
     BellQueue bells;
@@ -310,11 +296,29 @@ struct TerminalDevice::Impl {
         }
     }
 
-    // Common alternate forms of the cursor and editing keys, where the terminal's
-    // description does not already claim the sequence.
-    static void defineAlternateKeys() {
-        for (const AlternateKey& key : kAlternateKeys)
-            if (key_defined(key.sequence) <= 0) define_key(key.sequence, key.code);
+    // The keys the terminal's description names, by their sequences after the Esc, where
+    // our decoding reads the same extent: what the terminal says a sequence means counts
+    // over our reading of it (its own function keys past F12, or a key it names that the PC
+    // has not). Then the library's table is emptied: the library keeps the keypad mode the
+    // description asks for, but decodes no keys, so that one grammar reads them all.
+    void takeTerminalKeys() {
+        std::vector<int> bound;
+        for (int code = KEY_MIN; code < KEY_MAX + 1024; ++code) {
+            const char* name = keyname(code);
+            for (int count = 0;; ++count) {
+                char* sequence = keybound(code, count);
+                if (!sequence) break;
+                if (count == 0) bound.push_back(code);
+                const std::u32string chars = sequence[0] == '\x1B' ? std::u32string(sequence + 1, sequence + std::strlen(sequence))
+                                                                   : std::u32string();
+                std::free(sequence);
+                if (chars.empty()) continue;
+                const EscapeDecoding ours = decodeEscape(chars, false);
+                if (ours.length == chars.size() && !ours.isMouseReport && ours.paste == PasteMark::None)
+                    terminalKeys.emplace(chars, name ? keyForKeyName(name) : unknownKey());
+            }
+        }
+        for (int code : bound) define_key(nullptr, code);
     }
 
     // --- colours and glyphs ----------------------------------------------------------
@@ -514,11 +518,6 @@ struct TerminalDevice::Impl {
         return RawInput{result == KEY_CODE_YES, value};
     }
 
-    static KeyCode keyForCode(wint_t code) {
-        const char* name = keyname(static_cast<int>(code));
-        return name ? keyForKeyName(name) : unknownKey();
-    }
-
     // Queues a decoded key. Inside a paste only the characters a prompt can take are kept,
     // as text: a line break or another control key there was copied along, not pressed as
     // a command.
@@ -564,26 +563,29 @@ struct TerminalDevice::Impl {
         }
     }
 
-    // An Esc came: a lone Esc (the library has already waited for more), or what the
-    // library could not decode after it: Alt with a key, or an escape sequence.
+    // An Esc came: a lone Esc (once nothing more has come for the escape delay), Alt with a
+    // key, or an escape sequence: a key, a paste mark or a mouse report.
     void readAfterEsc() {
         std::u32string chars;
         for (;;) {
-            const std::optional<RawInput> next = readRaw(chars.empty() ? 0 : kSequenceWaitMs);
+            const std::optional<RawInput> next = readRaw(chars.empty() ? get_escdelay() : kSequenceWaitMs);
             if (!next) {
                 takeEscapeDecoding(decodeEscape(chars, false));
                 return;
             }
             if (next->isKeyCode) {
-                // A key the library decoded after the Esc (Esc, then an arrow typed at
-                // once) is a key of its own.
+                // No key: the library's mark of a resize, which ends the sequence too.
                 takeEscapeDecoding(decodeEscape(chars, false));
                 pushedBack.push_front(*next);
                 return;
             }
             chars += static_cast<char32_t>(next->value);
-            const EscapeDecoding decoded = decodeEscape(chars, true);
+            EscapeDecoding decoded = decodeEscape(chars, true);
             if (decoded.complete) {
+                if (!decoded.isMouseReport && decoded.paste == PasteMark::None) {
+                    const auto named = terminalKeys.find(chars.substr(0, decoded.length));
+                    if (named != terminalKeys.end()) decoded.key = named->second;
+                }
                 takeEscapeDecoding(decoded);
                 std::deque<RawInput> rest;
                 for (std::size_t i = decoded.length; i < chars.size(); ++i) rest.push_back({false, chars[i]});
@@ -662,12 +664,9 @@ struct TerminalDevice::Impl {
         if (readPasteDirectly()) return true;
         const std::optional<RawInput> input = readRaw(0);
         if (!input) return false;
-        if (input->isKeyCode) {
-            // A resize was acted on when its signal came (serviceSignals); the library's own
-            // mark of it is no key.
-            if (input->value != KEY_RESIZE) queueKey(keyForCode(input->value));
-            return true;
-        }
+        // The library decodes no keys (see takeTerminalKeys); its only key code is its mark
+        // of a resize, which was acted on when its signal came (serviceSignals).
+        if (input->isKeyCode) return true;
         switch (input->value) {
             // The terminal is raw: ^C is ours to act on, even inside a paste, so that the
             // program can always be left.
@@ -843,14 +842,12 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error, bool mo
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
+    keypad(stdscr, TRUE);  // the keypad mode of the terminal's description; see takeTerminalKeys
     leaveok(stdscr, TRUE);
     scrollok(stdscr, FALSE);
     curs_set(0);
     impl->setUpColours();
-    Impl::defineAlternateKeys();
-    // Mouse reports are read here, not by the library, which would take them for its own.
-    keyok(KEY_MOUSE, FALSE);
+    impl->takeTerminalKeys();
     if (mouse) impl->setMouseReports(true);
 
     std::unique_ptr<TerminalDevice> device(new TerminalDevice(std::move(impl)));
