@@ -141,7 +141,12 @@ void ScreenPainter::paintNotice() const {
     const Look look = colours_.lookOf(7, 0, false);
     for (int y = 0; y < LINES; ++y)
         for (int x = 0; x < COLS; ++x) put(y, x, ' ', look);
-    const auto lines = wrapWords(tooSmallNotice(unicode_), COLS);
+    auto lines = wrapWords(tooSmallNotice(unicode_), COLS);
+    const auto hint = wrapWords(tooSmallLeaveHint(), COLS);
+    if (static_cast<int>(lines.size() + 1 + hint.size()) <= LINES) {
+        lines.emplace_back();
+        lines.insert(lines.end(), hint.begin(), hint.end());
+    }
     const int first = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
     wattr_set(stdscr, look.attributes, static_cast<short>(look.pair), nullptr);
     for (std::size_t i = 0; i < lines.size() && first + static_cast<int>(i) < LINES; ++i) {
@@ -188,5 +193,16 @@ SCREEN* takeTerminal() {
 }
 
 bool noticeShown() { return !terminalFitsScreen(LINES, COLS); }
+
+// Most terminals open at 80 x 24. Those that take the window-size control sequence (xterm,
+// unless its window operations are turned off) grow at once; the others ignore it.
+bool askToFitScreen() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+    if (terminalFitsScreen(size.ws_row, size.ws_col)) return false;
+    const std::string request = "\033[8;" + std::to_string(std::max<int>(size.ws_row, kTerminalRowsNeeded)) + ";" +
+                                std::to_string(std::max<int>(size.ws_col, kTerminalColumnsNeeded)) + "t";
+    return write(STDOUT_FILENO, request.data(), request.size()) == static_cast<ssize_t>(request.size());
+}
 
 }  // namespace kova

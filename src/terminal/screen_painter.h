@@ -52,5 +52,8 @@ SCREEN* takeTerminal();
 void fitToWindow();
 // While the window is too small for the screen, the notice stands in for it.
 bool noticeShown();
+// Asks the terminal to grow a window too small for the screen to just big enough; whether
+// it was asked.
+bool askToFitScreen();
 
 }  // namespace kova

@@ -91,6 +91,14 @@ struct TerminalDevice::Impl {
         TerminalSignals::noteResumed();
     }
 
+    // A terminal that grows does so at once; the screen is painted once it has, rather than
+    // the notice first.
+    void waitForGrowth() {
+        const Instant until = Clock::now() + std::chrono::milliseconds(150);
+        while (Clock::now() < until && !TerminalSignals::takeResumedOrResized() && !TerminalSignals::endSignal())
+            waits.waitFor(until, false);
+    }
+
     void setBracketedPaste(bool on) {
         if (!modes.setBracketedPaste(on)) return;
         if (on) input->queue().acceptText(true);
@@ -161,6 +169,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error, bool mo
         return nullptr;
     }
     set_term(impl->screen);
+    if (askToFitScreen()) impl->waitForGrowth();
     fitToWindow();
     const char* codeset = nl_langinfo(CODESET);
     const bool unicode = codeset && std::strcmp(codeset, "UTF-8") == 0;

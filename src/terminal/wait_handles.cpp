@@ -45,13 +45,13 @@ void WaitHandles::armTimer(Instant until) const {
     timerfd_settime(timer_, TFD_TIMER_ABSTIME, &setting, nullptr);
 }
 
-void WaitHandles::waitFor(Instant until) {
+void WaitHandles::waitFor(Instant until, bool input) {
     const bool timed = until != kNoDeadline;
     if (timed) {
         if (until <= std::chrono::steady_clock::now()) return;
         armTimer(until);
     }
-    pollfd watched[3] = {{STDIN_FILENO, POLLIN, 0}, {wakeUpRead_, POLLIN, 0}, {timer_, POLLIN, 0}};
+    pollfd watched[3] = {{input ? STDIN_FILENO : -1, POLLIN, 0}, {wakeUpRead_, POLLIN, 0}, {timer_, POLLIN, 0}};
     ppoll(watched, timed ? 3 : 2, nullptr, nullptr);
     if (watched[1].revents & POLLIN) drainWakeUps();
     if (timed) {

@@ -14,9 +14,10 @@ public:
     void close();
     int wakeUpWrite() const { return wakeUpWrite_; }
 
-    // Blocks until terminal input, a wake-up or `until` (kNoDeadline: none), whichever comes
-    // first; a signal that interrupts is acted on by the caller.
-    void waitFor(Instant until);
+    // Blocks until terminal input (unless `input` is false), a wake-up or `until`
+    // (kNoDeadline: none), whichever comes first; a signal that interrupts is acted on by
+    // the caller.
+    void waitFor(Instant until, bool input = true);
 
 private:
     void drainWakeUps() const;
