@@ -85,14 +85,17 @@ std::optional<TerminalInput::RawInput> TerminalInput::readRaw(int waitMs) {
 
 // Inside a paste only the characters a prompt can take are kept, as text: a line break or
 // another control key there was copied along, not pressed as a command.
-void TerminalInput::queueKey(KeyCode key) {
+void TerminalInput::queueKey(PcKey key) {
     paste_.endIfOverdue();
     if (!paste_.open()) {
         queue_.push(keyEvent(std::move(key)));
         return;
     }
     paste_.keepOpen();
-    if (isTextKey(key)) queue_.addPasted(std::string_view(&key.front(), 1));
+    if (isTextKey(key)) {
+        const char character = static_cast<char>(key.code());
+        queue_.addPasted(std::string_view(&character, 1));
+    }
 }
 
 // A mouse report, as a pointer event on the PC cell under it. Reports are taken only while
@@ -129,7 +132,7 @@ void TerminalInput::readAfterEsc() {
             takeEscapeDecoding(decodeEscape(chars, false));
             return;
         }
-        if (next->isKeyCode) {
+        if (next->isPcKey) {
             // No key: the library's mark of a resize, which ends the sequence too.
             takeEscapeDecoding(decodeEscape(chars, false));
             pushedBack_.push_front(*next);
@@ -197,7 +200,7 @@ bool TerminalInput::readArrivedInput() {
     if (!input) return false;
     // The library decodes no keys (see takeTerminalKeys); its only key code is its mark of
     // a resize, which was acted on when its signal came.
-    if (input->isKeyCode) return true;
+    if (input->isPcKey) return true;
     switch (input->value) {
         // The terminal is raw: ^C is ours to act on, even inside a paste, so that the
         // program can always be left.

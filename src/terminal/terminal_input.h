@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/input_queue.h"
-#include "console/key_code.h"
+#include "console/pc_key.h"
 #include "terminal/key_decoding.h"
 #include "terminal/paste_reader.h"
 
@@ -46,12 +46,12 @@ public:
 private:
     // One item of input as the terminal library delivers it.
     struct RawInput {
-        bool isKeyCode;  // a KEY_* code rather than a character
+        bool isPcKey;  // a KEY_* code rather than a character
         wint_t value;
     };
 
     std::optional<RawInput> readRaw(int waitMs);
-    void queueKey(KeyCode key);
+    void queueKey(PcKey key);
     void queuePointer(const MouseReport& report);
     void takeEscapeDecoding(const EscapeDecoding& decoded);
     void readAfterEsc();
@@ -64,7 +64,7 @@ private:
     InputQueue queue_;
     PasteReader paste_;
     std::deque<RawInput> pushedBack_;                // input read ahead while decoding an escape sequence
-    std::map<std::u32string, KeyCode> terminalKeys_;  // see takeTerminalKeys
+    std::map<std::u32string, PcKey> terminalKeys_;  // see takeTerminalKeys
 };
 
 }  // namespace kova

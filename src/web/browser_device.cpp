@@ -160,9 +160,9 @@ void BrowserDevice::acceptPaste(bool accept) { input_.acceptText(accept); }
 void BrowserDevice::discardTypedKeys() { input_.discardTypedKeys(); }
 
 bool BrowserDevice::pressKey(std::string_view key, int modifiers) {
-    KeyCode code = keyForBrowserKey(key, modifiers);
+    const PcKey code = keyForBrowserKey(key, modifiers);
     if (code.empty()) return false;
-    input_.push(keyEvent(std::move(code)));
+    input_.push(keyEvent(code));
     return true;
 }
 

@@ -9,6 +9,8 @@ namespace kova {
 
 namespace {
 
+InputEvent numbered(std::size_t i) { return keyEvent(PcKey::extended(static_cast<unsigned char>(i & 0xFF))); }
+
 std::vector<InputEvent> drain(InputQueue& queue) {
     std::vector<InputEvent> events;
     while (!queue.empty()) events.push_back(queue.pop());
@@ -17,15 +19,15 @@ std::vector<InputEvent> drain(InputQueue& queue) {
 
 TEST(InputQueue, KeepsTheOldestEventsUpToItsCap) {
     InputQueue queue;
-    for (std::size_t i = 0; i < InputQueue::kMostWaiting + 5; ++i) queue.push(keyEvent(std::to_string(i)));
+    for (std::size_t i = 0; i < InputQueue::kMostWaiting + 5; ++i) queue.push(numbered(i));
     queue.startPaste();
     queue.addPasted("lost");  // no room for it either
     EXPECT_EQ(queue.size(), InputQueue::kMostWaiting);
-    EXPECT_EQ(queue.pop(), keyEvent("0"));
-    queue.push(keyEvent("late"));  // room again
+    EXPECT_EQ(queue.pop(), numbered(0));
+    queue.push(keyEvent(kKeyEnter));  // room again
     const std::vector<InputEvent> rest = drain(queue);
-    EXPECT_EQ(rest.front(), keyEvent("1"));
-    EXPECT_EQ(rest.back(), keyEvent("late"));
+    EXPECT_EQ(rest.front(), numbered(1));
+    EXPECT_EQ(rest.back(), keyEvent(kKeyEnter));
     EXPECT_TRUE(queue.pop().empty());
 }
 
@@ -37,11 +39,11 @@ TEST(InputQueue, GathersEachPasteUpToItsLimit) {
     queue.startPaste();
     queue.addPasted("ab");
     queue.addPasted("c");
-    queue.push(keyEvent("k"));
+    queue.push(keyEvent('k'));
     queue.addPasted("d");
     queue.startPaste();
     queue.addPasted("ef");
-    EXPECT_EQ(drain(queue), (std::vector<InputEvent>{textEvent("abc"), keyEvent("k"), textEvent("d"), textEvent("ef")}));
+    EXPECT_EQ(drain(queue), (std::vector<InputEvent>{textEvent("abc"), keyEvent('k'), textEvent("d"), textEvent("ef")}));
 
     queue.startPaste();
     queue.addPasted(std::string(InputQueue::kMostPastedCharacters - 1, 'x'));
@@ -61,7 +63,7 @@ TEST(InputQueue, DropsTypedKeysAndKeepsAcceptedText) {
         SCOPED_TRACE(accepted);
         InputQueue queue;
         queue.acceptText(accepted);
-        queue.push(keyEvent("t"));
+        queue.push(keyEvent('t'));
         queue.startPaste();
         queue.addPasted("pq");
         queue.push(pointerEvent(PointerAction::Press, 3, 4));
@@ -72,10 +74,10 @@ TEST(InputQueue, DropsTypedKeysAndKeepsAcceptedText) {
     queue.acceptText(true);
     queue.startPaste();
     queue.addPasted("pq");
-    queue.push(keyEvent("t"));
+    queue.push(keyEvent('t'));
     queue.acceptText(false);
     EXPECT_FALSE(queue.textAccepted());
-    EXPECT_EQ(drain(queue), std::vector<InputEvent>{keyEvent("t")});
+    EXPECT_EQ(drain(queue), std::vector<InputEvent>{keyEvent('t')});
 }
 
 }  // namespace
