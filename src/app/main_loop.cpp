@@ -20,7 +20,7 @@ void dispatch(ProgramState& program) {
     switch (program.gameMode) {
         case kModeNumeros:
         case kModeColores: {
-            ScoreKeeping score{program.score, program.hints, program.bestResults};
+            ScoreKeeping score{program.score, program.optimum ? program.optimum : program.hints, program.bestResults};
             playOrderingGame(program.screen, program.game,
                              program.gameMode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers,
                              program.random, program.options.hints ? program.hints : nullptr,

@@ -24,6 +24,8 @@ struct ProgramState {
     // Where the ordering game's hints come from when they are on (options.hints), and the
     // score's optimum (options.score).
     HintSource* hints = nullptr;
+    // Where the score's optimum comes from when not from `hints` (the browser's quick one).
+    HintSource* optimum = nullptr;
     // Where the best results of the score are kept (options.score); none: not kept.
     BestResultsKeeper* bestResults = nullptr;
     // The main-menu choice, `GameMode`; it keeps its value while the chosen mode runs. The

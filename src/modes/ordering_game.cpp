@@ -60,11 +60,10 @@ class ScoreRun {
 public:
     ScoreRun(TextScreen& screen, ScoreKeeping* keeping) : screen_(screen), keeping_(keeping) {}
 
-    // The game has been dealt: the clock starts, and the tables of the optimum are asked for.
+    // The game has been dealt: the clock starts.
     void dealt(const Deal& deal) {
         if (!keeping_) return;
         keeping_->tally.start(deal, screen_.now());
-        askOptimum();
         drawScore(screen_, keeping_->tally, screen_.now());
         shownSeconds_ = 0;
     }
@@ -72,13 +71,16 @@ public:
     // When the time shown changes next; kNoDeadline when nothing is shown.
     Instant deadline() const { return keeping_ ? keeping_->tally.nextSecond(screen_.now()) : kNoDeadline; }
 
-    // A wait has passed its deadline: the time, when its whole seconds changed.
+    // Between commands: the time, when its whole seconds changed. At the first second the
+    // deal's optimum is asked for, which starts getting its tables ready (or, where that
+    // takes long, works it out), once the game is on the screen.
     void tick() {
         if (!keeping_) return;
         const long long seconds = keeping_->tally.secondsAt(screen_.now());
         if (seconds == shownSeconds_) return;
         shownSeconds_ = seconds;
         drawScoreTime(screen_, seconds);
+        if (!optimumAsked_) askOptimum();
     }
 
     void moved() {
@@ -124,6 +126,7 @@ private:
     // The deal's distance from the goal, from the hints' solver; a source not ready yet
     // starts getting its tables ready.
     void askOptimum() {
+        optimumAsked_ = true;
         if (!keeping_->optimum) {
             optimumStatus_ = Hint::Status::Failed;
             return;
@@ -143,6 +146,7 @@ private:
     TextScreen& screen_;
     ScoreKeeping* keeping_;
     long long shownSeconds_ = 0;
+    bool optimumAsked_ = false;
     Hint::Status optimumStatus_ = Hint::Status::Calculating;
     int optimum_ = 0;
     std::optional<BestResults> best_;
@@ -156,11 +160,11 @@ GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, boo
     const std::vector<HotKey> hotKeys = panelHotKeys(hintsOn);
     const GameInput::KeyCommands keyCommands = [hintsOn](PcKey key) { return orderingCommand(key, hintsOn); };
     for (;;) {
+        score.tick();  // also when commands come faster than the seconds
         const Instant deadline = std::min(hintPending ? screen.now() + kHintRefresh : kNoDeadline, score.deadline());
         const std::optional<GameCommand> command = input.next(screen, keyCommands, hotKeys, deadline);
         if (!command) {
             if (hintPending) hintPending = showHint(screen, game.apply(Action::Hint).hint);
-            score.tick();
             continue;
         }
         if (command->kind == GameCommand::Kind::Leave) return *command;

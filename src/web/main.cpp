@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "web/browser_device.h"
+#include "hints/quick_optimum.h"
 #include "web/browser_hints.h"
 #include "web/browser_record_file.h"
 #include "web/browser_score_store.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     }
     BrowserDevice device;
     BrowserHints hints;
+    // The score's NUMEROS optimum does not wait the ten seconds of the tables' first build.
+    QuickOptimum optimum(hints);
     pageHints = &hints;
     useHints(commandLine.options.hints);
     scoreOn = commandLine.options.score;
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
         program.options = commandLine.options;
         program.options.hints = hintsOn;
         program.hints = &hints;
+        program.optimum = &optimum;
         program.options.score = scoreOn;
         program.bestResults = &bestResults;
         runningProgram = &program;

@@ -161,7 +161,7 @@ TEST_F(ScoreTest, ASolvedGameShowsTheOptimumAndTheBestResultsBesideTheUnchangedB
     EXPECT_EQ(row(23), "mejor +2, 0:12");
     EXPECT_EQ(row(24), "resueltas 1");
     EXPECT_EQ(store.text, "kova-marcador 1\nNUMEROS 1 2 12\n");
-    EXPECT_EQ(optimum.calls, 1) << "asked once, at the deal";
+    EXPECT_EQ(optimum.calls, 1) << "asked once, in the first second";
 }
 
 TEST_F(ScoreTest, AnOptimumThatComesLateIsFilledInWhileTheBannerWaits) {

@@ -12,7 +12,7 @@ namespace kova {
 // The modes given the parts of the program's state they use, as the main loop gives them.
 
 inline void playOrderingGame(ProgramState& program, Puzzle puzzle) {
-    ScoreKeeping score{program.score, program.hints, program.bestResults};
+    ScoreKeeping score{program.score, program.optimum ? program.optimum : program.hints, program.bestResults};
     playOrderingGame(program.screen, program.game, puzzle, program.random,
                      program.options.hints ? program.hints : nullptr, program.options.score ? &score : nullptr);
 }
