@@ -77,6 +77,8 @@ function room() {
 }
 
 const placement = new ScreenPlacement(canvas, { room, fill: () => fill.on, neighbours: [bar, touchKeys], refit: fitScreen });
+// For tests: the canvas's size in device pixels, as meant and as the browser reports it.
+stats.screenPixels = () => ({ meant: placement.deviceSize, shown: placement.shown });
 function fitScreen() {
   stage.style.minHeight = `${window.innerHeight - bar.offsetHeight}px`;
   placement.fit();

@@ -225,10 +225,8 @@ export class ScreenPlacement {
     this.deviceSize = { width: deviceWidth, height: deviceHeight };
     this.corrections = 0;
     const style = this.canvas.style;
-    // In whole layout units, none short of the device pixels meant.
-    const cssPixels = (device) => Math.ceil((device / ratio) * 64 - 1e-6) / 64;
-    style.width = `${cssPixels(deviceWidth)}px`;
-    style.height = `${cssPixels(deviceHeight)}px`;
+    style.width = `${deviceWidth / ratio}px`;
+    style.height = `${deviceHeight / ratio}px`;
     this.align(ratio);
     // A zoom changes the ratio, not always the window's size.
     if (this.ratioQuery) this.ratioQuery.removeEventListener('change', this.refit);
