@@ -7,7 +7,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:f
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  SITE, hasText, menuShown, openAtMenu, openKova, run, serveSite, waitForScreen, siteAndBrowser,
+  SITE, hasText, launchBrowser, menuShown, openAtMenu, openKova, run, serveSite, waitForScreen, siteAndBrowser,
 } from './support.mjs';
 
 const site = siteAndBrowser();
@@ -100,50 +100,66 @@ async function devicePixelsPerGameLine(page, ratio) {
   }, { png, box, ratio });
 }
 
-// At a ratio of 1.25, 1.5, 2.625 and 3, upright and sideways, on a phone and on a desktop:
+// At a ratio of 1.25, 1.5, 2.625 and 3, upright and sideways, with touch keys and without:
 // every game row and column takes the same number of device pixels (a whole scale), or the
-// whole numbers either side (the room), with no seam.
-const SEAM_CASES = [
-  [{ width: 915, height: 412 }, 1.25, true],
-  [{ width: 1200, height: 800 }, 1.5, false],
-  [{ width: 1366, height: 768 }, 1.25, false],
-];
-// Where the browser's rounding still gives one game line a device pixel more or less at times
-// (Chromium 156 emulating a phone); kept apart so that they are tried and reported.
-const SEAM_CASES_LEFT = [
-  [{ width: 412, height: 915 }, 2.625, true],
-  [{ width: 412, height: 915 }, 3, true],
-  [{ width: 915, height: 412 }, 1.5, true],
-  [{ width: 915, height: 412 }, 2.625, true],
-  [{ width: 915, height: 412 }, 3, true],
-  [{ width: 800, height: 1280 }, 1.5, true],
+// whole numbers either side (the room), with no seam, and the browser says the canvas takes
+// the device pixels the page meant (devicePixelContentBoxSize). A browser of its own for
+// each ratio, at that ratio for real: DevTools' emulation of a ratio paints a canvas at
+// times a device pixel off where a real screen of that ratio does not. Headless windows are
+// at least 500 pixels wide, so upright is 500 x 915.
+const SEAM_WINDOWS = [
+  [{ width: 500, height: 915 }, true],
+  [{ width: 915, height: 412 }, true],
+  [{ width: 1366, height: 768 }, false],
 ];
 
-async function checkSeams(cases) {
-  for (const [viewport, ratio, touch] of cases) {
+test('every game row and column takes whole device pixels, evenly, at fractional ratios', async () => {
+  for (const ratio of [1.25, 1.5, 2.625, 3]) {
+    for (const [window, touch] of SEAM_WINDOWS) {
+      // The window's frame takes 87 pixels of its height here.
+      const browser = await launchBrowser([`--force-device-scale-factor=${ratio}`, `--window-size=${window.width},${window.height + 87}`]);
+      try {
+        const context = await browser.newContext({ viewport: null, hasTouch: touch });
+        const page = await context.newPage();
+        await page.goto(`${site.server.url}?arg=--no-title`);
+        await page.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
+        if (touch) await page.evaluate(() => document.dispatchEvent(new PointerEvent('pointerdown', { pointerType: 'touch' })));
+        await page.waitForTimeout(200);
+        const shown = await page.evaluate(() => ({ ...window.kovaPage.stats.screenPixels(), inner: [innerWidth, innerHeight, devicePixelRatio] }));
+        const { columns, rows, perGamePixel } = await devicePixelsPerGameLine(page, ratio);
+        const what = `${JSON.stringify(shown.inner)}${touch ? ' with touch keys' : ''} (${perGamePixel.toFixed(3)} device pixels per game pixel)`;
+        assert.deepEqual(shown.shown, shown.meant, `${what}: the canvas's device pixels`);
+        const allowed = Number.isInteger(Math.round(perGamePixel * 1000) / 1000)
+          ? [Math.round(perGamePixel)] : [Math.floor(perGamePixel), Math.ceil(perGamePixel)];
+        for (const [name, counts] of [['column', columns], ['row', rows]]) {
+          const wrong = counts.map((count, line) => [line, count]).filter(([, count]) => !allowed.includes(count));
+          assert.deepEqual(wrong.slice(0, 5), [], `${what}: game ${name}s [line, device pixels] off ${allowed}`);
+        }
+      } finally {
+        await browser.close();
+      }
+    }
+  }
+});
+
+// DevTools' emulation of a ratio, as the other tests and screenshots use it, lays pages out
+// in sixty-fourths of a CSS pixel: there the page's own placement keeps these even.
+test('under an emulated ratio too: the desktop at 1.25 and 1.5, a phone sideways at 1.25', async () => {
+  for (const [viewport, ratio, touch] of [[{ width: 1200, height: 800 }, 1.5, false], [{ width: 1366, height: 768 }, 1.25, false], [{ width: 915, height: 412 }, 1.25, true]]) {
     const context = await site.browser.newContext({ viewport, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
     const page = await context.newPage();
     await page.goto(`${site.server.url}?arg=--no-title`);
     await page.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
     await page.waitForTimeout(200);
     const { columns, rows, perGamePixel } = await devicePixelsPerGameLine(page, ratio);
-    const what = `${viewport.width} x ${viewport.height} at ${ratio} (${perGamePixel.toFixed(3)} device pixels per game pixel)`;
-    const allowed = Number.isInteger(Math.round(perGamePixel * 1000) / 1000)
-      ? [Math.round(perGamePixel)] : [Math.floor(perGamePixel), Math.ceil(perGamePixel)];
+    const what = `${viewport.width} x ${viewport.height} at ${ratio}`;
+    assert.equal(perGamePixel, Math.round(perGamePixel), `${what}: a whole scale`);
     for (const [name, counts] of [['column', columns], ['row', rows]]) {
-      const wrong = counts.map((count, line) => [line, count]).filter(([, count]) => !allowed.includes(count));
-      assert.deepEqual(wrong.slice(0, 5), [], `${what}: game ${name}s [line, device pixels] off ${allowed}`);
+      const wrong = counts.map((count, line) => [line, count]).filter(([, count]) => count !== perGamePixel);
+      assert.deepEqual(wrong.slice(0, 5), [], `${what}: game ${name}s [line, device pixels] off ${perGamePixel}`);
     }
     await context.close();
   }
-}
-
-test('every game row and column takes whole device pixels, evenly, at fractional ratios', async () => {
-  await checkSeams(SEAM_CASES);
-});
-
-test('every game row and column evenly on a touch screen: a phone upright at 2.625 and 3, sideways at 1.5, 2.625 and 3, a tablet at 1.5', { todo: 'a line a device pixel off at times' }, async () => {
-  await checkSeams(SEAM_CASES_LEFT);
 });
 
 test('a phone upright says it is best sideways and gives large keys; sideways, neither', async () => {

@@ -17,6 +17,7 @@ const SCREEN_HEIGHT = ROWS * GLYPH_HEIGHT;
 const BLINK_MS = 16000 / 70;
 const BLINK_BIT = 0x8000;
 const CURSOR_MARK = 0x5f;  // '_': a blinking one is the comment prompt's input mark
+const KEPT_BLINKS = 32;
 
 // Canvas pixels are written as 32-bit words: 0xAABBGGRR on every little-endian machine.
 const colourWords = PALETTE.map((rgb) => (0xff000000 | (rgb & 0xff) << 16 | (rgb & 0xff00) | rgb >> 16) >>> 0);
@@ -34,8 +35,10 @@ export class TextCanvas {
     this.blinkTimer = null;
     this.blinkStart = 0;
     this.blinkingRows = 0;
-    // The page-clock time (performance.now()) each blink phase began at, for measurements.
+    // The page-clock times (performance.now()) the last blink phases began at, for
+    // measurements, and how many phases have begun.
     this.blinks = [];
+    this.blinksSeen = 0;
   }
 
   setGlyphs(glyphs) {
@@ -116,6 +119,7 @@ export class TextCanvas {
     if (rows && this.blinkTimer === null) {
       this.blinkStart = performance.now();
       this.blinks = [this.blinkStart];
+      this.blinksSeen = 1;
       this.scheduleBlink();
     } else if (!rows && this.blinkTimer !== null) {
       clearTimeout(this.blinkTimer);
@@ -136,7 +140,9 @@ export class TextCanvas {
 
   blink() {
     const phase = this.blinkPhase(performance.now());
-    for (let passed = this.blinks.length; passed <= phase; passed++) this.blinks.push(this.blinkStart + passed * BLINK_MS);
+    for (let passed = this.blinksSeen; passed <= phase; passed++) this.blinks.push(this.blinkStart + passed * BLINK_MS);
+    this.blinksSeen = phase + 1;
+    if (this.blinks.length > KEPT_BLINKS) this.blinks.splice(0, this.blinks.length - KEPT_BLINKS);
     const visible = phase % 2 === 0;
     if (visible !== this.blinkVisible) {
       this.blinkVisible = visible;
@@ -168,10 +174,11 @@ export function devicePixelsPerGamePixel(width, height, ratio, fill = false) {
   return whole;
 }
 
-// Browsers lay pages out in sixty-fourths of a CSS pixel, so at a fractional ratio only
-// some device pixels have an exact place: every `exactStep(ratio)`-th one (every 5th at
-// 1.25, every 3rd at 1.5). The canvas goes on one of them; elsewhere the browser's rounding
-// of the edge can cost a game row or column a device pixel.
+// A browser that lays the page out in sixty-fourths of a CSS pixel (Chromium under an
+// emulated ratio; at a real one it lays out in device pixels) has, at a fractional ratio, an
+// exact place only for some device pixels: every `exactStep(ratio)`-th one (every 5th at
+// 1.25, every 3rd at 1.5). The canvas goes on one of them; elsewhere the rounding of its
+// edge can cost a game row or column a device pixel. At most a step's half off centre.
 function exactStep(ratio) {
   for (let step = 1; step <= 64; step++) {
     const units = (step * 64) / ratio;
