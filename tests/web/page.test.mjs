@@ -376,8 +376,9 @@ test('by touch: the keys under the screen play, G opens the on-screen keyboard f
   assert.deepEqual(errors, []);
 });
 
-// A finger put down at the first point, moved through the others in small steps, and lifted.
-async function touchDrag(page, points) {
+// A finger put down at the first point, moved through the others in small steps, and lifted;
+// `beforeLifting()`, if given, runs while it is still down.
+async function touchDrag(page, points, beforeLifting = async () => {}) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [points[0]] });
   for (let i = 1; i < points.length; i++) {
@@ -387,6 +388,7 @@ async function touchDrag(page, points) {
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
     }
   }
+  await beforeLifting();
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
 }
@@ -481,9 +483,9 @@ test('by touch: a drag along an arm moves it one step a cell, as the mouse does'
   await waitForCanvasChange(page, dealt, 'the left key');
   const left = await canvasHash(page);
   // From the first cell of the horizontal band two cells to the right: the arm goes from
-  // the left end of its travel to the right end, through the deal.
-  await touchDrag(page, [await cellPoint(page, 80, 11, 10), await cellPoint(page, 80, 11, 16), await cellPoint(page, 80, 11, 22)]);
-  await waitForCanvasChange(page, left, 'the drag');
+  // the left end of its travel to the right end, through the deal, as the finger moves.
+  const cells = [await cellPoint(page, 80, 11, 10), await cellPoint(page, 80, 11, 16), await cellPoint(page, 80, 11, 22)];
+  await touchDrag(page, cells, () => waitForCanvasChange(page, left, 'the finger, still down'));
   await settle(page);
   assert.notEqual(await canvasHash(page), dealt, 'two steps, not one');
   await page.keyboard.press('ArrowLeft');
