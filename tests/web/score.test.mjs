@@ -65,3 +65,32 @@ test('NUMEROS with the score: kova-solve\'s optimum beside the banner, the best 
     rmSync(cache, { recursive: true, force: true });
   }
 });
+
+test('the "Marcador" control turns the score on from the next game and is remembered', async () => {
+  const context = await site.browser.newContext();
+  try {
+    let { page, errors } = await openAtMenu(context, site.server.url);
+    assert.equal(await page.getAttribute('#score', 'aria-pressed'), 'false');
+    let game = await startGame(page, true);
+    assert.equal(panel(game, 2), '', 'no score without the control');
+    await page.click('#score');
+    assert.equal(await page.getAttribute('#score', 'aria-pressed'), 'true');
+    assert.equal(await page.textContent('#score'), 'Marcador: s\u00ed');
+    await page.keyboard.press('Escape');
+    await waitForScreen(page, 40, (screen) => screen.text(14, 17, 3) === 'FIN', 'the main menu');
+    game = await startGame(page, true);
+    assert.equal(panel(game, 2), 'movimientos 0', 'the next game shows the score');
+    assert.deepEqual(errors, []);
+    await page.close();
+
+    ({ page, errors } = await openAtMenu(context, site.server.url));
+    assert.equal(await page.getAttribute('#score', 'aria-pressed'), 'true', 'remembered');
+    game = await startGame(page, false);
+    assert.equal(panel(game, 3), 'tiempo 0:00');
+    await page.click('#score');
+    assert.equal(await page.evaluate(() => localStorage.getItem('kova.marcador.activo')), null);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});

@@ -1,5 +1,5 @@
-// The page's own controls in the bar above the screen: kova.txt's links, the sound, filling
-// the window, full screen. A control that is on or off is one `toggleControl`; a new one
+// The page's own controls in the bar above the screen: kova.txt's links, the sound, the
+// score, filling the window, full screen. A control that is on or off is one `toggleControl`; a new one
 // takes a button in index.html and a call here.
 import { clearRecords, recordBytes, storedSwitch } from './kova-storage.js';
 
@@ -27,6 +27,19 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
     isOn: () => speaker.muted,
     setOn: (on) => speaker.setMuted(on),
     label: (on) => (on ? 'sonido: no' : 'sonido: sí'),
+  });
+
+  // The score: remembered, and on from the next game (the program's switch, once it runs).
+  const score = scoreSetting();
+  let scoreOn = programArguments().includes(SCORE_ARGUMENT);
+  toggleControl(document.getElementById('score'), {
+    isOn: () => scoreOn,
+    setOn: (on) => {
+      scoreOn = on;
+      score.set(on);
+      window.Module?._kova_web_set_score?.(on ? 1 : 0);
+    },
+    label: (on) => (on ? 'Marcador: sí' : 'Marcador: no'),
   });
 
   toggleControl(document.getElementById('fill'), {
@@ -67,6 +80,19 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
       if (event.detail > 0) setTimeout(focusGame, 0);
     });
   }
+}
+
+const SCORE_ARGUMENT = '--marcador';
+
+// Whether the score is on when the page opens.
+export const scoreSetting = () => storedSwitch('kova.marcador.activo');
+
+// The program's command line: the address's arg= parameters, and the score when it is
+// remembered on.
+export function programArguments() {
+  const args = new URLSearchParams(window.location.search).getAll('arg');
+  if (scoreSetting().on && !args.includes(SCORE_ARGUMENT)) args.push(SCORE_ARGUMENT);
+  return args;
 }
 
 // Whether the screen fills the window rather than keeping whole device pixels per game pixel.
