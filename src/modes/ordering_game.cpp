@@ -5,7 +5,7 @@
 
 #include "console/pointer_clicks.h"
 #include "modes/hint_panel.h"
-#include "modes/score_panel.h"
+#include "modes/score_run.h"
 #include "modes/side_panel.h"
 #include "ui/game_screen.h"
 
@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kBannerColour = 31;  // bright white, blinking
 constexpr std::chrono::milliseconds kHintRefresh{250};  // while the tables are being got ready
-constexpr std::chrono::seconds kOptimumRefresh{1};       // while the solved banner waits for the optimum
 
 constexpr HotKey kHotKeys[] = {
     {13, "A", "nterior ", GameCommand::play(Action::StepBack)},
@@ -53,104 +52,6 @@ bool showHint(TextScreen& screen, const Hint& hint) {
     drawHint(screen, hint);
     return hint.status == Hint::Status::Calculating;
 }
-
-// The score of one game on the panel (--marcador), or nothing when it is off: the moves
-// and the time while playing, the result once solved.
-class ScoreRun {
-public:
-    ScoreRun(TextScreen& screen, ScoreKeeping* keeping) : screen_(screen), keeping_(keeping) {}
-
-    // The game has been dealt: the clock starts.
-    void dealt(const Deal& deal) {
-        if (!keeping_) return;
-        keeping_->tally.start(deal, screen_.now());
-        drawScore(screen_, keeping_->tally, screen_.now());
-        shownSeconds_ = 0;
-    }
-
-    // When the time shown changes next; kNoDeadline when nothing is shown.
-    Instant deadline() const { return keeping_ ? keeping_->tally.nextSecond(screen_.now()) : kNoDeadline; }
-
-    // Between commands: the time, when its whole seconds changed. At the first second the
-    // deal's optimum is asked for, which starts getting its tables ready (or, where that
-    // takes long, works it out), once the game is on the screen.
-    void tick() {
-        if (!keeping_) return;
-        const long long seconds = keeping_->tally.secondsAt(screen_.now());
-        if (seconds == shownSeconds_) return;
-        shownSeconds_ = seconds;
-        drawScoreTime(screen_, seconds);
-        if (!optimumAsked_) askOptimum();
-    }
-
-    void moved() {
-        if (!keeping_) return;
-        keeping_->tally.countMove();
-        drawScoreMoves(screen_, keeping_->tally.moves());
-    }
-
-    // A move solved the puzzle: the clock stops, the game counts in the best results, and
-    // the result goes beside the banner.
-    void solved() {
-        if (!keeping_) return;
-        ScoreTally& tally = keeping_->tally;
-        tally.stop(screen_.now());
-        drawScoreTime(screen_, tally.secondsAt(screen_.now()));
-        if (optimumStatus_ == Hint::Status::Calculating) askOptimum();
-        if (keeping_->best) {
-            best_ = keeping_->best->recordSolved(tally.deal().puzzle, tally.secondsAt(screen_.now()));
-            if (optimumStatus_ == Hint::Status::Ready) best_ = keeping_->best->recordExtra(tally.deal().puzzle, extra());
-            if (!keeping_->best->notice().empty()) drawScoreNotice(screen_, keeping_->best->notice());
-        }
-        drawResult();
-    }
-
-    // While the solved banner waits: when to look for the optimum again, or kNoDeadline.
-    Instant resultDeadline() const {
-        return keeping_ && optimumStatus_ == Hint::Status::Calculating ? screen_.now() + kOptimumRefresh : kNoDeadline;
-    }
-
-    // Looks for the optimum again and shows it once it has come.
-    void refreshResult() {
-        if (!keeping_ || optimumStatus_ != Hint::Status::Calculating) return;
-        askOptimum();
-        if (optimumStatus_ == Hint::Status::Calculating) return;
-        if (optimumStatus_ == Hint::Status::Ready && keeping_->best) {
-            best_ = keeping_->best->recordExtra(keeping_->tally.deal().puzzle, extra());
-            if (!keeping_->best->notice().empty()) drawScoreNotice(screen_, keeping_->best->notice());
-        }
-        drawResult();
-    }
-
-private:
-    // The deal's distance from the goal, from the hints' solver; a source not ready yet
-    // starts getting its tables ready.
-    void askOptimum() {
-        optimumAsked_ = true;
-        if (!keeping_->optimum) {
-            optimumStatus_ = Hint::Status::Failed;
-            return;
-        }
-        const Deal& deal = keeping_->tally.deal();
-        const Hint hint = keeping_->optimum->hintFor(deal.puzzle, deal.position, deal.offsets);
-        optimumStatus_ = hint.status;
-        optimum_ = hint.distance;
-    }
-
-    long long extra() const { return std::max(0, keeping_->tally.moves() - optimum_); }
-
-    void drawResult() {
-        drawScoreResult(screen_, {keeping_->tally.moves(), optimumStatus_, optimum_, best_});
-    }
-
-    TextScreen& screen_;
-    ScoreKeeping* keeping_;
-    long long shownSeconds_ = 0;
-    bool optimumAsked_ = false;
-    Hint::Status optimumStatus_ = Hint::Status::Calculating;
-    int optimum_ = 0;
-    std::optional<BestResults> best_;
-};
 
 // Input, as handlePlayKeys reads it. While `hintPending` (a hint's tables are being got
 // ready) the panel is brought up to date between commands, and the hint shown once it is
