@@ -164,7 +164,7 @@ TEST(RecordFile, ConcurrentSavesFromSeveralProcessesAreAllKept) {
 TEST(RecordFile, WaitsForAnotherWritersLockForAFewSecondsOnly) {
     const TempDirectory directory;
     writeFile(kFile, "old\r\n");
-    const int other = open(kFile, O_RDONLY);
+    int other = open(kFile, O_RDONLY);
     ASSERT_EQ(flock(other, LOCK_EX), 0);
     using Clock = std::chrono::steady_clock;
     auto began = Clock::now();
@@ -175,6 +175,9 @@ TEST(RecordFile, WaitsForAnotherWritersLockForAFewSecondsOnly) {
     EXPECT_GE(Clock::now() - began, std::chrono::milliseconds(300));
     EXPECT_EQ(readFile(kFile), "old\r\n" + kRecord);
 
+    // The save put a new file in the old one's place: the other program locks that one.
+    close(other);
+    other = open(kFile, O_RDONLY);
     ASSERT_EQ(flock(other, LOCK_EX), 0);
     began = Clock::now();
     EXPECT_FALSE(appendRecordFile(kFile, "second" + kRecord));
