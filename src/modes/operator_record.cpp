@@ -5,6 +5,8 @@
 #include "modes/record_file.h"
 #include "puzzle/piece_styles.h"
 
+#include <string>
+
 namespace kova {
 
 namespace {
@@ -18,13 +20,21 @@ void showSaveFailure(TextScreen& screen) {
 
 }  // namespace
 
-void saveOperatorRecord(ProgramState& program) {
+void clearSaveFailure(TextScreen& screen) {
+    screen.setColours(7, 1);
+    screen.moveCursor(kPromptRow, kPromptColumn);
+    screen.printText(std::string(kPromptWidth, ' '));
+}
+
+bool saveOperatorRecord(ProgramState& program) {
     const OperatorComment comment = readOperatorComment(program);
-    if (comment.lastPromptKey == program.keys.KEY_ESC) return;
+    if (comment.lastPromptKey == program.keys.KEY_ESC) return false;
     const Game& game = program.game;
     const std::string record = buildOperatorRecord(comment.text, game.position(), kPieceStyles.fileLabels,
                                                    game.history().operatorsToCurrent());
-    if (!program.records.append(record)) showSaveFailure(program.screen);
+    if (program.records.append(record)) return false;
+    showSaveFailure(program.screen);
+    return true;
 }
 
 }  // namespace kova

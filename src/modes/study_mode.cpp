@@ -64,12 +64,16 @@ Action studyAction(const KeyTexts& keys, const KeyCode& key) {
 
 KeyCode handleStudyKeys(ProgramState& program) {
     const ClickKeys clickKeys = [&](const PointerClick& click) { return studyClickKeys(program, click); };
+    bool saveFailureShown = false;
     for (;;) {
         const KeyCode key = waitForGameKey(program.screen, program.pointer, clickKeys);
+        // A failed save's notice goes with the next key, which still acts.
+        if (saveFailureShown) clearSaveFailure(program.screen);
+        saveFailureShown = false;
         const Action action = studyAction(program.keys, key);
         if (action == Action::Leave) return key;
         if (action == Action::Save) {
-            saveOperatorRecord(program);
+            saveFailureShown = saveOperatorRecord(program);
             continue;
         }
         const ActionResult result = program.game.apply(action);
