@@ -35,9 +35,9 @@ bool Replacement::append(std::string_view bytes) {
     return true;
 }
 
-bool Replacement::publish(const FileStatus* like) {
+bool Replacement::publish(const FileStatus* like, bool durable) {
     if (file_ < 0) return false;
-    if ((like && !files_.takeIdentity(file_, *like)) || !files_.sync(file_)) return failed();
+    if ((like && !files_.takeIdentity(file_, *like)) || (durable && !files_.sync(file_))) return failed();
     const int file = std::exchange(file_, -1);
     return files_.publish(file, target_) || failed();
 }

@@ -31,8 +31,10 @@ public:
     bool append(std::string_view bytes);
 
     // Puts the new version in place, with the permissions and owner of `like` when given
-    // (error() NotAllowed when the owner cannot be kept, and nothing is published).
-    bool publish(const FileStatus* like);
+    // (error() NotAllowed when the owner cannot be kept, and nothing is published). Unless
+    // `durable` is false (for what can be made again, like a cache), its bytes reach the
+    // disk before its name does, so that a system crash too leaves one version whole.
+    bool publish(const FileStatus* like, bool durable = true);
 
 private:
     bool failed();

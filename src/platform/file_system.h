@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@ struct FileStatus {
     unsigned mode = 0;  // the permission bits
     unsigned owner = 0;
     unsigned group = 0;
+    // The last modification of the bytes and the last change of anything about the file.
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
 
     bool sameFileAs(const FileStatus& other) const { return device == other.device && inode == other.inode; }
 };
@@ -36,6 +42,8 @@ public:
     // Opens an existing file for reading and writing, following links, never waiting (a
     // FIFO without a reader fails) and never taking a terminal.
     virtual int openExisting(const std::string& path) = 0;
+    // The same for reading only.
+    virtual int openForReading(const std::string& path) = 0;
     // Creates `path` (permissions 0644 less the umask), failing with Exists when it is there.
     virtual int createNew(const std::string& path) = 0;
     virtual bool status(int file, FileStatus& status) = 0;
@@ -73,10 +81,21 @@ public:
     virtual std::string resolveLinks(const std::string& path) = 0;
 
     virtual FileError lastError() const = 0;
+    // The system's words for the last failure.
+    virtual std::string lastErrorText() const = 0;
 };
 
 // The operating system's file system.
 FileSystem& systemFileSystem();
+
+// The bytes free to this program on the file system of `directory` (the blocks kept for the
+// superuser are free to it); nullopt when the system does not say.
+std::optional<std::uint64_t> freeSpace(const std::string& directory);
+
+// This process's number, and whether the process of a number has ended (false while it
+// runs, or when that cannot be told).
+int currentProcessId();
+bool processHasEnded(int processId);
 
 // The directory part of `path` ("." when it has none) and its last part.
 std::string directoryOf(const std::string& path);

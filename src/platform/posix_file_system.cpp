@@ -2,9 +2,11 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -39,6 +41,10 @@ FileStatus statusOf(const struct stat& s) {
     status.mode = s.st_mode & 07777;
     status.owner = s.st_uid;
     status.group = s.st_gid;
+    status.modifiedSeconds = s.st_mtim.tv_sec;
+    status.modifiedNanoseconds = s.st_mtim.tv_nsec;
+    status.changedSeconds = s.st_ctim.tv_sec;
+    status.changedNanoseconds = s.st_ctim.tv_nsec;
     return status;
 }
 
@@ -68,6 +74,11 @@ class PosixFileSystem final : public FileSystem {
 public:
     int openExisting(const std::string& path) override {
         const int file = ::open(path.c_str(), kOpenFlags);
+        return file >= 0 ? file : failedHandle();
+    }
+
+    int openForReading(const std::string& path) override {
+        const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         return file >= 0 ? file : failedHandle();
     }
 
@@ -160,6 +171,9 @@ public:
     }
 
     bool copyInto(int from, int to, std::uint64_t length) override {
+#if !defined(__linux__) || defined(__EMSCRIPTEN__)
+        return copyByReading(from, to, 0, length);
+#else
         loff_t in = 0;
         loff_t out = 0;
         while (static_cast<std::uint64_t>(in) < length) {
@@ -174,6 +188,7 @@ public:
             return copyByReading(from, to, static_cast<std::uint64_t>(in), length);
         }
         return true;
+#endif
     }
 
     bool takeIdentity(int file, const FileStatus& like) override {
@@ -254,6 +269,8 @@ public:
         }
     }
 
+    std::string lastErrorText() const override { return std::strerror(tLastErrno); }
+
 private:
     struct Temporary {
         std::string name;
@@ -296,6 +313,17 @@ FileSystem& systemFileSystem() {
     static PosixFileSystem system;
     return system;
 }
+
+std::optional<std::uint64_t> freeSpace(const std::string& directory) {
+    struct statvfs space {};
+    if (::statvfs(directory.c_str(), &space) != 0) return std::nullopt;
+    const std::uint64_t blocks = ::geteuid() == 0 ? space.f_bfree : space.f_bavail;
+    return blocks * space.f_frsize;
+}
+
+int currentProcessId() { return ::getpid(); }
+
+bool processHasEnded(int processId) { return processId > 0 && ::kill(processId, 0) != 0 && errno == ESRCH; }
 
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');

@@ -19,6 +19,7 @@ public:
     int calls = 0;
 
     int openExisting(const std::string& path) override { return fault() ? -1 : real_.openExisting(path); }
+    int openForReading(const std::string& path) override { return fault() ? -1 : real_.openForReading(path); }
     int createNew(const std::string& path) override { return fault() ? -1 : real_.createNew(path); }
     bool status(int file, platform::FileStatus& status) override { return !fault() && real_.status(file, status); }
     bool pathStatus(const std::string& path, platform::FileStatus& status) override {
@@ -66,6 +67,8 @@ public:
     platform::FileError lastError() const override {
         return failed_ ? platform::FileError::Other : real_.lastError();
     }
+
+    std::string lastErrorText() const override { return failed_ ? "fault" : real_.lastErrorText(); }
 
 private:
     // Whether this step is the one to fail.
