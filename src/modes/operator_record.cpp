@@ -1,11 +1,11 @@
 #include "modes/operator_record.h"
 
+#include <string>
+
 #include "modes/comment_prompt.h"
 #include "modes/program_state.h"
 #include "modes/record_file.h"
 #include "puzzle/piece_styles.h"
-
-#include <string>
 
 namespace kova {
 

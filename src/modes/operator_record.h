@@ -6,6 +6,7 @@
 namespace kova {
 
 struct ProgramState;
+class TextScreen;
 
 // Key G of the study mode: asks for a comment and, unless the player cancels, appends the
 // record of the position on screen to the record file. When the file cannot be written
@@ -14,7 +15,6 @@ struct ProgramState;
 // changes, and neither the position nor the history.
 bool saveOperatorRecord(ProgramState& program);
 
-class TextScreen;
 // Blanks the prompt's row where a failed save's notice stands.
 void clearSaveFailure(TextScreen& screen);
 
