@@ -352,7 +352,7 @@ TEST(RecordFile, KillsAtRandomInstantsLeaveOnlyWholeRecords) {
     std::vector<std::string> records;
     const std::string_view moves[] = {"x+", "y+", "x-", "y-"};
     for (int index = 0; index < 400; ++index) {
-        Board position = boardFromGrid(kLayouts[kModeEstudio].start);
+        Board position = boardFromGrid(layoutsOf(Puzzle::Numbers).start);
         BarOffsets offsets;
         std::vector<std::string_view> operators;
         for (int move = 0; move < (index * 7) % 60; ++move) {
