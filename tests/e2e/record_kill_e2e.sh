@@ -48,11 +48,24 @@ e2e_expect_exit 0 "the first save"
 # An end-of-file mark, which the next record overwrites.
 printf '\x1a' >>kova.txt
 
-for call in ${E2E_CALLS:-flock pread64 copy_file_range pwrite64 fsync linkat rename ftruncate}; do
+# CALL@limit: the save also runs into the file size limit (ulimit -f) part way through its
+# record, so that a save that writes in place has a part record to take back.
+for entry in ${E2E_CALLS:-flock pread64 copy_file_range pwrite64 fsync linkat rename ftruncate ftruncate@limit}; do
+    call=${entry%@limit}
+    program=$KOVA
+    if [ "$call" != "$entry" ]; then
+        # No end-of-file mark, and blank lines (which the reader skips) up to some 100 bytes
+        # below a whole KiB.
+        truncate -s -1 kova.txt
+        while [ $(( ($(stat -c %s kova.txt) + 101) % 1024 )) -ge 2 ]; do printf '\r\n' >>kova.txt; done
+        program="$E2E_DIR/limited.sh"
+        printf '#!/bin/bash\nulimit -f %d\nexec %q\n' $(( ($(stat -c %s kova.txt) + 101) / 1024 )) "$KOVA" >"$program"
+        chmod +x "$program"
+    fi
     cp kova.txt "$E2E_DIR/before.txt"
-    before=$(records "before $call")
+    before=$(records "before $entry")
     # strace joins the game at its comment prompt, so that only the save's calls count.
-    e2e_start_program 80 25 "$KOVA" ASAN_OPTIONS=detect_leaks=0
+    e2e_start_program 80 25 "$program" ASAN_OPTIONS=detect_leaks=0
     e2e_open_study
     e2e_keys Right
     e2e_wait_for ' 1    x+'
@@ -77,13 +90,13 @@ for call in ${E2E_CALLS:-flock pread64 copy_file_range pwrite64 fsync linkat ren
         e2e_expect_exit 0 "the save with $call not killed"
     fi
     wait "$tracer"
-    after=$(records "killed at $call")
+    after=$(records "killed at $entry")
     if cmp -s "$E2E_DIR/before.txt" kova.txt; then
         outcome="the old file"
     elif [ "$after" = $((before + 1)) ]; then
         outcome="the new file"
     else
-        e2e_fail "$call: kova.txt holds $after records, was $before"
+        e2e_fail "$entry: kova.txt holds $after records, was $before"
     fi
     e2e_tmux kill-session -t main 2>/dev/null || true
 
@@ -97,5 +110,5 @@ for call in ${E2E_CALLS:-flock pread64 copy_file_range pwrite64 fsync linkat ren
     [ "$(records "after $call")" = $((after + 1)) ] || e2e_fail "$call: the next save did not add its record"
     [ "$(ls -A | tr '\n' ' ')" = "kova.txt " ] || e2e_fail "$call: left beside kova.txt: $(ls -A)"
     printf '\x1a' >>kova.txt
-    e2e_pass "killed at $call: $outcome, whole; the next save keeps every record"
+    e2e_pass "killed at $entry: $outcome, whole; the next save keeps every record"
 done
