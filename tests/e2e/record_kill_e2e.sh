@@ -30,6 +30,18 @@ save() {
 # A killed program leaves the terminal raw, so its exit lines need not start a line.
 killed_or_ended() { e2e_capture_history | grep -q 'e2e-status='; }
 prompt_gone_or_end() { killed_or_ended || e2e_screen_lacks 'Operador:'; }
+# NAME RECORDS: a save after NAME, with kova.txt holding RECORDS records before it.
+next_save() {
+    save "$KOVA" n
+    e2e_wait_gone 'Operador:'
+    e2e_screen_lacks 'No se pudo guardar' || e2e_fail "$1: the next save failed"
+    e2e_keys Escape
+    e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
+    e2e_keys Escape
+    e2e_expect_exit 0 "the save after $1"
+    [ "$(records "after $1")" = $(($2 + 1)) ] || e2e_fail "$1: the next save did not add its record"
+    [ "$(ls -A | tr '\n' ' ')" = "kova.txt " ] || e2e_fail "$1: left beside kova.txt: $(ls -A)"
+}
 menu_or_end() { killed_or_ended || e2e_screen_matches 'N ?U ?M ?E ?R ?O ?S'; }
 
 # How many records kova-solve --file reads in kova.txt; fails the test when it refuses one.
@@ -100,15 +112,15 @@ for entry in ${E2E_CALLS:-flock pread64 copy_file_range pwrite64 fsync linkat re
     fi
     e2e_tmux kill-session -t main 2>/dev/null || true
 
-    save "$KOVA" n
-    e2e_wait_gone 'Operador:'
-    e2e_screen_lacks 'No se pudo guardar' || e2e_fail "$call: the next save failed"
-    e2e_keys Escape
-    e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
-    e2e_keys Escape
-    e2e_expect_exit 0 "the save after $call"
-    [ "$(records "after $call")" = $((after + 1)) ] || e2e_fail "$call: the next save did not add its record"
-    [ "$(ls -A | tr '\n' ' ')" = "kova.txt " ] || e2e_fail "$call: left beside kova.txt: $(ls -A)"
+    # Only a file killed between taking its name and the rename stays beside kova.txt,
+    # until the next save, which also keeps every record.
+    left=$(ls -A | grep -vx kova.txt | tr '\n' ' ')
+    if [ -n "$left" ]; then
+        [ "$call" = rename ] || e2e_fail "$entry: left beside kova.txt: $left"
+        next_save "$entry" "$after"
+    fi
     printf '\x1a' >>kova.txt
-    e2e_pass "killed at $entry: $outcome, whole; the next save keeps every record"
+    e2e_pass "killed at $entry: $outcome, whole${left:+; the next save removed $left}"
 done
+next_save last "$(records last)"
+e2e_pass "the last save keeps every record and leaves nothing beside kova.txt"
