@@ -3,7 +3,6 @@
 #include <string>
 
 #include "modes/comment_prompt.h"
-#include "modes/program_state.h"
 #include "modes/record_file.h"
 #include "puzzle/piece_styles.h"
 
@@ -26,14 +25,13 @@ void clearSaveFailure(TextScreen& screen) {
     screen.printText(std::string(kPromptWidth, ' '));
 }
 
-bool saveOperatorRecord(ProgramState& program) {
-    const OperatorComment comment = readOperatorComment(program);
-    if (comment.lastPromptKey == program.keys.KEY_ESC) return false;
-    const Game& game = program.game;
+bool saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records) {
+    const OperatorComment comment = readOperatorComment(screen);
+    if (comment.lastPromptKey == kKeyEsc) return false;
     const std::string record = buildOperatorRecord(comment.text, game.position(), kPieceStyles.fileLabels,
                                                    game.history().operatorsToCurrent());
-    if (program.records.append(record)) return false;
-    showSaveFailure(program.screen);
+    if (records.append(record)) return false;
+    showSaveFailure(screen);
     return true;
 }
 

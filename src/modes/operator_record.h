@@ -3,17 +3,18 @@
 // The record format (kRecordRule, buildOperatorRecord) comes with this header.
 #include "record/record_format.h"
 
+#include "console/text_screen.h"
+#include "modes/record_file.h"
+#include "puzzle/game.h"
+
 namespace kova {
 
-struct ProgramState;
-class TextScreen;
-
 // Key G of the study mode: asks for a comment and, unless the player cancels, appends the
-// record of the position on screen to the record file. When the file cannot be written
+// record of the game's position on screen to `records`. When the file cannot be written
 // it beeps once and says so on the prompt's row, and returns true: the caller takes the
 // notice away with clearSaveFailure when the next key comes. Nothing else on screen
 // changes, and neither the position nor the history.
-bool saveOperatorRecord(ProgramState& program);
+bool saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records);
 
 // Blanks the prompt's row where a failed save's notice stands.
 void clearSaveFailure(TextScreen& screen);
