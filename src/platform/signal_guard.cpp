@@ -59,4 +59,19 @@ bool EndSignalGuard::waitFor(std::chrono::nanoseconds duration) {
     return endSignalWaiting();
 }
 
+AsynchronousSignalsHeld::AsynchronousSignalsHeld() : previous_(std::make_unique<EndSignalGuard::Mask>()) {
+#if !defined(__EMSCRIPTEN__)
+    sigset_t held;
+    sigfillset(&held);
+    for (const int own : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT, SIGPIPE}) sigdelset(&held, own);
+    pthread_sigmask(SIG_BLOCK, &held, &previous_->set);
+#endif
+}
+
+AsynchronousSignalsHeld::~AsynchronousSignalsHeld() {
+#if !defined(__EMSCRIPTEN__)
+    pthread_sigmask(SIG_SETMASK, &previous_->set, nullptr);
+#endif
+}
+
 }  // namespace kova::platform

@@ -24,9 +24,26 @@ public:
     // Whether an ending signal waits to be delivered.
     bool endSignalWaiting() const;
 
-private:
     struct Mask;
+
+private:
     std::unique_ptr<Mask> previous_;
+};
+
+// Holds back, in the calling thread, every signal that comes from outside it (interrupt,
+// job control, resizes, the ending signals) while it lives, but not those a thread raises
+// by its own fault (a bad access, a mapped file cut short). A thread started meanwhile
+// inherits the mask, so that it never takes those signals: their handlers run on the
+// threads that did not start under one.
+class AsynchronousSignalsHeld {
+public:
+    AsynchronousSignalsHeld();
+    ~AsynchronousSignalsHeld();
+    AsynchronousSignalsHeld(const AsynchronousSignalsHeld&) = delete;
+    AsynchronousSignalsHeld& operator=(const AsynchronousSignalsHeld&) = delete;
+
+private:
+    std::unique_ptr<EndSignalGuard::Mask> previous_;
 };
 
 }  // namespace kova::platform
