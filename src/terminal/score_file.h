@@ -10,9 +10,10 @@
 namespace kova {
 
 // The terminal's keeping of the score's best results: the file marcador.txt in the user's
-// state folder ($XDG_STATE_HOME/kova, else ~/.local/state/kova), created with the folder on
-// the first save and replaced whole at each one, so that a program ended at any moment
-// leaves the old results or the new ones. A damaged file is renamed marcador.txt.bad.
+// state folder (platform::stateDirectory), created with the folder on the first save and
+// replaced whole at each one (platform::writeFileAtomically), so that a program ended at
+// any moment leaves the old results or the new ones. A damaged file is renamed
+// marcador.txt.bad.
 class ScoreFile final : public ScoreStore {
 public:
     // The file in `directory`; an empty directory keeps nothing.
