@@ -133,6 +133,7 @@ void BestResultsKeeper::save(const ScoreBook& book) {
 }
 
 BestResults BestResultsKeeper::recordSolved(Puzzle puzzle, long long seconds) {
+    notice_.clear();  // a notice is about this game's results
     ScoreBook book = load();
     BestResults& best = book.of(puzzle);
     best.solved = std::min(best.solved + 1, kLargestCount);

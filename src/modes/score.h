@@ -102,7 +102,8 @@ public:
     // Counts the moves above the optimum of the game just recorded, known later.
     BestResults recordExtra(Puzzle puzzle, long long extra);
 
-    // What went wrong with the store, for one line of the screen; empty when nothing did.
+    // What went wrong with the store for the game last recorded, for one line of the
+    // screen; empty when nothing did.
     const std::string& notice() const { return notice_; }
 
 private:

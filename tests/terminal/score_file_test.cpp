@@ -62,6 +62,10 @@ TEST(ScoreFile, WithoutAStateFolderNothingIsKeptAndNothingFails) {
     BestResultsKeeper blockedKeeper(blocked);
     EXPECT_EQ(blockedKeeper.recordSolved(Puzzle::Numbers, 5).solved, 1);
     EXPECT_EQ(blockedKeeper.notice(), "No se pudo guardar el marcador.");
+    // Once the folder can be made, the next game is kept and says nothing.
+    std::filesystem::remove(state.path / "kova");
+    EXPECT_EQ(blockedKeeper.recordSolved(Puzzle::Numbers, 4).solved, 1);
+    EXPECT_EQ(blockedKeeper.notice(), "");
 }
 
 }  // namespace
