@@ -41,6 +41,11 @@ int runKova(ProgramState& program) {
     program.keys = makeKeyTexts();
     program.random.seed(screen.clockSeconds());
     if (program.options.showTitle) playTitle(screen);
+    // A deal named on the command line is played at once; the menu follows as ever.
+    if (const std::optional<CodedDeal>& deal = program.options.firstDeal) {
+        program.gameMode = deal->puzzle == Puzzle::ColourGroups ? kModeColores : kModeNumeros;
+        playOrderingGame(program, program.gameMode, deal);
+    }
 
     do {
         const std::vector<std::string> items = mainMenuItems();

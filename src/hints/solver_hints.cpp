@@ -5,6 +5,7 @@
 
 #include "puzzle/game.h"
 #include "puzzle/layouts.h"
+#include "solve/distance_deals.h"
 #include "solve/geometry.h"
 #include "solve/standard_tables.h"
 
@@ -121,6 +122,25 @@ Hint SolverHints::hintFor(int mode, const Board& position, const BarOffsets& off
     if (mode == kModeColores) return hintFrom(colours_, position, offsets);
     startNumbered();
     return hintFrom(numbered_, position, offsets);
+}
+
+template <class Solver>
+DistanceDeal SolverHints::dealFrom(Preparation<Solver>& preparation, Puzzle puzzle, int distance, RandomSource& random) {
+    {
+        const std::lock_guard<std::mutex> lock(preparation.mutex);
+        if (!preparation.settled) return DistanceDeal{Hint::Status::Calculating, {}, preparation.note};
+        if (!preparation.solver) return DistanceDeal{Hint::Status::Failed, {}, preparation.note};
+    }
+    const Solver& solver = *preparation.solver;
+    const solve::CrossState state = solve::stateAtDistance(
+        puzzle, [&solver](const solve::CrossState& s) { return solver.solve(s); }, distance, random);
+    return DistanceDeal{Hint::Status::Ready, CodedDeal{puzzle, solve::boardOf(state), solve::offsetsOf(state.offset)}, {}};
+}
+
+DistanceDeal SolverHints::dealAt(Puzzle puzzle, int distance, RandomSource& random) {
+    if (puzzle == Puzzle::ColourGroups) return dealFrom(colours_, puzzle, distance, random);
+    startNumbered();
+    return dealFrom(numbered_, puzzle, distance, random);
 }
 
 void SolverHints::waitUntilSettled(int mode) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "puzzle/distance_deal.h"
 #include "puzzle/hints.h"
 #include "solve/solver.h"
 #include "solve/standard_tables.h"
@@ -54,8 +55,9 @@ std::unique_ptr<HintTables> cachedHintTables();
 
 // Exact hints from the solver layer. The COLORES table is got ready as soon as this
 // is made, the NUMEROS tables the first time a NUMEROS hint is asked for; each in a thread
-// of its own, so that asking never waits for them.
-class SolverHints final : public HintSource {
+// of its own, so that asking never waits for them. The same tables deal positions at a
+// chosen distance.
+class SolverHints final : public HintSource, public DistanceDealSource {
 public:
     explicit SolverHints(std::unique_ptr<HintTables> tables);
     // Stops the work still in progress and waits for its threads.
@@ -64,6 +66,7 @@ public:
     SolverHints& operator=(const SolverHints&) = delete;
 
     Hint hintFor(int mode, const Board& position, const BarOffsets& offsets) override;
+    DistanceDeal dealAt(Puzzle puzzle, int distance, RandomSource& random) override;
 
     // Waits until the tables of `mode` are ready or have failed, starting them if needed.
     void waitUntilSettled(int mode);
@@ -85,6 +88,8 @@ private:
     void start(Preparation<Solver>& preparation, Build build);
     template <class Solver>
     Hint hintFrom(Preparation<Solver>& preparation, const Board& position, const BarOffsets& offsets);
+    template <class Solver>
+    DistanceDeal dealFrom(Preparation<Solver>& preparation, Puzzle puzzle, int distance, RandomSource& random);
     void startColours();
     void startNumbered();
 

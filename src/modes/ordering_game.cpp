@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kBannerColour = 31;  // bright white, blinking
 constexpr std::chrono::milliseconds kHintRefresh{250};  // while the tables are being got ready
+constexpr std::chrono::milliseconds kDealRefresh{100};  // while a deal's tables are being got ready
 
 constexpr HotKey kHotKeys[] = {
     {13, "A", "nterior ", "A"},
@@ -81,16 +82,49 @@ KeyCode handlePlayKeys(ProgramState& program, bool& hintPending) {
     }
 }
 
+// A deal at the distance of --distancia. Until the solver's tables are there the ordered
+// cross stands on the board and the panel says how far they are, as for a hint; only Esc
+// counts meanwhile. False when the player left with it.
+bool dealAtDistance(ProgramState& program, int mode) {
+    const Puzzle puzzle = mode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers;
+    const ClickKeys clickKeys = [&](const PointerClick& click) { return playClickKeys(program, click); };
+    bool noted = false;
+    for (;;) {
+        const DistanceDeal deal = program.distanceDeals->dealAt(puzzle, program.options.distance, program.random);
+        if (deal.status == Hint::Status::Ready) {
+            program.game.startAt(mode, deal.deal.position, deal.deal.offsets);
+            if (noted) clearHint(program.screen);
+            drawGameBoard(program);
+            return true;
+        }
+        drawHint(program.screen, Hint{deal.status, 0, Action::None, deal.note});
+        noted = true;
+        const KeyCode key = deal.status == Hint::Status::Calculating
+                                ? waitForGameKeyFor(program.screen, program.pointer, clickKeys, kDealRefresh)
+                                : waitForGameKey(program.screen, program.pointer, clickKeys);
+        if (key == program.keys.KEY_ESC) return false;
+    }
+}
+
 }  // namespace
 
-void playOrderingGame(ProgramState& program, int mode) {
+void playOrderingGame(ProgramState& program, int mode, const std::optional<CodedDeal>& deal) {
     program.pointer = {};
     setUpGameScreen(program.screen);
-    program.game.start(mode, &program.random);
+    const bool atDistance = !deal && !program.options.dealOfTheDay && program.options.distance > 0 && program.distanceDeals;
+    if (deal) {
+        program.game.startAt(mode, deal->position, deal->offsets);
+    } else if (program.options.dealOfTheDay) {
+        const CodedDeal today = dealOfTheDay(mode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers, todayUtc());
+        program.game.startAt(mode, today.position, today.offsets);
+    } else {
+        program.game.start(mode, atDistance ? nullptr : &program.random);
+    }
     program.game.setHintSource(program.options.hints ? program.hints : nullptr);
     drawSidePanel(program.screen, mode);
     if (program.game.hasHints()) drawHintKey(program.screen);
     drawGameBoard(program);
+    if (atDistance && !dealAtDistance(program, mode)) return;
 
     // Only a move can solve the puzzle: neither the dealt position nor a step through the
     // history is tested.

@@ -31,6 +31,14 @@ void Game::start(int mode, RandomSource* shuffleWith) {
     history_.record(position_, offsets_, "");
 }
 
+void Game::startAt(int mode, const Board& position, const BarOffsets& offsets) {
+    start(mode);
+    history_.clear();
+    position_ = position;
+    offsets_ = offsets;
+    history_.record(position_, offsets_, "");
+}
+
 ActionResult Game::apply(Action action) {
     switch (action) {
         case Action::MoveLeft:

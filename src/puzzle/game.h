@@ -72,6 +72,9 @@ public:
     // the history rule: the ordering games keep a move that finds the history full, the
     // study mode drops it.
     void start(int mode, RandomSource* shuffleWith = nullptr);
+    // Starts a game of `mode` as start does, from a dealt position and arms in place of
+    // the layout's start.
+    void startAt(int mode, const Board& position, const BarOffsets& offsets);
 
     int mode() const { return mode_; }
     Puzzle puzzle() const { return mode_ == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers; }

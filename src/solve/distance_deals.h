@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "puzzle/distance_deal.h"
 #include "puzzle/game.h"
 #include "puzzle/random_source.h"
 #include "solve/geometry.h"
@@ -15,8 +16,8 @@ namespace kova::solve {
 // cross, the distance proven by an exact solver.
 
 // God's numbers: no position is farther from the ordered cross.
-inline constexpr int kNumberedMaxDistance = 44;
-inline constexpr int kColourMaxDistance = 32;
+inline constexpr int kNumberedMaxDistance = kNumberedGodsNumber;
+inline constexpr int kColourMaxDistance = kColourGodsNumber;
 
 int maxDistance(Puzzle puzzle);
 
