@@ -6,6 +6,7 @@
 
 #include "puzzle/game.h"
 #include "puzzle/layouts.h"
+#include "solve/distance_deals.h"
 #include "solve/geometry.h"
 #include "solve/standard_tables.h"
 
@@ -89,6 +90,19 @@ Hint BrowserHints::hintFor(int mode, const Board& position, const BarOffsets& of
         numberedSolver_ = solve::numberedSolverFrom(std::move(arrival.tables));
     arrival.tables.clear();
     return hintFor(mode, position, offsets);
+}
+
+DistanceDeal BrowserHints::dealAt(Puzzle puzzle, int distance, RandomSource& random) {
+    const bool colours = puzzle == Puzzle::ColourGroups;
+    // Asking for the ordered cross's hint gets the tables as a hint does, and says how far.
+    const Hint ready = hintFor(colours ? kModeColores : kModeNumeros,
+                               boardFromGrid(colours ? kGroupedCross : kNumberedCross), BarOffsets{1, 1});
+    if (ready.status != Hint::Status::Ready) return DistanceDeal{ready.status, {}, ready.note};
+    const solve::ShortestSolution solve = [this, colours](const solve::CrossState& state) {
+        return colours ? colourSolver_->solve(state) : numberedSolver_->solve(state);
+    };
+    const solve::CrossState state = solve::stateAtDistance(puzzle, solve, distance, random);
+    return DistanceDeal{Hint::Status::Ready, CodedDeal{puzzle, solve::boardOf(state), solve::offsetsOf(state.offset)}, {}};
 }
 
 }  // namespace kova

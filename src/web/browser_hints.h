@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/distance_deal.h"
 #include "puzzle/hints.h"
 #include "solve/solver.h"
 #include "solve/table_cache.h"
@@ -15,13 +16,15 @@ namespace kova {
 // storage or builds them; the tables come into this program's memory one by one, and the
 // answers are then found here, at once. Like the terminal's hints, the COLORES tables are
 // asked for as soon as hints are on, the NUMEROS tables with the first NUMEROS hint; the
-// panel shows how far they are meanwhile, and asking never waits.
-class BrowserHints final : public HintSource {
+// panel shows how far they are meanwhile, and asking never waits. The same tables deal
+// positions at a chosen distance.
+class BrowserHints final : public HintSource, public DistanceDealSource {
 public:
     // Asks for the COLORES tables; called when hints are turned on.
     void start();
 
     Hint hintFor(int mode, const Board& position, const BarOffsets& offsets) override;
+    DistanceDeal dealAt(Puzzle puzzle, int distance, RandomSource& random) override;
 
 private:
     // One puzzle's tables on their way from the page.
