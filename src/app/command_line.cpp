@@ -43,7 +43,7 @@ constexpr const char* kUsage =
     "  --no-title, --sin-titulo  empieza en el men\u00fa, sin la animaci\u00f3n del t\u00edtulo\n"
     "  --pistas                  en NUMEROS y COLORES, la tecla P dice cu\u00e1ntos\n"
     "                            movimientos faltan y cu\u00e1l es el siguiente\n"
-    "  --partida C\u00d3DIGO         juega en seguida la partida de ese c\u00f3digo (ocho\n"
+    "  --partida C\u00d3DIGO          juega en seguida la partida de ese c\u00f3digo (ocho\n"
     "                            letras y cifras, como 3KPG-5X5X); Esc lleva al men\u00fa\n"
     "  --partida hoy             NUMEROS y COLORES reparten la partida del d\u00eda: la\n"
     "                            misma para todos en cada fecha (UTC)\n"
