@@ -82,19 +82,11 @@ bool isValueOption(const std::string& arg, std::string_view name) {
     return arg.starts_with(name) && (arg.size() == name.size() || arg[name.size()] == '=');
 }
 
-// "hoy" in any case.
-bool isToday(std::string_view value) {
-    if (value.size() != 3) return false;
-    std::string lower;
-    for (char c : value) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return lower == "hoy";
-}
-
 // --partida: a deal code or "hoy"; an empty text when sound, else what is wrong.
 std::string readDealOption(const std::string& value, Options& options) {
     options.firstDeal.reset();
     options.dealOfTheDay = false;
-    if (isToday(value)) {
+    if (isDayDealWord(value)) {
         options.dealOfTheDay = true;
         return {};
     }

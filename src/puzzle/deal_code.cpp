@@ -175,7 +175,18 @@ std::uint64_t mixBits(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
-std::string quotedCode(std::string_view text) { return "\u00ab" + std::string(text) + "\u00bb"; }
+// What the player typed, between angle quotes; a long text cut short (at a character's
+// start), so that the message stays one readable line.
+std::string quotedCode(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string shown(text);
+    if (shown.size() > kShown) {
+        std::size_t cut = kShown;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+        shown = shown.substr(0, cut) + "...";
+    }
+    return "\u00ab" + shown + "\u00bb";
+}
 
 }  // namespace
 
@@ -241,6 +252,13 @@ DealCodeReading readDealCode(std::string_view text) {
         return {std::nullopt, "el c\u00f3digo de partida " + quotedCode(text) +
                                   " no es v\u00e1lido: alg\u00fan car\u00e1cter est\u00e1 mal escrito"};
     return {dealOfNumber(number), {}};
+}
+
+bool isDayDealWord(std::string_view text) {
+    if (text.size() != 3) return false;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != "hoy"[i]) return false;
+    return true;
 }
 
 CodedDeal dealOfTheDay(Puzzle puzzle, std::chrono::sys_days date) {

@@ -77,6 +77,15 @@ TEST(DealCode, ReadsWhateverCaseAndSpacing) {
     }
 }
 
+// A long mistyped code is quoted cut short; "hoy" is the day's word in any case.
+TEST(DealCode, LongTextsAreQuotedShortAndTheDaysWord) {
+    const DealCodeReading reading = readDealCode(std::string(100, '2'));
+    EXPECT_FALSE(reading.deal.has_value());
+    EXPECT_NE(reading.error.find("\u00ab" + std::string(40, '2') + "...\u00bb tiene 100 caracteres"), std::string::npos) << reading.error;
+    for (const char* word : {"hoy", "HOY", "Hoy"}) EXPECT_TRUE(isDayDealWord(word)) << word;
+    for (const char* word : {"ho", "hoyy", "h0y", ""}) EXPECT_FALSE(isDayDealWord(word)) << word;
+}
+
 // Every code with one character changed, to any character at all, and every code with two
 // neighbours exchanged, is refused with a reason.
 TEST(DealCode, EveryOneCharacterTypoAndEverySwapIsRefused) {

@@ -230,7 +230,7 @@ int solveGrid(const std::string& name, bool colours, bool codeOnly, std::istream
 // The position of a deal code, or of "hoy", the day's deal of the puzzle `colours` names.
 int solveDeal(const std::string& text, bool colours, std::ostream& out, std::ostream& err, Solvers& solvers) {
     CodedDeal deal;
-    if (text == "hoy") {
+    if (isDayDealWord(text)) {
         deal = dealOfTheDay(colours ? Puzzle::ColourGroups : Puzzle::Numbers, todayUtc());
     } else {
         const DealCodeReading reading = readDealCode(text);
