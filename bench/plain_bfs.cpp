@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     const int listFrom = argc > 1 ? std::atoi(argv[1]) : 0;
     const auto began = std::chrono::steady_clock::now();
     buildMoves();
-    const Board goal = kova::boardFromGrid(kova::kLayouts[1].goal);
+    const Board goal = kova::boardFromGrid(kova::layoutsOf(kova::Puzzle::Numbers).goal);
     Labels start{};
     for (int s = 0; s < 12; ++s) start[s] = static_cast<std::uint8_t>(goal[cells[4][s].row][cells[4][s].col] - 1);
     findParities(start);

@@ -18,8 +18,8 @@ constexpr int kMenuLeft = 11;
 
 void dispatch(ProgramState& program) {
     switch (program.gameMode) {
-        case kModeNumeros: playOrderingGame(program, 1); break;
-        case kModeColores: playOrderingGame(program, 2); break;
+        case kModeNumeros: playOrderingGame(program, Puzzle::Numbers); break;
+        case kModeColores: playOrderingGame(program, Puzzle::ColourGroups); break;
         case kModeEstudio: playStudy(program); break;
         case kModeAyuda: showHelp(program.screen, program.keys); break;
         case kModeFin: program.gameMode = kModeNone; break;
@@ -42,9 +42,9 @@ int runKova(ProgramState& program) {
     program.random.seed(screen.clockSeconds());
     if (program.options.showTitle) playTitle(screen);
     // A deal named on the command line is played at once; the menu follows as ever.
-    if (const std::optional<CodedDeal>& deal = program.options.firstDeal) {
+    if (const std::optional<Deal>& deal = program.options.firstDeal) {
         program.gameMode = deal->puzzle == Puzzle::ColourGroups ? kModeColores : kModeNumeros;
-        playOrderingGame(program, program.gameMode, deal);
+        playOrderingGame(program, deal->puzzle, deal);
     }
 
     do {

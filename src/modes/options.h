@@ -14,7 +14,7 @@ struct Options {
     // How NUMEROS and COLORES deal, when not by the shuffle: one deal played at once
     // (--partida CODE), every deal the day's (--partida hoy), or every deal this many moves
     // from the goal (--distancia N; 0 is off).
-    std::optional<CodedDeal> firstDeal;
+    std::optional<Deal> firstDeal;
     bool dealOfTheDay = false;
     int distance = 0;
 };

@@ -20,13 +20,13 @@ constexpr HotKey kHotKeys[] = {
     {15, "ESC", "", "\x1B"},
 };
 
-void drawSidePanel(TextScreen& screen, int mode) {
+void drawSidePanel(TextScreen& screen, Puzzle puzzle) {
     const int column = kGameScreen.panelColumn;
     screen.setColours(kPanelTitleColour, kPanelBackground);
     printAt(screen, 6, column, "K O V A");
     screen.setColours(kHotKeyColour, kPanelBackground);
     printAt(screen, 7, column, "ordenar");
-    printAt(screen, 8, column, mode == kModeColores ? "COLORES" : "NUMEROS");
+    printAt(screen, 8, column, puzzle == Puzzle::ColourGroups ? "COLORES" : "NUMEROS");
     drawHotKeys(screen, kHotKeys);
 }
 
@@ -85,14 +85,13 @@ KeyCode handlePlayKeys(ProgramState& program, bool& hintPending) {
 // A deal at the distance of --distancia. Until the solver's tables are there the ordered
 // cross stands on the board and the panel says how far they are, as for a hint; only Esc
 // counts meanwhile. False when the player left with it.
-bool dealAtDistance(ProgramState& program, int mode) {
-    const Puzzle puzzle = mode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers;
+bool dealAtDistance(ProgramState& program, Puzzle puzzle) {
     const ClickKeys clickKeys = [&](const PointerClick& click) { return playClickKeys(program, click); };
     bool noted = false;
     for (;;) {
         const DistanceDeal deal = program.distanceDeals->dealAt(puzzle, program.options.distance, program.random);
         if (deal.status == Hint::Status::Ready) {
-            program.game.startAt(mode, deal.deal.position, deal.deal.offsets);
+            program.game.start(deal.deal, FullHistoryRule::KeepMove);
             if (noted) clearHint(program.screen);
             drawGameBoard(program);
             return true;
@@ -108,23 +107,22 @@ bool dealAtDistance(ProgramState& program, int mode) {
 
 }  // namespace
 
-void playOrderingGame(ProgramState& program, int mode, const std::optional<CodedDeal>& deal) {
+void playOrderingGame(ProgramState& program, Puzzle puzzle, const std::optional<Deal>& deal) {
     program.pointer = {};
     setUpGameScreen(program.screen);
     const bool atDistance = !deal && !program.options.dealOfTheDay && program.options.distance > 0 && program.distanceDeals;
     if (deal) {
-        program.game.startAt(mode, deal->position, deal->offsets);
+        program.game.start(*deal, FullHistoryRule::KeepMove);
     } else if (program.options.dealOfTheDay) {
-        const CodedDeal today = dealOfTheDay(mode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers, todayUtc());
-        program.game.startAt(mode, today.position, today.offsets);
+        program.game.start(dealOfTheDay(puzzle, todayUtc()), FullHistoryRule::KeepMove);
     } else {
-        program.game.start(mode, atDistance ? nullptr : &program.random);
+        program.game.start(atDistance ? orderedDeal(puzzle) : shuffledDeal(puzzle, program.random), FullHistoryRule::KeepMove);
     }
     program.game.setHintSource(program.options.hints ? program.hints : nullptr);
-    drawSidePanel(program.screen, mode);
+    drawSidePanel(program.screen, puzzle);
     if (program.game.hasHints()) drawHintKey(program.screen);
     drawGameBoard(program);
-    if (atDistance && !dealAtDistance(program, mode)) return;
+    if (atDistance && !dealAtDistance(program, puzzle)) return;
 
     // Only a move can solve the puzzle: neither the dealt position nor a step through the
     // history is tested.

@@ -7,11 +7,11 @@
 
 namespace kova {
 
-// NUMEROS (mode 1) and COLORES (mode 2): shuffles the cross and lets the player order it
-// again. Returns on Esc, or once the solved banner has been acknowledged with Enter.
-// With `deal` the game starts from it instead; without, the options may choose the deal
-// (the day's, or one at a distance).
-void playOrderingGame(ProgramState& program, int mode, const std::optional<CodedDeal>& deal = std::nullopt);
+// NUMEROS (the numbered puzzle) and COLORES (the colour groups): shuffles the cross and
+// lets the player order it again. Returns on Esc, or once the solved banner has been
+// acknowledged with Enter. With `deal` (of `puzzle`) the game starts from it instead;
+// without, the options may choose the deal (the day's, or one at a distance).
+void playOrderingGame(ProgramState& program, Puzzle puzzle, const std::optional<Deal>& deal = std::nullopt);
 
 // The ordering game's meaning of a key (already normalized): A and S step through the
 // history, the arrows move, Esc leaves, and with hints on P asks for a hint; every other

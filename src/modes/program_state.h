@@ -10,8 +10,8 @@
 #include "puzzle/distance_deal.h"
 #include "puzzle/game.h"
 #include "puzzle/hints.h"
-#include "puzzle/layouts.h"
 #include "puzzle/random_source.h"
+#include "ui/main_menu.h"
 
 namespace kova {
 

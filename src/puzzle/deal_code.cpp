@@ -190,22 +190,23 @@ std::string quotedCode(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::uint64_t> dealNumber(Puzzle puzzle, const Board& position, const BarOffsets& offsets) {
-    const std::optional<ArmCells> arms = readArms(position, offsets);
+std::optional<std::uint64_t> dealNumber(const Deal& deal) {
+    if (!isReachable(deal)) return std::nullopt;
+    const std::optional<ArmCells> arms = readArms(deal.position, deal.offsets);
     if (!arms) return std::nullopt;
-    const auto pair = static_cast<std::uint64_t>(offsetPair(offsets));
-    if (puzzle == Puzzle::ColourGroups) {
+    const auto pair = static_cast<std::uint64_t>(offsetPair(deal.offsets));
+    if (deal.puzzle == Puzzle::ColourGroups) {
         const std::optional<std::uint64_t> rank = groupRank(*arms);
         if (!rank) return std::nullopt;
         return kNumberedDeals + pair * kColourArrangements + *rank;
     }
     const std::optional<std::uint64_t> rank = lehmerRank(*arms);
-    if (!rank || !hasReachableParity(position, offsets)) return std::nullopt;
+    if (!rank) return std::nullopt;
     return pair * kNumberedArrangements + *rank / 2;
 }
 
-CodedDeal dealOfNumber(std::uint64_t number) {
-    CodedDeal deal;
+Deal dealOfNumber(std::uint64_t number) {
+    Deal deal;
     if (number >= kNumberedDeals) {
         number = (number - kNumberedDeals) % kColourDeals;
         deal.puzzle = Puzzle::ColourGroups;
@@ -222,8 +223,8 @@ CodedDeal dealOfNumber(std::uint64_t number) {
     return deal;
 }
 
-std::optional<std::string> dealCode(Puzzle puzzle, const Board& position, const BarOffsets& offsets) {
-    const std::optional<std::uint64_t> number = dealNumber(puzzle, position, offsets);
+std::optional<std::string> dealCode(const Deal& deal) {
+    const std::optional<std::uint64_t> number = dealNumber(deal);
     if (!number) return std::nullopt;
     return codeOfNumber(*number);
 }
@@ -261,14 +262,14 @@ bool isDayDealWord(std::string_view text) {
     return true;
 }
 
-CodedDeal dealOfTheDay(Puzzle puzzle, std::chrono::sys_days date) {
+Deal dealOfTheDay(Puzzle puzzle, std::chrono::sys_days date) {
     const bool colours = puzzle == Puzzle::ColourGroups;
     const auto day = static_cast<std::uint64_t>(static_cast<std::int64_t>(date.time_since_epoch().count()));
     const std::uint64_t arrangements = colours ? kColourArrangements : kNumberedArrangements;
     const std::uint64_t first = (colours ? kNumberedDeals : 0) + kCentredPair * arrangements;
     // The arrangements of the centred arms but the ordered cross, numbered in order.
     const LayoutGrid& ordered = colours ? kGroupedCross : kNumberedCross;
-    const std::uint64_t orderedIndex = *dealNumber(puzzle, boardFromGrid(ordered), BarOffsets{1, 1}) - first;
+    const std::uint64_t orderedIndex = *dealNumber(Deal{puzzle, boardFromGrid(ordered), BarOffsets{1, 1}}) - first;
     std::uint64_t index = mixBits(day * 2 + (colours ? 1 : 0)) % (arrangements - 1);
     if (index >= orderedIndex) ++index;
     return dealOfNumber(first + index);

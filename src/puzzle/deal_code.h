@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "puzzle/board.h"
-#include "puzzle/game.h"
+#include "puzzle/deal.h"
+#include "puzzle/layouts.h"
 
 namespace kova {
 
@@ -31,23 +32,14 @@ inline constexpr std::string_view kDealAlphabet = "23456789ABCDEFGHJKMNPRSTVWXYZ
 inline constexpr std::uint64_t kNumberedDeals = 2155507200;  // 9 x 12!/2
 inline constexpr std::uint64_t kColourDeals = 3326400;       // 9 x 12!/(3!)^4
 
-// A position a code names.
-struct CodedDeal {
-    Puzzle puzzle = Puzzle::Numbers;
-    Board position{};
-    BarOffsets offsets;
-
-    bool operator==(const CodedDeal&) const = default;
-};
-
-// The code of a position, "XXXX-XXXX"; none for a board that is no position of `puzzle`
-// (pieces off the arms, a piece missing or twice) or whose numbered pieces have the parity
-// that no play reaches.
-std::optional<std::string> dealCode(Puzzle puzzle, const Board& position, const BarOffsets& offsets);
+// The code of a deal, "XXXX-XXXX"; none for a deal that the moves cannot reach
+// (isReachable: pieces off the arms, a piece missing or twice, numbered pieces of the
+// parity that no play reaches).
+std::optional<std::string> dealCode(const Deal& deal);
 
 // What reading a code gave: the deal, or why there is none.
 struct DealCodeReading {
-    std::optional<CodedDeal> deal;
+    std::optional<Deal> deal;
     std::string error;  // in Spanish, for the player, when there is no deal
 };
 
@@ -59,12 +51,12 @@ bool isDayDealWord(std::string_view text);
 
 // The deal's number in the code's numbering, and back (numbers below
 // kNumberedDeals + kColourDeals); for tests and for tools.
-std::optional<std::uint64_t> dealNumber(Puzzle puzzle, const Board& position, const BarOffsets& offsets);
-CodedDeal dealOfNumber(std::uint64_t number);
+std::optional<std::uint64_t> dealNumber(const Deal& deal);
+Deal dealOfNumber(std::uint64_t number);
 
 // The deal of the day: for each UTC date one NUMEROS and one COLORES position with both arms
 // centred, never the ordered cross, the same everywhere, from the date alone.
-CodedDeal dealOfTheDay(Puzzle puzzle, std::chrono::sys_days date);
+Deal dealOfTheDay(Puzzle puzzle, std::chrono::sys_days date);
 
 // Today's UTC date.
 std::chrono::sys_days todayUtc();

@@ -18,7 +18,7 @@ inline constexpr int kMaxDealDistance = kNumberedGodsNumber;
 // still being got ready (`note` says how far), or why there are none (`note`).
 struct DistanceDeal {
     Hint::Status status = Hint::Status::Failed;
-    CodedDeal deal;
+    Deal deal;
     std::string note;
 };
 

@@ -1,7 +1,6 @@
 #include "puzzle/game.h"
 
 #include "puzzle/layouts.h"
-#include "puzzle/shuffle.h"
 
 namespace kova {
 
@@ -21,21 +20,14 @@ Action moveAction(std::string_view op) {
     return Action::None;
 }
 
-void Game::start(int mode, RandomSource* shuffleWith) {
-    mode_ = mode;
-    rule_ = mode == kModeEstudio ? FullHistoryRule::DropMove : FullHistoryRule::KeepMove;
+void Game::start(const Deal& deal, FullHistoryRule rule) {
+    deal_ = deal;
+    puzzle_ = deal.puzzle;
+    rule_ = rule;
     history_.clear();
-    offsets_ = BarOffsets{1, 1};
-    loadLayouts(mode, position_, goal_);
-    if (shuffleWith) shuffleBoard(*shuffleWith, position_);
-    history_.record(position_, offsets_, "");
-}
-
-void Game::startAt(int mode, const Board& position, const BarOffsets& offsets) {
-    start(mode);
-    history_.clear();
-    position_ = position;
-    offsets_ = offsets;
+    position_ = deal.position;
+    offsets_ = deal.offsets;
+    goal_ = boardFromGrid(layoutsOf(deal.puzzle).goal);
     history_.record(position_, offsets_, "");
 }
 
@@ -59,7 +51,7 @@ ActionResult Game::apply(Action action) {
             return {Outcome::Rewound};
         case Action::Hint:
             if (!hints_) return {Outcome::Ignored};
-            return {Outcome::Hinted, false, hints_->hintFor(mode_, position_, offsets_)};
+            return {Outcome::Hinted, false, hints_->hintFor(puzzle_, position_, offsets_)};
         default: return {Outcome::Ignored};
     }
 }

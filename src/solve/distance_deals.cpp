@@ -77,7 +77,7 @@ CrossState stateAtDistance(Puzzle puzzle, const ShortestSolution& solve, int dis
     for (;;) {
         std::optional<CrossState> found;
         if (!far.empty()) {
-            const CodedDeal deal = dealOfNumber(far[below(random, far.size())]);
+            const Deal deal = dealOfNumber(far[below(random, far.size())]);
             found = stateFromBoard(deal.position, deal.offsets);
         } else {
             found = fromRandomState(puzzle, solve, distance, random);

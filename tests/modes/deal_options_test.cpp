@@ -17,8 +17,8 @@ namespace kova {
 namespace {
 
 // A position a few moves from the ordered cross, with the arms off centre.
-CodedDeal sampleDeal(Puzzle puzzle) {
-    CodedDeal deal{puzzle, boardFromGrid(puzzle == Puzzle::ColourGroups ? kGroupedCross : kNumberedCross), {}};
+Deal sampleDeal(Puzzle puzzle) {
+    Deal deal{puzzle, boardFromGrid(puzzle == Puzzle::ColourGroups ? kGroupedCross : kNumberedCross), {}};
     for (std::string_view op : {kMoveLeft, kMoveUp, kMoveRight, kMoveRight, kMoveUp}) applyMove(deal.position, deal.offsets, op);
     return deal;
 }
@@ -62,7 +62,7 @@ struct DealOptionsTest : ::testing::Test {
 // --partida CODE: straight into that deal, arms and all; Esc leads to the menu, and the
 // menu's NUMEROS shuffles as ever.
 TEST_F(DealOptionsTest, ACodesDealIsPlayedAtOnceThenTheMenuAsEver) {
-    const CodedDeal deal = sampleDeal(Puzzle::ColourGroups);
+    const Deal deal = sampleDeal(Puzzle::ColourGroups);
     program.options.firstDeal = deal;
     device.pushKeys({program.keys.KEY_ESC});
     device.stopWhenKeysRunOut(10);
@@ -72,6 +72,7 @@ TEST_F(DealOptionsTest, ACodesDealIsPlayedAtOnceThenTheMenuAsEver) {
     EXPECT_EQ(program.game.history().entry(0).xOffset, deal.offsets.xOffset);
     EXPECT_EQ(program.game.position(), deal.position);
     EXPECT_EQ(program.game.goal(), boardFromGrid(kGroupedCross));
+    EXPECT_EQ(program.game.deal(), deal);  // the deal stays, whatever the history becomes
 
     program.options.firstDeal.reset();
     device.pushKeys({program.keys.KEY_ENTER});
@@ -83,11 +84,10 @@ TEST_F(DealOptionsTest, ACodesDealIsPlayedAtOnceThenTheMenuAsEver) {
 // --partida hoy: every NUMEROS and COLORES game deals the day's position of its puzzle.
 TEST_F(DealOptionsTest, TheDaysDealForEachPuzzle) {
     program.options.dealOfTheDay = true;
-    for (int mode : {kModeNumeros, kModeColores, kModeNumeros}) {
-        const Puzzle puzzle = mode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers;
+    for (Puzzle puzzle : {Puzzle::Numbers, Puzzle::ColourGroups, Puzzle::Numbers}) {
         device.pushKeys({program.keys.KEY_ESC});
-        playOrderingGame(program, mode);
-        const CodedDeal today = dealOfTheDay(puzzle, todayUtc());
+        playOrderingGame(program, puzzle);
+        const Deal today = dealOfTheDay(puzzle, todayUtc());
         EXPECT_EQ(program.game.position(), today.position);
         EXPECT_EQ(program.game.offsets(), today.offsets);
     }
@@ -100,7 +100,7 @@ TEST_F(DealOptionsTest, ADistanceDealWaitsForTheTablesAndSaysSo) {
     deals.readyAt = 1e9;
     deals.stopAt = device.now() + 0.5;
     device.pushKeyAt(device.now() + 0.05, program.keys.KEY_LEFT);
-    EXPECT_THROW(playOrderingGame(program, kModeNumeros), TestDevice::KeysExhausted);
+    EXPECT_THROW(playOrderingGame(program, Puzzle::Numbers), TestDevice::KeysExhausted);
     EXPECT_EQ(panelRow(10), "calculando...        ");
     EXPECT_EQ(panelRow(11), "NUMEROS, nivel 12    ");
     EXPECT_EQ(program.game.position(), boardFromGrid(kNumberedCross));
@@ -111,8 +111,8 @@ TEST_F(DealOptionsTest, ADistanceDealWaitsForTheTablesAndSaysSo) {
     deals.readyAt = device.now() + 0.5;
     deals.stopAt = 1e9;
     device.pushKeyAt(device.now() + 1.0, "x");
-    EXPECT_THROW(playOrderingGame(program, kModeNumeros), TestDevice::KeysExhausted);
-    const CodedDeal deal = sampleDeal(Puzzle::Numbers);
+    EXPECT_THROW(playOrderingGame(program, Puzzle::Numbers), TestDevice::KeysExhausted);
+    const Deal deal = sampleDeal(Puzzle::Numbers);
     EXPECT_EQ(deals.distanceAsked, 7);
     EXPECT_EQ(program.game.position(), deal.position);
     EXPECT_EQ(program.game.offsets(), deal.offsets);
@@ -128,7 +128,7 @@ TEST_F(DealOptionsTest, ADistanceDealWithoutTablesSaysWhyAndEscLeaves) {
     program.options.distance = 40;
     deals.fail = true;
     device.pushKeys({program.keys.KEY_DOWN, program.keys.KEY_ESC, "x"});
-    playOrderingGame(program, kModeColores);
+    playOrderingGame(program, Puzzle::ColourGroups);
     EXPECT_EQ(device.keysWaiting(), 1u);
     EXPECT_EQ(panelRow(10), "sin tablas de pistas ");
     EXPECT_EQ(program.game.position(), boardFromGrid(kGroupedCross));

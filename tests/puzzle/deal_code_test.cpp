@@ -17,8 +17,8 @@ namespace {
 constexpr std::string_view kOperators[] = {kMoveLeft, kMoveRight, kMoveUp, kMoveDown};
 
 // A position reached by random play from the ordered cross of `puzzle`.
-CodedDeal randomPlay(Puzzle puzzle, std::mt19937& random, int moves) {
-    CodedDeal deal{puzzle, boardFromGrid(puzzle == Puzzle::ColourGroups ? kGroupedCross : kNumberedCross), {}};
+Deal randomPlay(Puzzle puzzle, std::mt19937& random, int moves) {
+    Deal deal{puzzle, boardFromGrid(puzzle == Puzzle::ColourGroups ? kGroupedCross : kNumberedCross), {}};
     for (int made = 0; made < moves;) {
         const std::string_view op = kOperators[random() % 4];
         if (!isMoveAllowed(op, deal.offsets)) continue;
@@ -38,8 +38,8 @@ TEST(DealCode, RandomPositionsOfBothPuzzlesRoundTrip) {
     std::mt19937 random(27);
     for (Puzzle puzzle : {Puzzle::Numbers, Puzzle::ColourGroups}) {
         for (int trial = 0; trial < 500; ++trial) {
-            const CodedDeal deal = randomPlay(puzzle, random, 1 + static_cast<int>(random() % 200));
-            const std::optional<std::string> code = dealCode(puzzle, deal.position, deal.offsets);
+            const Deal deal = randomPlay(puzzle, random, 1 + static_cast<int>(random() % 200));
+            const std::optional<std::string> code = dealCode(deal);
             ASSERT_TRUE(code.has_value()) << trial;
             ASSERT_EQ(code->size(), 9u);
             EXPECT_EQ((*code)[4], '-');
@@ -55,18 +55,18 @@ TEST(DealCode, RandomPositionsOfBothPuzzlesRoundTrip) {
 TEST(DealCode, NumbersAtTheEdgesOfEachRangeAreReachablePositions) {
     for (std::uint64_t number : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{239500799}, std::uint64_t{239500800},
                                  kNumberedDeals - 1, kNumberedDeals, kNumberedDeals + 369600, kNumberedDeals + kColourDeals - 1}) {
-        const CodedDeal deal = dealOfNumber(number);
+        const Deal deal = dealOfNumber(number);
         if (deal.puzzle == Puzzle::Numbers) {
             EXPECT_TRUE(hasReachableParity(deal.position, deal.offsets)) << number;
         }
-        EXPECT_EQ(dealNumber(deal.puzzle, deal.position, deal.offsets), number);
+        EXPECT_EQ(dealNumber(deal), number);
     }
-    EXPECT_EQ(dealNumber(Puzzle::Numbers, boardFromGrid(kNumberedCross), BarOffsets{0, 0}), std::nullopt);
+    EXPECT_EQ(dealNumber(Deal{Puzzle::Numbers, boardFromGrid(kNumberedCross), BarOffsets{0, 0}}), std::nullopt);
 }
 
 // Typing freedom: case, dashes and blanks do not matter.
 TEST(DealCode, ReadsWhateverCaseAndSpacing) {
-    const std::string code = *dealCode(Puzzle::Numbers, boardFromGrid(kNumberedCross), BarOffsets{1, 1});
+    const std::string code = *dealCode(Deal{Puzzle::Numbers, boardFromGrid(kNumberedCross), BarOffsets{1, 1}});
     std::string lower = code;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string plain = withoutDash(code);
@@ -92,8 +92,8 @@ TEST(DealCode, EveryOneCharacterTypoAndEverySwapIsRefused) {
     std::mt19937 random(6);
     for (Puzzle puzzle : {Puzzle::Numbers, Puzzle::ColourGroups}) {
         for (int sample = 0; sample < 20; ++sample) {
-            const CodedDeal deal = randomPlay(puzzle, random, 100 + sample);
-            const std::string code = withoutDash(*dealCode(puzzle, deal.position, deal.offsets));
+            const Deal deal = randomPlay(puzzle, random, 100 + sample);
+            const std::string code = withoutDash(*dealCode(deal));
             for (std::size_t at = 0; at < code.size(); ++at) {
                 for (int c = 1; c < 256; ++c) {
                     std::string typo = code;
@@ -136,24 +136,24 @@ TEST(DealCode, NoCodeForWhatIsNoPosition) {
         {Puzzle::ColourGroups, boardFromGrid(kNumberedCross), {1, 1}},
         {Puzzle::ColourGroups, offArm, {1, 1}},
     };
-    for (const auto& c : cases) EXPECT_EQ(dealCode(c.puzzle, c.board, c.offsets), std::nullopt);
-    EXPECT_TRUE(dealCode(Puzzle::ColourGroups, boardFromGrid(kGroupedCross), {1, 1}).has_value());
+    for (const auto& c : cases) EXPECT_EQ(dealCode(Deal{c.puzzle, c.board, c.offsets}), std::nullopt);
+    EXPECT_TRUE(dealCode(Deal{Puzzle::ColourGroups, boardFromGrid(kGroupedCross), {1, 1}}).has_value());
 }
 
 // The numbering and the day's deals are fixed for good: codes given out must keep their
 // positions in every version, and everyone gets the same deal on one date.
 TEST(DealCode, FixedNumberingAndDealsOfTheDay) {
-    EXPECT_EQ(*dealCode(Puzzle::Numbers, boardFromGrid(kNumberedCross), {1, 1}), "3KPG-5X5X");
-    EXPECT_EQ(*dealCode(Puzzle::ColourGroups, boardFromGrid(kGroupedCross), {1, 1}), "5M6P-KN7J");
+    EXPECT_EQ(*dealCode(Deal{Puzzle::Numbers, boardFromGrid(kNumberedCross), {1, 1}}), "3KPG-5X5X");
+    EXPECT_EQ(*dealCode(Deal{Puzzle::ColourGroups, boardFromGrid(kGroupedCross), {1, 1}}), "5M6P-KN7J");
     const sys_days date = sys_days(year{2026} / December / 26);
-    const CodedDeal numbers = dealOfTheDay(Puzzle::Numbers, date);
-    const CodedDeal colours = dealOfTheDay(Puzzle::ColourGroups, date);
-    EXPECT_EQ(*dealCode(numbers.puzzle, numbers.position, numbers.offsets), "3PP4-8GHK");
-    EXPECT_EQ(*dealCode(colours.puzzle, colours.position, colours.offsets), "5M6W-PM68");
+    const Deal numbers = dealOfTheDay(Puzzle::Numbers, date);
+    const Deal colours = dealOfTheDay(Puzzle::ColourGroups, date);
+    EXPECT_EQ(*dealCode(numbers), "3PP4-8GHK");
+    EXPECT_EQ(*dealCode(colours), "5M6W-PM68");
     // Both arms centred, never the ordered cross, and another deal the next day.
     for (int day = 0; day < 400; ++day) {
         for (Puzzle puzzle : {Puzzle::Numbers, Puzzle::ColourGroups}) {
-            const CodedDeal deal = dealOfTheDay(puzzle, date + days{day});
+            const Deal deal = dealOfTheDay(puzzle, date + days{day});
             ASSERT_EQ(deal.puzzle, puzzle);
             ASSERT_EQ(deal.offsets, (BarOffsets{1, 1}));
             ASSERT_NE(deal.position, boardFromGrid(puzzle == Puzzle::ColourGroups ? kGroupedCross : kNumberedCross));

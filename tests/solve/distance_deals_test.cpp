@@ -56,7 +56,7 @@ TEST(DistanceDeals, FarthestPositionsAreListedCompletely) {
         ASSERT_EQ(far.size(), list.count) << list.distance;
         EXPECT_TRUE(std::adjacent_find(far.begin(), far.end(), std::greater_equal<>()) == far.end());
         for (std::uint32_t number : far) {
-            const CodedDeal deal = dealOfNumber(number);
+            const Deal deal = dealOfNumber(number);
             ASSERT_EQ(deal.puzzle, list.puzzle);
             if (list.puzzle == Puzzle::ColourGroups) {
                 ASSERT_EQ(colourSolver().distance(stateFromBoard(deal.position, deal.offsets)), list.distance) << number;

@@ -57,7 +57,7 @@ void listFarColours(const ColourSolver& solver) {
         if (table[index] < kColourMaxDistance - 1) continue;
         const CrossState state = space.stateAt(index);
         std::printf("far %d %llu\n", table[index],
-                    static_cast<unsigned long long>(*dealNumber(Puzzle::ColourGroups, boardOf(state), offsetsOf(state.offset))));
+                    static_cast<unsigned long long>(*dealNumber(Deal{Puzzle::ColourGroups, boardOf(state), offsetsOf(state.offset)})));
     }
 }
 
@@ -67,7 +67,7 @@ bool checkFarPositions(Puzzle puzzle, const ShortestSolution& solve) {
     for (int distance = maxDistance(puzzle) - 1; distance <= maxDistance(puzzle); ++distance) {
         const std::span<const std::uint32_t> far = farPositions(puzzle, distance);
         for (std::uint32_t number : far) {
-            const CodedDeal deal = dealOfNumber(number);
+            const Deal deal = dealOfNumber(number);
             const auto found = static_cast<int>(solve(stateFromBoard(deal.position, deal.offsets)).size());
             if (deal.puzzle != puzzle || found != distance) {
                 std::fprintf(stderr, "kova-deal-bench: %u is at %d, listed at %d\n", number, found, distance);

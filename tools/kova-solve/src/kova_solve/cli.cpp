@@ -150,13 +150,13 @@ int usageError(std::ostream& err, const std::string& message) {
 
 // The code of a position, alone on its line.
 int printCode(const Board& board, const BarOffsets& offsets, bool colours, std::ostream& out) {
-    out << *dealCode(colours ? Puzzle::ColourGroups : Puzzle::Numbers, board, offsets) << "\n";
+    out << *dealCode(Deal{colours ? Puzzle::ColourGroups : Puzzle::Numbers, board, offsets}) << "\n";
     return 0;
 }
 
 int playMoves(const std::vector<std::string>& moves, bool colours, bool codeOnly, std::ostream& out, std::ostream& err,
               Solvers& solvers) {
-    Board board = boardFromGrid(kLayouts[colours ? 2 : 1].start);
+    Board board = boardFromGrid(layoutsOf(puzzleOf(colours)).start);
     BarOffsets offsets;
     int place = 0;
     for (const std::string& move : moves) {
@@ -229,7 +229,7 @@ int solveGrid(const std::string& name, bool colours, bool codeOnly, std::istream
 
 // The position of a deal code, or of "hoy", the day's deal of the puzzle `colours` names.
 int solveDeal(const std::string& text, bool colours, std::ostream& out, std::ostream& err, Solvers& solvers) {
-    CodedDeal deal;
+    Deal deal;
     if (isDayDealWord(text)) {
         deal = dealOfTheDay(colours ? Puzzle::ColourGroups : Puzzle::Numbers, todayUtc());
     } else {
@@ -243,7 +243,7 @@ int solveDeal(const std::string& text, bool colours, std::ostream& out, std::ost
     out << kPictureFrame << "\n";
     for (const std::string& row : pictureRows(deal.position)) out << row << "\n";
     out << kPictureFrame << "\n";
-    out << "Partida " << *dealCode(deal.puzzle, deal.position, deal.offsets) << " de " << (dealColours ? "COLORES" : "NUMEROS") << "\n";
+    out << "Partida " << *dealCode(deal) << " de " << (dealColours ? "COLORES" : "NUMEROS") << "\n";
     const std::vector<int> moves = solvers.solve(stateFromBoard(deal.position, deal.offsets), dealColours);
     out << "Movimientos hasta la posici\u00f3n ordenada: " << moves.size() << "\n";
     out << operatorText(moves) << "\n";
@@ -297,10 +297,10 @@ int runCensus(bool colours, std::ostream& out, std::ostream& err) {
     std::vector<std::uint64_t> counts;
     if (colours) {
         const ColourSpace space;
-        counts = countPositions(space, space.indexOf(orderedState(true)), err);
+        counts = countPositions(space, space.indexOf(orderedState(Puzzle::ColourGroups)), err);
     } else {
         const NumberedSpace space;
-        counts = countPositions(space, space.indexOf(orderedState(false)), err);
+        counts = countPositions(space, space.indexOf(orderedState(Puzzle::Numbers)), err);
     }
     std::uint64_t total = 0;
     out << "Posiciones de " << (colours ? "COLORES" : "NUMEROS") << " por distancia a la posici\u00f3n ordenada\n";
