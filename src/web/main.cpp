@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "puzzle/deal_code.h"
 #include "web/browser_device.h"
 #include "web/browser_hints.h"
 #include "web/browser_record_file.h"
@@ -66,6 +67,17 @@ std::vector<std::string> pageArguments(int argc, char** argv) {
 }
 
 }  // namespace
+
+// The code of the last NUMEROS or COLORES deal of the program ("XXXX-XXXX"; empty before
+// the first), for the page to share or deal again: a text in the module's memory, valid
+// until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kova_web_deal_code() {
+    static std::string code;
+    code.clear();
+    if (runningProgram && runningProgram->game.historyRule() == FullHistoryRule::KeepMove)
+        code = dealCode(runningProgram->game.deal()).value_or("");
+    return code.c_str();
+}
 
 // The page's hints control: from the next NUMEROS or COLORES game on, hints are on or off.
 extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_hints(int on) {

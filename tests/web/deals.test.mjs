@@ -53,6 +53,12 @@ test('?partida=CODE deals that position at once; Esc leads to the menu; a mistyp
     }
     await page.keyboard.press('Escape');
     await waitForScreen(page, 40, menuShown, 'the menu');
+    // The page can ask for the code of the last deal, to share it or deal it again.
+    assert.equal(await page.evaluate(() => {
+      let text = '';
+      for (let at = window.Module._kova_web_deal_code(); window.Module.HEAPU8[at]; at++) text += String.fromCharCode(window.Module.HEAPU8[at]);
+      return text;
+    }), code);
     assert.deepEqual(errors, []);
 
     const typo = await openKova(context, `${site.server.url}?partida=${code.slice(0, 8)}Z`);
