@@ -10,6 +10,7 @@
 #include "puzzle/distance_deal.h"
 #include "puzzle/layouts.h"
 #include "support/deals.h"
+#include "support/program_modes.h"
 #include "support/test_device.h"
 
 namespace kova {
@@ -54,6 +55,9 @@ struct DealOptionsTest : ::testing::Test {
         device.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
     }
     std::string panelRow(int row) const { return screen.text(row, 60, 21); }
+    void playAtDistance(Puzzle puzzle, int distance) {
+        playOrderingGame(screen, program.game, puzzle, device, nullptr, Dealing{std::nullopt, &deals, distance});
+    }
     std::string label(int row, int col) const { return screen.text(2 + 3 * row, 4 + 6 * col, 2); }
 };
 
@@ -64,7 +68,7 @@ struct DealOptionsTest : ::testing::Test {
 TEST_F(DealOptionsTest, ACodesDealIsPlayedAtOnceThenTheMenuAsEver) {
     const Deal deal = sampleDeal(Puzzle::ColourGroups);
     program.options.firstDeal = deal;
-    device.pushKeys({program.keys.KEY_ESC});
+    device.pushKeys({kKeyEsc});
     device.stopWhenKeysRunOut(10);
     EXPECT_THROW(runKova(program), TestDevice::KeysExhausted);
     EXPECT_EQ(screen.width(), 40);  // the menu
@@ -75,32 +79,31 @@ TEST_F(DealOptionsTest, ACodesDealIsPlayedAtOnceThenTheMenuAsEver) {
     EXPECT_EQ(program.game.deal(), deal);  // the deal stays, whatever the history becomes
 
     program.options.firstDeal.reset();
-    device.pushKeys({program.keys.KEY_ENTER});
+    device.pushKeys({kKeyEnter});
     EXPECT_THROW(runKova(program), TestDevice::KeysExhausted);
     EXPECT_EQ(program.game.puzzle(), Puzzle::Numbers);
     EXPECT_EQ(program.game.position(), scrambledCross());
 }
 
-// --partida hoy: every NUMEROS and COLORES game deals the day's position of its puzzle.
+// --partida hoy: every NUMEROS and COLORES game of the menu deals the day's position of
+// its puzzle.
 TEST_F(DealOptionsTest, TheDaysDealForEachPuzzle) {
     program.options.dealOfTheDay = true;
     for (Puzzle puzzle : {Puzzle::Numbers, Puzzle::ColourGroups, Puzzle::Numbers}) {
-        device.pushKeys({program.keys.KEY_ESC});
-        playOrderingGame(program, puzzle);
-        const Deal today = dealOfTheDay(puzzle, todayUtc());
-        EXPECT_EQ(program.game.position(), today.position);
-        EXPECT_EQ(program.game.offsets(), today.offsets);
+        if (puzzle == Puzzle::ColourGroups) device.pushKeys({kKeyDown});
+        device.pushKeys({kKeyEnter, kKeyEsc});
+        EXPECT_THROW(runKova(program), TestDevice::KeysExhausted);
+        EXPECT_EQ(program.game.deal(), dealOfTheDay(puzzle, todayUtc()));
     }
 }
 
 // --distancia N: while the tables are got ready the ordered cross stands, the panel says
 // how far they are and the arrows do nothing; then the deal, and the note goes.
 TEST_F(DealOptionsTest, ADistanceDealWaitsForTheTablesAndSaysSo) {
-    program.options.distance = 7;
     deals.readyAt = 1e9;
     deals.stopAt = device.now() + 0.5;
-    device.pushKeyAt(device.now() + 0.05, program.keys.KEY_LEFT);
-    EXPECT_THROW(playOrderingGame(program, Puzzle::Numbers), TestDevice::KeysExhausted);
+    device.pushKeyAt(device.now() + 0.05, kKeyLeft);
+    EXPECT_THROW(playAtDistance(Puzzle::Numbers, 7), TestDevice::KeysExhausted);
     EXPECT_EQ(panelRow(10), "calculando...        ");
     EXPECT_EQ(panelRow(11), "NUMEROS, nivel 12    ");
     EXPECT_EQ(program.game.position(), boardFromGrid(kNumberedCross));
@@ -110,8 +113,8 @@ TEST_F(DealOptionsTest, ADistanceDealWaitsForTheTablesAndSaysSo) {
     // Ready while no key comes.
     deals.readyAt = device.now() + 0.5;
     deals.stopAt = 1e9;
-    device.pushKeyAt(device.now() + 1.0, "x");
-    EXPECT_THROW(playOrderingGame(program, Puzzle::Numbers), TestDevice::KeysExhausted);
+    device.pushKeyAt(device.now() + 1.0, PcKey::ordinary('x'));
+    EXPECT_THROW(playAtDistance(Puzzle::Numbers, 7), TestDevice::KeysExhausted);
     const Deal deal = sampleDeal(Puzzle::Numbers);
     EXPECT_EQ(deals.distanceAsked, 7);
     EXPECT_EQ(program.game.position(), deal.position);
@@ -121,14 +124,20 @@ TEST_F(DealOptionsTest, ADistanceDealWaitsForTheTablesAndSaysSo) {
     EXPECT_EQ(panelRow(11), std::string(21, ' '));
     EXPECT_EQ(label(3, 5), " " + std::to_string(deal.position[3][5]));
     EXPECT_EQ(device.beeps(), 0);
+
+    // The menu's games deal so with the option.
+    program.options.distance = 12;
+    device.pushKeys({kKeyEnter, kKeyEsc});
+    EXPECT_THROW(runKova(program), TestDevice::KeysExhausted);
+    EXPECT_EQ(deals.distanceAsked, 12);
+    EXPECT_EQ(program.game.deal(), deal);
 }
 
 // Tables that cannot be had: the panel says why, and Esc leaves as ever.
 TEST_F(DealOptionsTest, ADistanceDealWithoutTablesSaysWhyAndEscLeaves) {
-    program.options.distance = 40;
     deals.fail = true;
-    device.pushKeys({program.keys.KEY_DOWN, program.keys.KEY_ESC, "x"});
-    playOrderingGame(program, Puzzle::ColourGroups);
+    device.pushKeys({kKeyDown, kKeyEsc, PcKey::ordinary('x')});
+    playAtDistance(Puzzle::ColourGroups, 40);
     EXPECT_EQ(device.keysWaiting(), 1u);
     EXPECT_EQ(panelRow(10), "sin tablas de pistas ");
     EXPECT_EQ(program.game.position(), boardFromGrid(kGroupedCross));
