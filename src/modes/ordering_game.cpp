@@ -97,8 +97,9 @@ bool onBannerText(const PointerClick& click) {
 // A deal at a distance. Until the solver's tables are there the ordered cross stands on
 // the board and the panel says how far they are, as for a hint; only Esc (or a click on
 // ESC) counts meanwhile. False when the player left with it.
-bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, const Dealing& dealing,
-                    GameInput& input) {
+bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, const Dealing& dealing) {
+    // Input of its own: a drag on the board meanwhile moves nothing, now or later.
+    GameInput input;
     const std::vector<HotKey> hotKeys = panelHotKeys(false);
     const GameInput::KeyCommands keyCommands = [](PcKey key) { return orderingCommand(key); };
     bool noted = false;
@@ -133,11 +134,11 @@ void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSourc
     drawSidePanel(screen, puzzle);
     if (game.hasHints()) drawHintKey(screen);
     drawBoard(screen, game);
-    GameInput input;
-    if (atDistance && !dealAtDistance(screen, game, puzzle, random, dealing, input)) return;
+    if (atDistance && !dealAtDistance(screen, game, puzzle, random, dealing)) return;
 
     // Only a move can solve the puzzle: neither the dealt position nor a step through the
     // history is tested.
+    GameInput input;
     bool hintPending = false;
     while (handlePlayKeys(screen, game, input, hintPending) != kLeaveCommand) {
         if (game.isSolved()) {
