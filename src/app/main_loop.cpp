@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "help/help_pages.h"
 #include "modes/ordering_game.h"
 #include "modes/study_mode.h"
+#include "puzzle/deal_code.h"
 #include "ui/selection_menu.h"
 
 namespace kova {
@@ -16,15 +18,28 @@ namespace {
 constexpr int kMenuTop = 7;
 constexpr int kMenuLeft = 11;
 
+// How the menu's NUMEROS and COLORES deal: as the shuffle does, or the day's deal, or at a
+// distance, as the command line says.
+Dealing menuDealing(const ProgramState& program, Puzzle puzzle) {
+    const Options& options = program.options;
+    if (options.dealOfTheDay) return Dealing{dealOfTheDay(puzzle, todayUtc())};
+    if (options.distance > 0) return Dealing{std::nullopt, program.distanceDeals, options.distance};
+    return {};
+}
+
+void playOrdering(ProgramState& program, Puzzle puzzle, const Dealing& dealing) {
+    ScoreKeeping score{program.score, program.optimum ? program.optimum : program.hints, program.bestResults};
+    playOrderingGame(program.screen, program.game, puzzle, program.random,
+                     program.options.hints ? program.hints : nullptr, dealing,
+                     program.options.score ? &score : nullptr);
+}
+
 void dispatch(ProgramState& program) {
     switch (program.gameMode) {
         case kModeNumeros:
         case kModeColores: {
-            ScoreKeeping score{program.score, program.optimum ? program.optimum : program.hints, program.bestResults};
-            playOrderingGame(program.screen, program.game,
-                             program.gameMode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers,
-                             program.random, program.options.hints ? program.hints : nullptr,
-                             program.options.score ? &score : nullptr);
+            const Puzzle puzzle = program.gameMode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers;
+            playOrdering(program, puzzle, menuDealing(program, puzzle));
             break;
         }
         case kModeEstudio: playStudy(program.screen, program.game, program.records); break;
@@ -47,6 +62,11 @@ int runKova(ProgramState& program) {
     TextScreen& screen = program.screen;
     program.random.seed(screen.clockSeconds());
     if (program.options.showTitle) playTitle(screen);
+    // A deal named on the command line is played at once; the menu follows as ever.
+    if (const std::optional<Deal>& deal = program.options.firstDeal) {
+        program.gameMode = deal->puzzle == Puzzle::ColourGroups ? kModeColores : kModeNumeros;
+        playOrdering(program, deal->puzzle, Dealing{deal});
+    }
 
     do {
         const std::vector<std::string> items = mainMenuItems();

@@ -6,6 +6,7 @@
 #include "modes/options.h"
 #include "modes/record_file.h"
 #include "modes/score.h"
+#include "puzzle/distance_deal.h"
 #include "puzzle/game.h"
 #include "puzzle/hints.h"
 #include "puzzle/random_source.h"
@@ -28,6 +29,8 @@ struct ProgramState {
     HintSource* optimum = nullptr;
     // Where the best results of the score are kept (options.score); none: not kept.
     BestResultsKeeper* bestResults = nullptr;
+    // Where the deals of --distancia come from.
+    DistanceDealSource* distanceDeals = nullptr;
     // The main-menu choice, `GameMode`; it keeps its value while the chosen mode runs. The
     // board drawing reads the game's own puzzle, not this.
     std::int16_t gameMode = kModeNone;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kBannerColour = 31;  // bright white, blinking
 constexpr std::chrono::milliseconds kHintRefresh{250};  // while the tables are being got ready
+constexpr std::chrono::milliseconds kDealRefresh{100};  // while a deal's tables are being got ready
 
 constexpr HotKey kHotKeys[] = {
     {13, "A", "nterior ", GameCommand::play(Action::StepBack)},
@@ -128,19 +129,49 @@ void waitForBannerAnswer(TextScreen& screen, ScoreRun& score) {
     }
 }
 
+// A deal at a distance. Until the solver's tables are there the ordered cross stands on
+// the board and the panel says how far they are, as for a hint; only Esc (or a click on
+// ESC) counts meanwhile. False when the player left with it.
+bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, const Dealing& dealing) {
+    // Input of its own: a drag on the board meanwhile moves nothing, now or later.
+    GameInput input;
+    const std::vector<HotKey> hotKeys = panelHotKeys(false);
+    const GameInput::KeyCommands keyCommands = [](PcKey key) { return orderingCommand(key); };
+    bool noted = false;
+    for (;;) {
+        const DistanceDeal deal = dealing.distances->dealAt(puzzle, dealing.distance, random);
+        if (deal.status == Hint::Status::Ready) {
+            game.start(deal.deal, FullHistoryRule::KeepMove);
+            if (noted) clearHint(screen);
+            drawBoard(screen, game);
+            return true;
+        }
+        drawHint(screen, Hint{deal.status, 0, Action::None, deal.note});
+        noted = true;
+        const bool waiting = deal.status == Hint::Status::Calculating;
+        const std::optional<GameCommand> command =
+            input.next(screen, keyCommands, hotKeys, waiting ? screen.now() + kDealRefresh : kNoDeadline);
+        if (command && *command == kLeaveCommand) return false;
+    }
+}
+
 }  // namespace
 
 void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, HintSource* hints,
-                      ScoreKeeping* score) {
+                      const Dealing& dealing, ScoreKeeping* score) {
     setUpGameScreen(screen);
-    const Deal deal = shuffledDeal(puzzle, random);
-    game.start(deal, FullHistoryRule::KeepMove);
+    const bool atDistance = !dealing.deal && dealing.distances && dealing.distance > 0;
+    if (dealing.deal)
+        game.start(*dealing.deal, FullHistoryRule::KeepMove);
+    else
+        game.start(atDistance ? orderedDeal(puzzle) : shuffledDeal(puzzle, random), FullHistoryRule::KeepMove);
     game.setHintSource(hints);
     drawSidePanel(screen, puzzle);
     if (game.hasHints()) drawHintKey(screen);
     drawBoard(screen, game);
+    if (atDistance && !dealAtDistance(screen, game, puzzle, random, dealing)) return;
     ScoreRun scoreRun(screen, score);
-    scoreRun.dealt(deal);
+    scoreRun.dealt(game.deal());
 
     // Only a move can solve the puzzle: neither the dealt position nor a step through the
     // history is tested.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/text.h"
+#include "puzzle/deal_code.h"
 #include "modes/side_panel.h"
 #include "ui/game_screen.h"
 
@@ -28,9 +29,11 @@ void printPanelRow(TextScreen& screen, int row, std::string_view text) {
     screen.printText(leftPart(std::string(text) + spaces(kPanelWidth), kPanelWidth));
 }
 
-// The deal's code, once deals have codes: until then the row stays blank.
-// DEAL CODE: show dealCode(tally.deal()) here.
-std::string dealCodeText(const Deal&) { return {}; }
+// The deal's code, so that `kova --partida CODE` deals it again.
+std::string dealCodeText(const Deal& deal) {
+    const std::optional<std::string> code = dealCode(deal);
+    return code ? "partida " + *code : std::string();
+}
 
 std::string optimumText(const ScoreResult& result) {
     switch (result.optimumStatus) {

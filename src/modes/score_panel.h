@@ -11,7 +11,8 @@ namespace kova {
 
 // The score on the ordering game's side panel, clear of the hint rows (10, 11 and the hot
 // key on 16) and of the solved banner (rows 18 to 21 from column 57). While playing, rows 2
-// to 4 from column 60: "movimientos 12", "tiempo 0:42" and the deal's code; once solved,
+// to 4 from column 60: "movimientos 12", "tiempo 0:42" and "partida 3KPG-5X5X", the deal's
+// code; once solved,
 // rows 22 to 24: the optimum and how far above it the game went, the best results and the
 // games solved. Row 25 takes a notice about the kept results.
 

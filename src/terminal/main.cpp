@@ -50,9 +50,10 @@ int main(int argc, char** argv) {
     ProgramState program{screen, random, records};
     program.options = commandLine.options;
     std::unique_ptr<SolverHints> hints;
-    if (program.options.hints || program.options.score) {
+    if (program.options.hints || program.options.score || program.options.distance > 0) {
         hints = std::make_unique<SolverHints>(cachedHintTables());
         program.hints = hints.get();
+        program.distanceDeals = hints.get();
     }
     ScoreFile scoreFile = userScoreFile();
     BestResultsKeeper bestResults(scoreFile);

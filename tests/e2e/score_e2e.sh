@@ -52,10 +52,15 @@ solve_a_deal() {
     e2e_keys Enter
     e2e_wait_row_has 2 "movimientos 0"
     e2e_row_has 3 "tiempo 0:0" || e2e_fail "no time on row 3"
+    DEAL_CODE=$(e2e_row 4 | grep -oE 'partida [2-9A-Z]{4}-[2-9A-Z]{4}' | sed 's/partida //')
+    [ -n "$DEAL_CODE" ] || e2e_fail "no deal code on row 4"
     local operator
     operator=$(board_picture | XDG_CACHE_HOME="$E2E_DIR/cache" "$SOLVE" --grid - 2>/dev/null | tail -n 1) ||
         e2e_fail "kova-solve could not read the dealt cross: $(board_picture)"
     OPTIMUM=$(wc -w <<<"$operator")
+    # The code on the panel names the deal on the board: kova-solve solves it the same.
+    [ "$(XDG_CACHE_HOME="$E2E_DIR/cache" "$SOLVE" --partida "$DEAL_CODE" 2>/dev/null | tail -n 1 | wc -w)" = "$OPTIMUM" ] ||
+        e2e_fail "kova-solve --partida $DEAL_CODE does not solve the deal in $OPTIMUM moves"
     [ "$OPTIMUM" -ge 1 ] && [ "$OPTIMUM" -le 44 ] || e2e_fail "kova-solve gives $OPTIMUM moves"
     # The clock goes on by itself (kova-solve may have taken a while to build its tables).
     e2e_wait_match 'tiempo ([0-9]+:[0-9][1-9]|[0-9]+:[1-9][0-9]|[1-9][0-9]*:[0-9][0-9])'

@@ -8,6 +8,7 @@
 #include "console/text_screen.h"
 #include "modes/record_file.h"
 #include "modes/score.h"
+#include "puzzle/deal_code.h"
 #include "support/deals.h"
 #include "support/program_modes.h"
 #include "support/test_device.h"
@@ -103,6 +104,7 @@ TEST_F(ScoreTest, TheTimeIsShownInWholeSecondsAndTheWaitsWakeOnlyAtEachNewSecond
     playOrderingGame(program, Puzzle::Numbers);
 
     EXPECT_EQ(trimmed(device.timeRows.front()), "tiempo 0:00");
+    EXPECT_EQ(row(4), "partida " + dealCode(program.game.deal()).value());
     ASSERT_EQ(device.timeRows.size(), 72u);  // 0:00 to 1:11, each once
     EXPECT_EQ(trimmed(device.timeRows[61]), "tiempo 1:01");
     EXPECT_EQ(trimmed(device.timeRows.back()), "tiempo 1:11");
