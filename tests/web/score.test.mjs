@@ -47,7 +47,9 @@ test('NUMEROS with the score: kova-solve\'s optimum beside the banner, the best 
     const output = await run('sh', ['-c', `printf '%s\\n' "$@" | "${solver}" --grid -`, 'grid', ...pictureRows(dealt)],
                              { env: { ...process.env, XDG_CACHE_HOME: cache } });
     const moves = output.trimEnd().split('\n').at(-1).split(' ').filter(Boolean);
-    await waitForScreen(page, 80, (screen) => /^tiempo 0:0[1-9]$/.test(panel(screen, 3)), 'the clock going on');
+    // The clock goes on by itself (kova-solve may have taken a while to build its tables).
+    await waitForScreen(page, 80, (screen) => /^tiempo \d+:\d\d$/.test(panel(screen, 3)) && panel(screen, 3) !== 'tiempo 0:00',
+                        'the clock going on');
     for (const key of ['ArrowLeft', 'ArrowRight', ...moves.map((move) => KEYS[move])]) await page.keyboard.press(key);
     await waitForScreen(page, 80, (screen) => hasText(screen, 'R E S U E L T O'), 'the solved banner');
     const solved = await waitForScreen(page, 80, (screen) => /^m\xa1nimo \d+/.test(panel(screen, 22)),
@@ -56,7 +58,8 @@ test('NUMEROS with the score: kova-solve\'s optimum beside the banner, the best 
     assert.equal(panel(solved, 2), `movimientos ${moves.length + 2}`);
     assert.equal(panel(solved, 22), `m\xa1nimo ${moves.length} (+2)`);
     assert.equal(panel(solved, 24), 'resueltas 1');
-    const seconds = Number(/^tiempo 0:(\d\d)$/.exec(panel(solved, 3))[1]);
+    const [, minutes, secondsPart] = /^tiempo (\d+):(\d\d)$/.exec(panel(solved, 3));
+    const seconds = Number(minutes) * 60 + Number(secondsPart);
     assert.equal(await page.evaluate(() => localStorage.getItem('kova.marcador')), `kova-marcador 1\nNUMEROS 1 2 ${seconds}\n`);
     assert.equal(await beeps(), 0);
     assert.deepEqual(errors, []);
