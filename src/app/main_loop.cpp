@@ -40,7 +40,8 @@ int runKova(ProgramState& program) {
     TextScreen& screen = program.screen;
     program.keys = makeKeyTexts();
     program.random.seed(screen.clockSeconds());
-    if (program.options.showTitle) playTitle(screen);
+    screen.setLegibleText(program.options.contrast);
+    if (program.options.showTitle) playTitle(screen, program.options.steady ? TitleMotion::Still : TitleMotion::Sliding);
 
     do {
         const std::vector<std::string> items = mainMenuItems();

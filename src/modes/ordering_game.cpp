@@ -37,8 +37,13 @@ std::vector<KeyCode> playClickKeys(const ProgramState& program, const PointerCli
     return boardClickKeys(program.keys, click);
 }
 
+// COLORES shows its groups' marks when asked to.
+BoardLook boardLook(const ProgramState& program, int mode) {
+    return BoardLook{.groupMarks = program.options.symbols && mode == kModeColores};
+}
+
 void drawGameBoard(ProgramState& program) {
-    drawBoard(program.screen, program.game);
+    drawBoard(program.screen, program.game, boardLook(program, program.game.mode()));
 }
 
 // Shows a hint; true while its tables are still being got ready.
@@ -85,7 +90,7 @@ KeyCode handlePlayKeys(ProgramState& program, bool& hintPending) {
 
 void playOrderingGame(ProgramState& program, int mode) {
     program.pointer = {};
-    setUpGameScreen(program.screen);
+    setUpGameScreen(program.screen, boardLook(program, mode));
     program.game.start(mode, &program.random);
     program.game.setHintSource(program.options.hints ? program.hints : nullptr);
     drawSidePanel(program.screen, mode);
@@ -121,6 +126,7 @@ void showSolvedBanner(ProgramState& program) {
     const int column = kGameScreen.panelColumn - 3;
     screen.setColours(kBannerColour, kPanelBackground);
     printAt(screen, 18, column, "R E S U E L T O");
+    screen.setFocus(18, column);
     screen.setColours(kPanelTextColour, kPanelBackground);
     printAt(screen, 20, column, "     Pulsa");
     printAt(screen, 21, column, "  R E T U R N ");

@@ -23,6 +23,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/bell_queue.h"
 #include "console/cp437.h"
@@ -217,6 +218,10 @@ struct TerminalDevice::Impl {
     bool protectBlanks = false;  // see terminalClearsWithBackground
     ColourMode colourMode = ColourMode::Monochrome;
     int colours = 0;
+    bool steadyBlink = false;   // blinking cells shown steady
+    bool cursorOnFocus = false;  // the cursor shown on the screen's focus, for screen readers
+    int focusRow = 0;           // the screen's focus at the last present (0: none)
+    int focusColumn = 0;
     std::array<struct sigaction, kEndSignals.size()> previousEndActions{};
     struct sigaction previousContinueAction{};
     struct sigaction previousResizeAction{};
@@ -364,15 +369,23 @@ struct TerminalDevice::Impl {
             case ColourMode::Eight:
                 if (fg >= 8) attributes |= A_BOLD;
                 return {attributes, pairFor(fg, bg)};
-            case ColourMode::Monochrome: {
-                const MonochromeLook mono = monochromeLook(fg, bg);
-                if (mono.bold) attributes |= A_BOLD;
-                if (mono.underline) attributes |= A_UNDERLINE;
-                if (mono.reverse) attributes |= A_REVERSE;
-                return {attributes, 0};
-            }
+            case ColourMode::Monochrome: return {attributes | monochromeAttributes(monochromeLook(fg, bg)), 0};
         }
         return {attributes, 0};
+    }
+
+    static attr_t monochromeAttributes(MonochromeLook mono) {
+        return (mono.bold ? A_BOLD : A_NORMAL) | (mono.underline ? A_UNDERLINE : A_NORMAL) |
+               (mono.reverse ? A_REVERSE : A_NORMAL);
+    }
+
+    // A cell as the terminal shows it: its character and look. Without colours a blank
+    // shows its ground (monochromeCell); with steady blinking nothing blinks.
+    std::pair<unsigned char, Look> shownCell(const Cell& cell) const {
+        const bool blink = cell.blink && !steadyBlink;
+        if (colourMode != ColourMode::Monochrome) return {cell.character, lookOf(cell.foreground, cell.background, blink)};
+        const MonochromeCell mono = monochromeCell(cell.character, cell.foreground, cell.background);
+        return {mono.character, Look{(blink ? A_BLINK : A_NORMAL) | monochromeAttributes(mono.look), 0}};
     }
 
     Look borderLook() const {
@@ -448,12 +461,11 @@ struct TerminalDevice::Impl {
         const ScreenPlacement at = screenPlacement(LINES, COLS);
         const int y = at.top + row - 1;
         for (int column = 1; column <= width; ++column) {
-            const Cell& cell = cells[row - 1][column - 1];
-            const Look look = lookOf(cell.foreground, cell.background, cell.blink);
+            const auto [character, look] = shownCell(cells[row - 1][column - 1]);
             if (width == kMaxColumns) {
-                put(y, at.left + column - 1, cell.character, look);
+                put(y, at.left + column - 1, character, look);
             } else {
-                const WideCell halves = wideCell(cell.character);
+                const WideCell halves = wideCell(character);
                 put(y, at.left + 2 * (column - 1), halves.left, look);
                 put(y, at.left + 2 * (column - 1) + 1, halves.right, look);
             }
@@ -494,9 +506,34 @@ struct TerminalDevice::Impl {
         for (int row = 1; row <= kScreenRows; ++row) paintRow(row);
     }
 
+    // With the cursor on the focus, it goes to the focus's cell, or to the screen's first
+    // cell when nothing has the focus (the notice's first cell while it stands in).
+    void placeCursor() const {
+        if (!cursorOnFocus) return;
+        if (!terminalFitsScreen(LINES, COLS)) {
+            wmove(stdscr, 0, 0);
+            return;
+        }
+        const TerminalCell at = terminalCellOf(screenPlacement(LINES, COLS), width, focusRow ? focusRow : 1,
+                                               focusColumn ? focusColumn : 1);
+        wmove(stdscr, at.y, at.x);
+    }
+
     static void flush() {
         wnoutrefresh(stdscr);
         doupdate();
+    }
+
+    // Sends what changed, the cursor placed.
+    void show() const {
+        placeCursor();
+        flush();
+    }
+
+    void showCursorOnFocus(bool on) {
+        cursorOnFocus = on;
+        leaveok(stdscr, on ? FALSE : TRUE);
+        curs_set(on ? 1 : 0);
     }
 
     // After a resize or a resume the terminal may show anything: clear and repaint it all.
@@ -506,7 +543,7 @@ struct TerminalDevice::Impl {
         if (!haveModel) return;
         paintEverything();
         repaintAll = false;
-        flush();
+        show();
     }
 
     // --- bells -----------------------------------------------------------------------
@@ -890,6 +927,8 @@ void TerminalDevice::present(const TextScreen& screen) {
                             screen.border() != d.border;
     d.width = screen.width();
     d.border = screen.border();
+    d.focusRow = screen.focusRow();
+    d.focusColumn = screen.focusColumn();
     const auto& dirty = screen.dirtyRows();
     for (int row = 1; row <= kScreenRows; ++row) {
         if (!everything && !dirty.test(row - 1)) continue;
@@ -903,7 +942,7 @@ void TerminalDevice::present(const TextScreen& screen) {
         for (int row = 1; row <= kScreenRows; ++row)
             if (dirty.test(row - 1)) d.paintRow(row);
     }
-    Impl::flush();
+    d.show();
     d.ringDueBell();
 }
 
@@ -956,6 +995,15 @@ double TerminalDevice::clockSeconds() const {
     tm local{};
     localtime_r(&now.tv_sec, &local);
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+}
+
+void TerminalDevice::setSteadyBlink(bool steady) {
+    impl_->steadyBlink = steady;
+    impl_->repaintAll = true;
+}
+
+void TerminalDevice::setCursorOnFocus(bool on) {
+    if (impl_->active) impl_->showCursorOnFocus(on);
 }
 
 void TerminalDevice::acceptPaste(bool accept) {

@@ -20,6 +20,14 @@
   const BLINK_BIT = 0x8000;
   const CURSOR_MARK = 0x5f;  // '_': a blinking one is the comment prompt's input mark
 
+  // The program's command line: the arg= parameters of the address. A reader who asks for
+  // less motion (prefers-reduced-motion) gets --sin-parpadeo, placed first, ahead of any "--":
+  // the title stands still, and with it on the page shows blinking cells steady.
+  const programArguments = new URLSearchParams(window.location.search).getAll('arg');
+  if (window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches &&
+      !programArguments.includes('--sin-parpadeo')) programArguments.unshift('--sin-parpadeo');
+  const STEADY_BLINK = programArguments.includes('--sin-parpadeo');
+
   const RECORDS_KEY = 'kova.txt';
   const MUTED_KEY = 'kova.silencio';
 
@@ -138,7 +146,7 @@
         }
       }
       this.blinkingRows = rows;
-      if (rows && this.blinkTimer === null) {
+      if (rows && this.blinkTimer === null && !STEADY_BLINK) {
         this.blinkTimer = setInterval(() => {
           this.blinkVisible = !this.blinkVisible;
           this.drawRows(this.blinkingRows, true);
@@ -787,7 +795,7 @@
 
   window.Module = {
     kovaPage: page,
-    arguments: new URLSearchParams(window.location.search).getAll('arg'),
+    arguments: programArguments,
     preRun: [() => {
       addRunDependency('glyphs');
       fetchFile('glyphs.bin')
