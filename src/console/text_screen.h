@@ -93,7 +93,6 @@ public:
     // Change tracking for the device: rows written since the last `present`.
     const std::bitset<kScreenRows>& dirtyRows() const { return dirty_; }
     bool layoutChanged() const { return layoutChanged_; }
-    bool focusChanged() const { return focusChanged_; }
     // Shows what changed (nothing when nothing did).
     void present();
     // Marks the whole screen for showing again (after the display lost it).
