@@ -18,10 +18,15 @@ constexpr int kMenuLeft = 11;
 
 void dispatch(ProgramState& program) {
     switch (program.gameMode) {
-        case kModeNumeros: playOrderingGame(program, 1); break;
-        case kModeColores: playOrderingGame(program, 2); break;
-        case kModeEstudio: playStudy(program); break;
-        case kModeAyuda: showHelp(program.screen, program.keys); break;
+        case kModeNumeros:
+        case kModeColores:
+            playOrderingGame(program.screen, program.game,
+                             program.gameMode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers,
+                             program.random, program.options.hints ? program.hints : nullptr,
+                             BoardLook{.groupMarks = program.options.symbols});
+            break;
+        case kModeEstudio: playStudy(program.screen, program.game, program.records); break;
+        case kModeAyuda: showHelp(program.screen); break;
         case kModeFin: program.gameMode = kModeNone; break;
         default: break;
     }
@@ -38,7 +43,6 @@ const std::vector<std::string>& mainMenuItems() {
 
 int runKova(ProgramState& program) {
     TextScreen& screen = program.screen;
-    program.keys = makeKeyTexts();
     program.random.seed(screen.clockSeconds());
     screen.setLegibleText(program.options.contrast);
     if (program.options.showTitle) playTitle(screen, program.options.steady ? TitleMotion::Still : TitleMotion::Sliding);

@@ -8,7 +8,7 @@
 #include "console/legible_colours.h"
 #include "console/text_screen.h"
 #include "modes/ordering_game.h"
-#include "modes/program_state.h"
+#include "support/program_modes.h"
 #include "modes/record_file.h"
 #include "modes/comment_prompt.h"
 #include "puzzle/piece_styles.h"
@@ -19,11 +19,11 @@ namespace kova {
 
 namespace {
 
-const KeyCode kLeft = extendedKey(kScanLeft);
-const KeyCode kUp = extendedKey(kScanUp);
-const KeyCode kDown = extendedKey(kScanDown);
-const KeyCode kEnter = ordinaryKey(kCodeEnter);
-const KeyCode kEsc = ordinaryKey(kCodeEsc);
+const PcKey kLeft = kKeyLeft;
+const PcKey kUp = kKeyUp;
+const PcKey kDown = kKeyDown;
+const PcKey kEnter = kKeyEnter;
+const PcKey kEsc = kKeyEsc;
 
 bool isBandCell(int row, int col) { return row == 3 || row == 4 || col == 3 || col == 4; }
 
@@ -33,12 +33,9 @@ struct AccessTest : ::testing::Test {
     AppendingRecordFile records;
     ProgramState program{screen, device, records};
 
-    void play(int mode) {
-        program.gameMode = static_cast<std::int16_t>(mode);
-        EXPECT_THROW(playOrderingGame(program, mode), TestDevice::KeysExhausted);
-    }
+    void play(Puzzle puzzle) { EXPECT_THROW(playOrderingGame(program, puzzle), TestDevice::KeysExhausted); }
     // From the start, title left out, until the scripted keys run out.
-    void run(const std::vector<KeyCode>& keys) {
+    void run(const std::vector<PcKey>& keys) {
         program.options.showTitle = false;
         device.pushKeys(keys);
         EXPECT_THROW(runKova(program), TestDevice::KeysExhausted);
@@ -70,7 +67,7 @@ TEST_F(AccessTest, MarkedGroupsLookTheSameWhereverTheyStand) {
     // Blue and brown swapped at the top, red and green at the bottom, the rest in place.
     device.setRandomSequence(shuffleScript({{{2, 3}, {2, 4}}, {{5, 3}, {5, 4}}}));
     device.pushKeys({kLeft});
-    play(kModeColores);
+    play(Puzzle::ColourGroups);
     const Board& position = program.game.position();
     const Board& goal = program.game.goal();
     int inPlace = 0, away = 0;
@@ -102,18 +99,17 @@ TEST_F(AccessTest, MarkedGroupsLookTheSameWhereverTheyStand) {
 }
 
 TEST_F(AccessTest, MarksLeaveNumerosAsItIs) {
-    const std::vector<KeyCode> keys = {kLeft, kUp, kLeft};
+    const std::vector<PcKey> keys = {kLeft, kUp, kLeft};
     device.pushKeys(keys);
-    play(kModeNumeros);
+    play(Puzzle::Numbers);
     const std::vector<Cell> plain = allCells();
 
     TestDevice otherDevice;
     TextScreen otherScreen{otherDevice};
     ProgramState marked{otherScreen, otherDevice, records};
     marked.options.symbols = true;
-    marked.gameMode = kModeNumeros;
     otherDevice.pushKeys(keys);
-    EXPECT_THROW(playOrderingGame(marked, kModeNumeros), TestDevice::KeysExhausted);
+    EXPECT_THROW(playOrderingGame(marked, Puzzle::Numbers), TestDevice::KeysExhausted);
     for (int row = 1; row <= 25; ++row)
         for (int col = 1; col <= 80; ++col) ASSERT_EQ(otherScreen.cell(row, col), screen.cell(row, col)) << row << "," << col;
     EXPECT_EQ(plain.size(), 25u * 80u);
@@ -172,26 +168,26 @@ TEST_F(AccessTest, LegibleTitleCaption) {
 TEST_F(AccessTest, FocusFollowsMenuArmsAndPrompt) {
     run({kDown});
     EXPECT_EQ((std::pair{screen.focusRow(), screen.focusColumn()}), (std::pair{11, 17}));  // COLORES in the menu box
-    const std::vector<KeyCode> study = {kDown, kDown, kEnter};
+    const std::vector<PcKey> study = {kDown, kDown, kEnter};
     const struct {
-        std::vector<KeyCode> keys;
+        std::vector<PcKey> keys;
         std::pair<int, int> focus;
     } cases[] = {
         {{}, {11, 16}},                         // the horizontal arm's first piece
         {{kUp}, {5, 22}},                       // the vertical arm, raised
         {{kUp, kLeft}, {11, 10}},               // the horizontal arm, to the left
-        {{kUp, kLeft, "A"}, {5, 22}},           // A shows the vertical arm's move again
+        {{kUp, kLeft, 'A'}, {5, 22}},           // A shows the vertical arm's move again
         {{kUp, kDown, kDown}, {11, 22}},        // the vertical arm, lowered
-        {{"G"}, {kPromptRow, kCommentColumn}},  // the prompt's insertion point
-        {{"G", "x", "y"}, {kPromptRow, kCommentColumn + 2}},
-        {{kUp, "G", "x", kEsc}, {5, 22}},       // back on the arm once the prompt is gone
+        {{'G'}, {kPromptRow, kCommentColumn}},  // the prompt's insertion point
+        {{'G', 'x', 'y'}, {kPromptRow, kCommentColumn + 2}},
+        {{kUp, 'G', 'x', kEsc}, {5, 22}},       // back on the arm once the prompt is gone
     };
     for (const auto& c : cases) {
         FocusWatch d;
         TextScreen s{d};
         ProgramState p{s, d, records};
         p.options.showTitle = false;
-        std::vector<KeyCode> keys = study;
+        std::vector<PcKey> keys = study;
         keys.insert(keys.end(), c.keys.begin(), c.keys.end());
         // One at a time: the prompt drops keys typed ahead of it.
         for (std::size_t i = 0; i < keys.size(); ++i) d.pushKeyAt(d.now() + 0.1 * static_cast<double>(i + 1), keys[i]);

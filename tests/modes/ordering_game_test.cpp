@@ -10,8 +10,9 @@
 #include "support/test_device.h"
 #include "modes/record_file.h"
 #include "console/text_screen.h"
-#include "modes/game_keys.h"
+#include "modes/game_input.h"
 #include "modes/ordering_game.h"
+#include "support/program_modes.h"
 #include "puzzle/board.h"
 #include "puzzle/piece_styles.h"
 #include "puzzle/layouts.h"
@@ -23,41 +24,41 @@ namespace kova {
 
 namespace {
 
-const KeyCode kLeft = extendedKey(kScanLeft);
-const KeyCode kRight = extendedKey(kScanRight);
-const KeyCode kUp = extendedKey(kScanUp);
-const KeyCode kDown = extendedKey(kScanDown);
-const KeyCode kEnter = ordinaryKey(kCodeEnter);
-const KeyCode kEsc = ordinaryKey(kCodeEsc);
-const KeyCode kF1 = extendedKey(59);
-const KeyCode kF10 = extendedKey(68);
-const KeyCode kHome = extendedKey(71);
+const PcKey kLeft = kKeyLeft;
+const PcKey kRight = kKeyRight;
+const PcKey kUp = kKeyUp;
+const PcKey kDown = kKeyDown;
+const PcKey kEnter = kKeyEnter;
+const PcKey kEsc = kKeyEsc;
+const PcKey kF1 = PcKey::extended(59);
+const PcKey kF10 = PcKey::extended(68);
+const PcKey kHome = PcKey::extended(71);
 // Alt+F1, Alt+F4, Alt+F6, Alt+F9: 32 above Up, Left, Right and Down.
-const std::vector<KeyCode> kAltFunctionKeys = {extendedKey(104), extendedKey(107), extendedKey(109),
-                                               extendedKey(112)};
+const std::vector<PcKey> kAltFunctionKeys = {PcKey::extended(104), PcKey::extended(107), PcKey::extended(109),
+                                               PcKey::extended(112)};
 
 bool isBandCell(int row, int col) { return row == 3 || row == 4 || col == 3 || col == 4; }
 
 // The arrows that undo it, last move first.
-const std::vector<KeyCode> kUnscrambleKeys = {kUp, kRight, kDown, kLeft, kUp, kLeft, kDown, kRight};
+const std::vector<PcKey> kUnscrambleKeys = {kUp, kRight, kDown, kLeft, kUp, kLeft, kDown, kRight};
 
 
 
 // How a cell value shows, by the appearance tables of each mode.
-std::string expectedLabel(int mode, int value) {
-    if (mode == kModeColores || value == 0) return "  ";
+std::string expectedLabel(Puzzle mode, int value) {
+    if (mode == Puzzle::ColourGroups || value == 0) return "  ";
     return value < 10 ? " " + std::to_string(value) : std::to_string(value);
 }
 
-int expectedColour(int mode, int value) {
+int expectedColour(Puzzle mode, int value) {
     static const int numberColours[] = {7, 1, 6, 1, 1, 6, 6, 4, 4, 2, 2, 4, 2};
     static const int groupColours[] = {7, 1, 6, 4, 2};
-    return mode == kModeColores ? groupColours[value] : numberColours[value];
+    return mode == Puzzle::ColourGroups ? groupColours[value] : numberColours[value];
 }
 
 // Every cell of both bands shows `position`: its label, its colour, and a black label
 // exactly where it holds its goal value.
-void expectBoardShows(const TextScreen& screen, int mode, const Board& position, const Board& goal) {
+void expectBoardShows(const TextScreen& screen, Puzzle mode, const Board& position, const Board& goal) {
     for (int row = 1; row <= 6; ++row)
         for (int col = 1; col <= 6; ++col) {
             if (!isBandCell(row, col)) continue;
@@ -83,17 +84,16 @@ struct OrderingGameTest : ::testing::Test {
 
     // Starts a game as the main menu does: from the 40-column menu screen, with the
     // game mode already set.
-    void play(int mode) {
+    void play(Puzzle mode) {
         screen.selectTextMode();
         screen.setWidth(40);
         screen.setColours(7, 1, 1);
         screen.clearScreen();
-        program.gameMode = static_cast<std::int16_t>(mode);
         playOrderingGame(program, mode);
     }
 
     // Plays until the scripted keys run out while the game still waits for one.
-    void playUntilKeysRunOut(int mode) { EXPECT_THROW(play(mode), TestDevice::KeysExhausted); }
+    void playUntilKeysRunOut(Puzzle mode) { EXPECT_THROW(play(mode), TestDevice::KeysExhausted); }
 
     void dealOrderedCross() { device.setRandomSequence(shuffleScript({})); }
     void dealScrambledCross() { device.setRandomSequence(shuffleScript(swapsTo(scrambledCross()))); }
@@ -108,13 +108,13 @@ struct OrderingGameTest : ::testing::Test {
 };
 
 TEST(GameKeys, OnlyOrdinaryKeysAreUpperCased) {
-    EXPECT_EQ(normalizeGameKey("a"), "A");
-    EXPECT_EQ(normalizeGameKey("s"), "S");
-    EXPECT_EQ(normalizeGameKey("S"), "S");
-    EXPECT_EQ(normalizeGameKey("\xA0"), "\xA0");  // an accented letter stays
-    EXPECT_EQ(normalizeGameKey(""), "");
-    for (const KeyCode& key : kAltFunctionKeys) EXPECT_EQ(normalizeGameKey(key), key);
-    EXPECT_EQ(normalizeGameKey(kLeft), kLeft);
+    EXPECT_EQ(PcKey('a').upperCased(), 'A');
+    EXPECT_EQ(PcKey('s').upperCased(), 'S');
+    EXPECT_EQ(PcKey('S').upperCased(), 'S');
+    EXPECT_EQ(PcKey('\xA0').upperCased(), '\xA0');  // an accented letter stays
+    EXPECT_EQ(PcKey().upperCased(), PcKey());
+    for (const PcKey& key : kAltFunctionKeys) EXPECT_EQ(key.upperCased(), key);
+    EXPECT_EQ(kLeft.upperCased(), kLeft);
 }
 
 TEST_F(OrderingGameTest, SidePanelTextsAndColours) {
@@ -124,19 +124,18 @@ TEST_F(OrderingGameTest, SidePanelTextsAndColours) {
         std::string text;
         int foreground;
     };
-    for (int mode : {kModeNumeros, kModeColores}) {
-        SCOPED_TRACE("mode " + std::to_string(mode));
+    for (Puzzle mode : {Puzzle::Numbers, Puzzle::ColourGroups}) {
+        SCOPED_TRACE("mode " + nameOf(mode));
         TestDevice d;
         TextScreen s{d};
         AppendingRecordFile r;
         ProgramState p{s, d, r};
-        p.gameMode = static_cast<std::int16_t>(mode);
         EXPECT_THROW(playOrderingGame(p, mode), TestDevice::KeysExhausted);
 
         const std::vector<Text> panel = {
             {6, 60, "K O V A", 14},
             {7, 60, "ordenar", 0},
-            {8, 60, mode == kModeColores ? "COLORES" : "NUMEROS", 0},
+            {8, 60, mode == Puzzle::ColourGroups ? "COLORES" : "NUMEROS", 0},
             {13, 60, "A", 0},
             {13, 61, "nterior ", 7},
             {14, 60, "S", 0},
@@ -165,7 +164,7 @@ TEST_F(OrderingGameTest, SidePanelTextsAndColours) {
 }
 
 TEST_F(OrderingGameTest, DealsAValidShuffleAndRecordsItAsEntryZero) {
-    const Board ordered = orderedCross(kModeNumeros);
+    const Board ordered = orderedCross(Puzzle::Numbers);
     int unchangedCells = 0;
     for (unsigned seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -178,7 +177,7 @@ TEST_F(OrderingGameTest, DealsAValidShuffleAndRecordsItAsEntryZero) {
         AppendingRecordFile r;
         ProgramState p{s, d, r};
         p.gameMode = kModeNumeros;
-        EXPECT_THROW(playOrderingGame(p, kModeNumeros), TestDevice::KeysExhausted);
+        EXPECT_THROW(playOrderingGame(p, Puzzle::Numbers), TestDevice::KeysExhausted);
 
         const Board& position = p.game.position();
         EXPECT_EQ(p.game.goal(), ordered);
@@ -196,7 +195,7 @@ TEST_F(OrderingGameTest, DealsAValidShuffleAndRecordsItAsEntryZero) {
         std::sort(pieces.begin(), pieces.end());
         EXPECT_EQ(pieces, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
         EXPECT_TRUE(isEvenPermutation(position));
-        expectBoardShows(s, kModeNumeros, position, ordered);
+        expectBoardShows(s, Puzzle::Numbers, position, ordered);
 
         EXPECT_EQ(p.game.history().current(), 0);
         EXPECT_EQ(p.game.history().last(), 0);
@@ -232,19 +231,19 @@ struct ExpectedGame {
         entries[0] = {position, offsets, ""};
     }
 
-    void press(const KeyCode& key) {
+    void press(const PcKey& key) {
         if (ended) return;
         if (bannerShown) {
-            ended = key == "\r";
+            ended = key.text() == "\r";
             return;
         }
-        if (key == "a" || key == "A") {
+        if (key == 'a' || key == 'A') {
             if (current == 0) ++beeps;
             else show(--current);
-        } else if (key == "s" || key == "S") {
+        } else if (key == 's' || key == 'S') {
             if (current == last) ++beeps;
             else show(++current);
-        } else if (key == "\x1B") {
+        } else if (key.text() == "\x1B") {
             ended = true;
         } else if (const std::string_view op = arrowMove(key); !op.empty()) {
             if (!isMoveAllowed(op, offsets)) {
@@ -264,11 +263,11 @@ struct ExpectedGame {
         }
     }
 
-    static std::string_view arrowMove(const KeyCode& key) {
-        if (key == std::string("\0K", 2)) return kMoveLeft;
-        if (key == std::string("\0M", 2)) return kMoveRight;
-        if (key == std::string("\0H", 2)) return kMoveUp;
-        if (key == std::string("\0P", 2)) return kMoveDown;
+    static std::string_view arrowMove(const PcKey& key) {
+        if (key.text() == std::string("\0K", 2)) return kMoveLeft;
+        if (key.text() == std::string("\0M", 2)) return kMoveRight;
+        if (key.text() == std::string("\0H", 2)) return kMoveUp;
+        if (key.text() == std::string("\0P", 2)) return kMoveDown;
         return {};
     }
 
@@ -279,13 +278,13 @@ struct ExpectedGame {
 };
 
 TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
-    const std::vector<KeyCode> others = {"1", "7", "0", kEnter, kF1, kF10, kHome, "x", "o", "g", " "};
+    const std::vector<PcKey> others = {'1', '7', '0', kEnter, kF1, kF10, kHome, 'x', 'o', 'g', ' '};
     int totalMoves = 0;
     int restarts = 0;
     for (unsigned seed = 1; seed <= 12; ++seed) {
-        for (int mode : {kModeNumeros, kModeColores}) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + ", mode " + std::to_string(mode));
-            std::mt19937 generator(seed * 7 + static_cast<unsigned>(mode));
+        for (Puzzle mode : {Puzzle::Numbers, Puzzle::ColourGroups}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", mode " + nameOf(mode));
+            std::mt19937 generator(seed * 7 + (mode == Puzzle::ColourGroups ? 2u : 1u));
             std::vector<double> randoms(2000);
             for (double& r : randoms) r = std::uniform_real_distribution<double>(0.0, 1.0)(generator);
 
@@ -298,9 +297,9 @@ TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
             // Mostly arrows (many of them refused at the ends), then A and S in both cases,
             // then keys the game must ignore; long enough that some games fill the history.
             const int length = 300 + static_cast<int>(seed) * 120;
-            std::vector<KeyCode> stream;
-            const std::vector<KeyCode> arrows = {kLeft, kRight, kUp, kDown};
-            const std::vector<KeyCode> steps = {"A", "S", "a", "s"};
+            std::vector<PcKey> stream;
+            const std::vector<PcKey> arrows = {kLeft, kRight, kUp, kDown};
+            const std::vector<PcKey> steps = {'A', 'S', 'a', 's'};
             for (int i = 0; i < length; ++i) {
                 const unsigned kind = generator() % 20;
                 if (kind < 12) stream.push_back(arrows[generator() % 4]);
@@ -314,7 +313,7 @@ TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
 
             ExpectedGame expected(start, orderedCross(mode));
             std::size_t consumed = 0;
-            for (const KeyCode& key : stream) {
+            for (const PcKey& key : stream) {
                 if (expected.ended) break;
                 expected.press(key);
                 ++consumed;
@@ -329,7 +328,6 @@ TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
             TextScreen s{d};
             AppendingRecordFile r;
             ProgramState p{s, d, r};
-            p.gameMode = static_cast<std::int16_t>(mode);
             playOrderingGame(p, mode);
 
             const Game& g = p.game;
@@ -364,7 +362,7 @@ TEST_F(OrderingGameTest, AltFunctionKeysAreNotArrows) {
     dealOrderedCross();
     device.pushKeys(kAltFunctionKeys);
     device.pushKey(kEsc);
-    play(kModeNumeros);
+    play(Puzzle::Numbers);
     EXPECT_EQ(device.beeps(), 0);
     EXPECT_EQ(game.position(), game.goal());
     EXPECT_EQ(game.offsets(), BarOffsets{});
@@ -374,13 +372,13 @@ TEST_F(OrderingGameTest, AltFunctionKeysAreNotArrows) {
 TEST_F(OrderingGameTest, UndoingTheScrambleShowsTheBannerAtOnce) {
     dealScrambledCross();
     device.pushKeys(kUnscrambleKeys);
-    playUntilKeysRunOut(kModeNumeros);
+    playUntilKeysRunOut(Puzzle::Numbers);
 
     ASSERT_EQ(entryBoard(0), scrambledCross());
     ASSERT_NE(entryBoard(0), game.goal());
     EXPECT_EQ(game.position(), game.goal());
     EXPECT_EQ(game.history().current(), 8);
-    expectBoardShows(screen, kModeNumeros, game.goal(), game.goal());
+    expectBoardShows(screen, Puzzle::Numbers, game.goal(), game.goal());
     EXPECT_EQ(device.beeps(), 0);
 
     struct BannerText {
@@ -406,7 +404,7 @@ TEST_F(OrderingGameTest, UndoingTheScrambleShowsTheBannerAtOnce) {
 }
 
 TEST_F(OrderingGameTest, SolvedBannerSwallowsEveryKeyButEnter) {
-    const std::vector<KeyCode> swallowed = {kEsc, kLeft, kDown, "a", "S", kF1, kAltFunctionKeys[1], "\n"};
+    const std::vector<PcKey> swallowed = {kEsc, kLeft, kDown, 'a', 'S', kF1, kAltFunctionKeys[1], '\n'};
     for (bool enter : {false, true}) {
         SCOPED_TRACE(enter ? "then Enter" : "no Enter");
         TestDevice d;
@@ -419,16 +417,16 @@ TEST_F(OrderingGameTest, SolvedBannerSwallowsEveryKeyButEnter) {
         if (enter) d.pushKeys({kEnter, kLeft});
         p.gameMode = kModeNumeros;
         if (enter) {
-            playOrderingGame(p, kModeNumeros);
+            playOrderingGame(p, Puzzle::Numbers);
             EXPECT_EQ(d.keysWaiting(), 1u);  // back to the caller right after Enter
         } else {
-            EXPECT_THROW(playOrderingGame(p, kModeNumeros), TestDevice::KeysExhausted);
+            EXPECT_THROW(playOrderingGame(p, Puzzle::Numbers), TestDevice::KeysExhausted);
         }
         EXPECT_EQ(d.beeps(), 0);
         EXPECT_EQ(p.game.position(), p.game.goal());
         EXPECT_EQ(p.game.history().current(), 8);
         EXPECT_EQ(p.game.history().last(), 8);
-        expectBoardShows(s, kModeNumeros, p.game.goal(), p.game.goal());
+        expectBoardShows(s, Puzzle::Numbers, p.game.goal(), p.game.goal());
         EXPECT_TRUE(bannerShown(s));
     }
 }
@@ -436,21 +434,21 @@ TEST_F(OrderingGameTest, SolvedBannerSwallowsEveryKeyButEnter) {
 TEST_F(OrderingGameTest, ReachingTheGoalWithoutAMoveIsNotAnnounced) {
     // The shuffle deals the ordered cross; Left then A steps back onto it, S and A again.
     dealOrderedCross();
-    device.pushKeys({kLeft, "A", "s", "a"});
-    playUntilKeysRunOut(kModeNumeros);
+    device.pushKeys({kLeft, 'A', 's', 'a'});
+    playUntilKeysRunOut(Puzzle::Numbers);
     EXPECT_EQ(game.position(), game.goal());
     EXPECT_EQ(game.history().current(), 0);
     EXPECT_EQ(game.history().last(), 1);
     EXPECT_FALSE(bannerShown(screen));
     EXPECT_EQ(screen.text(20, 57, 20), std::string(20, ' '));
-    expectBoardShows(screen, kModeNumeros, game.goal(), game.goal());
+    expectBoardShows(screen, Puzzle::Numbers, game.goal(), game.goal());
     EXPECT_EQ(device.beeps(), 0);
 }
 
 TEST_F(OrderingGameTest, AMoveBackOntoTheDealtGoalIsAnnounced) {
     dealOrderedCross();
     device.pushKeys({kLeft, kRight});
-    playUntilKeysRunOut(kModeColores);
+    playUntilKeysRunOut(Puzzle::ColourGroups);
     EXPECT_TRUE(bannerShown(screen));
     EXPECT_EQ(game.history().current(), 2);
 }
@@ -461,7 +459,7 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     BarOffsets leftOffsets;
     applyMove(afterLeft, leftOffsets, kMoveLeft);
 
-    std::vector<KeyCode> sixHundredMoves;
+    std::vector<PcKey> sixHundredMoves;
     for (int i = 0; i < 300; ++i) {
         sixHundredMoves.push_back(kLeft);
         sixHundredMoves.push_back(kRight);
@@ -470,8 +468,8 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     // The 601st move: three beeps, applied and drawn, the new entry 0; A and S refused.
     dealScrambledCross();
     device.pushKeys(sixHundredMoves);
-    device.pushKeys({kLeft, "A", "S"});
-    playUntilKeysRunOut(kModeNumeros);
+    device.pushKeys({kLeft, 'A', 'S'});
+    playUntilKeysRunOut(Puzzle::Numbers);
     EXPECT_EQ(device.beeps(), 5);
     EXPECT_EQ(game.history().current(), 0);
     EXPECT_EQ(game.history().last(), 0);
@@ -479,7 +477,7 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     EXPECT_EQ(game.offsets(), leftOffsets);
     EXPECT_EQ(entryBoard(0), afterLeft);
     EXPECT_EQ(game.history().entry(0).xOffset, 0);
-    expectBoardShows(screen, kModeNumeros, afterLeft, game.goal());
+    expectBoardShows(screen, Puzzle::Numbers, afterLeft, game.goal());
 
     // The next move goes to entry 1, and A walks back to the new entry 0.
     TestDevice d;
@@ -488,9 +486,9 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     ProgramState p{s, d, r};
     d.setRandomSequence(shuffleScript(swapsTo(scrambled)));
     d.pushKeys(sixHundredMoves);
-    d.pushKeys({kLeft, kRight, "A", "A", kEsc});
+    d.pushKeys({kLeft, kRight, 'A', 'A', kEsc});
     p.gameMode = kModeNumeros;
-    playOrderingGame(p, kModeNumeros);
+    playOrderingGame(p, Puzzle::Numbers);
     EXPECT_EQ(d.beeps(), 4);
     EXPECT_EQ(p.game.history().current(), 0);
     EXPECT_EQ(p.game.history().last(), 1);
@@ -500,7 +498,7 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
 
 TEST_F(OrderingGameTest, EscRightAfterSetUpReturnsSilently) {
     device.pushKeys({kEsc, kLeft});
-    play(kModeNumeros);
+    play(Puzzle::Numbers);
     EXPECT_EQ(device.keysWaiting(), 1u);
     EXPECT_EQ(device.beeps(), 0);
     EXPECT_EQ(game.history().current(), 0);
@@ -512,16 +510,16 @@ TEST_F(OrderingGameTest, EscRightAfterSetUpReturnsSilently) {
 TEST_F(OrderingGameTest, EscLeavesAtOnceWhateverThePosition) {
     dealScrambledCross();
     device.pushKeys({kLeft, kUp, kEsc, kDown});
-    play(kModeNumeros);
+    play(Puzzle::Numbers);
     EXPECT_EQ(device.keysWaiting(), 1u);
     EXPECT_EQ(game.history().current(), 2);
     EXPECT_EQ(device.beeps(), 0);
 }
 
 // The title throws away the keys typed while it plays, so the menu's keys come later.
-void typeAfterTitle(TestDevice& device, const std::vector<KeyCode>& keys) {
+void typeAfterTitle(TestDevice& device, const std::vector<PcKey>& keys) {
     double at = device.now() + 10.0;
-    for (const KeyCode& key : keys) device.pushKeyAt(at += 0.01, key);
+    for (const PcKey& key : keys) device.pushKeyAt(at += 0.01, key);
 }
 
 TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
@@ -545,8 +543,8 @@ TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
     EXPECT_EQ(s.width(), 80);
     EXPECT_EQ(p.gameMode, kModeColores);
     EXPECT_EQ(s.text(8, 60, 7), "COLORES");
-    EXPECT_EQ(p.game.goal(), orderedCross(kModeColores));
-    expectBoardShows(s, kModeColores, p.game.position(), p.game.goal());
+    EXPECT_EQ(p.game.goal(), orderedCross(Puzzle::ColourGroups));
+    expectBoardShows(s, Puzzle::ColourGroups, p.game.position(), p.game.goal());
 }
 
 }  // namespace

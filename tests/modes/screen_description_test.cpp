@@ -5,7 +5,7 @@
 
 #include "app/main_loop.h"
 #include "console/text_screen.h"
-#include "modes/program_state.h"
+#include "support/program_modes.h"
 #include "modes/record_file.h"
 #include "support/deals.h"
 #include "support/test_device.h"
@@ -17,10 +17,10 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const KeyCode kLeft = extendedKey(kScanLeft);
-const KeyCode kUp = extendedKey(kScanUp);
-const KeyCode kDown = extendedKey(kScanDown);
-const KeyCode kEnter = ordinaryKey(kCodeEnter);
+const PcKey kLeft = kKeyLeft;
+const PcKey kUp = kKeyUp;
+const PcKey kDown = kKeyDown;
+const PcKey kEnter = kKeyEnter;
 
 // Runs the program from the menu through `keys`, one at a time, until they run out; then
 // tells what the screen shows.
@@ -30,7 +30,7 @@ struct Described {
     AppendingRecordFile records;
     ProgramState program{screen, device, records};
 
-    explicit Described(const std::vector<KeyCode>& keys, bool title = false, std::vector<double> deal = {}) {
+    explicit Described(const std::vector<PcKey>& keys, bool title = false, std::vector<double> deal = {}) {
         program.options.showTitle = title;
         if (!deal.empty()) device.setRandomSequence(std::move(deal));
         for (std::size_t i = 0; i < keys.size(); ++i) device.pushKeyAt(device.now() + 0.1 * static_cast<double>(i + 1), keys[i]);
@@ -42,7 +42,7 @@ struct Described {
     }
 };
 
-const std::vector<KeyCode> kStudy = {kDown, kDown, kEnter};
+const std::vector<PcKey> kStudy = {kDown, kDown, kEnter};
 
 TEST(ScreenDescription, MenuGivesTheSelectedEntry) {
     EXPECT_EQ(Described({}).lines(), (Lines{"Menú KOVA", "NUMEROS, 1 de 5"}));
@@ -60,7 +60,7 @@ TEST(ScreenDescription, StudyReadsTheArmsTheMoveAndTheList) {
     Described study(kStudy);
     EXPECT_EQ(study.lines(), start);
 
-    std::vector<KeyCode> keys = kStudy;
+    std::vector<PcKey> keys = kStudy;
     keys.push_back(kLeft);
     const Lines moved = Described(keys).lines();
     EXPECT_EQ(moved[1], "Brazo horizontal, fila 3: 3, 4, 5, 6, vacío, vacío");
@@ -72,7 +72,7 @@ TEST(ScreenDescription, StudyReadsTheArmsTheMoveAndTheList) {
     EXPECT_EQ(change[4], "Movimiento 1: izquierda");
     EXPECT_TRUE(describeChange(moved, moved).empty());
 
-    keys.insert(keys.end(), {"g", "x"});
+    keys.insert(keys.end(), {PcKey('g'), PcKey('x')});
     EXPECT_EQ(Described(keys).lines().back(), "Operador: x");
 }
 

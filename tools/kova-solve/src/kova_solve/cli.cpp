@@ -141,7 +141,7 @@ int usageError(std::ostream& err, const std::string& message) {
 
 int playMoves(const std::vector<std::string>& moves, bool colours, std::ostream& out, std::ostream& err,
               Solvers& solvers) {
-    Board board = boardFromGrid(kLayouts[colours ? 2 : 1].start);
+    Board board = boardFromGrid(layoutsOf(puzzleOf(colours)).start);
     BarOffsets offsets;
     int place = 0;
     for (const std::string& move : moves) {
@@ -257,10 +257,10 @@ int runCensus(bool colours, std::ostream& out, std::ostream& err) {
     std::vector<std::uint64_t> counts;
     if (colours) {
         const ColourSpace space;
-        counts = countPositions(space, space.indexOf(orderedState(true)), err);
+        counts = countPositions(space, space.indexOf(orderedState(Puzzle::ColourGroups)), err);
     } else {
         const NumberedSpace space;
-        counts = countPositions(space, space.indexOf(orderedState(false)), err);
+        counts = countPositions(space, space.indexOf(orderedState(Puzzle::Numbers)), err);
     }
     std::uint64_t total = 0;
     out << "Posiciones de " << (colours ? "COLORES" : "NUMEROS") << " por distancia a la posici\u00f3n ordenada\n";
