@@ -69,6 +69,10 @@ MonochromeLook monochromeLook(int foreground, int background) {
 MonochromeCell monochromeCell(unsigned char character, int foreground, int background) {
     const bool blank = character == ' ' || character == 0 || character == 0xFF;
     if (!blank && foreground != background) return {character, monochromeLook(foreground, background)};
+    // An empty cell's box, light grey on light grey: kept as a reversed outline, so that the
+    // free cells stand out from the field as slots.
+    const bool line = character >= 0xB3 && character <= 0xDA;
+    if (line && background == 7) return {character, {false, false, true}};
     switch (background) {
         case 7: case 3: return {' ', {false, false, true}};
         case 6: return {0xB0, {}};  // brown: light shade

@@ -77,9 +77,10 @@ MonochromeLook monochromeLook(int foreground, int background);
 // shows only its ground, whatever its foreground, as it does in colour: the light grounds
 // (light grey, cyan) reversed, each ground that only the pieces use (brown, red, green) a
 // shade of its own (code page 437 light, medium and dark shade), the others plain. So a
-// piece looks the same wherever it stands, the reference patches show their groups'
-// shades, and an empty cell is a solid block like no piece. Other characters keep theirs
-// and take monochromeLook.
+// piece looks the same wherever it stands and the reference patches show their groups'
+// shades. One exception: the lines of an empty cell's box (light grey on light grey) stay,
+// reversed, so that an empty cell is a hollow slot in the reversed field, like no piece.
+// Other characters keep theirs and take monochromeLook.
 struct MonochromeCell {
     unsigned char character;
     MonochromeLook look;

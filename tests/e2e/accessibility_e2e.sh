@@ -113,9 +113,13 @@ for setting in TERM=vt100 NO_COLOR=1; do
     [ "$(at 17 16)" = $'\t▒' ] || e2e_fail "$setting: the red patch is '$(at 17 16)'"
     [ "$(at 17 34)" = $'\t▓' ] || e2e_fail "$setting: the green patch is '$(at 17 34)'"
     [ "$(at 8 18)" = $'7\t ' ] || e2e_fail "$setting: the field is '$(at 8 18)'"
-    # After Left the cells (3, 5) and (3, 6) are empty: reversed blanks, their box gone.
-    for column in 32 33 35 38 43; do
-        [ "$(at 10 "$column")" = $'7\t ' ] || e2e_fail "$setting: empty cell at 10,$column is '$(at 10 "$column")'"
+    # After Left the cells (3, 5) and (3, 6) are empty: a reversed outline round reversed
+    # blanks, a slot in the field.
+    for column in 32 37 38 43; do
+        [ "$(at 11 "$column")" = $'7\t║' ] || e2e_fail "$setting: empty cell's side at 11,$column is '$(at 11 "$column")'"
+    done
+    for column in 33 34 35 36 39 42; do
+        [ "$(at 11 "$column")" = $'7\t ' ] || e2e_fail "$setting: empty cell at 11,$column is '$(at 11 "$column")'"
     done
     e2e_keys Escape
     e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'

@@ -104,14 +104,16 @@ TEST(MonochromeCell, ColourGroupsEmptyCellsAndPatchesAllApart) {
         patches.push_back(monochromeCell(' ', 1, ground));
         EXPECT_EQ(patches.back(), centre) << ground;
     }
-    // The empty cell: its box and blank label in light grey on light grey, a solid block.
-    const MonochromeCell solid{' ', {false, false, true}};
-    for (unsigned char character : {kBoxSide, static_cast<unsigned char>(0xCD), static_cast<unsigned char>(' ')})
-        for (int foreground : {0, 7}) {
-            if (character != ' ' && foreground == 0) continue;  // the box is drawn in grey only
-            EXPECT_EQ(monochromeCell(character, foreground, 7), solid) << int(character) << " " << foreground;
-        }
-    looks.push_back({solid, solid});
+    // The empty cell, light grey on light grey: a reversed outline round a solid blank
+    // label, whatever the label's colour; the field around it is solid too.
+    const MonochromeLook reversed{false, false, true};
+    const MonochromeCell emptyBox = monochromeCell(kBoxSide, 7, 7);
+    EXPECT_EQ(emptyBox, (MonochromeCell{kBoxSide, reversed}));
+    EXPECT_EQ(monochromeCell(0xCD, 7, 7), (MonochromeCell{0xCD, reversed}));
+    const MonochromeCell emptyCentre = monochromeCell(' ', 0, 7);
+    EXPECT_EQ(monochromeCell(' ', 7, 7), emptyCentre);
+    EXPECT_EQ(emptyCentre, (MonochromeCell{' ', reversed}));
+    looks.push_back({emptyBox, emptyCentre});
     for (std::size_t a = 0; a < looks.size(); ++a)
         for (std::size_t b = a + 1; b < looks.size(); ++b) EXPECT_NE(looks[a], looks[b]) << a << " " << b;
     // The patches differ from each other and from the cyan field around them.
