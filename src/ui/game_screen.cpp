@@ -99,7 +99,8 @@ void drawBoard(TextScreen& screen, const Game& game, BoardLook look) {
 
 ScreenCell armFocus(const Game& game) {
     const MoveHistory& history = game.history();
-    const bool vertical = history.entry(history.current()).op[0] == 'y';
+    const std::string_view op = history.entry(history.current()).opText();
+    const bool vertical = op == kMoveUp || op == kMoveDown;
     const BarOffsets& offsets = game.offsets();
     // The label of cell (row, col) starts two columns into its box, one row down.
     const auto labelOf = [](int row, int col) {
