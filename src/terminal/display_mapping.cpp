@@ -142,6 +142,8 @@ std::u32string tooSmallNotice(bool unicode) {
     return unicode ? U"Amplíe la ventana a 80 x 25 como mínimo" : U"Amplie la ventana a 80 x 25 como minimo";
 }
 
+std::u32string tooSmallLeaveHint() { return U"Ctrl+C para salir"; }
+
 std::vector<std::u32string> wrapWords(std::u32string_view text, int columns) {
     std::vector<std::u32string> lines;
     if (columns < 1) return lines;
