@@ -29,7 +29,8 @@ Dealing menuDealing(const ProgramState& program, Puzzle puzzle) {
 
 void playOrdering(ProgramState& program, Puzzle puzzle, const Dealing& dealing) {
     playOrderingGame(program.screen, program.game, puzzle, program.random,
-                     program.options.hints ? program.hints : nullptr, dealing);
+                     program.options.hints ? program.hints : nullptr, dealing,
+                     BoardLook{.groupMarks = program.options.symbols});
 }
 
 void dispatch(ProgramState& program) {
@@ -59,7 +60,8 @@ const std::vector<std::string>& mainMenuItems() {
 int runKova(ProgramState& program) {
     TextScreen& screen = program.screen;
     program.random.seed(screen.clockSeconds());
-    if (program.options.showTitle) playTitle(screen);
+    screen.setLegibleText(program.options.contrast);
+    if (program.options.showTitle) playTitle(screen, program.options.steady ? TitleMotion::Still : TitleMotion::Sliding);
     // A deal named on the command line is played at once; the menu follows as ever.
     if (const std::optional<Deal>& deal = program.options.firstDeal) {
         program.gameMode = deal->puzzle == Puzzle::ColourGroups ? kModeColores : kModeNumeros;

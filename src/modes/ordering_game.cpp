@@ -54,7 +54,7 @@ bool showHint(TextScreen& screen, const Hint& hint) {
 
 // Input, as handlePlayKeys reads it. While `hintPending` (a hint's tables are being got
 // ready) the panel is brought up to date between commands, and the hint shown once it is there.
-GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, bool& hintPending) {
+GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, bool& hintPending, BoardLook look) {
     const bool hintsOn = game.hasHints();
     const std::vector<HotKey> hotKeys = panelHotKeys(hintsOn);
     const GameInput::KeyCommands keyCommands = [hintsOn](PcKey key) { return orderingCommand(key, hintsOn); };
@@ -75,7 +75,7 @@ GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, boo
         if (changesPosition(result.outcome)) {
             if (hintsOn) clearHint(screen);
             hintPending = false;
-            drawBoard(screen, game);
+            drawBoard(screen, game, look);
         }
         if (endsWithMove(result.outcome)) return *command;
     }
@@ -97,7 +97,8 @@ bool onBannerText(const PointerClick& click) {
 // A deal at a distance. Until the solver's tables are there the ordered cross stands on
 // the board and the panel says how far they are, as for a hint; only Esc (or a click on
 // ESC) counts meanwhile. False when the player left with it.
-bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, const Dealing& dealing) {
+bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, const Dealing& dealing,
+                    BoardLook look) {
     // Input of its own: a drag on the board meanwhile moves nothing, now or later.
     GameInput input;
     const std::vector<HotKey> hotKeys = panelHotKeys(false);
@@ -108,7 +109,7 @@ bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource&
         if (deal.status == Hint::Status::Ready) {
             game.start(deal.deal, FullHistoryRule::KeepMove);
             if (noted) clearHint(screen);
-            drawBoard(screen, game);
+            drawBoard(screen, game, look);
             return true;
         }
         drawHint(screen, Hint{deal.status, 0, Action::None, deal.note});
@@ -123,8 +124,9 @@ bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource&
 }  // namespace
 
 void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, HintSource* hints,
-                      const Dealing& dealing) {
-    setUpGameScreen(screen);
+                      const Dealing& dealing, BoardLook look) {
+    look.groupMarks = look.groupMarks && puzzle == Puzzle::ColourGroups;  // numbers carry none
+    setUpGameScreen(screen, look);
     const bool atDistance = !dealing.deal && dealing.distances && dealing.distance > 0;
     if (dealing.deal)
         game.start(*dealing.deal, FullHistoryRule::KeepMove);
@@ -133,14 +135,14 @@ void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSourc
     game.setHintSource(hints);
     drawSidePanel(screen, puzzle);
     if (game.hasHints()) drawHintKey(screen);
-    drawBoard(screen, game);
-    if (atDistance && !dealAtDistance(screen, game, puzzle, random, dealing)) return;
+    drawBoard(screen, game, look);
+    if (atDistance && !dealAtDistance(screen, game, puzzle, random, dealing, look)) return;
 
     // Only a move can solve the puzzle: neither the dealt position nor a step through the
     // history is tested.
     GameInput input;
     bool hintPending = false;
-    while (handlePlayKeys(screen, game, input, hintPending) != kLeaveCommand) {
+    while (handlePlayKeys(screen, game, input, hintPending, look) != kLeaveCommand) {
         if (game.isSolved()) {
             showSolvedBanner(screen);
             return;
@@ -160,13 +162,14 @@ GameCommand orderingCommand(PcKey key, bool hintsOn) {
 
 GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input) {
     bool hintPending = false;
-    return handlePlayKeys(screen, game, input, hintPending);
+    return handlePlayKeys(screen, game, input, hintPending, {});
 }
 
 void showSolvedBanner(TextScreen& screen) {
     const int column = kGameScreen.panelColumn - 3;
     screen.setColours(kBannerColour, kPanelBackground);
     printAt(screen, kBannerTitleRow, column, "R E S U E L T O");
+    screen.setFocus(kBannerTitleRow, column);
     screen.setColours(kPanelTextColour, kPanelBackground);
     printAt(screen, kBannerPromptRow, column, kBannerPrompt);
     printAt(screen, kBannerKeyRow, column, kBannerKey);
