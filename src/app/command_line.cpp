@@ -56,6 +56,12 @@ constexpr const char* kUsage =
     "  --sin-raton, --no-mouse   sin rat\u00f3n: el terminal conserva su propia\n"
     "                            selecci\u00f3n de texto (con el rat\u00f3n activo,\n"
     "                            May\u00fas+arrastrar selecciona en casi todos)\n"
+    "  --simbolos                en COLORES, cada grupo lleva su marca en el\n"
+    "                            centro de sus piezas\n"
+    "  --contraste               textos con m\u00e1s contraste con su fondo\n"
+    "  --sin-parpadeo            nada parpadea y el t\u00edtulo se muestra quieto\n"
+    "  --lector                  el cursor del terminal sigue lo que se elige o\n"
+    "                            se mueve, para los lectores de pantalla\n"
     "  -h, --help                muestra esta ayuda y termina\n"
     "  --version                 muestra la versi\u00f3n y termina\n"
     "\n"
@@ -142,6 +148,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (!value) return usageError(std::string("falta ") + (deal ? "el c\u00f3digo de partida" : "la distancia") + " tras " + std::string(name));
             const std::string error = deal ? readDealOption(*value, result.options) : readDistanceOption(*value, result.options);
             if (!error.empty()) return usageError(error);
+        } else if (arg == "--simbolos") {
+            result.options.symbols = true;
+        } else if (arg == "--contraste") {
+            result.options.contrast = true;
+        } else if (arg == "--sin-parpadeo") {
+            result.options.steady = true;
+        } else if (arg == "--lector") {
+            result.options.reader = true;
         } else {
             return usageError("opci\u00f3n desconocida " + quoted(arg));
         }

@@ -31,7 +31,7 @@ void playOrdering(ProgramState& program, Puzzle puzzle, const Dealing& dealing) 
     ScoreKeeping score{program.score, program.optimum ? program.optimum : program.hints, program.bestResults};
     playOrderingGame(program.screen, program.game, puzzle, program.random,
                      program.options.hints ? program.hints : nullptr, dealing,
-                     program.options.score ? &score : nullptr);
+                     BoardLook{.groupMarks = program.options.symbols}, program.options.score ? &score : nullptr);
 }
 
 void dispatch(ProgramState& program) {
@@ -61,7 +61,8 @@ const std::vector<std::string>& mainMenuItems() {
 int runKova(ProgramState& program) {
     TextScreen& screen = program.screen;
     program.random.seed(screen.clockSeconds());
-    if (program.options.showTitle) playTitle(screen);
+    screen.setLegibleText(program.options.contrast);
+    if (program.options.showTitle) playTitle(screen, program.options.steady ? TitleMotion::Still : TitleMotion::Sliding);
     // A deal named on the command line is played at once; the menu follows as ever.
     if (const std::optional<Deal>& deal = program.options.firstDeal) {
         program.gameMode = deal->puzzle == Puzzle::ColourGroups ? kModeColores : kModeNumeros;

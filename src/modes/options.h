@@ -18,6 +18,10 @@ struct Options {
     std::optional<Deal> firstDeal;
     bool dealOfTheDay = false;
     int distance = 0;
+    bool symbols = false;   // COLORES: each group's mark in its pieces' centre
+    bool contrast = false;  // legible text colours (TextScreen::setLegibleText)
+    bool steady = false;    // nothing blinks, and the title stands still
+    bool reader = false;    // the terminal's cursor on the focus, for screen readers
 };
 
 }  // namespace kova

@@ -57,7 +57,8 @@ bool showHint(TextScreen& screen, const Hint& hint) {
 // Input, as handlePlayKeys reads it. While `hintPending` (a hint's tables are being got
 // ready) the panel is brought up to date between commands, and the hint shown once it is
 // there; with the score on, the time shown each second.
-GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, bool& hintPending, ScoreRun& score) {
+GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, bool& hintPending, BoardLook look,
+                           ScoreRun& score) {
     const bool hintsOn = game.hasHints();
     const std::vector<HotKey> hotKeys = panelHotKeys(hintsOn);
     const GameInput::KeyCommands keyCommands = [hintsOn](PcKey key) { return orderingCommand(key, hintsOn); };
@@ -79,7 +80,7 @@ GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, boo
         if (changesPosition(result.outcome)) {
             if (hintsOn) clearHint(screen);
             hintPending = false;
-            drawBoard(screen, game);
+            drawBoard(screen, game, look);
         }
         if (endsWithMove(result.outcome)) {
             score.moved();
@@ -105,6 +106,7 @@ void drawSolvedBanner(TextScreen& screen) {
     const int column = kGameScreen.panelColumn - 3;
     screen.setColours(kBannerColour, kPanelBackground);
     printAt(screen, kBannerTitleRow, column, "R E S U E L T O");
+    screen.setFocus(kBannerTitleRow, column);
     screen.setColours(kPanelTextColour, kPanelBackground);
     printAt(screen, kBannerPromptRow, column, kBannerPrompt);
     printAt(screen, kBannerKeyRow, column, kBannerKey);
@@ -132,7 +134,8 @@ void waitForBannerAnswer(TextScreen& screen, ScoreRun& score) {
 // A deal at a distance. Until the solver's tables are there the ordered cross stands on
 // the board and the panel says how far they are, as for a hint; only Esc (or a click on
 // ESC) counts meanwhile. False when the player left with it.
-bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, const Dealing& dealing) {
+bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, const Dealing& dealing,
+                    BoardLook look) {
     // Input of its own: a drag on the board meanwhile moves nothing, now or later.
     GameInput input;
     const std::vector<HotKey> hotKeys = panelHotKeys(false);
@@ -143,7 +146,7 @@ bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource&
         if (deal.status == Hint::Status::Ready) {
             game.start(deal.deal, FullHistoryRule::KeepMove);
             if (noted) clearHint(screen);
-            drawBoard(screen, game);
+            drawBoard(screen, game, look);
             return true;
         }
         drawHint(screen, Hint{deal.status, 0, Action::None, deal.note});
@@ -158,8 +161,9 @@ bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource&
 }  // namespace
 
 void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, HintSource* hints,
-                      const Dealing& dealing, ScoreKeeping* score) {
-    setUpGameScreen(screen);
+                      const Dealing& dealing, BoardLook look, ScoreKeeping* score) {
+    look.groupMarks = look.groupMarks && puzzle == Puzzle::ColourGroups;  // numbers carry none
+    setUpGameScreen(screen, look);
     const bool atDistance = !dealing.deal && dealing.distances && dealing.distance > 0;
     if (dealing.deal)
         game.start(*dealing.deal, FullHistoryRule::KeepMove);
@@ -168,8 +172,8 @@ void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSourc
     game.setHintSource(hints);
     drawSidePanel(screen, puzzle);
     if (game.hasHints()) drawHintKey(screen);
-    drawBoard(screen, game);
-    if (atDistance && !dealAtDistance(screen, game, puzzle, random, dealing)) return;
+    drawBoard(screen, game, look);
+    if (atDistance && !dealAtDistance(screen, game, puzzle, random, dealing, look)) return;
     ScoreRun scoreRun(screen, score);
     scoreRun.dealt(game.deal());
 
@@ -177,7 +181,7 @@ void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSourc
     // history is tested.
     GameInput input;
     bool hintPending = false;
-    while (handlePlayKeys(screen, game, input, hintPending, scoreRun) != kLeaveCommand) {
+    while (handlePlayKeys(screen, game, input, hintPending, look, scoreRun) != kLeaveCommand) {
         if (game.isSolved()) {
             drawSolvedBanner(screen);
             scoreRun.solved();
@@ -200,7 +204,7 @@ GameCommand orderingCommand(PcKey key, bool hintsOn) {
 GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input) {
     bool hintPending = false;
     ScoreRun noScore(screen, nullptr);
-    return handlePlayKeys(screen, game, input, hintPending, noScore);
+    return handlePlayKeys(screen, game, input, hintPending, {}, noScore);
 }
 
 void showSolvedBanner(TextScreen& screen) {

@@ -12,6 +12,7 @@
 #include "puzzle/game.h"
 #include "puzzle/hints.h"
 #include "puzzle/random_source.h"
+#include "ui/game_screen.h"
 
 namespace kova {
 
@@ -27,9 +28,11 @@ struct Dealing {
 // `random` and lets the player order it again, with hints from `hints` when it is given.
 // Returns on Esc, or once the solved banner has been acknowledged with Enter. `dealing`
 // may deal otherwise; a deal at a distance waits for its tables, saying so, and Esc
-// meanwhile returns at once. With `score` (--marcador) the side panel shows the score.
+// meanwhile returns at once. `look` adds to the board what it asks for (COLORES's group
+// marks). With `score` (--marcador) the side panel shows the score.
 void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random,
-                      HintSource* hints = nullptr, const Dealing& dealing = {}, ScoreKeeping* score = nullptr);
+                      HintSource* hints = nullptr, const Dealing& dealing = {}, BoardLook look = {},
+                      ScoreKeeping* score = nullptr);
 
 // The ordering game's meaning of a key: A and S (in either case) step through the history,
 // the arrows move, Esc leaves, and with hints on P asks for a hint; every other key is

@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kova: %s\n", error.c_str());
         return 1;
     }
+    device->setSteadyBlink(commandLine.options.steady);
+    device->setCursorOnFocus(commandLine.options.reader);
     TextScreen screen(*device);
     SeededRandom random;
     AppendingRecordFile records;

@@ -65,6 +65,31 @@ TEST(CommandLine, ArgumentListsGiveTheirAction) {
     }
 }
 
+TEST(CommandLine, AccessOptionsEachSetTheirOwn) {
+    const struct {
+        std::vector<std::string> args;
+        bool symbols, contrast, steady, reader;
+    } cases[] = {
+        {{}, false, false, false, false},
+        {{"--simbolos"}, true, false, false, false},
+        {{"--contraste"}, false, true, false, false},
+        {{"--sin-parpadeo"}, false, false, true, false},
+        {{"--lector"}, false, false, false, true},
+        {{"--lector", "--sin-titulo", "--simbolos", "--contraste", "--sin-parpadeo"}, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        const CommandLine result = parseCommandLine(c.args);
+        ASSERT_EQ(result.action, CommandAction::Run) << result.error;
+        EXPECT_EQ(result.options.symbols, c.symbols);
+        EXPECT_EQ(result.options.contrast, c.contrast);
+        EXPECT_EQ(result.options.steady, c.steady);
+        EXPECT_EQ(result.options.reader, c.reader);
+    }
+    EXPECT_EQ(parseCommandLine({"--simbolos=1"}).action, CommandAction::UsageError);
+    for (const char* option : {"--simbolos", "--contraste", "--sin-parpadeo", "--lector"})
+        EXPECT_NE(usageText().find(option), std::string::npos) << option;
+}
+
 TEST(CommandLine, TextsNameVersionOptionsAndTheHelpHint) {
     EXPECT_TRUE(std::regex_match(versionText(), std::regex("kova [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << versionText();
 

@@ -31,7 +31,7 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
 
   // The score: remembered, and on from the next game (the program's switch, once it runs).
   const score = scoreSetting();
-  let scoreOn = programArguments().includes(SCORE_ARGUMENT);
+  let scoreOn = withStoredScore(new URLSearchParams(window.location.search).getAll('arg')).includes(SCORE_ARGUMENT);
   toggleControl(document.getElementById('score'), {
     isOn: () => scoreOn,
     setOn: (on) => {
@@ -87,10 +87,9 @@ const SCORE_ARGUMENT = '--marcador';
 // Whether the score is on when the page opens.
 export const scoreSetting = () => storedSwitch('kova.marcador.activo');
 
-// The program's command line: the address's arg= parameters, and the score when it is
-// remembered on.
-export function programArguments() {
-  const args = new URLSearchParams(window.location.search).getAll('arg');
+// The program's command line `args` (the address's arg= parameters), with the score when it
+// is remembered on.
+export function withStoredScore(args) {
   if (scoreSetting().on && !args.includes(SCORE_ARGUMENT)) args.push(SCORE_ARGUMENT);
   return args;
 }
