@@ -1,10 +1,12 @@
 #include <emscripten.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "language/language.h"
 #include "web/browser_device.h"
 #include "web/browser_hints.h"
 #include "web/browser_record_file.h"
@@ -17,7 +19,33 @@ EM_JS(void, kova_web_show_message, (const char* text, int error), {
     Module.kovaPage.showMessage(UTF8ToString(text), error !== 0);
 });
 
+// The page's wish for a language: "idioma=CODE" from ?idioma=CODE in its address, or else
+// "preferencias=TAGS", the browser's preferred languages joined by commas.
+EM_JS(void, kova_web_language_wish, (char* buffer, int size), {
+    var asked = new URLSearchParams(location.search).get('idioma');
+    var preferred = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+    stringToUTF8(asked !== null ? 'idioma=' + asked : 'preferencias=' + preferred.join(','), buffer, size);
+});
+
 namespace {
+
+constexpr int kWishBytes = 256;
+
+// The command line with the page's language in it: --idioma given as arg= wins; then
+// ?idioma=, which counts as --idioma and is checked as it is; then the browser's languages.
+std::vector<std::string> withPageLanguage(std::vector<std::string> args) {
+    if (requestedLanguage(args)) return args;
+    char buffer[kWishBytes] = {};
+    kova_web_language_wish(buffer, kWishBytes);
+    const std::string_view wish = buffer;
+    constexpr std::string_view asked = "idioma=", preferred = "preferencias=";
+    if (wish.starts_with(asked)) {
+        args.insert(args.begin(), {"--idioma", std::string(wish.substr(asked.size()))});
+    } else if (wish.starts_with(preferred)) {
+        setLanguage(languageFromPreferences(wish.substr(preferred.size())));
+    }
+    return args;
+}
 
 ProgramState* runningProgram = nullptr;
 BrowserHints* pageHints = nullptr;
@@ -56,8 +84,13 @@ EM_JS(void, kova_web_connect_hints, (int on), {
 // and a faulty argument show the terminal's text on the page instead of the game. After FIN
 // the page waits for a key and the program starts again from the beginning, title and all,
 // without reloading the page; the hints' tables and the hints control stay as they were.
+//
+// The language: --idioma (as arg=--idioma=en), else ?idioma=en, else the first of the
+// browser's languages that the game speaks, else Spanish.
 int main(int argc, char** argv) {
-    const CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args = withPageLanguage(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto language = requestedLanguage(args)) setLanguage(*language);
+    const CommandLine commandLine = parseCommandLine(args);
     if (commandLine.action != CommandAction::Run) {
         kova_web_show_message(messageFor(commandLine).c_str(), commandLine.action == CommandAction::UsageError ? 1 : 0);
         return commandLine.action == CommandAction::UsageError ? kUsageErrorStatus : 0;
