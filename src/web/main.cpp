@@ -1,7 +1,6 @@
 #include <emscripten.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
@@ -19,31 +18,31 @@ EM_JS(void, kova_web_show_message, (const char* text, int error), {
     Module.kovaPage.showMessage(UTF8ToString(text), error !== 0);
 });
 
-// The page's wish for a language: "idioma=CODE" from ?idioma=CODE in its address, or else
-// "preferencias=TAGS", the browser's preferred languages joined by commas.
-EM_JS(void, kova_web_language_wish, (char* buffer, int size), {
-    var asked = new URLSearchParams(location.search).get('idioma');
-    var preferred = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
-    stringToUTF8(asked !== null ? 'idioma=' + asked : 'preferencias=' + preferred.join(','), buffer, size);
+// The language asked for by ?idioma=CODE in the page's address (1 when there is one), and
+// the browser's preferred languages, joined by commas.
+EM_JS(int, kova_web_asked_language, (char* buffer, int size), {
+    var asked = new URLSearchParams(location.search).get("idioma");
+    if (asked === null) return 0;
+    stringToUTF8(asked, buffer, size);
+    return 1;
+});
+EM_JS(void, kova_web_preferred_languages, (char* buffer, int size), {
+    var preferred = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    stringToUTF8(preferred.join(","), buffer, size);
 });
 
 namespace {
 
-constexpr int kWishBytes = 256;
+constexpr int kLanguageBytes = 256;
 
-// The command line with the page's language in it: --idioma given as arg= wins; then
-// ?idioma=, which counts as --idioma and is checked as it is; then the browser's languages.
+// Sets the language from the browser's preferred languages, and returns the command line
+// with ?idioma= in it as --idioma (checked as the option is; one given as arg= wins).
 std::vector<std::string> withPageLanguage(std::vector<std::string> args) {
-    if (requestedLanguage(args)) return args;
-    char buffer[kWishBytes] = {};
-    kova_web_language_wish(buffer, kWishBytes);
-    const std::string_view wish = buffer;
-    constexpr std::string_view asked = "idioma=", preferred = "preferencias=";
-    if (wish.starts_with(asked)) {
-        args.insert(args.begin(), {"--idioma", std::string(wish.substr(asked.size()))});
-    } else if (wish.starts_with(preferred)) {
-        setLanguage(languageFromPreferences(wish.substr(preferred.size())));
-    }
+    char buffer[kLanguageBytes] = {};
+    kova_web_preferred_languages(buffer, kLanguageBytes);
+    setLanguage(languageFromPreferences(buffer));
+    if (!requestedLanguage(args) && kova_web_asked_language(buffer, kLanguageBytes))
+        args.insert(args.begin(), {"--idioma", buffer});
     return args;
 }
 
