@@ -13,7 +13,7 @@ namespace {
 
 // The usage, a paragraph or an option at a time, so that each is translated on its own.
 std::string usage() {
-    // TRANSLATORS: every line of the usage fits an 80-column terminal (79 characters at most).
+    // TRANSLATORS: every line of the usage fits an 80-column terminal: at most 79 columns.
     return std::string(tr("Uso: kova [OPCIÓN]...\n")) + "\n" +
            tr("Kova es un rompecabezas de cruz deslizante para el terminal: doce piezas\n"
               "en un hueco en forma de cruz, cuyos brazos horizontal y vertical se\n"

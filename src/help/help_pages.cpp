@@ -59,9 +59,9 @@ struct PageLine {
 };
 
 // The page texts, each printed at column kTextColumn; trailing blanks are part of the texts.
-// TRANSLATORS: the help pages: each line stands on its own row from column 5, inside a frame
-// whose right side is column 80: at most 75 columns. Keep the key letters A, S, O and G.
 constexpr PageLine kPageLines[] = {
+    // TRANSLATORS: help page 1: each line on its own row from column 5, inside the frame
+    // (column 80): at most 75 columns.
     {1, 12, N_("Kova es un Puzzle 2D de ordenación.")},
     {1, 13, N_("Consta de un conjunto de 12 piezas dispuestas en un hueco")},
     {1, 14, N_("en forma de cruz.  ")},
@@ -69,6 +69,8 @@ constexpr PageLine kPageLines[] = {
     {1, 16, N_("horizontal y vertical, se realizan con las teclas del cursor ")},
     {1, 17, N_("Las piezas de cada eje se mueven en conjunto, como un rectángulo 2x4. ")},
 
+    // TRANSLATORS: help page 2: each line on its own row from column 5, inside the frame
+    // (column 80): at most 75 columns.
     {2, 8, N_("En las figuras siguientes, se muestra la posición inicial ordenada, ")},
     {2, 9, N_("a la izquierda, y una posición desordenada a la derecha. ")},
     {2, 11, nullptr, "           1  2              7 11    "},
@@ -78,6 +80,8 @@ constexpr PageLine kPageLines[] = {
     {2, 16, N_("El simulador dispone de dos problemas de ORDENACION que se seleccionan")},
     {2, 17, N_("del menú principal : NUMEROS, COLORES")},
 
+    // TRANSLATORS: help page 3: each line on its own row from column 5, inside the frame
+    // (column 80): at most 75 columns. Keep the key letters A, S, O and G.
     {3, 7, N_("NUMEROS")},
     {3, 8, N_("En la opción NUMEROS, las piezas están en orden 1 .. 12.")},
     {3, 9, N_("El ordenador se encarga de desordenarlas. ")},
@@ -86,12 +90,16 @@ constexpr PageLine kPageLines[] = {
     {3, 12, N_("con el color de referencia en la caja.")},
     {3, 13, N_("Dispone de opciones (A)nterior, (S)iguiente")},
 
+    // TRANSLATORS: help page 4: each line on its own row from column 5, inside the frame
+    // (column 80): at most 75 columns.
     {4, 7, N_("COLORES")},
     {4, 8, N_("En la opción COLORES, las piezas están ordenadas por color.")},
     {4, 9, N_("El ordenador se encarga de desordenarlas. ")},
     {4, 10, N_("El objetivo es ordenarlas.")},
     {4, 11, N_("Es un problema más sencillo, ya que las 3 piezas de cada color son iguales.")},
 
+    // TRANSLATORS: help page 5: each line on its own row from column 5, inside the frame
+    // (column 80): at most 75 columns. Keep the key letters A, S, O and G.
     {5, 7, N_("ESTUDIO")},
     {5, 8, N_("La opción ESTUDIO dispone de un menú especial.")},
     {5, 9, N_("Los movimientos se visualizan en una lista, ")},

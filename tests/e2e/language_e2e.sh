@@ -52,7 +52,10 @@ mkdir -p "$work/es" "$work/en" || e2e_fail "no working directory"
 play_every_screen() {
     local language=$1
     cd "$work/$language" || e2e_fail "no working directory"
-    e2e_start_program 80 25 "$KOVA" --no-title --idioma "$language"
+    local program="$E2E_DIR/kova-$language"
+    printf '#!/bin/sh\nexec %q --no-title --idioma %q\n' "$KOVA" "$language" >"$program"
+    chmod +x "$program"
+    e2e_start_program 80 25 "$program"
     if [ "$language" = en ]; then
         e2e_wait_match 'N ?U ?M ?B ?E ?R ?S'
         e2e_screen_matches 'C ?O ?L ?O ?U ?R ?S' && e2e_screen_matches 'S ?T ?U ?D ?Y' &&

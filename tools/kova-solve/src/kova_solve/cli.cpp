@@ -29,7 +29,7 @@ constexpr const char* kProgram = "kova-solve";
 
 // The usage, a paragraph at a time, so that each is translated on its own.
 std::string help() {
-    // TRANSLATORS: every line of the usage fits an 80-column terminal (79 characters at most).
+    // TRANSLATORS: every line of the usage fits an 80-column terminal: at most 79 columns.
     return std::string(tr("Uso: kova-solve [--colours] MOVIMIENTO...\n"
                           "     kova-solve --file ARCHIVO\n"
                           "     kova-solve [--colours] --grid ARCHIVO\n"
