@@ -22,6 +22,6 @@ std::string cp437FromUtf8(std::string_view text) {
     return bytes;
 }
 
-std::string screenText(const char* msgid) { return cp437FromUtf8(tr(msgid)); }
+std::string screenText(std::string_view msgid) { return cp437FromUtf8(tr(msgid)); }
 
 }  // namespace kova

@@ -15,6 +15,6 @@ namespace kova {
 std::string cp437FromUtf8(std::string_view text);
 
 // The screen text of `msgid` in the current language, in code page 437.
-std::string screenText(const char* msgid);
+std::string screenText(std::string_view msgid);
 
 }  // namespace kova

@@ -73,6 +73,13 @@ const char* tr(const char* msgid) {
     return lookUp(msgid, msgid);
 }
 
+std::string_view tr(std::string_view msgid) {
+    if (currentLanguage() == Language::Spanish) return msgid;
+    const Catalogue& catalogue = catalogueOf(currentLanguage());
+    const auto found = catalogue.find(msgid);
+    return found == catalogue.end() ? msgid : std::string_view(found->second);
+}
+
 const char* trContext(const char* context, const char* msgid) {
     if (currentLanguage() == Language::Spanish) return msgid;
     return lookUp(std::string(context) + '\x04' + msgid, msgid);

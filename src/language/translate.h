@@ -15,6 +15,8 @@ namespace kova {
 // The text in the current language: `msgid` itself in Spanish, or when the catalogue has no
 // translation for it. The result lives as long as the program.
 const char* tr(const char* msgid);
+// The same for a text that is not a literal: a view of `msgid` itself, or of its translation.
+std::string_view tr(std::string_view msgid);
 
 // The same for a text of a context: a short text that must be told apart from the same
 // text elsewhere (a key's word, say).
