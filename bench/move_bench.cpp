@@ -15,14 +15,13 @@ struct BenchGame {
     TestDevice device;
     TextScreen screen{device};
     Game game;
-    int mode;
 
-    explicit BenchGame(int gameMode) : mode(gameMode) {
+    explicit BenchGame(Puzzle puzzle) {
         setUpGameScreen(screen);
-        game.start(mode, FullHistoryRule::KeepMove);
+        game.start(orderedDeal(puzzle), FullHistoryRule::KeepMove);
         draw();
     }
-    void draw() { drawBoard(screen, game.position(), game.goal(), mode); }
+    void draw() { drawBoard(screen, game); }
 };
 
 // Moves that are always legal in turn from the centred arms: back and forth on both arms.
@@ -32,7 +31,7 @@ constexpr Action kCycle[] = {Action::MoveLeft,  Action::MoveUp,   Action::MoveRi
 // One accepted arrow key as the ordering game handles it: the mid end's move (history,
 // slide, record) and the redraw of both bands.
 void BM_Move(benchmark::State& state) {
-    BenchGame bench(static_cast<int>(state.range(0)));
+    BenchGame bench(state.range(0) == 0 ? Puzzle::Numbers : Puzzle::ColourGroups);
     std::size_t next = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(bench.game.apply(kCycle[next]));
@@ -41,11 +40,11 @@ void BM_Move(benchmark::State& state) {
         benchmark::DoNotOptimize(bench.screen.cell(10, 8));
     }
 }
-BENCHMARK(BM_Move)->Arg(kModeNumeros)->Arg(kModeColores);
+BENCHMARK(BM_Move)->Arg(0)->Arg(1);  // NUMEROS, COLORES
 
 // Key A and S: a step through the history and the redraw.
 void BM_StepAndDraw(benchmark::State& state) {
-    BenchGame bench(kModeEstudio);
+    BenchGame bench(Puzzle::Numbers);  // as the study mode starts
     for (int i = 0; i < 10; ++i) bench.game.apply(kCycle[static_cast<std::size_t>(i) % std::size(kCycle)]);
     bool back = true;
     for (auto _ : state) {

@@ -143,7 +143,7 @@ void findParities(const Labels& start) {
 int main() {
     const auto began = std::chrono::steady_clock::now();
     buildMoves();
-    const Board goal = kova::boardFromGrid(kova::kLayouts[1].goal);
+    const Board goal = kova::boardFromGrid(kova::layoutsOf(kova::Puzzle::Numbers).goal);
     Labels start{};
     for (int s = 0; s < 12; ++s) start[s] = static_cast<std::uint8_t>(goal[cells[4][s].row][cells[4][s].col] - 1);
     findParities(start);

@@ -18,8 +18,8 @@ constexpr int kMenuLeft = 11;
 
 void dispatch(ProgramState& program) {
     switch (program.gameMode) {
-        case kModeNumeros: playOrderingGame(program, 1); break;
-        case kModeColores: playOrderingGame(program, 2); break;
+        case kModeNumeros: playOrderingGame(program, Puzzle::Numbers); break;
+        case kModeColores: playOrderingGame(program, Puzzle::ColourGroups); break;
         case kModeEstudio: playStudy(program); break;
         case kModeAyuda: showHelp(program.screen, program.keys); break;
         case kModeFin: program.gameMode = kModeNone; break;

@@ -4,8 +4,6 @@
 #include <new>
 
 #include "puzzle/game.h"
-#include "puzzle/layouts.h"
-#include "solve/geometry.h"
 #include "solve/standard_tables.h"
 
 namespace kova {
@@ -36,27 +34,9 @@ public:
 
 }  // namespace
 
-PanelTableEvents::PanelTableEvents(HintTables::Progress progress) : progress_(std::move(progress)) {}
-
-void PanelTableEvents::loading(const solve::TableJob& job, const std::filesystem::path&) { progress_("cargando " + tableNote(job)); }
-
-void PanelTableEvents::building(const solve::TableJob& job, solve::BuildReason, const std::filesystem::path&, const std::string&) {
-    progress_("tabla " + tableNote(job));
-}
-
-void PanelTableEvents::level(const solve::TableJob& job, int depth) {
-    progress_(tableNote(job) + ", nivel " + std::to_string(depth));
-}
-
-std::string tableNote(const solve::TableJob& job) {
-    if (job.count == 0) return "COLORES";
-    if (job.count == 1) return "NUMEROS";
-    return "NUMEROS " + std::to_string(job.number) + "/" + std::to_string(job.count);
-}
-
 std::unique_ptr<HintTables> cachedHintTables() { return std::make_unique<CachedHintTables>(); }
 
-SolverHints::SolverHints(std::unique_ptr<HintTables> tables) : tables_(std::move(tables)) { startColours(); }
+SolverHints::SolverHints(std::unique_ptr<HintTables> tables) : tables_(std::move(tables)) { request(Puzzle::ColourGroups); }
 
 SolverHints::~SolverHints() {
     stop_.store(true);
@@ -64,26 +44,31 @@ SolverHints::~SolverHints() {
     if (numbered_.worker.joinable()) numbered_.worker.join();
 }
 
-template <class Solver, class Build>
-void SolverHints::start(Preparation<Solver>& preparation, Build build) {
+SolverHints::Preparation& SolverHints::preparationOf(Puzzle puzzle) {
+    return puzzle == Puzzle::ColourGroups ? colours_ : numbered_;
+}
+
+void SolverHints::request(Puzzle puzzle) {
+    Preparation& preparation = preparationOf(puzzle);
     const std::lock_guard<std::mutex> lock(preparation.mutex);
     if (preparation.started) return;
     preparation.started = true;
-    preparation.worker = std::thread([this, &preparation, build] {
+    preparation.worker = std::thread([this, &preparation, puzzle] {
         const auto progress = [&preparation](const std::string& note) {
             const std::lock_guard<std::mutex> progressLock(preparation.mutex);
             preparation.note = note;
         };
-        std::unique_ptr<Solver> solver;
+        PuzzleSolver solver;
         std::string failure;
         try {
-            solver = build(progress, stop_);
+            solver = puzzle == Puzzle::ColourGroups ? puzzleSolver(tables_->colours(progress, stop_))
+                                                    : puzzleSolver(tables_->numbered(progress, stop_));
         } catch (const HintTables::Unavailable& error) {
             failure = error.what();
         } catch (const std::bad_alloc&) {
-            failure = "pistas: sin memoria";
+            failure = kNoMemoryNote;
         } catch (const std::exception&) {
-            failure = "sin tablas de pistas";
+            failure = kNoTablesNote;
         }
         const std::lock_guard<std::mutex> settledLock(preparation.mutex);
         preparation.solver = std::move(solver);
@@ -93,47 +78,19 @@ void SolverHints::start(Preparation<Solver>& preparation, Build build) {
     });
 }
 
-void SolverHints::startColours() {
-    start(colours_, [this](const HintTables::Progress& progress, const std::atomic<bool>& stop) {
-        return tables_->colours(progress, stop);
-    });
+SolverHints::Arrival SolverHints::poll(Puzzle puzzle) {
+    Preparation& preparation = preparationOf(puzzle);
+    const std::lock_guard<std::mutex> lock(preparation.mutex);
+    if (!preparation.settled) return {Hint::Status::Calculating, preparation.note, {}};
+    if (!preparation.solver) return {Hint::Status::Failed, preparation.note, {}};
+    return {Hint::Status::Ready, {}, std::move(preparation.solver)};
 }
 
-void SolverHints::startNumbered() {
-    start(numbered_, [this](const HintTables::Progress& progress, const std::atomic<bool>& stop) {
-        return tables_->numbered(progress, stop);
-    });
-}
-
-template <class Solver>
-Hint SolverHints::hintFrom(Preparation<Solver>& preparation, const Board& position, const BarOffsets& offsets) {
-    {
-        const std::lock_guard<std::mutex> lock(preparation.mutex);
-        if (!preparation.settled) return Hint{Hint::Status::Calculating, 0, Action::None, preparation.note};
-        if (!preparation.solver) return Hint{Hint::Status::Failed, 0, Action::None, preparation.note};
-    }
-    // Settled with a solver: it no longer changes, and only this thread asks it.
-    const std::vector<int> moves = preparation.solver->solve(solve::stateFromBoard(position, offsets));
-    return Hint{Hint::Status::Ready, static_cast<int>(moves.size()), moves.empty() ? Action::None : moveAction(solve::moveName(moves.front())), {}};
-}
-
-Hint SolverHints::hintFor(int mode, const Board& position, const BarOffsets& offsets) {
-    if (mode == kModeColores) return hintFrom(colours_, position, offsets);
-    startNumbered();
-    return hintFrom(numbered_, position, offsets);
-}
-
-void SolverHints::waitUntilSettled(int mode) {
-    auto wait = [](auto& preparation) {
-        std::unique_lock<std::mutex> lock(preparation.mutex);
-        preparation.settledSignal.wait(lock, [&] { return preparation.settled; });
-    };
-    if (mode == kModeColores) {
-        wait(colours_);
-    } else {
-        startNumbered();
-        wait(numbered_);
-    }
+void SolverHints::waitUntilSettled(Puzzle puzzle) {
+    request(puzzle);
+    Preparation& preparation = preparationOf(puzzle);
+    std::unique_lock<std::mutex> lock(preparation.mutex);
+    preparation.settledSignal.wait(lock, [&] { return preparation.settled; });
 }
 
 }  // namespace kova

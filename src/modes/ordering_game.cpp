@@ -19,13 +19,13 @@ constexpr HotKey kHotKeys[] = {
     {15, "ESC", "", "\x1B"},
 };
 
-void drawSidePanel(TextScreen& screen, int mode) {
+void drawSidePanel(TextScreen& screen, Puzzle puzzle) {
     const int column = kGameScreen.panelColumn;
     screen.setColours(kPanelTitleColour, kPanelBackground);
     printAt(screen, 6, column, "K O V A");
     screen.setColours(kHotKeyColour, kPanelBackground);
     printAt(screen, 7, column, "ordenar");
-    printAt(screen, 8, column, mode == kModeColores ? "COLORES" : "NUMEROS");
+    printAt(screen, 8, column, puzzle == Puzzle::ColourGroups ? "COLORES" : "NUMEROS");
     drawHotKeys(screen, kHotKeys);
 }
 
@@ -83,12 +83,12 @@ KeyCode handlePlayKeys(ProgramState& program, bool& hintPending) {
 
 }  // namespace
 
-void playOrderingGame(ProgramState& program, int mode) {
+void playOrderingGame(ProgramState& program, Puzzle puzzle) {
     program.pointer = {};
     setUpGameScreen(program.screen);
-    program.game.start(mode, &program.random);
+    program.game.start(shuffledDeal(puzzle, program.random), FullHistoryRule::KeepMove);
     program.game.setHintSource(program.options.hints ? program.hints : nullptr);
-    drawSidePanel(program.screen, mode);
+    drawSidePanel(program.screen, puzzle);
     if (program.game.hasHints()) drawHintKey(program.screen);
     drawGameBoard(program);
 

@@ -5,9 +5,10 @@
 
 namespace kova {
 
-// NUMEROS (mode 1) and COLORES (mode 2): shuffles the cross and lets the player order it
-// again. Returns on Esc, or once the solved banner has been acknowledged with Enter.
-void playOrderingGame(ProgramState& program, int mode);
+// NUMEROS (the numbered puzzle) and COLORES (the colour groups): shuffles the cross and
+// lets the player order it again. Returns on Esc, or once the solved banner has been
+// acknowledged with Enter.
+void playOrderingGame(ProgramState& program, Puzzle puzzle);
 
 // The ordering game's meaning of a key (already normalized): A and S step through the
 // history, the arrows move, Esc leaves, and with hints on P asks for a hint; every other

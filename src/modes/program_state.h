@@ -9,8 +9,8 @@
 #include "modes/record_file.h"
 #include "puzzle/game.h"
 #include "puzzle/hints.h"
-#include "puzzle/layouts.h"
 #include "puzzle/random_source.h"
+#include "ui/main_menu.h"
 
 namespace kova {
 

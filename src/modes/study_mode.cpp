@@ -48,7 +48,7 @@ void playStudy(ProgramState& program) {
     TextScreen& screen = program.screen;
     program.pointer = {};
     setUpGameScreen(screen);
-    program.game.start(kModeEstudio);
+    program.game.start(orderedDeal(Puzzle::Numbers), FullHistoryRule::DropMove);
     program.game.setHintSource(nullptr);  // the study mode has no hints
     drawSidePanel(screen);
     drawBoard(screen, program.game);

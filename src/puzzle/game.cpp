@@ -1,7 +1,6 @@
 #include "puzzle/game.h"
 
 #include "puzzle/layouts.h"
-#include "puzzle/shuffle.h"
 
 namespace kova {
 
@@ -21,13 +20,13 @@ Action moveAction(std::string_view op) {
     return Action::None;
 }
 
-void Game::start(int mode, RandomSource* shuffleWith) {
-    mode_ = mode;
-    rule_ = mode == kModeEstudio ? FullHistoryRule::DropMove : FullHistoryRule::KeepMove;
+void Game::start(const Deal& deal, FullHistoryRule rule) {
+    puzzle_ = deal.puzzle;
+    rule_ = rule;
     history_.clear();
-    offsets_ = BarOffsets{1, 1};
-    loadLayouts(mode, position_, goal_);
-    if (shuffleWith) shuffleBoard(*shuffleWith, position_);
+    position_ = deal.position;
+    offsets_ = deal.offsets;
+    goal_ = boardFromGrid(layoutsOf(deal.puzzle).goal);
     history_.record(position_, offsets_, "");
 }
 
@@ -51,7 +50,7 @@ ActionResult Game::apply(Action action) {
             return {Outcome::Rewound};
         case Action::Hint:
             if (!hints_) return {Outcome::Ignored};
-            return {Outcome::Hinted, false, hints_->hintFor(mode_, position_, offsets_)};
+            return {Outcome::Hinted, false, hints_->hintFor(puzzle_, position_, offsets_)};
         default: return {Outcome::Ignored};
     }
 }

@@ -3,13 +3,12 @@
 #include <string_view>
 
 #include "puzzle/board.h"
+#include "puzzle/deal.h"
 #include "puzzle/hints.h"
 #include "puzzle/layouts.h"
 #include "puzzle/move_history.h"
 
 namespace kova {
-
-class RandomSource;
 
 // What a player can ask of a game in progress; the modes turn key texts into these.
 enum class Action {
@@ -25,10 +24,6 @@ enum class Action {
     Save,         // G, the study mode's record: the mode's own business
     Leave,        // Esc: the mode's own business
 };
-
-// The puzzle a game plays: numbered pieces, each in its own place, or colour groups of three
-// alike (COLORES). It decides how the pieces look.
-enum class Puzzle { Numbers, ColourGroups };
 
 // What a move that finds the history full does.
 enum class FullHistoryRule {
@@ -66,15 +61,13 @@ Action moveAction(std::string_view op);
 // `apply` reports.
 class Game {
 public:
-    // Starts a game of `mode` (1 NUMEROS, 2 COLORES, 3 ESTUDIO): an empty history, both arms
-    // centred, the mode's layouts as position and goal; with `shuffleWith`, the position is
-    // shuffled from it. The start position becomes entry 0. The mode decides the puzzle and
+    // Starts a game from `deal`: an empty history, the deal's position and offsets, the
+    // ordered cross of its puzzle as the goal; the deal becomes entry 0. The mode decides
     // the history rule: the ordering games keep a move that finds the history full, the
     // study mode drops it.
-    void start(int mode, RandomSource* shuffleWith = nullptr);
+    void start(const Deal& deal, FullHistoryRule rule);
 
-    int mode() const { return mode_; }
-    Puzzle puzzle() const { return mode_ == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers; }
+    Puzzle puzzle() const { return puzzle_; }
     FullHistoryRule historyRule() const { return rule_; }
 
     ActionResult apply(Action action);
@@ -92,7 +85,7 @@ public:
 private:
     ActionResult move(std::string_view op);
 
-    int mode_ = 0;
+    Puzzle puzzle_ = Puzzle::Numbers;
     HintSource* hints_ = nullptr;
     Board position_{};
     Board goal_{};

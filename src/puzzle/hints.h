@@ -3,6 +3,7 @@
 #include <string>
 
 #include "puzzle/board.h"
+#include "puzzle/layouts.h"
 
 namespace kova {
 
@@ -26,8 +27,8 @@ struct Hint {
 class HintSource {
 public:
     virtual ~HintSource() = default;
-    // The hint for `position` of a game of `mode` (1 NUMEROS, 2 COLORES).
-    virtual Hint hintFor(int mode, const Board& position, const BarOffsets& offsets) = 0;
+    // The hint for `position` of a game of `puzzle`.
+    virtual Hint hintFor(Puzzle puzzle, const Board& position, const BarOffsets& offsets) = 0;
 };
 
 }  // namespace kova

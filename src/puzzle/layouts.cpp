@@ -2,10 +2,9 @@
 
 namespace kova {
 
-void loadLayouts(int mode, Board& position, Board& goal) {
-    if (mode < kModeNumeros || mode > kModeEstudio) return;
-    position = boardFromGrid(kLayouts[mode].start);
-    goal = boardFromGrid(kLayouts[mode].goal);
+void loadLayouts(Puzzle puzzle, Board& position, Board& goal) {
+    position = boardFromGrid(layoutsOf(puzzle).start);
+    goal = boardFromGrid(layoutsOf(puzzle).goal);
 }
 
 }  // namespace kova

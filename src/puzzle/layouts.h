@@ -1,21 +1,16 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
 
 #include "puzzle/board.h"
 
 namespace kova {
 
-// The main-menu choice, `GameMode`; 1 to 3 also name the layouts of the playing modes.
-enum : std::int16_t {
-    kModeNone = 0,
-    kModeNumeros = 1,
-    kModeColores = 2,
-    kModeEstudio = 3,
-    kModeAyuda = 4,
-    kModeFin = 5,
-};
+// The two puzzles played on the cross: twelve numbered pieces, each with a home of its
+// own, or four colour groups of three alike pieces, any of which may take a home of its
+// group. The puzzle decides the layouts and how the pieces look.
+enum class Puzzle { Numbers, ColourGroups };
 
 struct LayoutPair {
     LayoutGrid start;
@@ -42,18 +37,16 @@ inline constexpr LayoutGrid kGroupedCross = {{
     {0, 0, 0, 0, 0, 0},
 }};
 
-// The layouts of the three playing modes, indexed by game mode 1 (NUMEROS), 2 (COLORES),
-// 3 (ESTUDIO); entry 0 is unused.
-inline constexpr std::array<LayoutPair, 4> kLayouts = {{
-    {kNumberedCross, kNumberedCross},  // unused
-    {kNumberedCross, kNumberedCross},  // NUMEROS
-    {kGroupedCross, kGroupedCross},    // COLORES
-    {kNumberedCross, kNumberedCross},  // ESTUDIO
+// The layouts of each puzzle, indexed by Puzzle: start and goal are the ordered cross.
+inline constexpr std::array<LayoutPair, 2> kLayouts = {{
+    {kNumberedCross, kNumberedCross},  // Puzzle::Numbers
+    {kGroupedCross, kGroupedCross},    // Puzzle::ColourGroups
 }};
 
-// Fills `position` with the start grid and `goal` with the goal grid of the layout of
-// `mode` (1 NUMEROS, 2 COLORES, 3 ESTUDIO), both boards built anew. Any other mode changes
-// nothing.
-void loadLayouts(int mode, Board& position, Board& goal);
+constexpr const LayoutPair& layoutsOf(Puzzle puzzle) { return kLayouts[static_cast<std::size_t>(puzzle)]; }
+
+// Fills `position` with the start grid and `goal` with the goal grid of the puzzle's
+// layouts, both boards built anew.
+void loadLayouts(Puzzle puzzle, Board& position, Board& goal);
 
 }  // namespace kova

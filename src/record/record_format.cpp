@@ -88,7 +88,7 @@ std::vector<std::string> recordHeadLines(std::string_view comment, const Board& 
     lines.emplace_back(kRecordRule);
     lines.emplace_back();
     // The study mode always starts from the ordered numbered cross.
-    addPicture(lines, boardFromGrid(kLayouts[kModeEstudio].start), labels, kStartCaption);
+    addPicture(lines, boardFromGrid(layoutsOf(Puzzle::Numbers).start), labels, kStartCaption);
     addPicture(lines, position, labels, kFinalCaption);
     lines.emplace_back(kMovesHeading);
     lines.emplace_back(kAxisHeading);

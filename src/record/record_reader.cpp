@@ -35,7 +35,7 @@ bool isFinalPictureRow(std::size_t line) {
 // the final picture's rows.
 const std::vector<std::string>& expectedHead() {
     static const std::vector<std::string> head =
-        recordHeadLines("", boardFromGrid(kLayouts[3].start), kPieceStyles.fileLabels);
+        recordHeadLines("", boardFromGrid(layoutsOf(Puzzle::Numbers).start), kPieceStyles.fileLabels);
     return head;
 }
 
@@ -122,7 +122,7 @@ void RecordFileReader::readRecord(RecordEntry& entry) {
         }
         advance();
     }
-    Board board = boardFromGrid(kLayouts[3].start);
+    Board board = boardFromGrid(layoutsOf(Puzzle::Numbers).start);
     BarOffsets offsets;
     for (;; advance()) {
         const std::string* line = peek(0);

@@ -1,6 +1,5 @@
 #include "solve/geometry.h"
 
-#include "puzzle/layouts.h"
 #include "puzzle/parity.h"
 
 namespace kova::solve {
@@ -11,13 +10,7 @@ constexpr std::array<std::string_view, kMoveCount> kMoveNames = {kMoveLeft, kMov
 
 Geometry buildGeometry() {
     Geometry g;
-    for (int o = 0; o < kOffsetCount; ++o) {
-        const BarOffsets offsets = offsetsOf(o);
-        int slot = 0;
-        for (int row = 1; row <= 6; ++row)
-            for (int col = 1; col <= 6; ++col)
-                if (isOnArms(row, col, offsets)) g.cells[o][slot++] = Cell{row, col};
-    }
+    for (int o = 0; o < kOffsetCount; ++o) g.cells[o] = slotCells(o);
     for (int o = 0; o < kOffsetCount; ++o) {
         for (int m = 0; m < kMoveCount; ++m) {
             BarOffsets offsets = offsetsOf(o);
@@ -38,7 +31,7 @@ Geometry buildGeometry() {
         }
     }
     // The parity rule is the puzzle's own.
-    for (int o = 0; o < kOffsetCount; ++o) g.oddOffset[o] = reachesOddArrangements(offsetsOf(o));
+    for (int o = 0; o < kOffsetCount; ++o) g.oddOffset[o] = isOddOffset(o);
     return g;
 }
 
@@ -57,11 +50,6 @@ int moveIndex(std::string_view text) {
     return kNoMove;
 }
 
-CrossState orderedState(bool colours) {
-    const Board board = boardFromGrid(kLayouts[colours ? 2 : 1].goal);
-    return stateFromBoard(board, BarOffsets{});
-}
-
 CrossState movedState(const CrossState& state, int move) {
     const Geometry& g = geometry();
     CrossState next;
@@ -69,21 +57,6 @@ CrossState movedState(const CrossState& state, int move) {
     const auto& to = g.slotAfter[state.offset][move];
     for (int s = 0; s < kSlotCount; ++s) next.pieceAt[to[s]] = state.pieceAt[s];
     return next;
-}
-
-Board boardOf(const CrossState& state) {
-    Board board{};
-    const auto& cells = geometry().cells[state.offset];
-    for (int s = 0; s < kSlotCount; ++s) board[cells[s].row][cells[s].col] = static_cast<std::int16_t>(state.pieceAt[s] + 1);
-    return board;
-}
-
-CrossState stateFromBoard(const Board& board, const BarOffsets& offsets) {
-    CrossState state;
-    state.offset = offsetIndex(offsets);
-    const auto& cells = geometry().cells[state.offset];
-    for (int s = 0; s < kSlotCount; ++s) state.pieceAt[s] = static_cast<std::uint8_t>(board[cells[s].row][cells[s].col] - 1);
-    return state;
 }
 
 bool isOddArrangement(const CrossState& state) {

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "puzzle/board.h"
+#include "puzzle/layouts.h"
+#include "puzzle/position_index.h"
 
 namespace kova::solve {
 
@@ -14,16 +16,23 @@ namespace kova::solve {
 // those slot maps are taken once from the puzzle's own applyMove, so the move rules exist
 // in one place only.
 
-inline constexpr int kSlotCount = 12;
-inline constexpr int kOffsetCount = 9;  // xOffset * 3 + yOffset
-inline constexpr int kCentredOffset = 4;
+// The slots, the offset pairs and the states are the puzzle's own (puzzle/position_index.h).
+using Cell = kova::BoardCell;
+using kova::CrossState;
+using kova::kCentredOffset;
+using kova::kOffsetCount;
+using kova::kSlotCount;
+using kova::offsetIndex;
+using kova::offsetsOf;
+using kova::boardOf;
+using kova::stateFromBoard;
+using kova::orderedState;
+
 inline constexpr int kMoveCount = 4;    // 0 "x-", 1 "x+", 2 "y+", 3 "y-": m ^ 1 undoes m
 inline constexpr int kNoMove = -1;
 
-struct Cell {
-    int row = 0;
-    int col = 0;
-};
+// The solver's tables and command line name a puzzle by whether it is the colour groups.
+inline Puzzle puzzleOf(bool colours) { return colours ? Puzzle::ColourGroups : Puzzle::Numbers; }
 
 struct Geometry {
     // The cells of the twelve slots at each offset pair.
@@ -39,34 +48,12 @@ struct Geometry {
 
 const Geometry& geometry();
 
-inline int offsetIndex(const BarOffsets& offsets) { return offsets.xOffset * 3 + offsets.yOffset; }
-inline BarOffsets offsetsOf(int offset) {
-    return BarOffsets{static_cast<std::int16_t>(offset / 3), static_cast<std::int16_t>(offset % 3)};
-}
-
 std::string_view moveName(int move);
 // The move index of an operator text, or kNoMove.
 int moveIndex(std::string_view text);
 
-// A position: the offset pair and, per slot, the 0-based label of its piece (0..11 for the
-// numbered pieces, 0..3 for the colour groups).
-struct CrossState {
-    int offset = kCentredOffset;
-    std::array<std::uint8_t, kSlotCount> pieceAt{};
-
-    bool operator==(const CrossState&) const = default;
-};
-
-// The ordered cross of the numbered (1..12) or grouped (1..4) layout.
-CrossState orderedState(bool colours);
-
 // The state after a move that the legality rule allows at state.offset.
 CrossState movedState(const CrossState& state, int move);
-
-// Board and offsets for a state (cell values are labels + 1), and back; stateFromBoard
-// expects a board whose pieces lie exactly on the arms of `offsets`.
-Board boardOf(const CrossState& state);
-CrossState stateFromBoard(const Board& board, const BarOffsets& offsets);
 
 // True when the piece labels of `state` form an odd permutation of the slot order.
 bool isOddArrangement(const CrossState& state);

@@ -73,7 +73,7 @@ bool NumberedSolver::search(int offset, const std::array<std::uint8_t, kSlotCoun
 
 std::vector<std::uint8_t> buildColourTable(int threads, const LevelProgress& progress, const std::atomic<bool>* stop) {
     const ColourSpace space;
-    return distanceTable(space, space.indexOf(orderedState(true)), threads, stop, progress);
+    return distanceTable(space, space.indexOf(orderedState(Puzzle::ColourGroups)), threads, stop, progress);
 }
 
 ColourSolver::ColourSolver(TableBytes table) : table_(std::move(table)) {}

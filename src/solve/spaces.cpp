@@ -7,71 +7,7 @@ namespace kova::solve {
 
 namespace {
 
-// The slot of the k-th (0-based) set bit of `mask`.
-int selectBit(std::uint32_t mask, int k) {
-    for (; k > 0; --k) mask &= mask - 1;
-    return std::min(std::countr_zero(mask), kSlotCount - 1);
-}
-
-std::uint64_t rankEven(const std::array<std::uint8_t, kSlotCount>& labels) {
-    return numbered_rank::rankFirstTen([&](int i) { return labels[i]; });
-}
-
-constexpr std::uint64_t computeChoose(int n, int k) {
-    if (k < 0 || n < k) return 0;
-    std::uint64_t result = 1;
-    for (int i = 1; i <= k; ++i) result = result * static_cast<std::uint64_t>(n - k + i) / static_cast<std::uint64_t>(i);
-    return result;
-}
-
-// The binomial coefficients the grouped ranks use, looked up: the table builds and
-// searches call this millions of times, and the divisions are slow.
-constexpr int kChooseRows = kSlotCount + 2;
-constexpr int kChooseColumns = 4;
-constexpr auto kChoose = [] {
-    std::array<std::array<std::uint64_t, kChooseColumns>, kChooseRows> table{};
-    for (int n = 0; n < kChooseRows; ++n)
-        for (int k = 0; k < kChooseColumns; ++k) table[n][k] = computeChoose(n, k);
-    return table;
-}();
-
-constexpr std::uint64_t choose(int n, int k) {
-    if (n >= 0 && n < kChooseRows && k >= 0 && k < kChooseColumns) return kChoose[n][k];
-    return computeChoose(n, k);
-}
-
-// The grouped positions' neighbours, found on slot masks (one per group) instead of
-// through whole states: the same ranks as ColourSpace::indexOf, a few times faster, which
-// is most of the time of building the grouped table.
-
-// The colex rank of three chosen slots among the free ones (both as slot masks).
-std::uint32_t rankAmong(std::uint32_t chosen, std::uint32_t free) {
-    std::uint32_t rank = 0;
-    for (int k = 1; chosen; chosen &= chosen - 1, ++k)
-        rank += static_cast<std::uint32_t>(kChoose[std::popcount(free & ((chosen & (0u - chosen)) - 1))][k]);
-    return rank;
-}
-
-// The three places (a mask over places 0..11) of each colex rank of three.
-constexpr auto kPlacesOfRank = [] {
-    std::array<std::uint16_t, 220> places{};
-    for (std::uint32_t mask = 0; mask < 0x1000; ++mask) {
-        if (std::popcount(mask) != 3) continue;
-        std::uint32_t rank = 0;
-        int k = 1;
-        for (std::uint32_t rest = mask; rest; rest &= rest - 1, ++k)
-            rank += static_cast<std::uint32_t>(kChoose[std::countr_zero(rest)][k]);
-        places[rank] = static_cast<std::uint16_t>(mask);
-    }
-    return places;
-}();
-
-// The free slots (as a mask) at the given places among them.
-std::uint32_t slotsAtPlaces(std::uint32_t places, std::uint32_t free) {
-    std::uint32_t slots = 0;
-    for (; places; places &= places - 1) slots |= 1u << selectBit(free, std::countr_zero(places));
-    return slots;
-}
+using colour_rank::selectBit;
 
 // Where a move sends a mask of slots, looked up by its two halves of six slots.
 struct MaskMoves {
@@ -105,18 +41,9 @@ const MaskMoves& maskMoves() {
 
 }  // namespace
 
-std::uint64_t NumberedSpace::indexOf(const CrossState& state) const {
-    std::array<std::uint8_t, kSlotCount> labels = state.pieceAt;
-    // At an odd offset pair, swapping the last two labels maps the reachable (odd)
-    // arrangements one to one onto the even ones.
-    if (geometry().oddOffset[state.offset]) std::swap(labels[10], labels[11]);
-    return static_cast<std::uint64_t>(state.offset) * kArrangements + rankEven(labels);
-}
+std::uint64_t NumberedSpace::indexOf(const CrossState& state) const { return indexOfState(Puzzle::Numbers, state); }
 
-CrossState NumberedSpace::stateAt(std::uint64_t index) const {
-    const Unranked position = unrank(index);
-    return CrossState{position.offset, position.labels};
-}
+CrossState NumberedSpace::stateAt(std::uint64_t index) const { return stateAtIndex(Puzzle::Numbers, index); }
 
 NumberedSpace::NumberedSpace() {
     const Geometry& g = geometry();
@@ -135,7 +62,7 @@ PatternSpace::PatternSpace(std::vector<std::uint8_t> pieces) : pieces_(std::move
 
 std::uint64_t PatternSpace::goalIndex() const {
     std::array<std::uint8_t, kSlotCount> slotOf{};
-    const CrossState goal = orderedState(false);
+    const CrossState goal = orderedState(Puzzle::Numbers);
     for (int s = 0; s < kSlotCount; ++s) slotOf[goal.pieceAt[s]] = static_cast<std::uint8_t>(s);
     return indexOfSlots(kCentredOffset, slotOf);
 }
@@ -169,67 +96,14 @@ std::uint64_t PatternSpace::neighbour(const Unranked& position, int move) const 
     return static_cast<std::uint64_t>(to) * arrangements_ + rankOf([&](std::size_t i) { return slotAfter[position.slots[i]]; });
 }
 
-// Groups 0, 1 and 2 in turn choose three of the slots that the earlier groups left
-// (colex rank of the chosen places among the free ones); group 3 takes the rest.
-std::uint64_t ColourSpace::indexOf(const CrossState& state) const {
-    std::uint32_t free = 0xFFF;
-    std::uint64_t rank = 0;
-    for (int group = 0; group < 3; ++group) {
-        const int n = std::popcount(free);
-        std::uint64_t combination = 0;
-        int chosen = 0;
-        std::uint32_t taken = 0;
-        for (int s = 0; s < kSlotCount; ++s) {
-            if (!(free & (1u << s)) || state.pieceAt[s] != group) continue;
-            combination += choose(std::popcount(free & ((1u << s) - 1)), ++chosen);
-            taken |= 1u << s;
-        }
-        rank = rank * choose(n, 3) + combination;
-        free &= ~taken;
-    }
-    return static_cast<std::uint64_t>(state.offset) * kArrangements + rank;
-}
+std::uint64_t ColourSpace::indexOf(const CrossState& state) const { return indexOfState(Puzzle::ColourGroups, state); }
 
-CrossState ColourSpace::stateAt(std::uint64_t index) const {
-    CrossState state;
-    state.offset = static_cast<int>(index / kArrangements);
-    std::uint64_t rank = index % kArrangements;
-    const std::array<std::uint64_t, 3> radix = {choose(12, 3), choose(9, 3), choose(6, 3)};
-    std::array<std::uint64_t, 3> combination{};
-    for (int group = 2; group >= 0; --group) {
-        combination[group] = rank % radix[group];
-        rank /= radix[group];
-    }
-    state.pieceAt.fill(3);
-    std::uint32_t free = 0xFFF;
-    for (int group = 0; group < 3; ++group) {
-        std::uint64_t rest = combination[group];
-        std::uint32_t taken = 0;
-        for (int j = 3; j >= 1; --j) {
-            int c = j - 1;
-            while (choose(c + 1, j) <= rest) ++c;
-            rest -= choose(c, j);
-            const int slot = selectBit(free, c);
-            state.pieceAt[slot] = static_cast<std::uint8_t>(group);
-            taken |= 1u << slot;
-        }
-        free &= ~taken;
-    }
-    return state;
-}
+CrossState ColourSpace::stateAt(std::uint64_t index) const { return stateAtIndex(Puzzle::ColourGroups, index); }
 
 ColourSpace::Unranked ColourSpace::unrank(std::uint64_t index) const {
     Unranked position;
     position.offset = static_cast<int>(index / kArrangements);
-    auto rank = static_cast<std::uint32_t>(index % kArrangements);
-    const std::uint32_t rank2 = rank % 20;
-    rank /= 20;
-    const std::uint32_t rank1 = rank % 84;
-    const std::uint32_t rank0 = rank / 84;
-    const std::uint32_t group0 = kPlacesOfRank[rank0];
-    const std::uint32_t group1 = slotsAtPlaces(kPlacesOfRank[rank1], 0xFFF & ~group0);
-    const std::uint32_t group2 = slotsAtPlaces(kPlacesOfRank[rank2], 0xFFF & ~group0 & ~group1);
-    position.groups = {group0, group1, group2};
+    position.groups = colour_rank::unrankGroups(static_cast<std::uint32_t>(index % kArrangements));
     return position;
 }
 
@@ -241,9 +115,7 @@ std::uint64_t ColourSpace::neighbour(const Unranked& position, int move) const {
     const std::uint32_t moved0 = moves.moved(offset, move, position.groups[0]);
     const std::uint32_t moved1 = moves.moved(offset, move, position.groups[1]);
     const std::uint32_t moved2 = moves.moved(offset, move, position.groups[2]);
-    const std::uint32_t free1 = 0xFFF & ~moved0;
-    const std::uint32_t next = (rankAmong(moved0, 0xFFF) * 84 + rankAmong(moved1, free1)) * 20 + rankAmong(moved2, free1 & ~moved1);
-    return static_cast<std::uint64_t>(to) * kArrangements + next;
+    return static_cast<std::uint64_t>(to) * kArrangements + colour_rank::rankGroups(moved0, moved1, moved2);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "puzzle/position_index.h"
 #include "solve/geometry.h"
 
 namespace kova::solve {
@@ -24,7 +25,7 @@ inline constexpr std::uint64_t kNoNeighbour = ~0ull;
 // cannot be reached; see Geometry::oddOffset). 9 x 12!/2 = 2 155 507 200 positions.
 class NumberedSpace {
 public:
-    static constexpr std::uint64_t kArrangements = 239500800;  // 12! / 2
+    static constexpr std::uint64_t kArrangements = numbered_rank::kArrangements;  // 12! / 2
 
     NumberedSpace();
 
@@ -52,61 +53,8 @@ private:
     std::array<bool, kOffsetCount> odd_{};  // Geometry::oddOffset
 };
 
-// The numbered arrangements' ranks, inline for the census's inner loops.
-namespace numbered_rank {
-
-// The labels 0..11 as twelve 4-bit fields, in ascending order, and a one in every field.
-inline constexpr std::uint64_t kLabelFields = 0xBA9876543210;
-inline constexpr std::uint64_t kFieldOnes = 0x111111111111;
-
-// Mixed-radix Lehmer code of the first ten labels (labelAt(0..9)); the last two follow
-// from the parity. Each digit is the number of smaller labels not used yet: `smaller`
-// keeps that count for every label in a 4-bit field, so no bit counting is needed.
-template <class LabelAt>
-inline std::uint32_t rankFirstTen(LabelAt labelAt) {
-    std::uint64_t smaller = kLabelFields;
-    std::uint32_t rank = 0;
-#pragma GCC unroll 10
-    for (int i = 0; i < 10; ++i) {
-        const unsigned shift = 4u * labelAt(i);
-        rank = rank * static_cast<std::uint32_t>(kSlotCount - i) + static_cast<std::uint32_t>((smaller >> shift) & 15);
-        smaller -= kFieldOnes & ~((16ull << shift) - 1);  // one fewer below every larger label
-    }
-    return rank;
-}
-
-inline std::array<std::uint8_t, kSlotCount> unrankEven(std::uint32_t rank) {
-    // The digits in two halves (radices 12..8 and 7..3), which divide independently.
-    std::array<std::uint32_t, 10> digits{};
-    std::uint32_t head = rank / 2520, tail = rank % 2520;
-#pragma GCC unroll 5
-    for (int i = 4; i >= 0; --i) {
-        const auto radix = static_cast<std::uint32_t>(kSlotCount - i);
-        digits[i] = head % radix;
-        head /= radix;
-        digits[i + 5] = tail % (radix - 5);
-        tail /= radix - 5;
-    }
-    // The unused labels in ascending order, one per 4-bit field; taking the k-th closes the gap.
-    std::uint64_t unused = kLabelFields;
-    std::array<std::uint8_t, kSlotCount> labels{};
-    std::uint32_t parity = 0;
-#pragma GCC unroll 10
-    for (int i = 0; i < 10; ++i) {
-        const unsigned shift = 4u * digits[i];
-        labels[i] = static_cast<std::uint8_t>((unused >> shift) & 15);
-        const std::uint64_t below = (1ull << shift) - 1;
-        unused = (unused & below) | ((unused >> 4) & ~below);
-        parity += digits[i];
-    }
-    const auto low = static_cast<std::uint8_t>(unused & 15);
-    const auto high = static_cast<std::uint8_t>((unused >> 4) & 15);
-    labels[10] = parity % 2 ? high : low;
-    labels[11] = parity % 2 ? low : high;
-    return labels;
-}
-
-}  // namespace numbered_rank
+// The numbered and grouped ranks are the puzzle's own (puzzle/position_index.h); the
+// spaces add the moves.
 
 inline NumberedSpace::Unranked NumberedSpace::unrank(std::uint64_t index) const {
     Unranked position;
@@ -172,7 +120,7 @@ private:
 // changes the parity and nothing else).
 class ColourSpace {
 public:
-    static constexpr std::uint64_t kArrangements = 369600;  // 220 * 84 * 20
+    static constexpr std::uint64_t kArrangements = colour_rank::kArrangements;  // 220 * 84 * 20
 
     std::uint64_t size() const { return kOffsetCount * kArrangements; }
     std::uint64_t arrangements() const { return kArrangements; }

@@ -2,14 +2,15 @@
 
 #include <emscripten.h>
 
+#include <cstddef>
+#include <memory>
 #include <new>
+#include <utility>
 
-#include "puzzle/game.h"
-#include "puzzle/layouts.h"
-#include "solve/geometry.h"
 #include "solve/standard_tables.h"
 
-// The page side is window.kovaHints.tables (page/kova-hints.js).
+// The page side is window.kovaHints.tables (page/kova-hints.js), which only carries the
+// worker's bytes and notes: `colours` is 0 for NUMEROS, 1 for COLORES.
 EM_JS(void, kova_web_tables_request, (int colours), { window.kovaHints.tables.request(colours); });
 EM_JS(int, kova_web_tables_poll, (int colours), { return window.kovaHints.tables.poll(colours); });
 EM_JS(double, kova_web_tables_next_size, (int colours), { return window.kovaHints.tables.nextSize(colours); });
@@ -26,69 +27,58 @@ namespace {
 
 constexpr int kNoteBytes = 64;  // far more than a panel line
 
-std::string noteOf(bool colours) {
-    char buffer[kNoteBytes] = {};
-    kova_web_tables_note(colours ? 1 : 0, buffer, kNoteBytes);
-    return buffer;
-}
+// What kova_web_tables_poll says.
+constexpr int kNoTables = -1;
+constexpr int kComing = 0;
+constexpr int kTableWaits = 1;
 
-template <class Solver>
-Hint answer(const Solver& solver, const Board& position, const BarOffsets& offsets) {
-    const std::vector<int> moves = solver.solve(solve::stateFromBoard(position, offsets));
-    return Hint{Hint::Status::Ready, static_cast<int>(moves.size()),
-                moves.empty() ? Action::None : moveAction(solve::moveName(moves.front())), {}};
+int colourFlag(Puzzle puzzle) { return puzzle == Puzzle::ColourGroups ? 1 : 0; }
+
+std::string noteOf(Puzzle puzzle) {
+    char buffer[kNoteBytes] = {};
+    kova_web_tables_note(colourFlag(puzzle), buffer, kNoteBytes);
+    return buffer;
 }
 
 }  // namespace
 
-void BrowserHints::start() { request(colours_, true); }
-
-void BrowserHints::request(Arrival& arrival, bool colours) {
-    if (arrival.requested) return;
-    arrival.requested = true;
-    kova_web_tables_request(colours ? 1 : 0);
+void BrowserHints::request(Puzzle puzzle) {
+    Tables& tables = tables_[static_cast<std::size_t>(puzzle)];
+    if (tables.requested) return;
+    tables.requested = true;
+    kova_web_tables_request(colourFlag(puzzle));
 }
 
-bool BrowserHints::collect(Arrival& arrival, bool colours, std::string& note) {
-    const int puzzle = colours ? 1 : 0;
+BrowserHints::Arrival BrowserHints::poll(Puzzle puzzle) {
+    Tables& tables = tables_[static_cast<std::size_t>(puzzle)];
+    if (!tables.failure.empty()) return {Hint::Status::Failed, tables.failure, {}};
     for (;;) {
-        const int status = kova_web_tables_poll(puzzle);
-        if (status == 2) return true;
-        if (status == 0 || status < 0) {
-            note = noteOf(colours);
-            if (status < 0) arrival.failure = note;
-            return false;
+        const int status = kova_web_tables_poll(colourFlag(puzzle));
+        if (status == kComing) return {Hint::Status::Calculating, noteOf(puzzle), {}};
+        if (status <= kNoTables) {
+            tables.failure = kNoTablesNote;
+            return {Hint::Status::Failed, tables.failure, {}};
         }
+        if (status != kTableWaits) break;  // all have come
         // The tables are tens of megabytes: a page without the memory goes without hints.
-        const auto size = static_cast<std::size_t>(kova_web_tables_next_size(puzzle));
+        const auto size = static_cast<std::size_t>(kova_web_tables_next_size(colourFlag(puzzle)));
         std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[size]);
         if (!bytes) {
-            arrival.failure = note = "pistas: sin memoria";
-            return false;
+            tables.failure = kNoMemoryNote;
+            return {Hint::Status::Failed, tables.failure, {}};
         }
-        kova_web_tables_take(puzzle, bytes.get());
-        arrival.tables.emplace_back(std::move(bytes), size);
+        kova_web_tables_take(colourFlag(puzzle), bytes.get());
+        tables.arrived.emplace_back(std::move(bytes), size);
     }
-}
-
-Hint BrowserHints::hintFor(int mode, const Board& position, const BarOffsets& offsets) {
-    const bool colours = mode == kModeColores;
-    if (colours ? colourSolver_ != nullptr : numberedSolver_ != nullptr)
-        return colours ? answer(*colourSolver_, position, offsets) : answer(*numberedSolver_, position, offsets);
-    Arrival& arrival = colours ? colours_ : numbered_;
-    if (!arrival.failure.empty()) return Hint{Hint::Status::Failed, 0, Action::None, arrival.failure};
-    request(arrival, colours);
-    std::string note;
-    if (!collect(arrival, colours, note)) {
-        const bool failed = !arrival.failure.empty();
-        return Hint{failed ? Hint::Status::Failed : Hint::Status::Calculating, 0, Action::None, note};
+    if (tables.arrived.empty()) {
+        tables.failure = kNoTablesNote;
+        return {Hint::Status::Failed, tables.failure, {}};
     }
-    if (colours)
-        colourSolver_ = solve::colourSolverFrom(std::move(arrival.tables.front()));
-    else
-        numberedSolver_ = solve::numberedSolverFrom(std::move(arrival.tables));
-    arrival.tables.clear();
-    return hintFor(mode, position, offsets);
+    PuzzleSolver solver = puzzle == Puzzle::ColourGroups
+                              ? puzzleSolver(solve::colourSolverFrom(std::move(tables.arrived.front())))
+                              : puzzleSolver(solve::numberedSolverFrom(std::move(tables.arrived)));
+    tables.arrived.clear();
+    return {Hint::Status::Ready, {}, std::move(solver)};
 }
 
 }  // namespace kova

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hints/solver_hints.h"
+#include "hints/table_hints.h"
 #include "solve/standard_tables.h"
 #include "solve/table_cache.h"
 

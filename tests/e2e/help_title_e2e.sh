@@ -24,9 +24,8 @@ first=$(e2e_capture | grep -E "$caption")
 e2e_screen_matches '& ?& ?&' || e2e_fail "no figure above the caption"
 # A key typed during the title must not reach the menu (Esc there would end the program).
 e2e_keys Escape
-sleep 0.5
-later=$(e2e_capture | grep -E "$caption")
-[ "$first" != "$later" ] || e2e_fail "the title does not move"
+caption_moved() { [ "$(e2e_capture | grep -E "$caption")" != "$first" ]; }
+e2e_until "the title to move" caption_moved
 
 e2e_wait_match "$menu_entry"
 elapsed=$(($(now_ms) - started))
@@ -35,13 +34,17 @@ echo "menu after ${elapsed} ms"
 # a loaded machine may be slow to show the menu and tmux slow to report it.
 [ "$elapsed" -ge 5500 ] && [ "$elapsed" -le 30000 ] ||
     e2e_fail "menu after ${elapsed} ms, not about six seconds"
-sleep 0.5
+# Keys are taken in order: once the menu has taken a Down, it would have taken the Esc
+# typed during the title before it, and ended the program.
+e2e_keys Down
+colores_chosen() { e2e_capture_colour | grep -qE "48;5;248m +C ?O ?L ?O ?R ?E ?S"; }
+e2e_until "the menu to choose COLORES" colores_chosen
 e2e_has_exited && e2e_fail "the program ended: a key typed during the title reached the menu"
 e2e_screen_has '&' && e2e_fail "the title figure is still on the menu screen"
 e2e_pass "title, then the menu after about six seconds; a key during the title is dropped"
 
 # AYUDA is the fourth entry.
-e2e_keys Down Down Down Enter
+e2e_keys Down Down Enter
 e2e_wait_for "Pulsa RETURN para Continuar"
 e2e_wait_for " 1 / 5 "
 e2e_screen_has "versión  1.0" || e2e_fail "name line missing or not shown in UTF-8"
@@ -49,13 +52,13 @@ e2e_screen_has "kova@example.org" || e2e_fail "contact lines missing on page 1"
 e2e_screen_has "┌" || e2e_fail "frame missing"
 e2e_screen_has "ordenación." || e2e_fail "page 1 text missing"
 
-# A letter or an arrow does nothing.
+# A letter or an arrow does nothing: the Enter after them turns to page 2, and from then
+# on each Enter to the next page (a page too many, and the counter never reads as awaited).
 e2e_keys x
 e2e_keys Left
-sleep 0.5
-e2e_screen_has " 1 / 5 " || e2e_fail "a key other than Enter or Esc turned the page"
-
-for page in 2 3 4 5 1; do
+e2e_keys Enter
+e2e_wait_for " 2 / 5 "
+for page in 3 4 5 1; do
     e2e_keys Enter
     e2e_wait_for " $page / 5 "
 done

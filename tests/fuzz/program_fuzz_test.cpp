@@ -96,7 +96,7 @@ TEST(ProgramFuzz, RandomKeyStreamsInEveryModeKeepTheRulesAndLeaveCleanly) {
 
 // The checks themselves catch what they are for.
 TEST(ProgramFuzz, TheRecordCheckRejectsBrokenRecords) {
-    const Board start = boardFromGrid(kLayouts[kModeEstudio].start);
+    const Board start = boardFromGrid(layoutsOf(Puzzle::Numbers).start);
     Board moved = start;
     BarOffsets offsets;
     applyMove(moved, offsets, kMoveLeft);

@@ -291,7 +291,7 @@ inline void checkRecordFile(const std::string& bytes) {
                 where + "does not end with the rule after its moves");
         require(operators.size() <= static_cast<std::size_t>(kHistoryCapacity), where + "more moves than the history holds");
         // The same record, built from the moves played out.
-        Board position = boardFromGrid(kLayouts[kModeEstudio].start);
+        Board position = boardFromGrid(layoutsOf(Puzzle::Numbers).start);
         BarOffsets offsets;
         for (std::string_view op : operators) {
             require(isMoveAllowed(op, offsets), where + "a move past the end of its arm");

@@ -59,10 +59,10 @@ const Action kMoves[] = {Action::MoveLeft, Action::MoveRight, Action::MoveUp, Ac
 
 // The exact distance of every position within `depth` moves of the ordered cross, by a
 // plain breadth-first search over the game's own moves.
-std::map<std::pair<Board, int>, int> distancesNearGoal(int mode, int depth) {
+std::map<std::pair<Board, int>, int> distancesNearGoal(Puzzle mode, int depth) {
     std::map<std::pair<Board, int>, int> distances;
     Game start;
-    start.start(mode);
+    start.start(orderedDeal(mode), FullHistoryRule::KeepMove);
     std::vector<Game> level = {start};
     distances[{start.position(), 4}] = 0;
     for (int d = 1; d <= depth; ++d) {
@@ -81,8 +81,8 @@ std::map<std::pair<Board, int>, int> distancesNearGoal(int mode, int depth) {
 
 TEST(SolverHints, DistancesAreExactAndEachHintedMoveLowersThemByOne) {
     const auto hints = smallHints();
-    for (int mode : {kModeNumeros, kModeColores}) {
-        SCOPED_TRACE("mode " + std::to_string(mode));
+    for (Puzzle mode : {Puzzle::Numbers, Puzzle::ColourGroups}) {
+        SCOPED_TRACE("mode " + nameOf(mode));
         hints->waitUntilSettled(mode);
         const auto distances = distancesNearGoal(mode, 6);
         int checked = 0;
@@ -113,16 +113,16 @@ TEST(SolverHints, CachedTablesChangedOnDiskLeaveTheHintsAsTheyWere) {
     const char* savedXdg = std::getenv("XDG_CACHE_HOME");
     const std::string xdg = savedXdg ? savedXdg : "";
     setenv("XDG_CACHE_HOME", cache.path.c_str(), 1);
-    SolverHints(cachedHintTables()).waitUntilSettled(kModeColores);  // builds and stores the table
+    SolverHints(cachedHintTables()).waitUntilSettled(Puzzle::ColourGroups);  // builds and stores the table
     const std::filesystem::path file = cache.path / "kova" / "colores.tbl";
     ASSERT_TRUE(std::filesystem::exists(file));
 
     SolverHints hints(cachedHintTables());
-    hints.waitUntilSettled(kModeColores);
-    const auto distances = distancesNearGoal(kModeColores, 5);
+    hints.waitUntilSettled(Puzzle::ColourGroups);
+    const auto distances = distancesNearGoal(Puzzle::ColourGroups, 5);
     const auto allExact = [&] {
         for (const auto& [key, distance] : distances) {
-            const Hint hint = hints.hintFor(kModeColores, key.first, solve::offsetsOf(key.second));
+            const Hint hint = hints.hintFor(Puzzle::ColourGroups, key.first, solve::offsetsOf(key.second));
             if (hint.status != Hint::Status::Ready || hint.distance != distance) return false;
         }
         return true;
@@ -141,7 +141,7 @@ struct RecordingHints final : HintSource {
     HintSource& inner;
     std::vector<Hint> given;
     explicit RecordingHints(HintSource& source) : inner(source) {}
-    Hint hintFor(int mode, const Board& position, const BarOffsets& offsets) override {
+    Hint hintFor(Puzzle mode, const Board& position, const BarOffsets& offsets) override {
         given.push_back(inner.hintFor(mode, position, offsets));
         return given.back();
     }
@@ -172,7 +172,7 @@ KeyCode keyOf(const KeyTexts& keys, Action move) {
 
 TEST_F(HintedGameTest, FollowingTheHintsReachesTheGoalInThePromisedMovesAndTheBanner) {
     const auto hints = smallHints();
-    hints->waitUntilSettled(kModeNumeros);
+    hints->waitUntilSettled(Puzzle::Numbers);
     RecordingHints recording(*hints);
     program.options.hints = true;
     program.hints = &recording;
@@ -181,11 +181,11 @@ TEST_F(HintedGameTest, FollowingTheHintsReachesTheGoalInThePromisedMovesAndTheBa
     Game twin;
     TestDevice twinRandom;
     twinRandom.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
-    twin.start(kModeNumeros, &twinRandom);
+    twin.start(shuffledDeal(Puzzle::Numbers, twinRandom), FullHistoryRule::KeepMove);
     double at = device.now();
     int promised = -1;
     for (;;) {
-        const Hint hint = hints->hintFor(kModeNumeros, twin.position(), twin.offsets());
+        const Hint hint = hints->hintFor(Puzzle::Numbers, twin.position(), twin.offsets());
         if (promised < 0) promised = hint.distance;
         if (hint.distance == 0) break;
         typeAt(at, "p");
@@ -195,7 +195,7 @@ TEST_F(HintedGameTest, FollowingTheHintsReachesTheGoalInThePromisedMovesAndTheBa
     ASSERT_GT(promised, 0);
     typeAt(at, program.keys.KEY_ENTER);
 
-    playOrderingGame(program, kModeNumeros);
+    playOrderingGame(program, Puzzle::Numbers);
     EXPECT_EQ(device.keysWaiting(), 0u);
     ASSERT_EQ(static_cast<int>(recording.given.size()), promised);
     for (int i = 0; i < promised; ++i) EXPECT_EQ(recording.given[static_cast<std::size_t>(i)].distance, promised - i);
@@ -207,18 +207,18 @@ TEST_F(HintedGameTest, FollowingTheHintsReachesTheGoalInThePromisedMovesAndTheBa
 
 TEST_F(HintedGameTest, PanelShowsTheKeyTheDistanceAndTheArrowAndAMoveClearsThem) {
     const auto hints = smallHints();
-    hints->waitUntilSettled(kModeNumeros);
+    hints->waitUntilSettled(Puzzle::Numbers);
     program.options.hints = true;
     program.hints = hints.get();
     double at = device.now();
     typeAt(at, "P");
     device.stopWhenKeysRunOut(10);
-    EXPECT_THROW(playOrderingGame(program, kModeNumeros), TestDevice::KeysExhausted);
+    EXPECT_THROW(playOrderingGame(program, Puzzle::Numbers), TestDevice::KeysExhausted);
 
     EXPECT_EQ(screen.text(16, 60, 6), "Pista ");
     EXPECT_EQ(screen.cell(16, 60).foreground, 0);
     EXPECT_EQ(screen.cell(16, 61).foreground, 7);
-    const Hint hint = hints->hintFor(kModeNumeros, program.game.position(), program.game.offsets());
+    const Hint hint = hints->hintFor(Puzzle::Numbers, program.game.position(), program.game.offsets());
     EXPECT_EQ(panelRow(10).substr(0, 10), "faltan " + std::to_string(hint.distance) + "  ");
     const struct {
         Action move;
@@ -244,9 +244,9 @@ TEST_F(HintedGameTest, PanelShowsTheKeyTheDistanceAndTheArrowAndAMoveClearsThem)
 
 TEST_F(HintedGameTest, PAtTheGoalSaysNoMovesAreLeft) {
     const auto hints = smallHints();
-    hints->waitUntilSettled(kModeColores);
+    hints->waitUntilSettled(Puzzle::ColourGroups);
     Game game;
-    game.start(kModeColores);
+    game.start(orderedDeal(Puzzle::ColourGroups), FullHistoryRule::KeepMove);
     game.setHintSource(hints.get());
     const ActionResult result = game.apply(Action::Hint);
     EXPECT_EQ(result.outcome, Outcome::Hinted);
@@ -266,7 +266,7 @@ TEST_F(HintedGameTest, WithoutHintsPDoesNothing) {
         double at = d.now();
         for (const KeyCode& key : keys) d.pushKeyAt(at += 0.05, key);
         d.stopWhenKeysRunOut(10);
-        EXPECT_THROW(playOrderingGame(p, kModeNumeros), TestDevice::KeysExhausted);
+        EXPECT_THROW(playOrderingGame(p, Puzzle::Numbers), TestDevice::KeysExhausted);
         std::vector<std::string> rows;
         for (int row = 1; row <= 25; ++row) {
             std::string cells;
@@ -289,14 +289,14 @@ TEST_F(HintedGameTest, WithoutHintsPDoesNothing) {
 
 TEST_F(HintedGameTest, TablesThatCannotBeHadBeepAndSaySoAndTheGameGoesOn) {
     const auto hints = smallHints(/*fail=*/true);
-    hints->waitUntilSettled(kModeNumeros);
+    hints->waitUntilSettled(Puzzle::Numbers);
     program.options.hints = true;
     program.hints = hints.get();
     double at = device.now();
     typeAt(at, "P");
     typeAt(at, program.keys.KEY_LEFT);
     device.stopWhenKeysRunOut(10);
-    EXPECT_THROW(playOrderingGame(program, kModeNumeros), TestDevice::KeysExhausted);
+    EXPECT_THROW(playOrderingGame(program, Puzzle::Numbers), TestDevice::KeysExhausted);
     EXPECT_EQ(device.beeps(), 1);
     EXPECT_EQ(program.game.history().current(), 1);  // the move was made
     EXPECT_EQ(panelRow(10), std::string(21, ' '));    // and cleared the line
@@ -311,7 +311,7 @@ TEST_F(HintedGameTest, TablesThatCannotBeHadBeepAndSaySoAndTheGameGoesOn) {
 // date without a key, then the hint itself.
 struct SlowHints final : HintSource {
     int asks = 0;
-    Hint hintFor(int, const Board&, const BarOffsets&) override {
+    Hint hintFor(Puzzle, const Board&, const BarOffsets&) override {
         if (++asks < 3) return Hint{Hint::Status::Calculating, 0, Action::None, "tabla " + std::to_string(asks) + " de 2"};
         return Hint{Hint::Status::Ready, 5, Action::MoveUp, {}};
     }
@@ -325,7 +325,7 @@ TEST_F(HintedGameTest, WhileTheTablesAreGotReadyThePanelSaysHowFarThenShowsTheHi
     typeAt(at, "P");
     device.pushKeyAt(at + 5.0, "x");  // an ignored key, well after the tables are ready
     device.stopWhenKeysRunOut(10);
-    EXPECT_THROW(playOrderingGame(program, kModeNumeros), TestDevice::KeysExhausted);
+    EXPECT_THROW(playOrderingGame(program, Puzzle::Numbers), TestDevice::KeysExhausted);
     EXPECT_EQ(slow.asks, 3);
     EXPECT_EQ(panelRow(10).substr(0, 9), "faltan 5 ");
     EXPECT_EQ(panelRow(11).substr(0, 7), "tecla \x18");

@@ -80,7 +80,7 @@ struct RecordTest : ::testing::Test {
     void SetUp() override {
         program.gameMode = kModeEstudio;
         setUpGameScreen(screen);
-        game.start(kModeEstudio);
+        game.start(orderedDeal(Puzzle::Numbers), FullHistoryRule::DropMove);
     }
 
     void play(const std::vector<std::string_view>& ops) {

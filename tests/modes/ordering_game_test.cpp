@@ -44,20 +44,20 @@ const std::vector<KeyCode> kUnscrambleKeys = {kUp, kRight, kDown, kLeft, kUp, kL
 
 
 // How a cell value shows, by the appearance tables of each mode.
-std::string expectedLabel(int mode, int value) {
-    if (mode == kModeColores || value == 0) return "  ";
+std::string expectedLabel(Puzzle mode, int value) {
+    if (mode == Puzzle::ColourGroups || value == 0) return "  ";
     return value < 10 ? " " + std::to_string(value) : std::to_string(value);
 }
 
-int expectedColour(int mode, int value) {
+int expectedColour(Puzzle mode, int value) {
     static const int numberColours[] = {7, 1, 6, 1, 1, 6, 6, 4, 4, 2, 2, 4, 2};
     static const int groupColours[] = {7, 1, 6, 4, 2};
-    return mode == kModeColores ? groupColours[value] : numberColours[value];
+    return mode == Puzzle::ColourGroups ? groupColours[value] : numberColours[value];
 }
 
 // Every cell of both bands shows `position`: its label, its colour, and a black label
 // exactly where it holds its goal value.
-void expectBoardShows(const TextScreen& screen, int mode, const Board& position, const Board& goal) {
+void expectBoardShows(const TextScreen& screen, Puzzle mode, const Board& position, const Board& goal) {
     for (int row = 1; row <= 6; ++row)
         for (int col = 1; col <= 6; ++col) {
             if (!isBandCell(row, col)) continue;
@@ -83,17 +83,16 @@ struct OrderingGameTest : ::testing::Test {
 
     // Starts a game as the main menu does: from the 40-column menu screen, with the
     // game mode already set.
-    void play(int mode) {
+    void play(Puzzle mode) {
         screen.selectTextMode();
         screen.setWidth(40);
         screen.setColours(7, 1, 1);
         screen.clearScreen();
-        program.gameMode = static_cast<std::int16_t>(mode);
         playOrderingGame(program, mode);
     }
 
     // Plays until the scripted keys run out while the game still waits for one.
-    void playUntilKeysRunOut(int mode) { EXPECT_THROW(play(mode), TestDevice::KeysExhausted); }
+    void playUntilKeysRunOut(Puzzle mode) { EXPECT_THROW(play(mode), TestDevice::KeysExhausted); }
 
     void dealOrderedCross() { device.setRandomSequence(shuffleScript({})); }
     void dealScrambledCross() { device.setRandomSequence(shuffleScript(swapsTo(scrambledCross()))); }
@@ -124,19 +123,18 @@ TEST_F(OrderingGameTest, SidePanelTextsAndColours) {
         std::string text;
         int foreground;
     };
-    for (int mode : {kModeNumeros, kModeColores}) {
-        SCOPED_TRACE("mode " + std::to_string(mode));
+    for (Puzzle mode : {Puzzle::Numbers, Puzzle::ColourGroups}) {
+        SCOPED_TRACE("mode " + nameOf(mode));
         TestDevice d;
         TextScreen s{d};
         AppendingRecordFile r;
         ProgramState p{s, d, r};
-        p.gameMode = static_cast<std::int16_t>(mode);
         EXPECT_THROW(playOrderingGame(p, mode), TestDevice::KeysExhausted);
 
         const std::vector<Text> panel = {
             {6, 60, "K O V A", 14},
             {7, 60, "ordenar", 0},
-            {8, 60, mode == kModeColores ? "COLORES" : "NUMEROS", 0},
+            {8, 60, mode == Puzzle::ColourGroups ? "COLORES" : "NUMEROS", 0},
             {13, 60, "A", 0},
             {13, 61, "nterior ", 7},
             {14, 60, "S", 0},
@@ -165,7 +163,7 @@ TEST_F(OrderingGameTest, SidePanelTextsAndColours) {
 }
 
 TEST_F(OrderingGameTest, DealsAValidShuffleAndRecordsItAsEntryZero) {
-    const Board ordered = orderedCross(kModeNumeros);
+    const Board ordered = orderedCross(Puzzle::Numbers);
     int unchangedCells = 0;
     for (unsigned seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -178,7 +176,7 @@ TEST_F(OrderingGameTest, DealsAValidShuffleAndRecordsItAsEntryZero) {
         AppendingRecordFile r;
         ProgramState p{s, d, r};
         p.gameMode = kModeNumeros;
-        EXPECT_THROW(playOrderingGame(p, kModeNumeros), TestDevice::KeysExhausted);
+        EXPECT_THROW(playOrderingGame(p, Puzzle::Numbers), TestDevice::KeysExhausted);
 
         const Board& position = p.game.position();
         EXPECT_EQ(p.game.goal(), ordered);
@@ -196,7 +194,7 @@ TEST_F(OrderingGameTest, DealsAValidShuffleAndRecordsItAsEntryZero) {
         std::sort(pieces.begin(), pieces.end());
         EXPECT_EQ(pieces, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
         EXPECT_TRUE(isEvenPermutation(position));
-        expectBoardShows(s, kModeNumeros, position, ordered);
+        expectBoardShows(s, Puzzle::Numbers, position, ordered);
 
         EXPECT_EQ(p.game.history().current(), 0);
         EXPECT_EQ(p.game.history().last(), 0);
@@ -283,9 +281,9 @@ TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
     int totalMoves = 0;
     int restarts = 0;
     for (unsigned seed = 1; seed <= 12; ++seed) {
-        for (int mode : {kModeNumeros, kModeColores}) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + ", mode " + std::to_string(mode));
-            std::mt19937 generator(seed * 7 + static_cast<unsigned>(mode));
+        for (Puzzle mode : {Puzzle::Numbers, Puzzle::ColourGroups}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", mode " + nameOf(mode));
+            std::mt19937 generator(seed * 7 + (mode == Puzzle::ColourGroups ? 2u : 1u));
             std::vector<double> randoms(2000);
             for (double& r : randoms) r = std::uniform_real_distribution<double>(0.0, 1.0)(generator);
 
@@ -329,7 +327,6 @@ TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
             TextScreen s{d};
             AppendingRecordFile r;
             ProgramState p{s, d, r};
-            p.gameMode = static_cast<std::int16_t>(mode);
             playOrderingGame(p, mode);
 
             const Game& g = p.game;
@@ -364,7 +361,7 @@ TEST_F(OrderingGameTest, AltFunctionKeysAreNotArrows) {
     dealOrderedCross();
     device.pushKeys(kAltFunctionKeys);
     device.pushKey(kEsc);
-    play(kModeNumeros);
+    play(Puzzle::Numbers);
     EXPECT_EQ(device.beeps(), 0);
     EXPECT_EQ(game.position(), game.goal());
     EXPECT_EQ(game.offsets(), BarOffsets{});
@@ -374,13 +371,13 @@ TEST_F(OrderingGameTest, AltFunctionKeysAreNotArrows) {
 TEST_F(OrderingGameTest, UndoingTheScrambleShowsTheBannerAtOnce) {
     dealScrambledCross();
     device.pushKeys(kUnscrambleKeys);
-    playUntilKeysRunOut(kModeNumeros);
+    playUntilKeysRunOut(Puzzle::Numbers);
 
     ASSERT_EQ(entryBoard(0), scrambledCross());
     ASSERT_NE(entryBoard(0), game.goal());
     EXPECT_EQ(game.position(), game.goal());
     EXPECT_EQ(game.history().current(), 8);
-    expectBoardShows(screen, kModeNumeros, game.goal(), game.goal());
+    expectBoardShows(screen, Puzzle::Numbers, game.goal(), game.goal());
     EXPECT_EQ(device.beeps(), 0);
 
     struct BannerText {
@@ -419,16 +416,16 @@ TEST_F(OrderingGameTest, SolvedBannerSwallowsEveryKeyButEnter) {
         if (enter) d.pushKeys({kEnter, kLeft});
         p.gameMode = kModeNumeros;
         if (enter) {
-            playOrderingGame(p, kModeNumeros);
+            playOrderingGame(p, Puzzle::Numbers);
             EXPECT_EQ(d.keysWaiting(), 1u);  // back to the caller right after Enter
         } else {
-            EXPECT_THROW(playOrderingGame(p, kModeNumeros), TestDevice::KeysExhausted);
+            EXPECT_THROW(playOrderingGame(p, Puzzle::Numbers), TestDevice::KeysExhausted);
         }
         EXPECT_EQ(d.beeps(), 0);
         EXPECT_EQ(p.game.position(), p.game.goal());
         EXPECT_EQ(p.game.history().current(), 8);
         EXPECT_EQ(p.game.history().last(), 8);
-        expectBoardShows(s, kModeNumeros, p.game.goal(), p.game.goal());
+        expectBoardShows(s, Puzzle::Numbers, p.game.goal(), p.game.goal());
         EXPECT_TRUE(bannerShown(s));
     }
 }
@@ -437,20 +434,20 @@ TEST_F(OrderingGameTest, ReachingTheGoalWithoutAMoveIsNotAnnounced) {
     // The shuffle deals the ordered cross; Left then A steps back onto it, S and A again.
     dealOrderedCross();
     device.pushKeys({kLeft, "A", "s", "a"});
-    playUntilKeysRunOut(kModeNumeros);
+    playUntilKeysRunOut(Puzzle::Numbers);
     EXPECT_EQ(game.position(), game.goal());
     EXPECT_EQ(game.history().current(), 0);
     EXPECT_EQ(game.history().last(), 1);
     EXPECT_FALSE(bannerShown(screen));
     EXPECT_EQ(screen.text(20, 57, 20), std::string(20, ' '));
-    expectBoardShows(screen, kModeNumeros, game.goal(), game.goal());
+    expectBoardShows(screen, Puzzle::Numbers, game.goal(), game.goal());
     EXPECT_EQ(device.beeps(), 0);
 }
 
 TEST_F(OrderingGameTest, AMoveBackOntoTheDealtGoalIsAnnounced) {
     dealOrderedCross();
     device.pushKeys({kLeft, kRight});
-    playUntilKeysRunOut(kModeColores);
+    playUntilKeysRunOut(Puzzle::ColourGroups);
     EXPECT_TRUE(bannerShown(screen));
     EXPECT_EQ(game.history().current(), 2);
 }
@@ -471,7 +468,7 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     dealScrambledCross();
     device.pushKeys(sixHundredMoves);
     device.pushKeys({kLeft, "A", "S"});
-    playUntilKeysRunOut(kModeNumeros);
+    playUntilKeysRunOut(Puzzle::Numbers);
     EXPECT_EQ(device.beeps(), 5);
     EXPECT_EQ(game.history().current(), 0);
     EXPECT_EQ(game.history().last(), 0);
@@ -479,7 +476,7 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     EXPECT_EQ(game.offsets(), leftOffsets);
     EXPECT_EQ(entryBoard(0), afterLeft);
     EXPECT_EQ(game.history().entry(0).xOffset, 0);
-    expectBoardShows(screen, kModeNumeros, afterLeft, game.goal());
+    expectBoardShows(screen, Puzzle::Numbers, afterLeft, game.goal());
 
     // The next move goes to entry 1, and A walks back to the new entry 0.
     TestDevice d;
@@ -490,7 +487,7 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     d.pushKeys(sixHundredMoves);
     d.pushKeys({kLeft, kRight, "A", "A", kEsc});
     p.gameMode = kModeNumeros;
-    playOrderingGame(p, kModeNumeros);
+    playOrderingGame(p, Puzzle::Numbers);
     EXPECT_EQ(d.beeps(), 4);
     EXPECT_EQ(p.game.history().current(), 0);
     EXPECT_EQ(p.game.history().last(), 1);
@@ -500,7 +497,7 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
 
 TEST_F(OrderingGameTest, EscRightAfterSetUpReturnsSilently) {
     device.pushKeys({kEsc, kLeft});
-    play(kModeNumeros);
+    play(Puzzle::Numbers);
     EXPECT_EQ(device.keysWaiting(), 1u);
     EXPECT_EQ(device.beeps(), 0);
     EXPECT_EQ(game.history().current(), 0);
@@ -512,7 +509,7 @@ TEST_F(OrderingGameTest, EscRightAfterSetUpReturnsSilently) {
 TEST_F(OrderingGameTest, EscLeavesAtOnceWhateverThePosition) {
     dealScrambledCross();
     device.pushKeys({kLeft, kUp, kEsc, kDown});
-    play(kModeNumeros);
+    play(Puzzle::Numbers);
     EXPECT_EQ(device.keysWaiting(), 1u);
     EXPECT_EQ(game.history().current(), 2);
     EXPECT_EQ(device.beeps(), 0);
@@ -545,8 +542,8 @@ TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
     EXPECT_EQ(s.width(), 80);
     EXPECT_EQ(p.gameMode, kModeColores);
     EXPECT_EQ(s.text(8, 60, 7), "COLORES");
-    EXPECT_EQ(p.game.goal(), orderedCross(kModeColores));
-    expectBoardShows(s, kModeColores, p.game.position(), p.game.goal());
+    EXPECT_EQ(p.game.goal(), orderedCross(Puzzle::ColourGroups));
+    expectBoardShows(s, Puzzle::ColourGroups, p.game.position(), p.game.goal());
 }
 
 }  // namespace

@@ -76,10 +76,9 @@ struct PointerGameTest : ::testing::Test {
     AppendingRecordFile records;
     ProgramState program{screen, device, records};
 
-    void play(int mode) {
+    void play(Puzzle mode) {
         screen.selectTextMode();
         screen.setWidth(40);
-        program.gameMode = static_cast<std::int16_t>(mode);
         playOrderingGame(program, mode);
     }
 };
@@ -112,7 +111,7 @@ struct Played {
 
 Played playScript(bool hints, const std::vector<KeyCode>& keys, const std::vector<PointerClick>& clicks) {
     struct NoHints : HintSource {
-        Hint hintFor(int, const Board&, const BarOffsets&) override { return Hint{}; }
+        Hint hintFor(Puzzle, const Board&, const BarOffsets&) override { return Hint{}; }
     } noHints;
     TestDevice device;
     TextScreen screen{device};
@@ -126,7 +125,7 @@ Played playScript(bool hints, const std::vector<KeyCode>& keys, const std::vecto
     for (const PointerClick& click : clicks) script.click(click);
     screen.selectTextMode();
     program.gameMode = kModeNumeros;
-    EXPECT_THROW(playOrderingGame(program, kModeNumeros), TestDevice::KeysExhausted);
+    EXPECT_THROW(playOrderingGame(program, Puzzle::Numbers), TestDevice::KeysExhausted);
     Played played{{}, device.beeps(), program.game.history().last()};
     for (int row = 1; row <= kScreenRows; ++row) {
         std::string cells;
@@ -173,7 +172,7 @@ TEST(PointerGame, ClicksAndDragsPlayExactlyAsTheirKeys) {
 TEST_F(PointerGameTest, EscOnThePanelLeavesAndAClickAcknowledgesTheBanner) {
     device.setRandomSequence(shuffleScript({}));  // dealt solved: a move and back solves it
     pushClick(device, {15, 62, 15, 60});
-    play(kModeNumeros);
+    play(Puzzle::Numbers);
     EXPECT_EQ(device.keysWaiting(), 0u);
 
     device.setRandomSequence(shuffleScript({}));
@@ -181,7 +180,7 @@ TEST_F(PointerGameTest, EscOnThePanelLeavesAndAClickAcknowledgesTheBanner) {
     script.click(clickOn(3, 1));
     script.click(clickOn(3, 6));
     script.click({2, 2, 2, 2});  // anywhere, on the banner
-    play(kModeNumeros);
+    play(Puzzle::Numbers);
     EXPECT_EQ(screen.text(18, 57, 15), "R E S U E L T O");
     EXPECT_EQ(device.keysWaiting(), 0u);
     EXPECT_EQ(device.beeps(), 0);
@@ -196,7 +195,7 @@ TEST_F(PointerGameTest, OnlyALeftClickPressedAndReleasedOnItsTargetActs) {
     script.push(pointerEvent(PointerAction::Press, 15, 60, PointerButton::Middle));
     script.push(pointerEvent(PointerAction::Release, 15, 60));
     script.click({15, 60, 16, 60});
-    EXPECT_THROW(play(kModeNumeros), TestDevice::KeysExhausted);
+    EXPECT_THROW(play(Puzzle::Numbers), TestDevice::KeysExhausted);
     EXPECT_EQ(program.game.history().last(), 0);
 }
 

@@ -58,7 +58,7 @@ struct StudyTest : ::testing::Test {
         }
     }
 
-    Board ordered() const { return boardFromGrid(kLayouts[kModeEstudio].start); }
+    Board ordered() const { return boardFromGrid(layoutsOf(Puzzle::Numbers).start); }
 };
 
 // Cells of a text on a row: foreground and background of each.
@@ -230,7 +230,7 @@ TEST(StudyFromTheMenu, EstudioEntryRunsTheStudy) {
     double at = device.now() + 10.0;
     for (const KeyCode& key : {down, down, enter, ordinaryKey('G'), enter, esc, esc}) device.pushKeyAt(at += 0.01, key);
     EXPECT_EQ(runKova(program), 0);
-    const Board ordered = boardFromGrid(kLayouts[kModeEstudio].start);
+    const Board ordered = boardFromGrid(layoutsOf(Puzzle::Numbers).start);
     EXPECT_EQ(readFile(kRecordFileName), buildOperatorRecord("", ordered, kPieceStyles.fileLabels, {}));
 }
 

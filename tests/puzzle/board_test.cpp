@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "puzzle/board.h"
-#include "puzzle/move_history.h"
+#include "puzzle/deal.h"
 #include "puzzle/layouts.h"
+#include "puzzle/move_history.h"
+#include "puzzle/piece_styles.h"
 #include "puzzle/shuffle.h"
 #include "support/cross_checks.h"
 #include "support/test_device.h"
@@ -23,21 +25,39 @@ LayoutGrid gridOf(const Board& board) {
     return grid;
 }
 
-TEST(Layouts, LoadGivesStartEqualToGoalForEveryMode) {
-    for (int mode : {kModeNumeros, kModeColores, kModeEstudio}) {
+// The homes of the pieces as the game's description gives them: each colour group fills
+// one quadrant of the cross, and the numbered pieces of that quadrant are coloured like it.
+struct Home {
+    int row, col;
+    int number;  // the numbered piece at home there
+    int group;   // the colour group at home there
+};
+constexpr Home kHomes[] = {
+    {2, 3, 1, 1}, {3, 2, 3, 1}, {3, 3, 4, 1},    // upper left
+    {2, 4, 2, 2}, {3, 4, 5, 2}, {3, 5, 6, 2},    // upper right
+    {4, 2, 7, 3}, {4, 3, 8, 3}, {5, 3, 11, 3},   // lower left
+    {4, 4, 9, 4}, {4, 5, 10, 4}, {5, 4, 12, 4},  // lower right
+};
+
+TEST(Layouts, LoadTheOrderedCrossOfEachPuzzleOverAnEarlierGame) {
+    for (Puzzle puzzle : {Puzzle::Numbers, Puzzle::ColourGroups}) {
+        SCOPED_TRACE(nameOf(puzzle));
         Board position{};
         Board goal{};
-        position[3][3] = 99;  // left over from an earlier game
-        loadLayouts(mode, position, goal);
-        EXPECT_EQ(position, goal) << mode;
-        EXPECT_EQ(gridOf(position), kLayouts[mode].start) << mode;
-        EXPECT_TRUE(isSolved(position, goal)) << mode;
+        for (auto& row : position) row.fill(7);  // left over from an earlier game
+        goal = position;
+        loadLayouts(puzzle, position, goal);
+        Board expected{};
+        for (const Home& home : kHomes)
+            expected[home.row][home.col] = static_cast<std::int16_t>(puzzle == Puzzle::Numbers ? home.number : home.group);
+        EXPECT_EQ(position, expected);
+        EXPECT_EQ(goal, expected);
+        EXPECT_TRUE(isSolved(position, goal));
+        // The study mode and the ordering games start from it with both arms centred.
+        EXPECT_EQ(orderedDeal(puzzle), (Deal{puzzle, expected, BarOffsets{1, 1}}));
     }
-    Board position{};
-    Board goal{};
-    loadLayouts(kModeColores, position, goal);
-    EXPECT_EQ(position[3][5], 2);
-    EXPECT_EQ(position[5][3], 3);
+    for (const Home& home : kHomes)
+        EXPECT_EQ(kPieceStyles.numberColours[home.number], kPieceStyles.groupColours[home.group]) << home.number;
 }
 
 TEST(Moves, WorkedExampleFromOrderedCross) {
@@ -183,7 +203,7 @@ std::vector<int> piecesOf(const Board& board) {
 }
 
 TEST(Invariants, HoldThroughLongRandomPlayShufflesAndRestores) {
-    for (int mode : {kModeNumeros, kModeColores}) {
+    for (Puzzle mode : {Puzzle::Numbers, Puzzle::ColourGroups}) {
         TestDevice device;
         LiveGame game;
         Board goal{};
@@ -193,7 +213,7 @@ TEST(Invariants, HoldThroughLongRandomPlayShufflesAndRestores) {
         ASSERT_EQ(pieces.size(), 12u);
         game.history.record(game.position, game.offsets, "");
 
-        std::mt19937 random(static_cast<unsigned>(mode));
+        std::mt19937 random(mode == Puzzle::ColourGroups ? 2u : 1u);  // the seeds of the menu entries
         const std::string_view ops[] = {kMoveLeft, kMoveRight, kMoveUp, kMoveDown};
         for (int step = 0; step < 20000; ++step) {
             const int action = static_cast<int>(random() % 100);
@@ -221,7 +241,7 @@ TEST(Invariants, HoldThroughLongRandomPlayShufflesAndRestores) {
                 if (game.offsets != BarOffsets{1, 1}) continue;
                 shuffleBoard(device, game.position);
             }
-            expectCrossInvariants(game, pieces, "mode " + std::to_string(mode) + " step " +
+            expectCrossInvariants(game, pieces, "mode " + nameOf(mode) + " step " +
                                                      std::to_string(step) + " after " + what);
             if (HasFatalFailure()) return;
         }

@@ -17,7 +17,7 @@ struct HistoryTest : ::testing::Test {
     Game game;
     int refusals = 0;
 
-    void SetUp() override { game.start(kModeEstudio); }
+    void SetUp() override { game.start(orderedDeal(Puzzle::Numbers), FullHistoryRule::DropMove); }
 
     Outcome act(Action action) {
         const Outcome outcome = game.apply(action).outcome;
@@ -121,7 +121,7 @@ TEST_F(HistoryTest, SixHundredEntriesThenTheNextMoveRestartsByTheRuleOfTheGame) 
 
     const Live start = [] {
         Game fresh;
-        fresh.start(kModeEstudio);
+        fresh.start(orderedDeal(Puzzle::Numbers), FullHistoryRule::DropMove);
         return Live{fresh.position(), fresh.offsets()};
     }();
     EXPECT_EQ(act(Action::MoveLeft), Outcome::HistoryRestarted);
@@ -132,7 +132,7 @@ TEST_F(HistoryTest, SixHundredEntriesThenTheNextMoveRestartsByTheRuleOfTheGame) 
     EXPECT_EQ(game.history().storage(), storage);
 
     Game ordering;
-    ordering.start(kModeNumeros);
+    ordering.start(orderedDeal(Puzzle::Numbers), FullHistoryRule::KeepMove);
     for (int i = 0; i < kHistoryCapacity; ++i) ordering.apply(i % 2 ? Action::MoveRight : Action::MoveLeft);
     const ActionResult restart = ordering.apply(Action::MoveLeft);
     EXPECT_EQ(restart.outcome, Outcome::HistoryRestarted);
@@ -197,7 +197,7 @@ TEST(MoveHistory, ClearDiscardsEntriesAndKeepsItsStorage) {
 TEST(Game, ShuffledStartIsEntryZeroWithBothArmsCentred) {
     TestDevice random;
     Game game;
-    game.start(kModeNumeros, &random);
+    game.start(shuffledDeal(Puzzle::Numbers, random), FullHistoryRule::KeepMove);
     EXPECT_EQ(game.offsets(), (BarOffsets{1, 1}));
     EXPECT_EQ(game.history().current(), 0);
     EXPECT_EQ(game.history().last(), 0);

@@ -22,8 +22,8 @@ const Rows kExampleRows = {"####### 01 02 #######", "####### 03 04 #######", "# 
 }  // namespace
 
 TEST(RecordPicture, RowsOfKnownPositions) {
-    EXPECT_EQ(pictureRows(boardFromGrid(kLayouts[1].start)), kOrderedRows);
-    Board board = boardFromGrid(kLayouts[1].start);
+    EXPECT_EQ(pictureRows(boardFromGrid(layoutsOf(Puzzle::Numbers).start)), kOrderedRows);
+    Board board = boardFromGrid(layoutsOf(Puzzle::Numbers).start);
     BarOffsets offsets;
     applyMove(board, offsets, "x+");
     applyMove(board, offsets, "y+");

@@ -17,7 +17,7 @@ namespace {
 
 // The position of the format's worked example: "x+" then "y+" from the ordered cross.
 Board workedExample() {
-    Board board = boardFromGrid(kLayouts[kModeEstudio].start);
+    Board board = boardFromGrid(layoutsOf(Puzzle::Numbers).start);
     BarOffsets offsets;
     applyMove(board, offsets, "x+");
     applyMove(board, offsets, "y+");

@@ -118,7 +118,7 @@ TEST(RecordReader, ReadsWhatTheStudyModeWrites) {
     std::vector<std::pair<Board, BarOffsets>> positions;
     constexpr std::string_view kOperators[] = {kMoveLeft, kMoveRight, kMoveUp, kMoveDown};
     for (int length : {0, 1, 7, 30}) {
-        Board board = boardFromGrid(kLayouts[3].start);
+        Board board = boardFromGrid(layoutsOf(Puzzle::Numbers).start);
         BarOffsets offsets;
         std::vector<std::string_view> operators;
         while (static_cast<int>(operators.size()) < length) {

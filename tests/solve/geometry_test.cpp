@@ -15,9 +15,9 @@ using namespace kova::solve;
 TEST(KovaSolveGeometry, SlotMovesFollowTheBoardMoves) {
     std::mt19937 random(7);
     for (bool colours : {false, true}) {
-        Board board = boardFromGrid(kLayouts[colours ? 2 : 1].start);
+        Board board = boardFromGrid(layoutsOf(puzzleOf(colours)).start);
         BarOffsets offsets;
-        CrossState state = orderedState(colours);
+        CrossState state = orderedState(puzzleOf(colours));
         for (int move : randomMoves(random, 400, colours)) {
             applyMove(board, offsets, moveName(move));
             state = movedState(state, move);
@@ -41,7 +41,7 @@ TEST(KovaSolveGeometry, RefusedMovesMatchTheLegalityRule) {
 // Every reachable arrangement has the parity that the geometry assigns to its offsets.
 TEST(KovaSolveGeometry, MovesKeepTheParityOfEachOffsetPair) {
     std::mt19937 random(11);
-    CrossState state = orderedState(false);
+    CrossState state = orderedState(Puzzle::Numbers);
     EXPECT_FALSE(geometry().oddOffset[kCentredOffset]);
     for (int move : randomMoves(random, 2000)) {
         state = movedState(state, move);

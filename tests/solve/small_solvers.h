@@ -29,7 +29,7 @@ inline const kova::solve::ColourSolver& colourSolver() {
 // `length` random legal moves from the ordered cross.
 inline std::vector<int> randomMoves(std::mt19937& random, int length, bool colours = false) {
     std::vector<int> moves;
-    kova::solve::CrossState state = kova::solve::orderedState(colours);
+    kova::solve::CrossState state = kova::solve::orderedState(kova::solve::puzzleOf(colours));
     while (static_cast<int>(moves.size()) < length) {
         const int move = static_cast<int>(random() % kova::solve::kMoveCount);
         if (kova::solve::geometry().target[state.offset][move] < 0) continue;

@@ -19,7 +19,7 @@ namespace {
 template <class Space>
 std::vector<std::vector<CrossState>> positionsByDistance(const Space& space, bool colours, int depth) {
     std::unordered_map<std::uint64_t, int> seen;
-    std::vector<std::vector<CrossState>> levels{{orderedState(colours)}};
+    std::vector<std::vector<CrossState>> levels{{orderedState(puzzleOf(colours))}};
     seen[space.indexOf(levels[0][0])] = 0;
     for (int d = 1; d <= depth; ++d) {
         levels.emplace_back();
@@ -33,7 +33,7 @@ std::vector<std::vector<CrossState>> positionsByDistance(const Space& space, boo
     return levels;
 }
 
-bool isOrdered(const CrossState& state, bool colours) { return state == orderedState(colours); }
+bool isOrdered(const CrossState& state, bool colours) { return state == orderedState(puzzleOf(colours)); }
 
 }  // namespace
 
@@ -73,11 +73,11 @@ TEST(KovaSolveSolver, RoundTripsOfRandomSequences) {
     for (bool colours : {false, true}) {
         for (int trial = 0; trial < 40; ++trial) {
             const std::vector<int> sequence = randomMoves(random, 1 + trial % 24, colours);
-            const CrossState position = play(orderedState(colours), sequence);
+            const CrossState position = play(orderedState(puzzleOf(colours)), sequence);
             const std::vector<int> answer = colours ? colourSolver().solve(position) : smallNumberedSolver().solve(position);
             EXPECT_LE(answer.size(), sequence.size());
             EXPECT_TRUE(isOrdered(play(position, answer), colours));
-            EXPECT_EQ(play(orderedState(colours), reversedMoves(answer)), position);
+            EXPECT_EQ(play(orderedState(puzzleOf(colours)), reversedMoves(answer)), position);
         }
     }
 }
@@ -117,7 +117,7 @@ TEST(KovaSolveCensus, GroupedPuzzleIsFullyReachable) {
 TEST(KovaSolveSolver, PatternBoundNeverExceedsTheDistance) {
     std::mt19937 random(99);
     for (int trial = 0; trial < 30; ++trial) {
-        const CrossState position = play(orderedState(false), randomMoves(random, 20));
+        const CrossState position = play(orderedState(Puzzle::Numbers), randomMoves(random, 20));
         std::array<std::uint8_t, kSlotCount> slotOf{};
         for (int s = 0; s < kSlotCount; ++s) slotOf[position.pieceAt[s]] = static_cast<std::uint8_t>(s);
         EXPECT_LE(smallNumberedSolver().lowerBound(position.offset, slotOf),

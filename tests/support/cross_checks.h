@@ -3,6 +3,7 @@
 // Helpers for tests that look at the pieces on the cross.
 
 #include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,7 +14,10 @@ namespace kova {
 
 using CellPlace = std::pair<int, int>;  // (row, column)
 
-inline Board orderedCross(int mode = kModeNumeros) { return boardFromGrid(kLayouts[mode].start); }
+// The puzzle's menu entry, for test messages.
+inline std::string nameOf(Puzzle puzzle) { return puzzle == Puzzle::ColourGroups ? "COLORES" : "NUMEROS"; }
+
+inline Board orderedCross(Puzzle puzzle = Puzzle::Numbers) { return boardFromGrid(layoutsOf(puzzle).start); }
 
 // The twelve cells of the cross with both arms centred, row by row.
 inline std::vector<CellPlace> crossCells() {

@@ -38,7 +38,7 @@ inline std::vector<double> shuffleScript(const std::vector<std::pair<CellPlace, 
 
 // The swaps that turn the ordered cross into `target`, a rearrangement of its pieces.
 inline std::vector<std::pair<CellPlace, CellPlace>> swapsTo(const Board& target) {
-    Board board = orderedCross(kModeNumeros);
+    Board board = orderedCross(Puzzle::Numbers);
     std::vector<std::pair<CellPlace, CellPlace>> swaps;
     const auto cells = crossCells();
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -62,7 +62,7 @@ inline const std::vector<std::string_view> kScramble = {kMoveLeft, kMoveUp,    k
                                                  kMoveRight, kMoveUp, kMoveLeft, kMoveDown};
 // The position the scramble leaves, with both arms back in the centre.
 inline Board scrambledCross() {
-    Board board = orderedCross(kModeNumeros);
+    Board board = orderedCross(Puzzle::Numbers);
     BarOffsets offsets;
     for (std::string_view op : kScramble) applyMove(board, offsets, op);
     EXPECT_EQ(offsets, BarOffsets{});

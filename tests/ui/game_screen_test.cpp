@@ -34,27 +34,27 @@ const Patch* patchAt(int row, int col) {
 struct GameScreenTest : ::testing::Test {
     TestDevice device;
     TextScreen screen{device};
-    int mode = kModeNone;
+    Puzzle puzzle = Puzzle::Numbers;
     Board position{};
     Board goal{};
     BarOffsets offsets;
 
-    void start(int gameMode) {
+    void start(Puzzle played) {
         // The main menu leaves a 40-column screen behind.
         screen.selectTextMode();
         screen.setWidth(40);
         screen.setColours(14, 4, 3);
         screen.clearScreen();
-        mode = gameMode;
+        puzzle = played;
         setUpGameScreen(screen);
-        loadLayouts(mode, position, goal);
+        loadLayouts(puzzle, position, goal);
         offsets = {1, 1};
-        drawBoard(screen, position, goal, mode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers);
+        drawBoard(screen, position, goal, puzzle);
     }
 
     void moveAndDraw(std::string_view op) {
         applyMove(position, offsets, op);
-        drawBoard(screen, position, goal, mode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers);
+        drawBoard(screen, position, goal, puzzle);
     }
 
     // Cell (row, col) of the board shows a light grey box on `colour` with `label` in
@@ -131,7 +131,7 @@ TEST_F(GameScreenTest, SetUpDrawsBlueScreenFrameAndPatches) {
 }
 
 TEST_F(GameScreenTest, StudyStartShowsEveryNumberBlackOnItsColour) {
-    start(kModeEstudio);
+    start(Puzzle::Numbers);  // the study mode's start
     const struct {
         int row, col;
         const char* label;
@@ -147,7 +147,7 @@ TEST_F(GameScreenTest, StudyStartShowsEveryNumberBlackOnItsColour) {
 }
 
 TEST_F(GameScreenTest, MovesRedrawBandsAndLabelsFollowTheGoal) {
-    start(kModeNumeros);
+    start(Puzzle::Numbers);
     moveAndDraw("x-");
     // The free cells move with the arm; every piece of rows 3-4 left its goal cell.
     for (auto [row, col] : {std::pair{3, 5}, {3, 6}, {4, 5}, {4, 6}}) expectEmptyCell(row, col);
@@ -173,7 +173,7 @@ TEST_F(GameScreenTest, MovesRedrawBandsAndLabelsFollowTheGoal) {
 }
 
 TEST_F(GameScreenTest, ColoresDrawsTheGroupTables) {
-    start(kModeColores);
+    start(Puzzle::ColourGroups);
     const struct {
         int row, col, colour;
     } pieces[] = {

@@ -113,6 +113,26 @@ test('NUMEROS by its hints to the banner: the first distance is kova-solve\'s fo
   }
 });
 
+test('a page that cannot start the tables\' worker says there are no hints, and P beeps', async () => {
+  const context = await site.browser.newContext();
+  try {
+    await context.addInitScript(() => {
+      window.Worker = function () { throw new Error('no workers here'); };
+    });
+    const { page, errors, beeps } = await openAtMenu(context, ['--pistas']);
+    await startGame(page, true);
+    await page.keyboard.press('p');
+    await waitForScreen(page, 80, (screen) => panel(screen, 10) === 'sin tablas de pistas', 'the note on the panel');
+    await page.keyboard.press('p');  // asked again: the same note and another beep
+    await page.waitForFunction(() => window.kovaBeeps >= 2, null, { timeout: 20000 });
+    assert.equal(await beeps(), 2);
+    assert.equal(panel(await readScreen(page, 80), 10), 'sin tablas de pistas');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // Flips one byte of the table `name` kept in the page's IndexedDB.
 function damageStoredTable(page, name) {
   return page.evaluate((table) => new Promise((resolve, reject) => {

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     const int positions = argc > 1 ? std::atoi(argv[1]) : 1000;
     const auto loading = std::chrono::steady_clock::now();
     SolverHints hints(cachedHintTables());
-    hints.waitUntilSettled(kModeNumeros);
+    hints.waitUntilSettled(Puzzle::Numbers);
     const std::chrono::duration<double, std::milli> loaded = std::chrono::steady_clock::now() - loading;
 
     NullDevice device;
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     int longest = 0;
     for (int i = 0; i < positions; ++i) {
         Game game;
-        game.start(kModeNumeros, &random);
+        game.start(shuffledDeal(Puzzle::Numbers, random), FullHistoryRule::KeepMove);
         game.setHintSource(&hints);
         const auto began = std::chrono::steady_clock::now();
         const ActionResult result = game.apply(Action::Hint);

@@ -1,7 +1,8 @@
 // Hints on the page: the control that turns them on, and the tables behind them, which
 // the worker kova-tables.js loads from the browser's storage or builds without holding up
 // the page. The program (src/web/browser_hints.cpp) asks for a puzzle's tables, polls
-// how far they are, and takes each one into its own memory as it comes.
+// how far they are, and takes each one into its own memory as it comes. This script only
+// carries bytes and the worker's notes: what the panel says is the program's.
 'use strict';
 
 (function () {
@@ -9,7 +10,7 @@
 
   // Per puzzle (0 NUMEROS, 1 COLORES): its tables as they arrive, and how far the rest are.
   // `origins` tells for each table whether it was 'built' or came from 'storage'.
-  const puzzles = [0, 1].map(() => ({ requested: false, tables: [], origins: [], done: false, failed: null, note: '' }));
+  const puzzles = [0, 1].map(() => ({ requested: false, tables: [], origins: [], done: false, failed: false, note: '' }));
   let worker = null;
 
   function settled() {
@@ -24,8 +25,8 @@
     }
   }
 
-  function failAll(reason) {
-    for (const puzzle of puzzles) if (puzzle.requested && !puzzle.done) puzzle.failed = reason;
+  function failAll() {
+    for (const puzzle of puzzles) if (puzzle.requested && !puzzle.done) puzzle.failed = true;
     if (worker) worker.terminate();
     worker = null;
   }
@@ -47,13 +48,13 @@
         stopWorkerWhenIdle();
       } else if (message.failed) {
         console.error('kova-tables:', message.failed);
-        failAll('sin tablas de pistas');
+        failAll();
       }
     };
     worker.onerror = (event) => {
       event.preventDefault();
       console.error('kova-tables:', event.message);
-      failAll('sin tablas de pistas');
+      failAll();
     };
   }
 
@@ -66,11 +67,11 @@
         if (!worker) startWorker();
         worker.postMessage({ colours });
       } catch (error) {
-        puzzle.failed = 'sin tablas de pistas';
+        puzzle.failed = true;
       }
     },
     // 1 when a table waits to be taken, 2 when all have come, -1 when there are none,
-    // 0 while they are got ready (the note says how far).
+    // 0 while they are got ready (the worker's note says how far).
     poll(colours) {
       const puzzle = puzzles[colours];
       if (puzzle.tables.length > 0) return 1;
@@ -79,7 +80,7 @@
       return 0;
     },
     note(colours) {
-      return puzzles[colours].failed || puzzles[colours].note;
+      return puzzles[colours].note;
     },
     nextSize(colours) {
       return puzzles[colours].tables[0].length;

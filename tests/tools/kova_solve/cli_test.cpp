@@ -228,7 +228,7 @@ TEST(KovaSolveStandardSolvers, CacheNotes) {
     const TempDirectory directory;
     const char* saved = std::getenv("XDG_CACHE_HOME");
     const std::string previous = saved ? saved : "";
-    const CrossState start = play(orderedState(true), {1, 2});
+    const CrossState start = play(orderedState(Puzzle::ColourGroups), {1, 2});
 
     writeFile("not-a-directory", "");
     setenv("XDG_CACHE_HOME", (directory.path / "not-a-directory").c_str(), 1);

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
 
     // The first solve loads (or builds) the tables; time it apart.
     auto start = std::chrono::steady_clock::now();
-    solvers.solve(orderedState(false), false);
+    solvers.solve(orderedState(Puzzle::Numbers), false);
     const double loadMs = millisecondsSince(start);
 
     const NumberedSpace space;

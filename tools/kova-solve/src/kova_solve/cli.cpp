@@ -147,7 +147,7 @@ int usageError(std::ostream& err, const std::string& message) {
 
 int playMoves(const std::vector<std::string>& moves, bool colours, std::ostream& out, std::ostream& err,
               Solvers& solvers) {
-    Board board = boardFromGrid(kLayouts[colours ? 2 : 1].start);
+    Board board = boardFromGrid(layoutsOf(puzzleOf(colours)).start);
     BarOffsets offsets;
     int place = 0;
     for (const std::string& move : moves) {
@@ -279,10 +279,10 @@ int runCensus(bool colours, std::ostream& out, std::ostream& err) {
     std::vector<std::uint64_t> counts;
     if (colours) {
         const ColourSpace space;
-        counts = countPositions(space, space.indexOf(orderedState(true)), err);
+        counts = countPositions(space, space.indexOf(orderedState(Puzzle::ColourGroups)), err);
     } else {
         const NumberedSpace space;
-        counts = countPositions(space, space.indexOf(orderedState(false)), err);
+        counts = countPositions(space, space.indexOf(orderedState(Puzzle::Numbers)), err);
     }
     std::uint64_t total = 0;
     out << fill(tr("Posiciones de %s por distancia a la posición ordenada"), {colours ? tr("COLORES") : tr("NUMEROS")}) << "\n";

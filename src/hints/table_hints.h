@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "puzzle/hints.h"
+#include "puzzle/position_index.h"
+#include "solve/standard_tables.h"
+
+namespace kova {
+
+// What the panel says when a puzzle's hints cannot be had: no tables (none could be
+// loaded or built), or not the memory to hold them.
+inline constexpr const char* kNoTablesNote = "sin tablas de pistas";
+inline constexpr const char* kNoMemoryNote = "pistas: sin memoria";
+
+// One puzzle's exact solver as the hints ask it: the moves of a shortest solution of a
+// reachable state, none at the goal.
+using PuzzleSolver = std::function<std::vector<int>(const CrossState&)>;
+
+// The PuzzleSolver of a solver of the solve layer (NumberedSolver, ColourSolver).
+template <class Solver>
+PuzzleSolver puzzleSolver(std::unique_ptr<Solver> solver) {
+    return [solver = std::shared_ptr<Solver>(std::move(solver))](const CrossState& state) { return solver->solve(state); };
+}
+
+// Exact hints from the solver, for every front end: each puzzle's solver is asked for once
+// and then polled, so that a hint never waits for it, and its answers become hints here.
+// How the solvers are got ready (threads and the table cache in the terminal, a worker
+// and the page's storage in the browser) is the front end's part.
+class TableHints : public HintSource {
+public:
+    Hint hintFor(Puzzle puzzle, const Board& position, const BarOffsets& offsets) final;
+
+protected:
+    // How far a puzzle's solver is: Ready hands it over (once), Calculating says how far
+    // the tables are, Failed why there are none; both in one panel line.
+    struct Arrival {
+        Hint::Status status = Hint::Status::Calculating;
+        std::string note;
+        PuzzleSolver solver;
+    };
+
+    // Starts getting the puzzle's solver ready, the first time; returns at once.
+    virtual void request(Puzzle puzzle) = 0;
+    virtual Arrival poll(Puzzle puzzle) = 0;
+
+private:
+    std::array<PuzzleSolver, 2> solvers_;  // indexed by Puzzle, once ready
+};
+
+// What the panel says while a table is got ready, within its 21 columns: "cargando
+// NUMEROS" while the cache is read, "tabla NUMEROS" when the build starts, then
+// "NUMEROS, nivel N" as each level is complete (COLORES alike).
+class PanelTableEvents final : public solve::TableEvents {
+public:
+    explicit PanelTableEvents(std::function<void(const std::string& note)> progress);
+    void loading(const solve::TableJob& job, const std::filesystem::path& file) override;
+    void building(const solve::TableJob& job, solve::BuildReason reason, const std::filesystem::path& file,
+                  const std::string& detail) override;
+    void level(const solve::TableJob& job, int depth) override;
+
+private:
+    std::function<void(const std::string& note)> progress_;
+};
+
+// The panel's name of a table: "COLORES", "NUMEROS" ("NUMEROS 1/2" were there more).
+std::string tableNote(const solve::TableJob& job);
+
+}  // namespace kova
