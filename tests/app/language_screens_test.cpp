@@ -27,7 +27,7 @@ const std::vector<KeyCode> kUnscrambleKeys = {kUp, kRight, kDown, kLeft, kUp, kL
 
 // Hints that are always ready: 23 moves left, Left next.
 struct ReadyHints final : HintSource {
-    Hint hintFor(int, const Board&, const BarOffsets&) override {
+    Hint hintFor(Puzzle, const Board&, const BarOffsets&) override {
         Hint hint;
         hint.status = Hint::Status::Ready;
         hint.distance = 23;
