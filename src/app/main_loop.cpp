@@ -18,10 +18,14 @@ constexpr int kMenuLeft = 11;
 
 void dispatch(ProgramState& program) {
     switch (program.gameMode) {
-        case kModeNumeros: playOrderingGame(program, Puzzle::Numbers); break;
-        case kModeColores: playOrderingGame(program, Puzzle::ColourGroups); break;
-        case kModeEstudio: playStudy(program); break;
-        case kModeAyuda: showHelp(program.screen, program.keys); break;
+        case kModeNumeros:
+        case kModeColores:
+            playOrderingGame(program.screen, program.game,
+                             program.gameMode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers,
+                             program.random, program.options.hints ? program.hints : nullptr);
+            break;
+        case kModeEstudio: playStudy(program.screen, program.game, program.records); break;
+        case kModeAyuda: showHelp(program.screen); break;
         case kModeFin: program.gameMode = kModeNone; break;
         default: break;
     }
@@ -38,7 +42,6 @@ const std::vector<std::string>& mainMenuItems() {
 
 int runKova(ProgramState& program) {
     TextScreen& screen = program.screen;
-    program.keys = makeKeyTexts();
     program.random.seed(screen.clockSeconds());
     if (program.options.showTitle) playTitle(screen);
 

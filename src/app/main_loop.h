@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "modes/program_state.h"
+#include "app/program_state.h"
 
 namespace kova {
 
-// Start-up and the main menu loop: sets the key texts, seeds the random source, plays the
+// Start-up and the main menu loop: seeds the random source, plays the
 // title (unless the options leave it out), then shows the menu and runs the chosen mode until
 // FIN or Esc. Returns the exit status.
 int runKova(ProgramState& program);

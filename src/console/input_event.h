@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "console/key_code.h"
+#include "console/pc_key.h"
 
 namespace kova {
 
 // What a device delivers: a PC key, text, or the pointer on a cell of the PC screen.
 enum class InputKind : unsigned char {
     None,     // nothing came before the deadline
-    Key,      // `key`: the PC key text, as a key poll gives it
+    Key,      // `key`: the PC key, as a key poll gives it
     Text,     // `text`: characters pasted or composed, code page 437, each printable
     Pointer,  // `action` with `button` on the cell `row`, `column` (1-based, PC cells)
 };
@@ -19,7 +19,7 @@ enum class PointerButton : unsigned char { Left, Middle, Right, Other };
 
 struct InputEvent {
     InputKind kind = InputKind::None;
-    KeyCode key;
+    PcKey key;
     std::string text;
     PointerAction action = PointerAction::Press;
     PointerButton button = PointerButton::Left;
@@ -30,7 +30,7 @@ struct InputEvent {
     bool operator==(const InputEvent&) const = default;
 };
 
-inline InputEvent keyEvent(KeyCode key) {
+inline InputEvent keyEvent(PcKey key) {
     InputEvent event;
     event.kind = InputKind::Key;
     event.key = std::move(key);

@@ -81,38 +81,38 @@ PcSpecialKey pcFunctionKey(int number) {
     return static_cast<PcSpecialKey>(static_cast<int>(PcSpecialKey::F1) + number - 1);
 }
 
-KeyCode pcSpecialKey(PcSpecialKey key, int modifiers) {
+PcKey pcSpecialKey(PcSpecialKey key, int modifiers) {
     const SpecialCodes& codes = kSpecialCodes[static_cast<std::size_t>(key)];
-    if (modifiers & kPcAlt) return extendedKey(codes.alt);
-    if (modifiers & kPcCtrl) return extendedKey(codes.ctrl);
-    if (modifiers & kPcShift) return extendedKey(codes.shift);
-    return extendedKey(codes.plain);
+    if (modifiers & kPcAlt) return PcKey::extended(codes.alt);
+    if (modifiers & kPcCtrl) return PcKey::extended(codes.ctrl);
+    if (modifiers & kPcShift) return PcKey::extended(codes.shift);
+    return PcKey::extended(codes.plain);
 }
 
-KeyCode keyForCharacter(char32_t character) {
+PcKey keyForCharacter(char32_t character) {
     switch (character) {
-        case 0: return extendedKey(3);  // Ctrl+@ on the PC
-        case 8: case 127: return ordinaryKey(kCodeBackspace);
-        case 10: case 13: return ordinaryKey(kCodeEnter);
+        case 0: return PcKey::extended(3);  // Ctrl+@ on the PC
+        case 8: case 127: return kKeyBackspace;
+        case 10: case 13: return kKeyEnter;
         default: break;
     }
-    if (character < 0x20) return ordinaryKey(static_cast<unsigned char>(character));  // Ctrl+letter, Tab, Esc
+    if (character < 0x20) return PcKey::ordinary(static_cast<unsigned char>(character));  // Ctrl+letter, Tab, Esc
     const int code = unicodeToCp437(character);
     // The glyphs of the control codes (such as the arrow of code 27) must not turn into
     // Esc, Enter or Ctrl keys when they are typed or pasted.
     if (code < 0 || !isTextCharacter(static_cast<unsigned char>(code))) return unknownKey();
-    return ordinaryKey(static_cast<unsigned char>(code));
+    return PcKey::ordinary(static_cast<unsigned char>(code));
 }
 
-KeyCode keyForAltCharacter(char32_t character) {
-    if (character == ' ') return ordinaryKey(' ');  // the PC gives a plain blank
+PcKey keyForAltCharacter(char32_t character) {
+    if (character == ' ') return PcKey::ordinary(' ');  // the PC gives a plain blank
     const auto scan = altScanCode(character);
-    return scan ? extendedKey(*scan) : unknownKey();
+    return scan ? PcKey::extended(*scan) : unknownKey();
 }
 
 bool isTextCharacter(unsigned char code) { return code >= 0x20 && code != 0x7F; }
 
-bool isTextKey(const KeyCode& key) { return key.size() == 1 && isTextCharacter(static_cast<unsigned char>(key.front())); }
+bool isTextKey(PcKey key) { return key.isOrdinary() && isTextCharacter(key.code()); }
 
 std::string textCharacters(std::u32string_view text, std::size_t most) {
     std::string characters;

@@ -3,19 +3,19 @@
 #include <string>
 #include <string_view>
 
-#include "console/key_code.h"
+#include "console/pc_key.h"
 
 namespace kova {
 
-// The PC keyboard's key texts, for the front ends that turn their own key reports into
+// The PC keyboard's keys, for the front ends that turn their own key reports into
 // them (the terminal's decoder, the browser's key mapping).
 
 // The scan code given to every special key that has no PC code of its own (an unknown
 // escape sequence, a character outside code page 437, ...). It is none of the arrows' codes.
 inline constexpr unsigned char kScanUnknown = 0xFF;
 
-// The key text of an unknown special key: NUL followed by kScanUnknown.
-inline KeyCode unknownKey() { return extendedKey(kScanUnknown); }
+// The key of an unknown special key: the extended key kScanUnknown.
+inline constexpr PcKey unknownKey() { return PcKey::extended(kScanUnknown); }
 
 // The special keys of a PC keyboard.
 enum class PcSpecialKey {
@@ -32,25 +32,25 @@ inline constexpr int kPcCtrl = 4;
 // F1..F12 by number.
 PcSpecialKey pcFunctionKey(int number);
 
-// The key text of a special key with `modifiers` (kPc* bits): its PC scan code, the Shift,
+// The key of a special key with `modifiers` (kPc* bits): its PC scan code, the Shift,
 // Ctrl or Alt form where the PC has one (Alt wins over Ctrl, Ctrl over Shift, as on the PC,
 // which has no codes for combinations), unknownKey() where it has none.
-KeyCode pcSpecialKey(PcSpecialKey key, int modifiers);
+PcKey pcSpecialKey(PcSpecialKey key, int modifiers);
 
-// The key text of a typed character: its code page 437 code where it has one, Enter for
+// The key of a typed character: its code page 437 code where it has one, Enter for
 // CR and LF, Backspace for 8 and 127, NUL+3 for NUL, unknownKey() otherwise.
-KeyCode keyForCharacter(char32_t character);
+PcKey keyForCharacter(char32_t character);
 
-// The key text of Alt with a typed character: NUL and the PC's Alt code (Alt+A = NUL+30),
+// The key of Alt with a typed character: the PC's Alt code (Alt+A = scan code 30),
 // unknownKey() for a character without one.
-KeyCode keyForAltCharacter(char32_t character);
+PcKey keyForAltCharacter(char32_t character);
 
 // Whether a code page 437 code is a character that text takes (a comment, a paste): the
 // blank and every glyph above it, but no control code.
 bool isTextCharacter(unsigned char code);
 
-// Whether a key text is one such character, typed.
-bool isTextKey(const KeyCode& key);
+// Whether a key is one such character, typed.
+bool isTextKey(PcKey key);
 
 // The code page 437 text of `text`'s characters (Unicode code points) that a prompt can
 // take (isTextCharacter); the others (line breaks, tabs, characters the code page lacks)

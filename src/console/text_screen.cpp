@@ -10,7 +10,7 @@ namespace {
 
 // The oldest key waiting, or the one that comes before `deadline`, passing over other input;
 // the empty text when none came.
-KeyCode keyUntil(Device& device, Instant deadline) {
+PcKey keyUntil(Device& device, Instant deadline) {
     for (;;) {
         InputEvent input = device.waitForInput(deadline);
         if (input.empty() || input.kind == InputKind::Key) return std::move(input.key);
@@ -98,17 +98,17 @@ InputEvent TextScreen::waitForInput() {
     return input;
 }
 
-KeyCode TextScreen::pollKey() {
+PcKey TextScreen::pollKey() {
     present();
     return keyUntil(device_, device_.now());
 }
 
-KeyCode TextScreen::waitForKeyUntil(Instant deadline) {
+PcKey TextScreen::waitForKeyUntil(Instant deadline) {
     present();
     return keyUntil(device_, deadline);
 }
 
-KeyCode TextScreen::waitForKey() {
+PcKey TextScreen::waitForKey() {
     present();
     for (;;) {
         InputEvent input = device_.waitForInput(kNoDeadline);

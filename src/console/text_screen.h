@@ -9,7 +9,7 @@
 
 #include "console/device.h"
 #include "console/input_event.h"
-#include "console/key_code.h"
+#include "console/pc_key.h"
 
 namespace kova {
 
@@ -52,9 +52,9 @@ public:
     InputEvent waitForInput();  // blocks until input comes
     InputEvent waitForInputUntil(Instant deadline);  // ... or until `deadline`: an empty event then
     // The same for keys alone: other input on the way is passed over.
-    KeyCode pollKey();          // the oldest waiting key, or the empty text at once
-    KeyCode waitForKey();       // blocks until a key comes
-    KeyCode waitForKeyUntil(Instant deadline);  // ... or until `deadline`: the empty text then
+    PcKey pollKey();          // the oldest waiting key, or no key at once
+    PcKey waitForKey();       // blocks until a key comes
+    PcKey waitForKeyUntil(Instant deadline);  // ... or until `deadline`: no key then
     void discardWaitingKeys();  // drops all input waiting
     // Drops the keys and pointer events waiting but keeps text (see Device::acceptPaste).
     void discardTypedKeys();

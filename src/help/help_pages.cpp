@@ -128,7 +128,7 @@ void drawPageText(TextScreen& screen, int page) {
 
 }  // namespace
 
-void showHelp(TextScreen& screen, const KeyTexts& keys) {
+void showHelp(TextScreen& screen) {
     HelpState help;
     for (;;) {
         screen.selectTextMode();
@@ -138,20 +138,20 @@ void showHelp(TextScreen& screen, const KeyTexts& keys) {
         for (int page = 1; page <= kHelpPageCount; ++page) {
             drawHelpHeader(screen, help.helpPage);
             drawPageText(screen, page);
-            helpFooter(screen, keys, help);
-            if (help.helpKey == keys.KEY_ESC) return;
+            helpFooter(screen, help);
+            if (help.helpCommand == HelpCommand::Cancel) return;
         }
     }
 }
 
-KeyCode footerClickKey(const KeyTexts& keys, const PointerClick& click) {
+HelpCommand footerClickCommand(const PointerClick& click) {
     const PlacedText& proceed = kFooterLines[0];
     const PlacedText& cancel = kFooterLines[1];
     if (holds(proceed, click.pressRow, click.pressColumn) && holds(proceed, click.row, click.column))
-        return keys.KEY_ENTER;
+        return HelpCommand::Continue;
     if (holds(cancel, click.pressRow, click.pressColumn) && holds(cancel, click.row, click.column))
-        return keys.KEY_ESC;
-    return {};
+        return HelpCommand::Cancel;
+    return HelpCommand::Ignore;
 }
 
 void drawHelpHeader(TextScreen& screen, int helpPage) {
@@ -163,7 +163,7 @@ void drawHelpHeader(TextScreen& screen, int helpPage) {
         for (const PlacedText& line : kContactLines) printLineAt(screen, line);
 }
 
-void helpFooter(TextScreen& screen, const KeyTexts& keys, HelpState& help) {
+void helpFooter(TextScreen& screen, HelpState& help) {
     for (const PlacedText& line : kFooterLines) printLineAt(screen, line);
     screen.moveCursor(kCounterRow, kCounterColumn);
     screen.printNumber(help.helpPage);
@@ -171,14 +171,15 @@ void helpFooter(TextScreen& screen, const KeyTexts& keys, HelpState& help) {
     screen.printNumberLine(kHelpPageCount);
 
     ClickTracker clicks;
+    const auto commandOf = [&](const InputEvent& input) {
+        if (const auto click = clicks.take(input)) return footerClickCommand(*click);
+        if (input.kind != InputKind::Key) return HelpCommand::Ignore;
+        if (input.key == kKeyEnter) return HelpCommand::Continue;
+        return input.key == kKeyEsc ? HelpCommand::Cancel : HelpCommand::Ignore;
+    };
     do {
-        const InputEvent input = screen.waitForInput();
-        if (const auto click = clicks.take(input)) {
-            help.helpKey = footerClickKey(keys, *click);
-        } else {
-            help.helpKey = input.kind == InputKind::Key ? input.key : KeyCode();
-        }
-    } while (help.helpKey != keys.KEY_ESC && help.helpKey != keys.KEY_ENTER);
+        help.helpCommand = commandOf(screen.waitForInput());
+    } while (help.helpCommand == HelpCommand::Ignore);
     screen.discardWaitingKeys();
     ++help.helpPage;
 }

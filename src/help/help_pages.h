@@ -1,7 +1,6 @@
 #pragma once
 
-#include "console/key_code.h"
-#include "console/key_texts.h"
+#include "console/input_event.h"
 #include "console/pointer_clicks.h"
 #include "console/text_screen.h"
 
@@ -9,29 +8,32 @@ namespace kova {
 
 inline constexpr int kHelpPageCount = 5;
 
-// Where the help stands: the page being shown (1..kHelpPageCount) and the key that
-// ended the last page (KEY_ENTER or KEY_ESC).
+// What an input means to a help page: Enter, or a click on the footer's continue text,
+// turns the page; Esc, or a click on its cancel text, ends the help; all else is ignored.
+enum class HelpCommand : unsigned char { Ignore, Continue, Cancel };
+
+// Where the help stands: the page being shown (1..kHelpPageCount) and what ended the last
+// page (Continue or Cancel).
 struct HelpState {
     int helpPage = 1;
-    KeyCode helpKey;
+    HelpCommand helpCommand = HelpCommand::Ignore;
 };
 
 // AYUDA: the five help pages on the 80-column screen, light grey on blue. Enter turns
 // the page (after the last one the pages start over), Esc returns, leaving the last
 // page on the screen; every other key is ignored.
-void showHelp(TextScreen& screen, const KeyTexts& keys);
+void showHelp(TextScreen& screen);
 
 // Clears the screen and draws the frame, the name and credits lines, and on page 1 the
 // contact lines.
 void drawHelpHeader(TextScreen& screen, int helpPage);
 
-// Draws the footer with the page counter, waits for Enter or Esc (into `helpKey`),
-// throws away the keys typed after it and moves `helpPage` on by one. A click on the
-// footer's continue text counts as Enter, on its cancel text as Esc.
-void helpFooter(TextScreen& screen, const KeyTexts& keys, HelpState& help);
+// Draws the footer with the page counter, waits for Continue or Cancel (into
+// `helpCommand`), throws away the keys typed after it and moves `helpPage` on by one.
+void helpFooter(TextScreen& screen, HelpState& help);
 
-// The key a click on the footer stands for: KEY_ENTER on the continue text, KEY_ESC on
-// the cancel text (pressed and released there), the empty text elsewhere.
-KeyCode footerClickKey(const KeyTexts& keys, const PointerClick& click);
+// The command of a click on the footer: Continue on the continue text, Cancel on the
+// cancel text (pressed and released there), Ignore elsewhere.
+HelpCommand footerClickCommand(const PointerClick& click);
 
 }  // namespace kova

@@ -2,7 +2,6 @@
 
 #include "console/pc_keys.h"
 #include "console/text.h"
-#include "modes/program_state.h"
 
 namespace kova {
 
@@ -24,10 +23,19 @@ void erasePrompt(TextScreen& screen) {
 
 }  // namespace
 
-OperatorComment readOperatorComment(ProgramState& program) {
-    TextScreen& screen = program.screen;
-    const KeyTexts& keys = program.keys;
+PromptCommand promptCommand(const InputEvent& input) {
+    using Kind = PromptCommand::Kind;
+    if (input.kind == InputKind::Text) return {Kind::Type, input.text};
+    if (input.kind != InputKind::Key) return {};
+    const PcKey key = input.key;
+    if (key == kKeyEnter) return {Kind::Accept, {}};
+    if (key == kKeyEsc) return {Kind::Cancel, {}};
+    if (key == kKeyBackspace) return {Kind::Erase, {}};
+    if (isTextKey(key)) return {Kind::Type, std::string(1, static_cast<char>(key.code()))};
+    return {Kind::Refuse, {}};
+}
 
+OperatorComment readOperatorComment(TextScreen& screen) {
     // Blanking first also removes a notice that an earlier failed save left on this row.
     erasePrompt(screen);
     printAt(screen, kPromptColumn, "Operador:");
@@ -61,31 +69,26 @@ OperatorComment readOperatorComment(ProgramState& program) {
 
         const InputEvent input = screen.waitForInput();
         screen.discardTypedKeys();
-        if (input.kind == InputKind::Text) {
-            for (char character : input.text) takeCharacter(character);
-            continue;
-        }
-        if (input.kind != InputKind::Key) continue;  // the pointer has no part here
-        const KeyCode& key = input.key;
-        comment.lastPromptKey = key;
-
-        if (key == keys.KEY_ESC || key == keys.KEY_ENTER) {
-            erasePrompt(screen);
-            return comment;
-        }
-        if (key == keys.KEY_BACKSPACE) {
-            if (length == 0) {
-                screen.beep();
-                continue;
-            }
-            // The last character and the mark behind it.
-            setPromptColours(screen);
-            printAt(screen, kCommentColumn + length - 1, spaces(2));
-            comment.text.pop_back();
-        } else if (isTextKey(key)) {
-            takeCharacter(key.front());
-        } else {
-            screen.beep();
+        const PromptCommand command = promptCommand(input);
+        if (input.kind == InputKind::Key) comment.lastPromptKey = input.key;
+        switch (command.kind) {
+            case PromptCommand::Kind::Ignore: break;
+            case PromptCommand::Kind::Accept:
+            case PromptCommand::Kind::Cancel: erasePrompt(screen); return comment;
+            case PromptCommand::Kind::Erase:
+                if (length == 0) {
+                    screen.beep();
+                    break;
+                }
+                // The last character and the mark behind it.
+                setPromptColours(screen);
+                printAt(screen, kCommentColumn + length - 1, spaces(2));
+                comment.text.pop_back();
+                break;
+            case PromptCommand::Kind::Type:
+                for (char character : command.characters) takeCharacter(character);
+                break;
+            case PromptCommand::Kind::Refuse: screen.beep(); break;
         }
     }
 }

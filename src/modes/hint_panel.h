@@ -14,7 +14,7 @@ namespace kova {
 void drawHintKey(TextScreen& screen);
 
 // The hint's hot key in the ordering game's panel, when hints are on.
-inline constexpr HotKey kHintHotKey{16, "P", "ista ", "P"};
+inline constexpr HotKey kHintHotKey{16, "P", "ista ", GameCommand::play(Action::Hint)};
 
 // Shows a hint: the distance and the key, or that the tables are being got ready (with
 // how far), or why there are none.

@@ -1,7 +1,6 @@
 #include "modes/operator_record.h"
 
 #include "modes/comment_prompt.h"
-#include "modes/program_state.h"
 #include "modes/record_file.h"
 #include "puzzle/piece_styles.h"
 
@@ -18,13 +17,12 @@ void showSaveFailure(TextScreen& screen) {
 
 }  // namespace
 
-void saveOperatorRecord(ProgramState& program) {
-    const OperatorComment comment = readOperatorComment(program);
-    if (comment.lastPromptKey == program.keys.KEY_ESC) return;
-    const Game& game = program.game;
+void saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records) {
+    const OperatorComment comment = readOperatorComment(screen);
+    if (comment.lastPromptKey == kKeyEsc) return;
     const std::string record = buildOperatorRecord(comment.text, game.position(), kPieceStyles.fileLabels,
                                                    game.history().operatorsToCurrent());
-    if (!program.records.append(record)) showSaveFailure(program.screen);
+    if (!records.append(record)) showSaveFailure(screen);
 }
 
 }  // namespace kova

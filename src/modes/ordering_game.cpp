@@ -1,7 +1,8 @@
 #include "modes/ordering_game.h"
 
-#include "modes/game_keys.h"
-#include "modes/program_state.h"
+#include <vector>
+
+#include "console/pointer_clicks.h"
 #include "modes/hint_panel.h"
 #include "modes/side_panel.h"
 #include "ui/game_screen.h"
@@ -14,10 +15,17 @@ constexpr int kBannerColour = 31;  // bright white, blinking
 constexpr std::chrono::milliseconds kHintRefresh{250};  // while the tables are being got ready
 
 constexpr HotKey kHotKeys[] = {
-    {13, "A", "nterior ", "A"},
-    {14, "S", "iguiente ", "S"},
-    {15, "ESC", "", "\x1B"},
+    {13, "A", "nterior ", GameCommand::play(Action::StepBack)},
+    {14, "S", "iguiente ", GameCommand::play(Action::StepForward)},
+    {15, "ESC", "", kLeaveCommand},
 };
+
+// The solved banner's texts, at column kGameScreen.panelColumn - 3.
+constexpr int kBannerTitleRow = 18;
+constexpr int kBannerPromptRow = 20;
+constexpr int kBannerKeyRow = 21;
+constexpr std::string_view kBannerPrompt = "     Pulsa";
+constexpr std::string_view kBannerKey = "  R E T U R N ";
 
 void drawSidePanel(TextScreen& screen, Puzzle puzzle) {
     const int column = kGameScreen.panelColumn;
@@ -29,104 +37,114 @@ void drawSidePanel(TextScreen& screen, Puzzle puzzle) {
     drawHotKeys(screen, kHotKeys);
 }
 
-// A click on the panel's hot keys acts as the key, one on the board moves an arm.
-std::vector<KeyCode> playClickKeys(const ProgramState& program, const PointerClick& click) {
-    KeyCode key = hotKeyClicked(kHotKeys, click);
-    if (key.empty() && program.game.hasHints()) key = hotKeyClicked(std::span(&kHintHotKey, 1), click);
-    if (!key.empty()) return {key};
-    return boardClickKeys(program.keys, click);
-}
-
-void drawGameBoard(ProgramState& program) {
-    drawBoard(program.screen, program.game);
+// The hot keys a click acts on: the panel's, and P's when hints are on.
+std::vector<HotKey> panelHotKeys(bool hintsOn) {
+    std::vector<HotKey> hotKeys(std::begin(kHotKeys), std::end(kHotKeys));
+    if (hintsOn) hotKeys.push_back(kHintHotKey);
+    return hotKeys;
 }
 
 // Shows a hint; true while its tables are still being got ready.
-bool showHint(ProgramState& program, const Hint& hint) {
-    if (hint.status == Hint::Status::Failed) program.screen.beep();
-    drawHint(program.screen, hint);
+bool showHint(TextScreen& screen, const Hint& hint) {
+    if (hint.status == Hint::Status::Failed) screen.beep();
+    drawHint(screen, hint);
     return hint.status == Hint::Status::Calculating;
 }
 
-// Keys, as handlePlayKeys reads them. While `hintPending` (a hint's tables are being got
-// ready) the panel is brought up to date between keys, and the hint shown once it is there.
-KeyCode handlePlayKeys(ProgramState& program, bool& hintPending) {
-    const bool hintsOn = program.game.hasHints();
-    const ClickKeys clickKeys = [&](const PointerClick& click) { return playClickKeys(program, click); };
+// Input, as handlePlayKeys reads it. While `hintPending` (a hint's tables are being got
+// ready) the panel is brought up to date between commands, and the hint shown once it is there.
+GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, bool& hintPending) {
+    const bool hintsOn = game.hasHints();
+    const std::vector<HotKey> hotKeys = panelHotKeys(hintsOn);
+    const GameInput::KeyCommands keyCommands = [hintsOn](PcKey key) { return orderingCommand(key, hintsOn); };
     for (;;) {
-        KeyCode key;
-        if (hintPending) {
-            key = waitForGameKeyFor(program.screen, program.pointer, clickKeys, kHintRefresh);
-            if (key.empty()) {
-                hintPending = showHint(program, program.game.apply(Action::Hint).hint);
-                continue;
-            }
-        } else {
-            key = waitForGameKey(program.screen, program.pointer, clickKeys);
-        }
-        const Action action = orderingAction(program.keys, key, hintsOn);
-        if (action == Action::Leave) return key;
-        const ActionResult result = program.game.apply(action);
-        if (result.outcome == Outcome::Hinted) {
-            hintPending = showHint(program, result.hint);
+        const std::optional<GameCommand> command =
+            input.next(screen, keyCommands, hotKeys, hintPending ? screen.now() + kHintRefresh : kNoDeadline);
+        if (!command) {
+            hintPending = showHint(screen, game.apply(Action::Hint).hint);
             continue;
         }
-        beepFor(program.screen, result.outcome);
-        if (changesPosition(result.outcome)) {
-            if (hintsOn) clearHint(program.screen);
-            hintPending = false;
-            drawGameBoard(program);
+        if (command->kind == GameCommand::Kind::Leave) return *command;
+        const ActionResult result = game.apply(command->action);
+        if (result.outcome == Outcome::Hinted) {
+            hintPending = showHint(screen, result.hint);
+            continue;
         }
-        if (endsWithMove(result.outcome)) return key;
+        beepFor(screen, result.outcome);
+        if (changesPosition(result.outcome)) {
+            if (hintsOn) clearHint(screen);
+            hintPending = false;
+            drawBoard(screen, game);
+        }
+        if (endsWithMove(result.outcome)) return *command;
     }
+}
+
+// Whether a click was pressed and released on the banner's "Pulsa" or "R E T U R N".
+bool onBannerText(const PointerClick& click) {
+    const auto onText = [](int row, int column) {
+        const auto holds = [&](int textRow, std::string_view text) {
+            const int first = kGameScreen.panelColumn - 3 + static_cast<int>(text.find_first_not_of(' '));
+            const int last = kGameScreen.panelColumn - 3 + static_cast<int>(text.find_last_not_of(' '));
+            return row == textRow && column >= first && column <= last;
+        };
+        return holds(kBannerPromptRow, kBannerPrompt) || holds(kBannerKeyRow, kBannerKey);
+    };
+    return onText(click.pressRow, click.pressColumn) && onText(click.row, click.column);
 }
 
 }  // namespace
 
-void playOrderingGame(ProgramState& program, Puzzle puzzle) {
-    program.pointer = {};
-    setUpGameScreen(program.screen);
-    program.game.start(shuffledDeal(puzzle, program.random), FullHistoryRule::KeepMove);
-    program.game.setHintSource(program.options.hints ? program.hints : nullptr);
-    drawSidePanel(program.screen, puzzle);
-    if (program.game.hasHints()) drawHintKey(program.screen);
-    drawGameBoard(program);
+void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, HintSource* hints) {
+    setUpGameScreen(screen);
+    game.start(shuffledDeal(puzzle, random), FullHistoryRule::KeepMove);
+    game.setHintSource(hints);
+    drawSidePanel(screen, puzzle);
+    if (game.hasHints()) drawHintKey(screen);
+    drawBoard(screen, game);
 
     // Only a move can solve the puzzle: neither the dealt position nor a step through the
     // history is tested.
+    GameInput input;
     bool hintPending = false;
-    while (handlePlayKeys(program, hintPending) != program.keys.KEY_ESC) {
-        if (program.game.isSolved()) {
-            showSolvedBanner(program);
+    while (handlePlayKeys(screen, game, input, hintPending) != kLeaveCommand) {
+        if (game.isSolved()) {
+            showSolvedBanner(screen);
             return;
         }
     }
 }
 
-Action orderingAction(const KeyTexts& keys, const KeyCode& key, bool hintsOn) {
-    if (key == "A") return Action::StepBack;
-    if (key == "P" && hintsOn) return Action::Hint;
-    if (key == "S") return Action::StepForward;
-    if (key == keys.KEY_ESC) return Action::Leave;
-    return arrowAction(keys, key);
+GameCommand orderingCommand(PcKey key, bool hintsOn) {
+    const PcKey upper = key.upperCased();
+    if (upper == 'A') return GameCommand::play(Action::StepBack);
+    if (upper == 'P' && hintsOn) return GameCommand::play(Action::Hint);
+    if (upper == 'S') return GameCommand::play(Action::StepForward);
+    if (upper == kKeyEsc) return kLeaveCommand;
+    const Action move = arrowAction(upper);
+    return move == Action::None ? kIgnoreCommand : GameCommand::play(move);
 }
 
-KeyCode handlePlayKeys(ProgramState& program) {
+GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input) {
     bool hintPending = false;
-    return handlePlayKeys(program, hintPending);
+    return handlePlayKeys(screen, game, input, hintPending);
 }
 
-void showSolvedBanner(ProgramState& program) {
-    TextScreen& screen = program.screen;
+void showSolvedBanner(TextScreen& screen) {
     const int column = kGameScreen.panelColumn - 3;
     screen.setColours(kBannerColour, kPanelBackground);
-    printAt(screen, 18, column, "R E S U E L T O");
+    printAt(screen, kBannerTitleRow, column, "R E S U E L T O");
     screen.setColours(kPanelTextColour, kPanelBackground);
-    printAt(screen, 20, column, "     Pulsa");
-    printAt(screen, 21, column, "  R E T U R N ");
-    // A click anywhere acts as Enter.
-    const ClickKeys enter = [&](const PointerClick&) { return std::vector<KeyCode>{program.keys.KEY_ENTER}; };
-    while (waitForGameKey(screen, program.pointer, enter) != program.keys.KEY_ENTER) {
+    printAt(screen, kBannerPromptRow, column, kBannerPrompt);
+    printAt(screen, kBannerKeyRow, column, kBannerKey);
+    // A click that counts is pressed once the banner is there: the release of a click or
+    // drag that made the last move, or a second click of a double click on the board, is
+    // no answer.
+    ClickTracker clicks;
+    for (;;) {
+        const InputEvent input = screen.waitForInput();
+        if (input.kind == InputKind::Key && input.key == kKeyEnter) return;
+        if (const auto click = clicks.take(input); click && onBannerText(*click)) return;
     }
 }
 

@@ -1,26 +1,34 @@
 #pragma once
 
-#include "console/key_code.h"
-#include "modes/program_state.h"
+#include "console/pc_key.h"
+#include "console/text_screen.h"
+#include "modes/game_command.h"
+#include "modes/game_input.h"
+#include "puzzle/deal.h"
+#include "puzzle/game.h"
+#include "puzzle/hints.h"
+#include "puzzle/random_source.h"
 
 namespace kova {
 
-// NUMEROS (the numbered puzzle) and COLORES (the colour groups): shuffles the cross and
-// lets the player order it again. Returns on Esc, or once the solved banner has been
-// acknowledged with Enter.
-void playOrderingGame(ProgramState& program, Puzzle puzzle);
+// NUMEROS (the numbered puzzle) and COLORES (the colour groups): shuffles the cross with
+// `random` and lets the player order it again, with hints from `hints` when it is given.
+// Returns on Esc, or once the solved banner has been acknowledged with Enter.
+void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random,
+                      HintSource* hints = nullptr);
 
-// The ordering game's meaning of a key (already normalized): A and S step through the
-// history, the arrows move, Esc leaves, and with hints on P asks for a hint; every other
-// key is ignored.
-Action orderingAction(const KeyTexts& keys, const KeyCode& key, bool hintsOn = false);
+// The ordering game's meaning of a key: A and S (in either case) step through the history,
+// the arrows move, Esc leaves, and with hints on P asks for a hint; every other key is
+// ignored.
+GameCommand orderingCommand(PcKey key, bool hintsOn = false);
 
-// Reads keys until one makes a move or is Esc, stepping through the history with A and S
-// on the way. Returns the key that ended it: an arrow, whose move has been made, or Esc.
-KeyCode handlePlayKeys(ProgramState& program);
+// Reads input until a command makes a move or is Leave, stepping through the history with
+// A and S on the way. Returns the command that ended it: a move, which has been made, or
+// Leave.
+GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input);
 
-// Shows the blinking solved banner beside the board and waits for Enter, dropping every
-// other key.
-void showSolvedBanner(ProgramState& program);
+// Shows the blinking solved banner beside the board and waits for Enter, or a click on its
+// "Pulsa RETURN", dropping every other key and click.
+void showSolvedBanner(TextScreen& screen);
 
 }  // namespace kova

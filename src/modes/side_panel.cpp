@@ -29,7 +29,7 @@ void drawHotKeys(TextScreen& screen, std::span<const HotKey> hotKeys) {
     }
 }
 
-KeyCode hotKeyClicked(std::span<const HotKey> hotKeys, const PointerClick& click) {
+std::optional<GameCommand> hotKeyClicked(std::span<const HotKey> hotKeys, const PointerClick& click) {
     const auto onWord = [](const HotKey& hotKey, int row, int column) {
         const std::string_view rest = hotKey.rest.substr(0, hotKey.rest.find_last_not_of(' ') + 1);
         const int first = kGameScreen.panelColumn;
@@ -38,8 +38,8 @@ KeyCode hotKeyClicked(std::span<const HotKey> hotKeys, const PointerClick& click
     };
     for (const HotKey& hotKey : hotKeys)
         if (onWord(hotKey, click.pressRow, click.pressColumn) && onWord(hotKey, click.row, click.column))
-            return KeyCode(hotKey.key);
-    return {};
+            return hotKey.command;
+    return std::nullopt;
 }
 
 }  // namespace kova

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
-#include "console/key_code.h"
 #include "console/pointer_clicks.h"
 #include "console/text_screen.h"
+#include "modes/game_command.h"
 
 namespace kova {
 
@@ -23,20 +24,20 @@ void printAt(TextScreen& screen, int row, int column, std::string_view text);
 void printHotKey(TextScreen& screen, int row, int column, std::string_view letter, std::string_view rest);
 
 // A hot key of a side panel: its word at (row, kGameScreen.panelColumn), as printHotKey
-// shows it (a word without `rest`, such as ESC, is black throughout), and the key text a
-// click on the word stands for.
+// shows it (a word without `rest`, such as ESC, is black throughout), and the command of
+// its key, which a click on the word gives too.
 struct HotKey {
     int row;
     std::string_view letter;
     std::string_view rest;
-    std::string_view key;
+    GameCommand command;
 };
 
 // Draws the hot keys of a panel.
 void drawHotKeys(TextScreen& screen, std::span<const HotKey> hotKeys);
 
-// The key of the hot key whose word the click was pressed and released on (its trailing
-// blanks are no part of it), or the empty text.
-KeyCode hotKeyClicked(std::span<const HotKey> hotKeys, const PointerClick& click);
+// The command of the hot key whose word the click was pressed and released on (its trailing
+// blanks are no part of it), if there is one.
+std::optional<GameCommand> hotKeyClicked(std::span<const HotKey> hotKeys, const PointerClick& click);
 
 }  // namespace kova

@@ -1,10 +1,9 @@
 #include "modes/study_mode.h"
 
 #include "console/text.h"
-#include "modes/game_keys.h"
+#include "modes/game_input.h"
 #include "modes/operator_record.h"
 #include "modes/ordering_game.h"
-#include "modes/program_state.h"
 #include "modes/side_panel.h"
 #include "ui/game_screen.h"
 
@@ -15,16 +14,12 @@ namespace {
 constexpr int kListRows = 10;  // entries per page of the move list
 
 constexpr HotKey kHotKeys[] = {
-    {17, "A", "nterior ", "A"}, {18, "S", "iguiente", "S"}, {19, "O", "rdenar", "O"},
-    {20, "G", "uardar", "G"},   {21, "ESC", "", "\x1B"},
+    {17, "A", "nterior ", GameCommand::play(Action::StepBack)},
+    {18, "S", "iguiente", GameCommand::play(Action::StepForward)},
+    {19, "O", "rdenar", GameCommand::play(Action::Rewind)},
+    {20, "G", "uardar", kSaveCommand},
+    {21, "ESC", "", kLeaveCommand},
 };
-
-// A click on the panel's hot keys acts as the key, one on the board moves an arm.
-std::vector<KeyCode> studyClickKeys(const ProgramState& program, const PointerClick& click) {
-    KeyCode key = hotKeyClicked(kHotKeys, click);
-    if (!key.empty()) return {key};
-    return boardClickKeys(program.keys, click);
-}
 
 void drawSidePanel(TextScreen& screen) {
     const GameScreenLayout& layout = kGameScreen;
@@ -37,45 +32,43 @@ void drawSidePanel(TextScreen& screen) {
     drawHotKeys(screen, kHotKeys);
 }
 
-void redraw(ProgramState& program) {
-    drawBoard(program.screen, program.game);
-    drawMoveList(program.screen, program.game.history());
+void redraw(TextScreen& screen, const Game& game) {
+    drawBoard(screen, game);
+    drawMoveList(screen, game.history());
 }
 
 }  // namespace
 
-void playStudy(ProgramState& program) {
-    TextScreen& screen = program.screen;
-    program.pointer = {};
+void playStudy(TextScreen& screen, Game& game, RecordFile& records) {
     setUpGameScreen(screen);
-    program.game.start(orderedDeal(Puzzle::Numbers), FullHistoryRule::DropMove);
-    program.game.setHintSource(nullptr);  // the study mode has no hints
+    game.start(orderedDeal(Puzzle::Numbers), FullHistoryRule::DropMove);
+    game.setHintSource(nullptr);  // the study mode has no hints
     drawSidePanel(screen);
-    drawBoard(screen, program.game);
-    while (handleStudyKeys(program) != program.keys.KEY_ESC) {
+    drawBoard(screen, game);
+    GameInput input;
+    while (handleStudyKeys(screen, game, records, input) != kLeaveCommand) {
     }
 }
 
-Action studyAction(const KeyTexts& keys, const KeyCode& key) {
-    if (key == "O") return Action::Rewind;
-    if (key == "G") return Action::Save;
-    return orderingAction(keys, key);
+GameCommand studyCommand(PcKey key) {
+    const PcKey upper = key.upperCased();
+    if (upper == 'O') return GameCommand::play(Action::Rewind);
+    if (upper == 'G') return kSaveCommand;
+    return orderingCommand(upper);
 }
 
-KeyCode handleStudyKeys(ProgramState& program) {
-    const ClickKeys clickKeys = [&](const PointerClick& click) { return studyClickKeys(program, click); };
+GameCommand handleStudyKeys(TextScreen& screen, Game& game, RecordFile& records, GameInput& input) {
     for (;;) {
-        const KeyCode key = waitForGameKey(program.screen, program.pointer, clickKeys);
-        const Action action = studyAction(program.keys, key);
-        if (action == Action::Leave) return key;
-        if (action == Action::Save) {
-            saveOperatorRecord(program);
+        const GameCommand command = *input.next(screen, studyCommand, kHotKeys);
+        if (command.kind == GameCommand::Kind::Leave) return command;
+        if (command.kind == GameCommand::Kind::Save) {
+            saveOperatorRecord(screen, game, records);
             continue;
         }
-        const ActionResult result = program.game.apply(action);
-        beepFor(program.screen, result.outcome);
-        if (changesPosition(result.outcome)) redraw(program);
-        if (endsWithMove(result.outcome)) return key;
+        const ActionResult result = game.apply(command.action);
+        beepFor(screen, result.outcome);
+        if (changesPosition(result.outcome)) redraw(screen, game);
+        if (endsWithMove(result.outcome)) return command;
     }
 }
 

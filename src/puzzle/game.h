@@ -10,7 +10,7 @@
 
 namespace kova {
 
-// What a player can ask of a game in progress; the modes turn key texts into these.
+// What a player can ask of a game in progress; the modes turn their input into these.
 enum class Action {
     None,         // a key the mode ignores
     MoveLeft,     // the arrows: "x-", "x+", "y+", "y-"
@@ -21,8 +21,6 @@ enum class Action {
     StepForward,  // S
     Rewind,       // O, the study mode's start over
     Hint,         // P, with hints on: how far the goal is, and the next move
-    Save,         // G, the study mode's record: the mode's own business
-    Leave,        // Esc: the mode's own business
 };
 
 // What a move that finds the history full does.
@@ -33,7 +31,7 @@ enum class FullHistoryRule {
 
 // What an action did.
 enum class Outcome {
-    Ignored,           // not a game action (None, Save, Leave)
+    Ignored,           // nothing to do: Action::None, or a hint with no hints
     Moved,             // the move was made and recorded
     Refused,           // an arm at its end, A at entry 0, S at the last entry: nothing changed
     SteppedBack,       // the entry before is shown

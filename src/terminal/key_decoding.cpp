@@ -21,7 +21,7 @@ constexpr int kMeta = 8;  // reported by some terminals for Alt
 
 Special functionKey(int number) { return pcFunctionKey(number); }
 
-KeyCode specialKey(Special key, int modifiers) {
+PcKey specialKey(Special key, int modifiers) {
     return pcSpecialKey(key, (modifiers & kMeta) ? (modifiers | kAlt) : modifiers);
 }
 
@@ -72,7 +72,7 @@ constexpr std::array<ExtendedBase, 11> kExtendedBases = {{
 
 // "KEY_F(n)": F1-F12 plain, then by twelves Shift, Ctrl, Ctrl+Shift, Alt, Alt+Shift
 // (the xterm convention that the terminal descriptions follow).
-std::optional<KeyCode> functionKeyForName(std::string_view name, int modifiers) {
+std::optional<PcKey> functionKeyForName(std::string_view name, int modifiers) {
     constexpr std::string_view prefix = "KEY_F(";
     if (!name.starts_with(prefix) || !name.ends_with(")")) return std::nullopt;
     const auto number = parseNumber(name.substr(prefix.size(), name.size() - prefix.size() - 1));
@@ -82,7 +82,7 @@ std::optional<KeyCode> functionKeyForName(std::string_view name, int modifiers) 
     return specialKey(functionKey((*number - 1) % 12 + 1), modifiers | kGroupModifiers[group]);
 }
 
-std::optional<KeyCode> extendedKeyForName(std::string_view name, int modifiers) {
+std::optional<PcKey> extendedKeyForName(std::string_view name, int modifiers) {
     if (!name.starts_with("k")) return std::nullopt;
     std::string_view rest = name.substr(1);
     int parameter = 2;  // a name without a number is the Shift form
@@ -104,7 +104,7 @@ bool isParameterOrIntermediate(char32_t c) { return c >= 0x20 && c <= 0x3F; }
 
 constexpr std::size_t kMaxSequence = 32;  // longer is noise, not a key
 
-EscapeDecoding complete(KeyCode key, std::size_t length) {
+EscapeDecoding complete(PcKey key, std::size_t length) {
     EscapeDecoding decoded;
     decoded.complete = true;
     decoded.key = std::move(key);
@@ -171,7 +171,7 @@ std::optional<Special> tildeKey(int number) {
 }
 
 // `modifiers`: those already known (Alt, when the sequence came after a second Esc).
-KeyCode csiKey(std::u32string_view parameters, char32_t final, int modifiers) {
+PcKey csiKey(std::u32string_view parameters, char32_t final, int modifiers) {
     const auto numbers = parameterNumbers(parameters);
     if (!numbers) return unknownKey();
     const int second = numbers->size() >= 2 ? (*numbers)[1] : 1;
@@ -194,7 +194,7 @@ KeyCode csiKey(std::u32string_view parameters, char32_t final, int modifiers) {
     return key ? specialKey(*key, modifiers) : unknownKey();
 }
 
-KeyCode ss3Key(std::u32string_view parameters, char32_t final, int modifiers) {
+PcKey ss3Key(std::u32string_view parameters, char32_t final, int modifiers) {
     const auto numbers = parameterNumbers(parameters);
     if (!numbers) return unknownKey();
     const int modifier = parameters.empty() ? 1 : numbers->back();
@@ -203,11 +203,11 @@ KeyCode ss3Key(std::u32string_view parameters, char32_t final, int modifiers) {
     constexpr std::u32string_view keypadFinals = U"jklmnopqrstuvwxy";
     constexpr std::string_view keypadCharacters = "*+,-./0123456789";
     if (const auto at = keypadFinals.find(final); at != std::u32string_view::npos)
-        return ordinaryKey(static_cast<unsigned char>(keypadCharacters[at]));
+        return PcKey::ordinary(static_cast<unsigned char>(keypadCharacters[at]));
     switch (final) {
-        case 'M': return ordinaryKey(kCodeEnter);
-        case 'I': return ordinaryKey('\t');
-        case 'X': return ordinaryKey('=');
+        case 'M': return kKeyEnter;
+        case 'I': return PcKey::ordinary('\t');
+        case 'X': return PcKey::ordinary('=');
         // rxvt: Ctrl with the arrows.
         case 'a': return specialKey(Special::Up, modifiers | kCtrl);
         case 'b': return specialKey(Special::Down, modifiers | kCtrl);
@@ -306,9 +306,9 @@ EscapeDecoding decodeSequence(std::u32string_view chars, bool moreMayCome, int m
 
 }  // namespace
 
-KeyCode keyForKeyName(std::string_view name) {
-    if (name == "KEY_ENTER") return ordinaryKey(kCodeEnter);
-    if (name == "KEY_BACKSPACE") return ordinaryKey(kCodeBackspace);
+PcKey keyForKeyName(std::string_view name) {
+    if (name == "KEY_ENTER") return kKeyEnter;
+    if (name == "KEY_BACKSPACE") return kKeyBackspace;
     for (const NamedSpecial& entry : kNamedSpecials)
         if (entry.name == name) return specialKey(entry.key, entry.modifiers);
     if (auto key = functionKeyForName(name, 0)) return *key;
@@ -317,12 +317,12 @@ KeyCode keyForKeyName(std::string_view name) {
 }
 
 EscapeDecoding decodeEscape(std::u32string_view chars, bool moreMayCome) {
-    if (chars.empty()) return complete(ordinaryKey(kCodeEsc), 0);
+    if (chars.empty()) return complete(kKeyEsc, 0);
     if (isSequenceStart(chars[0])) return decodeSequence(chars, moreMayCome, 0);
     // An Esc typed just before another Esc or a control key (Enter, Backspace, ...) is a key
     // of its own: what follows it is read afresh, so that Esc and then Enter is never lost
     // as one Alt combination.
-    if (isControl(chars[0])) return complete(ordinaryKey(kCodeEsc), 0);
+    if (isControl(chars[0])) return complete(kKeyEsc, 0);
     return complete(keyForAltCharacter(chars[0]), 1);
 }
 

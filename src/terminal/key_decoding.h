@@ -5,20 +5,20 @@
 #include <string_view>
 
 #include "console/input_event.h"
-#include "console/key_code.h"
+#include "console/pc_key.h"
 #include "console/pc_keys.h"
 
 namespace kova {
 
-// Turning terminal input into PC key texts. Pure functions, so that the whole mapping can
+// Turning terminal input into PC keys. Pure functions, so that the whole mapping can
 // be checked by tables: the terminal device hands over what the terminal library decoded
 // (a key name such as "KEY_UP" or "kUP5", or a character) and the bytes it left
 // undecoded after an Esc.
 
-// The key text of a key the terminal library decoded, by its key name (keyname(): "KEY_UP",
+// The PC key of a key the terminal library decoded, by its key name (keyname(): "KEY_UP",
 // "KEY_F(13)", "kLFT5", ...). Unknown names give unknownKey(). Typed characters, alone and
 // with Alt, are the PC's (keyForCharacter, keyForAltCharacter).
-KeyCode keyForKeyName(std::string_view name);
+PcKey keyForKeyName(std::string_view name);
 
 // What follows an Esc that the terminal library could not decode: a CSI ("[...") or SS3
 // ("O...") sequence, Alt with a printable character, or (before another Esc or a control
@@ -37,7 +37,7 @@ struct MouseReport {
 
 struct EscapeDecoding {
     bool complete = false;   // false: the characters so far may still grow into a sequence
-    KeyCode key;             // the key, once complete (unknownKey() for a paste mark or a mouse report)
+    PcKey key;               // the key, once complete (unknownKey() for a paste mark or a mouse report)
     std::size_t length = 0;  // how many of the characters belong to it (the rest is new input)
     PasteMark paste = PasteMark::None;
     // A mouse report is no key: `mouse` holds what it reported, or nothing for a report the

@@ -538,7 +538,7 @@ struct TerminalDevice::Impl {
         return RawInput{result == KEY_CODE_YES, value};
     }
 
-    static KeyCode keyForCode(wint_t code) {
+    static PcKey keyForCode(wint_t code) {
         const char* name = keyname(static_cast<int>(code));
         return name ? keyForKeyName(name) : unknownKey();
     }
@@ -546,13 +546,13 @@ struct TerminalDevice::Impl {
     // Queues a decoded key. Inside a paste only the characters a prompt can take are kept,
     // as text: a line break or another control key there was copied along, not pressed as
     // a command.
-    void queueKey(KeyCode key) {
+    void queueKey(PcKey key) {
         if (!inPaste) {
             queueEvent(keyEvent(std::move(key)));
             return;
         }
         pasteQuietUntil = Clock::now() + kPasteQuiet;
-        if (isTextKey(key)) queuePastedCharacter(key.front());
+        if (isTextKey(key)) queuePastedCharacter(static_cast<char>(key.code()));
     }
 
     void queueEvent(InputEvent event) {

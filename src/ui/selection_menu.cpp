@@ -1,6 +1,6 @@
 #include "ui/selection_menu.h"
 
-#include "console/key_code.h"
+#include "console/pc_key.h"
 #include "console/pointer_clicks.h"
 #include "console/text.h"
 
@@ -38,6 +38,30 @@ struct Menu {
     }
 };
 
+// What an input means to the menu: Up and Down move the highlight, Enter chooses the
+// highlighted entry and a click on an entry (pressed and released on it) that entry, Esc
+// cancels; every other key is refused with a beep, and other pointer input does nothing.
+struct MenuCommand {
+    enum class Kind : unsigned char { Ignore, Previous, Next, Choose, Cancel, Refuse };
+    Kind kind = Kind::Ignore;
+    int entry = 0;  // for Choose
+};
+
+MenuCommand menuCommand(const Menu& menu, ClickTracker& clicks, const InputEvent& input) {
+    using Kind = MenuCommand::Kind;
+    if (const auto click = clicks.take(input)) {
+        const int entry = menu.entryAt(click->row, click->column);
+        if (entry == 0 || entry != menu.entryAt(click->pressRow, click->pressColumn)) return {};
+        return {Kind::Choose, entry};
+    }
+    if (input.kind != InputKind::Key) return {};
+    if (input.key == kKeyUp) return {Kind::Previous, 0};
+    if (input.key == kKeyDown) return {Kind::Next, 0};
+    if (input.key == kKeyEnter) return {Kind::Choose, menu.selected};
+    if (input.key == kKeyEsc) return {Kind::Cancel, 0};
+    return {Kind::Refuse, 0};
+}
+
 }  // namespace
 
 int runSelectionMenu(TextScreen& screen, const std::vector<std::string>& items, int top, int left) {
@@ -66,34 +90,25 @@ int runSelectionMenu(TextScreen& screen, const std::vector<std::string>& items, 
         screen.printLine(menu.entries[i]);
     }
 
-    const KeyCode up = extendedKey(kScanUp);
-    const KeyCode down = extendedKey(kScanDown);
-    const KeyCode esc = ordinaryKey(kCodeEsc);
-    const KeyCode enter = ordinaryKey(kCodeEnter);
     menu.highlight(1, 1);
 
     ClickTracker clicks;
     for (;;) {
-        const InputEvent input = screen.waitForInput();
-        if (const auto click = clicks.take(input)) {
-            // A click on an entry chooses it, as Up or Down to it and Enter would.
-            const int entry = menu.entryAt(click->row, click->column);
-            if (entry == 0 || entry != menu.entryAt(click->pressRow, click->pressColumn)) continue;
-            menu.highlight(menu.selected, entry);
-            return entry;
-        }
-        if (input.kind != InputKind::Key) continue;
-        const KeyCode& key = input.key;
-        if (key == up) {
-            menu.highlight(menu.selected, menu.selected == 1 ? n : menu.selected - 1);
-        } else if (key == down) {
-            menu.highlight(menu.selected, menu.selected == n ? 1 : menu.selected + 1);
-        } else if (key == enter) {
-            return menu.selected;
-        } else if (key == esc) {
-            return 0;
-        } else {
-            screen.beep();
+        const MenuCommand command = menuCommand(menu, clicks, screen.waitForInput());
+        switch (command.kind) {
+            case MenuCommand::Kind::Ignore: break;
+            case MenuCommand::Kind::Previous:
+                menu.highlight(menu.selected, menu.selected == 1 ? n : menu.selected - 1);
+                break;
+            case MenuCommand::Kind::Next:
+                menu.highlight(menu.selected, menu.selected == n ? 1 : menu.selected + 1);
+                break;
+            case MenuCommand::Kind::Choose:
+                // A click on another entry chooses it as Up or Down to it and Enter would.
+                if (command.entry != menu.selected) menu.highlight(menu.selected, command.entry);
+                return menu.selected;
+            case MenuCommand::Kind::Cancel: return 0;
+            case MenuCommand::Kind::Refuse: screen.beep(); break;
         }
     }
 }

@@ -169,9 +169,9 @@ void BrowserDevice::discardTypedKeys() {
 }
 
 bool BrowserDevice::pressKey(std::string_view key, int modifiers) {
-    KeyCode code = keyForBrowserKey(key, modifiers);
+    const PcKey code = keyForBrowserKey(key, modifiers);
     if (code.empty()) return false;
-    events_.push_back(keyEvent(std::move(code)));
+    events_.push_back(keyEvent(code));
     return true;
 }
 

@@ -7,7 +7,7 @@
 
 #include "console/bell_queue.h"
 #include "console/device.h"
-#include "console/key_code.h"
+#include "console/pc_key.h"
 
 namespace kova {
 

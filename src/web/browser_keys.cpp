@@ -37,7 +37,7 @@ int pcModifiers(int modifiers) {
            ((modifiers & kBrowserCtrl) ? kPcCtrl : 0);
 }
 
-std::optional<KeyCode> specialKey(std::string_view key, int modifiers) {
+std::optional<PcKey> specialKey(std::string_view key, int modifiers) {
     for (const BrowserSpecialKey& special : kSpecialKeys)
         if (special.name == key) return pcSpecialKey(special.key, pcModifiers(modifiers));
     return std::nullopt;
@@ -59,7 +59,7 @@ std::optional<char32_t> controlCharacter(char32_t c) {
     return std::nullopt;
 }
 
-KeyCode characterKey(char32_t c, int modifiers) {
+PcKey characterKey(char32_t c, int modifiers) {
     const bool ctrl = (modifiers & kBrowserCtrl) != 0;
     const bool alt = (modifiers & kBrowserAlt) != 0;
     const auto control = ctrl ? controlCharacter(c) : std::nullopt;
@@ -69,19 +69,19 @@ KeyCode characterKey(char32_t c, int modifiers) {
 
 }  // namespace
 
-KeyCode keyForBrowserKey(std::string_view key, int modifiers) {
+PcKey keyForBrowserKey(std::string_view key, int modifiers) {
     for (std::string_view silent : kSilentKeys)
         if (key == silent) return {};
     if (key.empty() || key == "Unidentified") return unknownKey();
     if (auto special = specialKey(key, modifiers)) return *special;
 
     const bool alt = (modifiers & kBrowserAlt) != 0;
-    if (key == "Enter") return alt ? keyForAltCharacter(13) : ordinaryKey(kCodeEnter);
-    if (key == "Escape") return alt ? keyForAltCharacter(27) : ordinaryKey(kCodeEsc);
-    if (key == "Backspace") return alt ? keyForAltCharacter(8) : ordinaryKey(kCodeBackspace);
+    if (key == "Enter") return alt ? keyForAltCharacter(13) : kKeyEnter;
+    if (key == "Escape") return alt ? keyForAltCharacter(27) : kKeyEsc;
+    if (key == "Backspace") return alt ? keyForAltCharacter(8) : kKeyBackspace;
     if (key == "Tab") {
         if (modifiers & kBrowserShift) return pcSpecialKey(PcSpecialKey::BackTab, 0);
-        return alt ? keyForAltCharacter(9) : ordinaryKey('\t');
+        return alt ? keyForAltCharacter(9) : PcKey::ordinary('\t');
     }
     if (const auto c = singleCodePoint(key)) return characterKey(*c, modifiers);
     return unknownKey();  // PrintScreen, ContextMenu, media keys, ...

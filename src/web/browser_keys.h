@@ -3,7 +3,7 @@
 #include <string_view>
 #include <string>
 
-#include "console/key_code.h"
+#include "console/pc_key.h"
 
 namespace kova {
 
@@ -12,13 +12,13 @@ inline constexpr int kBrowserShift = 1;
 inline constexpr int kBrowserCtrl = 2;
 inline constexpr int kBrowserAlt = 4;
 
-// The key text of a browser key press: `key` is the event's key value in UTF-8 ("ArrowUp",
-// "F5", "a", "ñ", "Enter"), `modifiers` its kBrowser* bits. The texts are those the
+// The PC key of a browser key press: `key` is the event's key value in UTF-8 ("ArrowUp",
+// "F5", "a", "ñ", "Enter"), `modifiers` its kBrowser* bits. The keys are those the
 // terminal device gives for the same key: special keys by the PC's scan codes with their
 // Shift, Ctrl and Alt forms, Alt+character by the PC's Alt codes, Ctrl+letter as its
-// control character, printable characters by their code page 437 codes. The empty text
+// control character, printable characters by their code page 437 codes. No key (PcKey{})
 // when the press is no key of the PC (a modifier alone, a dead key, a composition step).
-KeyCode keyForBrowserKey(std::string_view key, int modifiers);
+PcKey keyForBrowserKey(std::string_view key, int modifiers);
 
 // The text of a paste or composition on the page (UTF-8), as a prompt takes it: its
 // characters that code page 437 has and a prompt can take, at most `most` of them. A line

@@ -23,13 +23,13 @@ TEST(HeldKey, RefusedMovesThenEscEscEndWithoutWaitingForTheBells) {
         TextScreen screen(device);
         AppendingRecordFile records;
         ProgramState program{screen, device, records};
-        const KeyCode left = extendedKey(kScanLeft);
+        const PcKey left = kKeyLeft;
         double at = device.now() + 10.0;  // after the title
-        for (const KeyCode& key : {extendedKey(kScanDown), extendedKey(kScanDown), ordinaryKey(kCodeEnter), left})
+        for (const PcKey& key : {kKeyDown, kKeyDown, kKeyEnter, left})
             device.pushKeyAt(at += 0.1, key);
         for (int repeat = 0; repeat < 60; ++repeat) device.pushKeyAt(at += c.repeatGap, left);
-        device.pushKeyAt(at += 0.01, ordinaryKey(kCodeEsc));
-        device.pushKeyAt(at += 0.01, ordinaryKey(kCodeEsc));
+        device.pushKeyAt(at += 0.01, kKeyEsc);
+        device.pushKeyAt(at += 0.01, kKeyEsc);
 
         EXPECT_EQ(runKova(program), 0) << c.repeatGap;
         EXPECT_EQ(device.beeps(), 60) << c.repeatGap;  // each refused move asked for one

@@ -8,16 +8,16 @@ namespace kova {
 
 namespace {
 
-const KeyCode kUp = extendedKey(kScanUp);
-const KeyCode kDown = extendedKey(kScanDown);
-const KeyCode kEnter = ordinaryKey(kCodeEnter);
-const KeyCode kEsc = ordinaryKey(kCodeEsc);
+const PcKey kUp = kKeyUp;
+const PcKey kDown = kKeyDown;
+const PcKey kEnter = kKeyEnter;
+const PcKey kEsc = kKeyEsc;
 
 // The title throws away the keys typed while it plays, so the menu's keys come later.
 constexpr double kAfterTitle = 10.0;
-void typeAfterTitle(TestDevice& device, const std::vector<KeyCode>& keys) {
+void typeAfterTitle(TestDevice& device, const std::vector<PcKey>& keys) {
     double at = device.now() + kAfterTitle;
-    for (const KeyCode& key : keys) device.pushKeyAt(at += 0.01, key);
+    for (const PcKey& key : keys) device.pushKeyAt(at += 0.01, key);
 }
 
 struct ProgramTest : ::testing::Test {
@@ -28,7 +28,7 @@ struct ProgramTest : ::testing::Test {
 };
 
 TEST_F(ProgramTest, EscAndFinEndWithStatusZeroOnAClearedScreen) {
-    for (const auto& keys : {std::vector<KeyCode>{kEsc}, std::vector<KeyCode>{kUp, kEnter}}) {
+    for (const auto& keys : {std::vector<PcKey>{kEsc}, std::vector<PcKey>{kUp, kEnter}}) {
         TestDevice d;
         TextScreen s{d};
         AppendingRecordFile r;
@@ -50,13 +50,13 @@ TEST_F(ProgramTest, StartUpSetsKeyTextsAndSeedsFromTheClock) {
     device.setClock(3600.5);
     typeAfterTitle(device, {kEsc});
     runKova(program);
-    EXPECT_EQ(program.keys.KEY_LEFT, std::string("\0K", 2));
-    EXPECT_EQ(program.keys.KEY_RIGHT, std::string("\0M", 2));
-    EXPECT_EQ(program.keys.KEY_UP, std::string("\0H", 2));
-    EXPECT_EQ(program.keys.KEY_DOWN, std::string("\0P", 2));
-    EXPECT_EQ(program.keys.KEY_ESC, "\x1B");
-    EXPECT_EQ(program.keys.KEY_ENTER, "\r");
-    EXPECT_EQ(program.keys.KEY_BACKSPACE, "\b");
+    EXPECT_EQ(kKeyLeft.text(), std::string("\0K", 2));
+    EXPECT_EQ(kKeyRight.text(), std::string("\0M", 2));
+    EXPECT_EQ(kKeyUp.text(), std::string("\0H", 2));
+    EXPECT_EQ(kKeyDown.text(), std::string("\0P", 2));
+    EXPECT_EQ(kKeyEsc.text(), "\x1B");
+    EXPECT_EQ(kKeyEnter.text(), "\r");
+    EXPECT_EQ(kKeyBackspace.text(), "\b");
     EXPECT_NEAR(device.lastSeed(), 3600.5, 0.01);
 }
 

@@ -6,7 +6,6 @@
 
 #include "app/main_loop.h"
 #include "app/title.h"
-#include "console/key_texts.h"
 #include "support/test_device.h"
 #include "console/text.h"
 #include "console/text_screen.h"
@@ -124,11 +123,11 @@ TEST(Title, SlidesTwentyStepsHoldingAfterTheTenth) {
 
 TEST(Title, KeysTypedMeanwhileChangeNothingAndAreThrownAway) {
     TitleRun title(1000.0);
-    title.device.pushKey(ordinaryKey(kCodeEnter));
-    title.device.pushKeyAt(1000.5, ordinaryKey(kCodeEsc));
-    title.device.pushKeyAt(1002.0, "a");
-    title.device.pushKeyAt(1005.0, extendedKey(kScanDown));
-    title.device.pushKeyAt(1100.0, "later");  // typed after the title: kept for the menu
+    title.device.pushKey(kKeyEnter);
+    title.device.pushKeyAt(1000.5, kKeyEsc);
+    title.device.pushKeyAt(1002.0, 'a');
+    title.device.pushKeyAt(1005.0, kKeyDown);
+    title.device.pushKeyAt(1100.0, 'L');  // typed after the title: kept for the menu
     playTitle(title.screen);
     expectSlideTimings(title.device, 1000.0);
     EXPECT_EQ(title.device.keysWaiting(), 1u);
@@ -148,7 +147,7 @@ TEST(PauseSeconds, BlocksUntilStrictlyMoreHasPassedAcrossMidnightToo) {
     } cases[] = {{100.0, 3.0f}, {86398.0, 3.0f}, {500.0, 0.15f}, {86399.9, 0.15f}};
     for (const auto& c : cases) {
         TitleRun run(c.start);
-        run.device.pushKeyAt(c.start + 0.05, "a");  // typed meanwhile: waits for later
+        run.device.pushKeyAt(c.start + 0.05, 'a');  // typed meanwhile: waits for later
         pauseSeconds(run.screen, c.seconds);
         const double waited = secondsBetween(c.start, run.device.now());
         EXPECT_GT(waited, c.seconds) << c.start;
@@ -181,10 +180,9 @@ TEST(PauseSeconds, GoesOnWhileTheClockOfTheDayLags) {
 
 TEST(RunKova, TitleThenMenuThenHelpAndBack) {
     TitleRun program(1000.0);
-    const KeyTexts keys = makeKeyTexts();
-    program.device.pushKeyAt(1001.0, keys.KEY_ESC);  // during the title: must not leave the menu
+    program.device.pushKeyAt(1001.0, kKeyEsc);  // during the title: must not leave the menu
     double at = 1010.0;
-    for (const KeyCode& key : {keys.KEY_DOWN, keys.KEY_DOWN, keys.KEY_DOWN, keys.KEY_ENTER, keys.KEY_ESC, keys.KEY_ESC})
+    for (const PcKey& key : {kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEsc, kKeyEsc})
         program.device.pushKeyAt(at += 0.5, key);
 
     AppendingRecordFile records;

@@ -135,7 +135,7 @@ TEST_F(ScreenTest, SelectTextModeKeepsScreenWhenAlreadyText) {
 
 TEST_F(ScreenTest, EveryWaitPresentsChangesFirstAndOnlyWhenChanged) {
     device.stopWhenKeysRunOut(0);
-    device.pushKeyAt(device.now() + 1.0, "k");
+    device.pushKeyAt(device.now() + 1.0, 'k');
     const auto changeThen = [&](auto wait) {
         const int before = device.presents();
         screen.moveCursor(1, 1);
@@ -151,7 +151,7 @@ TEST_F(ScreenTest, EveryWaitPresentsChangesFirstAndOnlyWhenChanged) {
     changeThen([&] { screen.pauseFor(std::chrono::milliseconds(1)); });
     changeThen([&] { screen.discardWaitingKeys(); });
     changeThen([&] { screen.discardTypedKeys(); });
-    changeThen([&] { device.pushKey("k"); screen.waitForKey(); });
+    changeThen([&] { device.pushKey('k'); screen.waitForKey(); });
 }
 
 // The test device's clock moves only in waits: to the deadline, or to the next key.
@@ -159,14 +159,14 @@ TEST_F(ScreenTest, WaitsJumpTheClockReadsDoNot) {
     const double start = device.now();
     EXPECT_EQ(screen.clockSeconds(), start);
     EXPECT_EQ(screen.clockSeconds(), start);  // reading the clock takes no time
-    EXPECT_EQ(screen.pollKey(), "");
+    EXPECT_EQ(screen.pollKey(), PcKey{});
     EXPECT_EQ(device.now(), start);
 
-    device.pushKeyAt(start + 2.0, "a");
+    device.pushKeyAt(start + 2.0, 'a');
     screen.pauseFor(std::chrono::milliseconds(500));  // the key comes later and waits
     EXPECT_DOUBLE_EQ(device.now(), start + 0.5);
-    EXPECT_EQ(screen.pollKey(), "");
-    EXPECT_EQ(screen.waitForKey(), "a");
+    EXPECT_EQ(screen.pollKey(), PcKey{});
+    EXPECT_EQ(screen.waitForKey(), 'a');
     EXPECT_DOUBLE_EQ(device.now(), start + 2.0);
     EXPECT_EQ(device.device().waitForInput(screen.now() + std::chrono::seconds(1)).kind, InputKind::None);
     EXPECT_DOUBLE_EQ(device.now(), start + 3.0);
@@ -174,33 +174,33 @@ TEST_F(ScreenTest, WaitsJumpTheClockReadsDoNot) {
 }
 
 TEST_F(ScreenTest, TypedKeysAreDroppedAndPastedTextKeptWhilePastesAreAccepted) {
-    device.pushKey("t");
+    device.pushKey('t');
     device.pushPointer(PointerAction::Press, 3, 4);
     device.pushPaste("pq");
     device.pushPaste("rs");
-    device.pushKeyAt(device.now() + 1.0, "later");
+    device.pushKeyAt(device.now() + 1.0, 'L');
     screen.acceptPaste(true);
     screen.discardTypedKeys();
     EXPECT_EQ(screen.pollInput(), textEvent("pq"));
     screen.acceptPaste(false);  // the rest of the paste goes too
     EXPECT_EQ(device.keysWaiting(), 1u);
-    EXPECT_EQ(screen.waitForKey(), "later");
+    EXPECT_EQ(screen.waitForKey(), 'L');
 }
 
 TEST_F(ScreenTest, KeyWaitsPassOverOtherInput) {
     device.pushPointer(PointerAction::Press, 3, 4);
     device.pushPaste("pq");
-    device.pushKey("k");
-    EXPECT_EQ(screen.pollKey(), "k");
+    device.pushKey('k');
+    EXPECT_EQ(screen.pollKey(), 'k');
     EXPECT_EQ(device.keysWaiting(), 0u);
 }
 
 TEST_F(ScreenTest, PollDeliversKeysInOrder) {
-    device.pushKeys({extendedKey(kScanLeft), ordinaryKey(kCodeEsc)});
-    EXPECT_EQ(screen.pollKey(), std::string("\0K", 2));
-    EXPECT_EQ(screen.pollKey(), "\x1B");
+    device.pushKeys({kKeyLeft, kKeyEsc});
+    EXPECT_EQ(screen.pollKey().text(), std::string("\0K", 2));
+    EXPECT_EQ(screen.pollKey().text(), "\x1B");
     device.stopWhenKeysRunOut(0);
-    EXPECT_EQ(screen.pollKey(), "");
+    EXPECT_EQ(screen.pollKey(), PcKey{});
 }
 
 }  // namespace

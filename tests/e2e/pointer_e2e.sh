@@ -3,7 +3,8 @@
 # while the game runs only (not while it is suspended, by Ctrl+Z or by kill -TSTP, nor after
 # it ends, nor with --sin-raton); a click on COLORES in the menu starts it, clicks beside
 # the arms move them as the arrows do; bracketed paste is off too while suspended by a
-# signal in the comment prompt.
+# signal in the comment prompt. A drag moves the arm as it crosses each cell, before the
+# button comes up (button-motion reports).
 # Usage: pointer_e2e.sh PATH-TO-KOVA
 set -u
 KOVA=$(realpath "${1:?usage: pointer_e2e.sh PATH-TO-KOVA}")
@@ -24,8 +25,12 @@ mouse_flags() { echo "$(e2e_format mouse_button_flag)$(e2e_format mouse_sgr_flag
 mouse_is() { [ "$(mouse_flags)" = "$1" ]; }
 expect_mouse() { e2e_until "mouse reports $2 (flags \"$(mouse_flags)\")" mouse_is "$1"; }
 
-# click Y X: a left press and release on terminal cell (Y, X), 1-based, in the SGR encoding.
+# click Y X: a left press and release on terminal cell (Y, X), 1-based, in the SGR encoding;
+# press, motion with the left button down, and release, one report each.
 click() { e2e_literal $'\e'"[<0;$2;$1M"$'\e'"[<0;$2;$1m"; }
+press() { e2e_literal $'\e'"[<0;$2;$1M"; }
+motion() { e2e_literal $'\e'"[<32;$2;$1M"; }
+release() { e2e_literal $'\e'"[<0;$2;$1m"; }
 
 # --- the menu and the board ------------------------------------------------------------------
 e2e_start_program 80 25 "$E2E_DIR/kova-no-title"
@@ -50,6 +55,27 @@ sleep 0.3
 [ "$(e2e_capture_colour)" = "$dealt" ] || e2e_fail "a click on the centre block changed the screen"
 e2e_bells_are 0 || e2e_fail "clicks rang $(e2e_bells) bell(s)"
 e2e_pass "a click on COLORES starts it; clicks beside the arms move them as the arrows, the centre does nothing"
+
+# A drag along the horizontal band (board columns 1, 2, 3 at terminal columns 10, 16, 22):
+# one step right as it enters column 2, the end of travel refused with a bell at column 3,
+# one step back left on the way back, and nothing more on the release.
+press 11 10
+motion 11 16
+e2e_until "the arm to follow the drag before the release" eval '[ "$(e2e_capture_colour)" != "$dealt" ]'
+moved=$(e2e_settled)
+motion 11 22
+e2e_until "a bell at the end of travel" e2e_bells_are 1
+[ "$(e2e_capture_colour)" = "$moved" ] || e2e_fail "the refused step changed the screen"
+motion 11 16
+e2e_wait_screen "$dealt" "the drag back to take the arm back"
+release 11 16
+# Had the release moved the arm, Right would not lead to the screen of the first step.
+e2e_keys Right
+e2e_wait_screen "$moved" "Right after the release to make the drag's first step again"
+e2e_keys Left
+e2e_wait_screen "$dealt" "Left to undo it"
+e2e_bells_are 1 || e2e_fail "the drag rang $(e2e_bells) bell(s), not one"
+e2e_pass "a drag moves the arm cell by cell as it goes, the end of travel refused, nothing on the release"
 
 # --- suspended and ended: the mouse is off -------------------------------------------------
 e2e_keys C-z

@@ -16,10 +16,10 @@ namespace kova {
 
 namespace fuzzing {
 
-// A key text that a device may deliver: one byte, or NUL and a scan code.
-inline bool isWellFormedKey(const KeyCode& key) { return key.size() == 1 || (key.size() == 2 && key[0] == '\0'); }
+// A key that a device may deliver: an ordinary or an extended key, never none.
+inline bool isWellFormedKey(const PcKey& key) { return !key.empty(); }
 
-inline bool isLoneEsc(const KeyCode& key) { return key == ordinaryKey(kCodeEsc); }
+inline bool isLoneEsc(const PcKey& key) { return key == kKeyEsc; }
 
 inline std::string describe(std::u32string_view chars) {
     std::string text;
@@ -97,16 +97,16 @@ inline std::string checkEscapeFrom(std::u32string_view chars, std::size_t& used)
 
 // Checks the key-name mapping, the character mapping and the escape decoding on `bytes`.
 inline std::string checkKeyDecoding(std::string_view bytes) {
-    const KeyCode named = keyForKeyName(bytes);
+    const PcKey named = keyForKeyName(bytes);
     if (!isWellFormedKey(named) || isLoneEsc(named)) return "a key name gives a bad key";
     const std::u32string chars = charactersOf(bytes);
     for (char32_t c : chars) {
-        const KeyCode plain = keyForCharacter(c);
+        const PcKey plain = keyForCharacter(c);
         if (!isWellFormedKey(plain)) return "a character gives a bad key: " + describe({&c, 1});
-        if (isLoneEsc(plain) && c != kCodeEsc) return "a character other than Esc gives Esc: " + describe({&c, 1});
-        if (plain.size() == 2 && plain != extendedKey(3) && plain != unknownKey())
+        if (isLoneEsc(plain) && c != kKeyEsc.code()) return "a character other than Esc gives Esc: " + describe({&c, 1});
+        if (plain.isExtended() && plain != PcKey::extended(3) && plain != unknownKey())
             return "a character gives a special key: " + describe({&c, 1});
-        const KeyCode alt = keyForAltCharacter(c);
+        const PcKey alt = keyForAltCharacter(c);
         if (!isWellFormedKey(alt) || isLoneEsc(alt)) return "Alt with a character gives a bad key: " + describe({&c, 1});
     }
     // The whole input as a stream that the device reads: every Esc starts a decoding of
@@ -114,7 +114,7 @@ inline std::string checkKeyDecoding(std::string_view bytes) {
     // least the Esc).
     std::size_t at = 0;
     while (at < chars.size()) {
-        if (chars[at] != kCodeEsc) {
+        if (chars[at] != kKeyEsc.code()) {
             ++at;
             continue;
         }

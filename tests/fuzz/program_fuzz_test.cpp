@@ -16,8 +16,8 @@ namespace {
 
 using fuzzing::ProgramRun;
 
-const KeyCode kEnter = ordinaryKey(kCodeEnter);
-const KeyCode kDown = extendedKey(kScanDown);
+const PcKey kEnter = kKeyEnter;
+const PcKey kDown = kKeyDown;
 
 std::vector<double> randomNumbers(std::mt19937& random, int count) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -27,8 +27,8 @@ std::vector<double> randomNumbers(std::mt19937& random, int count) {
 }
 
 // The menu keys that choose entry 1..4 from the first entry.
-std::vector<KeyCode> choose(int entry) {
-    std::vector<KeyCode> keys(static_cast<std::size_t>(entry - 1), kDown);
+std::vector<PcKey> choose(int entry) {
+    std::vector<PcKey> keys(static_cast<std::size_t>(entry - 1), kDown);
     keys.push_back(kEnter);
     return keys;
 }
@@ -57,8 +57,8 @@ ProgramRun runOfSeed(unsigned seed) {
         case 2: {
             run.randoms = randomNumbers(random, 2000);
             fuzzing::addKeys(run, choose(1 + static_cast<int>(seed / 5) % 3));  // NUMEROS, COLORES or ESTUDIO
-            const std::vector<KeyCode> moves = {extendedKey(kScanLeft), extendedKey(kScanRight), extendedKey(kScanUp),
-                                                kDown, "a", "s"};
+            const std::vector<PcKey> moves = {kKeyLeft, kKeyRight, kKeyUp,
+                                                kDown, 'a', 's'};
             std::discrete_distribution<std::size_t> pick({10, 10, 10, 10, 1, 1});
             for (int i = 0; i < 1400; ++i) run.input.push_back(keyEvent(moves[pick(random)]));
             break;
@@ -69,7 +69,7 @@ ProgramRun runOfSeed(unsigned seed) {
             std::uniform_int_distribution<int> percent(0, 99);
             for (const InputEvent& input : fuzzing::randomInput(random, 400)) {
                 run.input.push_back(input);
-                if (percent(random) < 5) run.input.push_back(keyEvent("g"));  // more prompts than by chance
+                if (percent(random) < 5) run.input.push_back(keyEvent('g'));  // more prompts than by chance
             }
             break;
         }

@@ -21,12 +21,11 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "console/key_texts.h"
 #include "support/test_device.h"
 #include "console/text_screen.h"
 #include "modes/comment_prompt.h"
 #include "modes/operator_record.h"
-#include "modes/program_state.h"
+#include "support/program_modes.h"
 #include "puzzle/board.h"
 #include "puzzle/layouts.h"
 #include "puzzle/piece_styles.h"
@@ -47,19 +46,19 @@ struct Broken : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-inline void addKeys(ProgramRun& run, const std::vector<KeyCode>& keys) {
-    for (const KeyCode& key : keys) run.input.push_back(keyEvent(key));
+inline void addKeys(ProgramRun& run, const std::vector<PcKey>& keys) {
+    for (const PcKey& key : keys) run.input.push_back(keyEvent(key));
 }
 
 // --- keys ----------------------------------------------------------------------------
 
 // The keys the program reacts to, and a few it does not.
-inline const std::vector<KeyCode>& typicalKeys() {
-    static const std::vector<KeyCode> keys = {
-        extendedKey(kScanLeft), extendedKey(kScanRight), extendedKey(kScanUp), extendedKey(kScanDown),
-        "a", "A", "s", "S", "o", "O", "g", "G",
-        ordinaryKey(kCodeEnter), ordinaryKey(kCodeEsc), ordinaryKey(kCodeBackspace),
-        " ", "x", "\xA4" /* ñ */, "\xFF", extendedKey(59) /* F1 */,
+inline const std::vector<PcKey>& typicalKeys() {
+    static const std::vector<PcKey> keys = {
+        kKeyLeft, kKeyRight, kKeyUp, kKeyDown,
+        'a', 'A', 's', 'S', 'o', 'O', 'g', 'G',
+        kKeyEnter, kKeyEsc, kKeyBackspace,
+        ' ', 'x', '\xA4' /* ñ */, '\xFF', PcKey::extended(59) /* F1 */,
     };
     return keys;
 }
@@ -74,14 +73,13 @@ inline InputEvent pointerFrom(std::uint8_t kind, std::uint8_t row, std::uint8_t 
 }
 
 // Input from fuzzer bytes: most bytes pick a typical key; E0h-EFh make the next byte an
-// ordinary key, F0h-F7h and FCh-FEh an extended key with the next byte as scan code,
-// F8h-FBh the pointer on the cell of the next two bytes, and FFh a key text of 1 to 4
-// bytes that no device sends.
+// ordinary key, F0h-F7h and FCh-FFh an extended key with the next byte as scan code,
+// F8h-FBh the pointer on the cell of the next two bytes.
 inline std::vector<InputEvent> inputFromBytes(const std::uint8_t* data, std::size_t size) {
     std::vector<InputEvent> input;
-    std::vector<KeyCode> keys;
+    std::vector<PcKey> keys;
     const auto flushKeys = [&] {
-        for (KeyCode& key : keys) input.push_back(keyEvent(std::move(key)));
+        for (PcKey& key : keys) input.push_back(keyEvent(std::move(key)));
         keys.clear();
     };
     const auto& typical = typicalKeys();
@@ -91,18 +89,13 @@ inline std::vector<InputEvent> inputFromBytes(const std::uint8_t* data, std::siz
         if (b < 0xE0 || !hasNext) {
             keys.push_back(typical[b % typical.size()]);
         } else if (b < 0xF0) {
-            keys.push_back(ordinaryKey(data[++i]));
+            keys.push_back(PcKey::ordinary(data[++i]));
         } else if (b >= 0xF8 && b <= 0xFB && i + 2 < size) {
             flushKeys();
             input.push_back(pointerFrom(b, data[i + 1], data[i + 2]));
             i += 2;
-        } else if (b < 0xFF) {
-            keys.push_back(extendedKey(data[++i]));
         } else {
-            const std::size_t length = 1 + (data[++i] & 3u);
-            KeyCode odd;
-            for (std::size_t k = 0; k < length && i + 1 < size; ++k) odd += static_cast<char>(data[++i]);
-            keys.push_back(odd.empty() ? KeyCode("\x01\x02\x03") : odd);
+            keys.push_back(PcKey::extended(data[++i]));
         }
     }
     flushKeys();
@@ -111,27 +104,25 @@ inline std::vector<InputEvent> inputFromBytes(const std::uint8_t* data, std::siz
 
 
 // Random keys: mostly the typical ones, arrows the most, some of anything.
-inline std::vector<KeyCode> randomKeys(std::mt19937& random, int count) {
+inline std::vector<PcKey> randomKeys(std::mt19937& random, int count) {
     const auto& typical = typicalKeys();
     std::uniform_int_distribution<int> kind(0, 99);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<std::size_t> pick(0, typical.size() - 1);
     std::uniform_int_distribution<std::size_t> arrow(0, 3);
-    std::vector<KeyCode> keys;
+    std::vector<PcKey> keys;
     for (int i = 0; i < count; ++i) {
         const int k = kind(random);
         if (k < 45) {
             keys.push_back(typical[arrow(random)]);
         } else if (k < 85) {
-            KeyCode key = typical[pick(random)];
-            if (key == ordinaryKey(kCodeEsc) && kind(random) < 70) key = "s";  // Esc rarely, so games last
+            PcKey key = typical[pick(random)];
+            if (key == kKeyEsc && kind(random) < 70) key = 's';  // Esc rarely, so games last
             keys.push_back(key);
         } else if (k < 92) {
-            keys.push_back(ordinaryKey(static_cast<unsigned char>(byte(random))));
-        } else if (k < 99) {
-            keys.push_back(extendedKey(static_cast<unsigned char>(byte(random))));
+            keys.push_back(PcKey::ordinary(static_cast<unsigned char>(byte(random))));
         } else {
-            keys.push_back(KeyCode{static_cast<char>(byte(random)), static_cast<char>(byte(random)), '\0'});
+            keys.push_back(PcKey::extended(static_cast<unsigned char>(byte(random))));
         }
     }
     return keys;
@@ -143,7 +134,7 @@ inline std::vector<InputEvent> randomInput(std::mt19937& random, int count) {
     std::uniform_int_distribution<int> percent(0, 99);
     std::uniform_int_distribution<int> byte(0, 255);
     std::vector<InputEvent> input;
-    for (const KeyCode& key : randomKeys(random, count)) {
+    for (const PcKey& key : randomKeys(random, count)) {
         const int k = percent(random);
         if (k < 8) {
             const auto row = static_cast<std::uint8_t>(byte(random)), column = static_cast<std::uint8_t>(byte(random));
@@ -368,25 +359,25 @@ public:
     bool lastKeyLeftTheMenu() const { return lastKeyEnds_; }
 
 private:
-    KeyCode leavingKey() const {
+    PcKey leavingKey() const {
         const TextScreen& screen = program_->screen;
         if (menuShown(screen)) {
-            if (!leaveByFin_) return ordinaryKey(kCodeEsc);
-            return menuHighlight(screen) == 5 ? ordinaryKey(kCodeEnter) : extendedKey(kScanDown);
+            if (!leaveByFin_) return kKeyEsc;
+            return menuHighlight(screen) == 5 ? kKeyEnter : kKeyDown;
         }
-        return bannerShown(screen) ? ordinaryKey(kCodeEnter) : ordinaryKey(kCodeEsc);
+        return bannerShown(screen) ? kKeyEnter : kKeyEsc;
     }
 
     void taken(const InputEvent& input) {
         checkScreen(program_->screen);
         checkGame(*program_);
         const bool atMenu = menuShown(program_->screen);
-        const KeyCode& key = input.key;
+        const PcKey& key = input.key;
         // A release on FIN may end a click on it.
         const bool onFin = input.kind == InputKind::Pointer && input.action == PointerAction::Release &&
                            input.row == 14 && input.column >= 12 && input.column <= 28;
-        lastKeyEnds_ = atMenu && (key == ordinaryKey(kCodeEsc) || onFin ||
-                                  (key == ordinaryKey(kCodeEnter) && menuHighlight(program_->screen) == 5));
+        lastKeyEnds_ = atMenu && (key == kKeyEsc || onFin ||
+                                  (key == kKeyEnter && menuHighlight(program_->screen) == 5));
     }
 
     const ProgramState* program_ = nullptr;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/key_texts.h"
 #include "support/test_device.h"
 #include "console/text_screen.h"
 #include "help/help_pages.h"
@@ -99,7 +98,6 @@ std::vector<std::string> expectedPage(int page) {
     return rows;
 }
 
-const KeyTexts kKeys = makeKeyTexts();
 
 // One run of the help on a fresh screen, as the main menu leaves it.
 struct HelpRun {
@@ -114,15 +112,15 @@ struct HelpRun {
     }
 
     // Queues keys that arrive one after the other, each once the previous page waits.
-    void typeLater(const std::vector<KeyCode>& typed) {
+    void typeLater(const std::vector<PcKey>& typed) {
         double at = device.now();
-        for (const KeyCode& key : typed) device.pushKeyAt(at += 0.05, key);
+        for (const PcKey& key : typed) device.pushKeyAt(at += 0.05, key);
     }
 
     // Runs the help; false when it was still waiting for a key when the script ran out.
     bool run() {
         try {
-            showHelp(screen, kKeys);
+            showHelp(screen);
             return true;
         } catch (const TestDevice::KeysExhausted&) {
             return false;
@@ -147,7 +145,7 @@ TEST(HelpPages, EveryPageShowsItsTextsFrameAndFooterInPlace) {
     for (int page = 1; page <= kHelpPageCount; ++page) {
         SCOPED_TRACE(page);
         HelpRun help;
-        help.typeLater(std::vector<KeyCode>(static_cast<std::size_t>(page - 1), kKeys.KEY_ENTER));
+        help.typeLater(std::vector<PcKey>(static_cast<std::size_t>(page - 1), kKeyEnter));
         EXPECT_FALSE(help.run());
         help.expectPageShown(page);
         EXPECT_EQ(help.screen.text(23, 60, 7), " " + std::to_string(page) + " / 5 ");
@@ -165,8 +163,8 @@ TEST(HelpPages, EscReturnsFromAnyPageAndLeavesItShown) {
     for (int page = 1; page <= kHelpPageCount; ++page) {
         SCOPED_TRACE(page);
         HelpRun help;
-        std::vector<KeyCode> typed(static_cast<std::size_t>(page - 1), kKeys.KEY_ENTER);
-        typed.push_back(kKeys.KEY_ESC);
+        std::vector<PcKey> typed(static_cast<std::size_t>(page - 1), kKeyEnter);
+        typed.push_back(kKeyEsc);
         help.typeLater(typed);
         EXPECT_TRUE(help.run());
         help.expectPageShown(page);
@@ -183,12 +181,12 @@ TEST(HelpPages, EnterCyclesFiftyTimesThroughFreshPages) {
         }
     } device;
     TextScreen screen(device);
-    std::vector<KeyCode> typed(50, kKeys.KEY_ENTER);
-    typed.push_back(kKeys.KEY_ESC);
+    std::vector<PcKey> typed(50, kKeyEnter);
+    typed.push_back(kKeyEsc);
     double at = device.now();
-    for (const KeyCode& key : typed) device.pushKeyAt(at += 0.05, key);
+    for (const PcKey& key : typed) device.pushKeyAt(at += 0.05, key);
 
-    showHelp(screen, kKeys);
+    showHelp(screen);
 
     ASSERT_EQ(device.counters.size(), 51u);
     for (std::size_t i = 0; i < device.counters.size(); ++i)
@@ -199,13 +197,13 @@ TEST(HelpPages, EnterCyclesFiftyTimesThroughFreshPages) {
 }
 
 TEST(HelpPages, TypedAheadKeysTurnOnePageAtMost) {
-    const KeyCode f1 = extendedKey(59);
+    const PcKey f1 = PcKey::extended(59);
     {
         // Typed before the help starts: the other keys are swallowed, the first Enter
         // turns one page and the rest is thrown away.
         HelpRun help;
-        help.device.pushKeys({"a", "7", kKeys.KEY_BACKSPACE, kKeys.KEY_LEFT, kKeys.KEY_UP, f1, kKeys.KEY_ENTER,
-                              kKeys.KEY_ENTER, kKeys.KEY_ESC, "x"});
+        help.device.pushKeys({'a', '7', kKeyBackspace, kKeyLeft, kKeyUp, f1, kKeyEnter,
+                              kKeyEnter, kKeyEsc, 'x'});
         EXPECT_FALSE(help.run());
         help.expectPageShown(2);
         EXPECT_EQ(help.device.keysWaiting(), 0u);
@@ -213,7 +211,7 @@ TEST(HelpPages, TypedAheadKeysTurnOnePageAtMost) {
     }
     {
         HelpRun help;
-        help.device.pushKeys({"q", kKeys.KEY_DOWN, kKeys.KEY_ESC, kKeys.KEY_ENTER, kKeys.KEY_ENTER});
+        help.device.pushKeys({'q', kKeyDown, kKeyEsc, kKeyEnter, kKeyEnter});
         EXPECT_TRUE(help.run());
         help.expectPageShown(1);
         EXPECT_EQ(help.device.keysWaiting(), 0u);
@@ -226,15 +224,16 @@ TEST(HelpPages, TypedAheadKeysTurnOnePageAtMost) {
 TEST(HelpPages, AClickOnTheFooterTextsActsAsEnterOrEsc) {
     struct Case {
         PointerClick click;
-        KeyCode key;
+        HelpCommand command;
     };
+    constexpr HelpCommand enter = HelpCommand::Continue, esc = HelpCommand::Cancel, none = HelpCommand::Ignore;
     const Case cases[] = {
-        {{22, 5, 22, 5}, kKeys.KEY_ENTER},   {{22, 31, 22, 20}, kKeys.KEY_ENTER}, {{23, 5, 23, 30}, kKeys.KEY_ESC},
-        {{22, 4, 22, 4}, ""},                {{22, 32, 22, 32}, ""},              {{23, 31, 23, 31}, ""},
-        {{22, 10, 23, 10}, ""},              {{23, 60, 23, 60}, ""},              {{12, 10, 12, 10}, ""},
+        {{22, 5, 22, 5}, enter},   {{22, 31, 22, 20}, enter}, {{23, 5, 23, 30}, esc},
+        {{22, 4, 22, 4}, none},    {{22, 32, 22, 32}, none},  {{23, 31, 23, 31}, none},
+        {{22, 10, 23, 10}, none},  {{23, 60, 23, 60}, none},  {{12, 10, 12, 10}, none},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(footerClickKey(kKeys, c.click), c.key) << c.click.pressRow << "," << c.click.pressColumn;
+        EXPECT_EQ(footerClickCommand(c.click), c.command) << c.click.pressRow << "," << c.click.pressColumn;
 
     HelpRun help;
     double at = help.device.now();

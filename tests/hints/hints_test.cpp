@@ -13,7 +13,7 @@
 #include "solve/bfs.h"
 #include "solve/geometry.h"
 #include "modes/ordering_game.h"
-#include "modes/program_state.h"
+#include "support/program_modes.h"
 #include "modes/record_file.h"
 #include "puzzle/game.h"
 #include "puzzle/layouts.h"
@@ -157,16 +157,16 @@ struct HintedGameTest : ::testing::Test {
         program.gameMode = kModeNumeros;
         device.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
     }
-    void typeAt(double& at, const KeyCode& key) { device.pushKeyAt(at += 0.05, key); }
+    void typeAt(double& at, const PcKey& key) { device.pushKeyAt(at += 0.05, key); }
     std::string panelRow(int row) const { return screen.text(row, 60, 21); }
 };
 
-KeyCode keyOf(const KeyTexts& keys, Action move) {
+PcKey keyOf(Action move) {
     switch (move) {
-        case Action::MoveLeft: return keys.KEY_LEFT;
-        case Action::MoveRight: return keys.KEY_RIGHT;
-        case Action::MoveUp: return keys.KEY_UP;
-        default: return keys.KEY_DOWN;
+        case Action::MoveLeft: return kKeyLeft;
+        case Action::MoveRight: return kKeyRight;
+        case Action::MoveUp: return kKeyUp;
+        default: return kKeyDown;
     }
 }
 
@@ -188,12 +188,12 @@ TEST_F(HintedGameTest, FollowingTheHintsReachesTheGoalInThePromisedMovesAndTheBa
         const Hint hint = hints->hintFor(Puzzle::Numbers, twin.position(), twin.offsets());
         if (promised < 0) promised = hint.distance;
         if (hint.distance == 0) break;
-        typeAt(at, "p");
-        typeAt(at, keyOf(program.keys, hint.move));
+        typeAt(at, 'p');
+        typeAt(at, keyOf(hint.move));
         twin.apply(hint.move);
     }
     ASSERT_GT(promised, 0);
-    typeAt(at, program.keys.KEY_ENTER);
+    typeAt(at, kKeyEnter);
 
     playOrderingGame(program, Puzzle::Numbers);
     EXPECT_EQ(device.keysWaiting(), 0u);
@@ -211,7 +211,7 @@ TEST_F(HintedGameTest, PanelShowsTheKeyTheDistanceAndTheArrowAndAMoveClearsThem)
     program.options.hints = true;
     program.hints = hints.get();
     double at = device.now();
-    typeAt(at, "P");
+    typeAt(at, 'P');
     device.stopWhenKeysRunOut(10);
     EXPECT_THROW(playOrderingGame(program, Puzzle::Numbers), TestDevice::KeysExhausted);
 
@@ -234,8 +234,8 @@ TEST_F(HintedGameTest, PanelShowsTheKeyTheDistanceAndTheArrowAndAMoveClearsThem)
     }
 
     // A move clears the hint and its mark.
-    typeAt(at, keyOf(program.keys, hint.move));
-    EXPECT_EQ(handlePlayKeys(program), keyOf(program.keys, hint.move));
+    typeAt(at, keyOf(hint.move));
+    EXPECT_EQ(handlePlayKeys(program), GameCommand::play(hint.move));
     EXPECT_EQ(panelRow(10), std::string(21, ' '));
     EXPECT_EQ(panelRow(11), std::string(21, ' '));
     for (const auto& mark : marks) EXPECT_EQ(screen.cell(mark.row, mark.column).character, ' ');
@@ -256,7 +256,7 @@ TEST_F(HintedGameTest, PAtTheGoalSaysNoMovesAreLeft) {
 
 // Without --pistas every screen and every sound is as if P had not been pressed.
 TEST_F(HintedGameTest, WithoutHintsPDoesNothing) {
-    auto playWith = [](const std::vector<KeyCode>& keys) {
+    auto playWith = [](const std::vector<PcKey>& keys) {
         TestDevice d;
         d.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
         TextScreen s{d};
@@ -264,7 +264,7 @@ TEST_F(HintedGameTest, WithoutHintsPDoesNothing) {
         ProgramState p{s, d, r};
         p.gameMode = kModeNumeros;
         double at = d.now();
-        for (const KeyCode& key : keys) d.pushKeyAt(at += 0.05, key);
+        for (const PcKey& key : keys) d.pushKeyAt(at += 0.05, key);
         d.stopWhenKeysRunOut(10);
         EXPECT_THROW(playOrderingGame(p, Puzzle::Numbers), TestDevice::KeysExhausted);
         std::vector<std::string> rows;
@@ -279,9 +279,8 @@ TEST_F(HintedGameTest, WithoutHintsPDoesNothing) {
         }
         return std::pair{rows, d.beeps()};
     };
-    const KeyTexts keys = makeKeyTexts();
-    const auto plain = playWith({keys.KEY_LEFT, keys.KEY_LEFT, keys.KEY_UP});
-    const auto withP = playWith({"p", keys.KEY_LEFT, "P", keys.KEY_LEFT, "p", keys.KEY_UP, "P"});
+    const auto plain = playWith({kKeyLeft, kKeyLeft, kKeyUp});
+    const auto withP = playWith({'p', kKeyLeft, 'P', kKeyLeft, 'p', kKeyUp, 'P'});
     EXPECT_EQ(withP.first, plain.first);
     EXPECT_EQ(withP.second, plain.second);
     EXPECT_EQ(plain.second, 1);  // the second Left
@@ -293,15 +292,15 @@ TEST_F(HintedGameTest, TablesThatCannotBeHadBeepAndSaySoAndTheGameGoesOn) {
     program.options.hints = true;
     program.hints = hints.get();
     double at = device.now();
-    typeAt(at, "P");
-    typeAt(at, program.keys.KEY_LEFT);
+    typeAt(at, 'P');
+    typeAt(at, kKeyLeft);
     device.stopWhenKeysRunOut(10);
     EXPECT_THROW(playOrderingGame(program, Puzzle::Numbers), TestDevice::KeysExhausted);
     EXPECT_EQ(device.beeps(), 1);
     EXPECT_EQ(program.game.history().current(), 1);  // the move was made
     EXPECT_EQ(panelRow(10), std::string(21, ' '));    // and cleared the line
     device.resetBeeps();
-    typeAt(at, "P");
+    typeAt(at, 'P');
     EXPECT_THROW(handlePlayKeys(program), TestDevice::KeysExhausted);
     EXPECT_EQ(device.beeps(), 1);
     EXPECT_EQ(panelRow(10), "sin tablas de pistas ");
@@ -322,8 +321,8 @@ TEST_F(HintedGameTest, WhileTheTablesAreGotReadyThePanelSaysHowFarThenShowsTheHi
     program.options.hints = true;
     program.hints = &slow;
     double at = device.now();
-    typeAt(at, "P");
-    device.pushKeyAt(at + 5.0, "x");  // an ignored key, well after the tables are ready
+    typeAt(at, 'P');
+    device.pushKeyAt(at + 5.0, 'x');  // an ignored key, well after the tables are ready
     device.stopWhenKeysRunOut(10);
     EXPECT_THROW(playOrderingGame(program, Puzzle::Numbers), TestDevice::KeysExhausted);
     EXPECT_EQ(slow.asks, 3);

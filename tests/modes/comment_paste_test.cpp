@@ -4,7 +4,7 @@
 
 #include "console/text_screen.h"
 #include "modes/comment_prompt.h"
-#include "modes/program_state.h"
+#include "support/program_modes.h"
 #include "support/test_device.h"
 
 namespace kova {
@@ -21,15 +21,15 @@ TEST(CommentPaste, TakenAsTypedUpToTheLimitTypedAheadStillDropped) {
     screen.selectTextMode();
     screen.setWidth(80);
 
-    device.pushKey("a");
-    device.pushKey("b");  // typed ahead of the prompt's flush: dropped
+    device.pushKey('a');
+    device.pushKey('b');  // typed ahead of the prompt's flush: dropped
     device.pushPaste("giro\r\n" + std::string(30, 'x'));
-    device.pushKeyAt(device.now() + 1.0, ordinaryKey(kCodeEnter));
+    device.pushKeyAt(device.now() + 1.0, kKeyEnter);
     const OperatorComment comment = readOperatorComment(program);
 
     const std::string expected = "agiro" + std::string(kCommentMaxLength - 5, 'x');
     EXPECT_EQ(comment.text, expected);
-    EXPECT_EQ(comment.lastPromptKey, ordinaryKey(kCodeEnter));
+    EXPECT_EQ(comment.lastPromptKey, kKeyEnter);
     EXPECT_EQ(device.beeps(), 30 - (kCommentMaxLength - 5));  // each pasted character too many
     EXPECT_FALSE(device.pasteAccepted());
     EXPECT_EQ(device.keysWaiting(), 0u);

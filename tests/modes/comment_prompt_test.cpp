@@ -6,7 +6,7 @@
 #include "support/test_device.h"
 #include "console/text_screen.h"
 #include "modes/comment_prompt.h"
-#include "modes/program_state.h"
+#include "support/program_modes.h"
 
 namespace kova {
 
@@ -17,7 +17,6 @@ struct PromptTest : ::testing::Test {
     TextScreen screen{device};
     AppendingRecordFile records;
     ProgramState program{screen, device, records};
-    const KeyTexts& keys = program.keys;
 
     void SetUp() override {
         screen.selectTextMode();
@@ -27,9 +26,9 @@ struct PromptTest : ::testing::Test {
     }
 
     // Keys that arrive one at a time, as typed, so the prompt's flush keeps them all.
-    void type(const std::vector<KeyCode>& typed) {
+    void type(const std::vector<PcKey>& typed) {
         double at = device.now();
-        for (const KeyCode& key : typed) device.pushKeyAt(at += 0.01, key);
+        for (const PcKey& key : typed) device.pushKeyAt(at += 0.01, key);
     }
 
     // Runs the prompt on the typed keys and stops it where it waits for the next one.
@@ -73,8 +72,8 @@ TEST_F(PromptTest, OpensWithLabelAndBlinkingMark) {
 TEST_F(PromptTest, TakesTwentyFiveCharactersAndBackspace) {
     // Each stage types the whole sequence into a fresh prompt and stops where it waits.
     const std::string full = "abcdefghijklmnopqrstuvwxy";
-    std::vector<KeyCode> typed;
-    for (char c : full) typed.push_back(KeyCode(1, c));
+    std::vector<PcKey> typed;
+    for (char c : full) typed.push_back(c);
     type(typed);
     runUntilWaiting();
     EXPECT_EQ(screen.text(23, 4, 36), "Operador: " + full + " ");
@@ -84,63 +83,63 @@ TEST_F(PromptTest, TakesTwentyFiveCharactersAndBackspace) {
     // The 26th character is refused and changes nothing on the row.
     std::vector<Cell> full25;
     for (int col = 1; col <= 80; ++col) full25.push_back(screen.cell(23, col));
-    typed.push_back("z");
+    typed.push_back('z');
     type(typed);
     runUntilWaiting();
     EXPECT_EQ(device.beeps(), 1);
     for (int col = 1; col <= 80; ++col) EXPECT_EQ(screen.cell(23, col), full25[col - 1]) << col;
 
-    typed.push_back(keys.KEY_BACKSPACE);
+    typed.push_back(kKeyBackspace);
     type(typed);
     runUntilWaiting();
     EXPECT_EQ(screen.text(23, 14, 26), full.substr(0, 24) + "_ ");
     expectMarkAt(38);
 
-    typed.push_back(keys.KEY_ENTER);
+    typed.push_back(kKeyEnter);
     type(typed);
     const OperatorComment comment = readOperatorComment(program);
     EXPECT_EQ(comment.text, full.substr(0, 24));
-    EXPECT_EQ(comment.lastPromptKey, keys.KEY_ENTER);
+    EXPECT_EQ(comment.lastPromptKey, kKeyEnter);
     expectPromptErased();
 }
 
 TEST_F(PromptTest, CommentCharactersAndRefusedKeys) {
     const struct {
-        KeyCode key;
+        PcKey key;
         bool taken;
     } cases[] = {
-        {" ", true},
-        {"\xA4", true},  // the terminal turns a typed UTF-8 'ñ' into code page 437's 164
-        {"\x80", true},
-        {"\xFF", true},
-        {"~", true},
-        {"\t", false},
-        {"\x01", false},
-        {keys.KEY_LEFT, false},
-        {keys.KEY_UP, false},
-        {extendedKey(59), false},  // F1
-        {keys.KEY_BACKSPACE, false},  // on an empty comment
+        {' ', true},
+        {'\xA4', true},  // the terminal turns a typed UTF-8 'ñ' into code page 437's 164
+        {'\x80', true},
+        {'\xFF', true},
+        {'~', true},
+        {'\t', false},
+        {'\x01', false},
+        {kKeyLeft, false},
+        {kKeyUp, false},
+        {PcKey::extended(59), false},  // F1
+        {kKeyBackspace, false},  // on an empty comment
     };
     for (const auto& c : cases) {
         device.resetBeeps();
-        type({c.key, keys.KEY_ENTER});
+        type({c.key, kKeyEnter});
         const OperatorComment comment = readOperatorComment(program);
-        EXPECT_EQ(comment.text, c.taken ? c.key : "") << int(static_cast<unsigned char>(c.key.back()));
-        EXPECT_EQ(device.beeps(), c.taken ? 0 : 1) << int(static_cast<unsigned char>(c.key.back()));
+        EXPECT_EQ(comment.text, c.taken ? c.key.text() : "") << int(c.key.code());
+        EXPECT_EQ(device.beeps(), c.taken ? 0 : 1) << int(c.key.code());
     }
 }
 
 TEST_F(PromptTest, EscCancelsAndErasesThePrompt) {
-    type({"a", "b", keys.KEY_ESC});
+    type({'a', 'b', kKeyEsc});
     const OperatorComment comment = readOperatorComment(program);
-    EXPECT_EQ(comment.lastPromptKey, keys.KEY_ESC);
+    EXPECT_EQ(comment.lastPromptKey, kKeyEsc);
     expectPromptErased();
     EXPECT_EQ(device.beeps(), 0);
 }
 
 TEST_F(PromptTest, KeysTypedAheadAreDiscarded) {
-    device.pushKeys({"a", "b", "c"});
-    type({keys.KEY_ENTER});
+    device.pushKeys({'a', 'b', 'c'});
+    type({kKeyEnter});
     const OperatorComment comment = readOperatorComment(program);
     EXPECT_EQ(comment.text, "a");
     EXPECT_EQ(device.keysWaiting(), 0u);

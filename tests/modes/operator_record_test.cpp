@@ -7,7 +7,7 @@
 #include "console/text_screen.h"
 #include "modes/comment_prompt.h"
 #include "modes/operator_record.h"
-#include "modes/program_state.h"
+#include "support/program_modes.h"
 #include "support/temp_directory.h"
 #include "puzzle/layouts.h"
 #include "puzzle/piece_styles.h"
@@ -95,9 +95,9 @@ struct RecordTest : ::testing::Test {
     }
 
     // Keys that arrive one at a time, as typed, so the prompt's flush keeps them all.
-    void type(const std::vector<KeyCode>& keys) {
+    void type(const std::vector<PcKey>& keys) {
         double at = device.now();
-        for (const KeyCode& key : keys) device.pushKeyAt(at += 0.01, key);
+        for (const PcKey& key : keys) device.pushKeyAt(at += 0.01, key);
     }
 };
 
@@ -136,13 +136,13 @@ TEST_F(RecordTest, SaveAppendsRecordsAndEscCreatesNoFile) {
     const std::string first = expectedRecord("", kWorkedExampleRows, {"x+", "y+"});
     const std::string second = expectedRecord("a \xA4", kWorkedExampleRows, {"x+", "y+"});
 
-    type({program.keys.KEY_ESC});
+    type({kKeyEsc});
     saveOperatorRecord(program);
     EXPECT_FALSE(std::filesystem::exists(kRecordFileName));
 
-    type({program.keys.KEY_ENTER});
+    type({kKeyEnter});
     saveOperatorRecord(program);
-    type({"a", " ", "\xA4", program.keys.KEY_ENTER});
+    type({'a', ' ', '\xA4', kKeyEnter});
     saveOperatorRecord(program);
     EXPECT_EQ(readFile(kRecordFileName), first + second);
     EXPECT_EQ(device.beeps(), 0);
@@ -158,7 +158,7 @@ TEST_F(RecordTest, FailedSaveBeepsOnceAndSaysSoUntilTheNextPrompt) {
     std::filesystem::create_directory(kRecordFileName);
     std::filesystem::create_directory(std::filesystem::path(kRecordFileName) / "keep");
 
-    type({"x", program.keys.KEY_ENTER});
+    type({'x', kKeyEnter});
     saveOperatorRecord(program);
     EXPECT_EQ(device.beeps(), 1);
     const std::string notice = "No se pudo guardar KOVA.TXT";

@@ -10,8 +10,9 @@
 #include "support/test_device.h"
 #include "modes/record_file.h"
 #include "console/text_screen.h"
-#include "modes/game_keys.h"
+#include "modes/game_input.h"
 #include "modes/ordering_game.h"
+#include "support/program_modes.h"
 #include "puzzle/board.h"
 #include "puzzle/piece_styles.h"
 #include "puzzle/layouts.h"
@@ -23,23 +24,23 @@ namespace kova {
 
 namespace {
 
-const KeyCode kLeft = extendedKey(kScanLeft);
-const KeyCode kRight = extendedKey(kScanRight);
-const KeyCode kUp = extendedKey(kScanUp);
-const KeyCode kDown = extendedKey(kScanDown);
-const KeyCode kEnter = ordinaryKey(kCodeEnter);
-const KeyCode kEsc = ordinaryKey(kCodeEsc);
-const KeyCode kF1 = extendedKey(59);
-const KeyCode kF10 = extendedKey(68);
-const KeyCode kHome = extendedKey(71);
+const PcKey kLeft = kKeyLeft;
+const PcKey kRight = kKeyRight;
+const PcKey kUp = kKeyUp;
+const PcKey kDown = kKeyDown;
+const PcKey kEnter = kKeyEnter;
+const PcKey kEsc = kKeyEsc;
+const PcKey kF1 = PcKey::extended(59);
+const PcKey kF10 = PcKey::extended(68);
+const PcKey kHome = PcKey::extended(71);
 // Alt+F1, Alt+F4, Alt+F6, Alt+F9: 32 above Up, Left, Right and Down.
-const std::vector<KeyCode> kAltFunctionKeys = {extendedKey(104), extendedKey(107), extendedKey(109),
-                                               extendedKey(112)};
+const std::vector<PcKey> kAltFunctionKeys = {PcKey::extended(104), PcKey::extended(107), PcKey::extended(109),
+                                               PcKey::extended(112)};
 
 bool isBandCell(int row, int col) { return row == 3 || row == 4 || col == 3 || col == 4; }
 
 // The arrows that undo it, last move first.
-const std::vector<KeyCode> kUnscrambleKeys = {kUp, kRight, kDown, kLeft, kUp, kLeft, kDown, kRight};
+const std::vector<PcKey> kUnscrambleKeys = {kUp, kRight, kDown, kLeft, kUp, kLeft, kDown, kRight};
 
 
 
@@ -107,13 +108,13 @@ struct OrderingGameTest : ::testing::Test {
 };
 
 TEST(GameKeys, OnlyOrdinaryKeysAreUpperCased) {
-    EXPECT_EQ(normalizeGameKey("a"), "A");
-    EXPECT_EQ(normalizeGameKey("s"), "S");
-    EXPECT_EQ(normalizeGameKey("S"), "S");
-    EXPECT_EQ(normalizeGameKey("\xA0"), "\xA0");  // an accented letter stays
-    EXPECT_EQ(normalizeGameKey(""), "");
-    for (const KeyCode& key : kAltFunctionKeys) EXPECT_EQ(normalizeGameKey(key), key);
-    EXPECT_EQ(normalizeGameKey(kLeft), kLeft);
+    EXPECT_EQ(PcKey('a').upperCased(), 'A');
+    EXPECT_EQ(PcKey('s').upperCased(), 'S');
+    EXPECT_EQ(PcKey('S').upperCased(), 'S');
+    EXPECT_EQ(PcKey('\xA0').upperCased(), '\xA0');  // an accented letter stays
+    EXPECT_EQ(PcKey().upperCased(), PcKey());
+    for (const PcKey& key : kAltFunctionKeys) EXPECT_EQ(key.upperCased(), key);
+    EXPECT_EQ(kLeft.upperCased(), kLeft);
 }
 
 TEST_F(OrderingGameTest, SidePanelTextsAndColours) {
@@ -230,19 +231,19 @@ struct ExpectedGame {
         entries[0] = {position, offsets, ""};
     }
 
-    void press(const KeyCode& key) {
+    void press(const PcKey& key) {
         if (ended) return;
         if (bannerShown) {
-            ended = key == "\r";
+            ended = key.text() == "\r";
             return;
         }
-        if (key == "a" || key == "A") {
+        if (key == 'a' || key == 'A') {
             if (current == 0) ++beeps;
             else show(--current);
-        } else if (key == "s" || key == "S") {
+        } else if (key == 's' || key == 'S') {
             if (current == last) ++beeps;
             else show(++current);
-        } else if (key == "\x1B") {
+        } else if (key.text() == "\x1B") {
             ended = true;
         } else if (const std::string_view op = arrowMove(key); !op.empty()) {
             if (!isMoveAllowed(op, offsets)) {
@@ -262,11 +263,11 @@ struct ExpectedGame {
         }
     }
 
-    static std::string_view arrowMove(const KeyCode& key) {
-        if (key == std::string("\0K", 2)) return kMoveLeft;
-        if (key == std::string("\0M", 2)) return kMoveRight;
-        if (key == std::string("\0H", 2)) return kMoveUp;
-        if (key == std::string("\0P", 2)) return kMoveDown;
+    static std::string_view arrowMove(const PcKey& key) {
+        if (key.text() == std::string("\0K", 2)) return kMoveLeft;
+        if (key.text() == std::string("\0M", 2)) return kMoveRight;
+        if (key.text() == std::string("\0H", 2)) return kMoveUp;
+        if (key.text() == std::string("\0P", 2)) return kMoveDown;
         return {};
     }
 
@@ -277,7 +278,7 @@ struct ExpectedGame {
 };
 
 TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
-    const std::vector<KeyCode> others = {"1", "7", "0", kEnter, kF1, kF10, kHome, "x", "o", "g", " "};
+    const std::vector<PcKey> others = {'1', '7', '0', kEnter, kF1, kF10, kHome, 'x', 'o', 'g', ' '};
     int totalMoves = 0;
     int restarts = 0;
     for (unsigned seed = 1; seed <= 12; ++seed) {
@@ -296,9 +297,9 @@ TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
             // Mostly arrows (many of them refused at the ends), then A and S in both cases,
             // then keys the game must ignore; long enough that some games fill the history.
             const int length = 300 + static_cast<int>(seed) * 120;
-            std::vector<KeyCode> stream;
-            const std::vector<KeyCode> arrows = {kLeft, kRight, kUp, kDown};
-            const std::vector<KeyCode> steps = {"A", "S", "a", "s"};
+            std::vector<PcKey> stream;
+            const std::vector<PcKey> arrows = {kLeft, kRight, kUp, kDown};
+            const std::vector<PcKey> steps = {'A', 'S', 'a', 's'};
             for (int i = 0; i < length; ++i) {
                 const unsigned kind = generator() % 20;
                 if (kind < 12) stream.push_back(arrows[generator() % 4]);
@@ -312,7 +313,7 @@ TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
 
             ExpectedGame expected(start, orderedCross(mode));
             std::size_t consumed = 0;
-            for (const KeyCode& key : stream) {
+            for (const PcKey& key : stream) {
                 if (expected.ended) break;
                 expected.press(key);
                 ++consumed;
@@ -403,7 +404,7 @@ TEST_F(OrderingGameTest, UndoingTheScrambleShowsTheBannerAtOnce) {
 }
 
 TEST_F(OrderingGameTest, SolvedBannerSwallowsEveryKeyButEnter) {
-    const std::vector<KeyCode> swallowed = {kEsc, kLeft, kDown, "a", "S", kF1, kAltFunctionKeys[1], "\n"};
+    const std::vector<PcKey> swallowed = {kEsc, kLeft, kDown, 'a', 'S', kF1, kAltFunctionKeys[1], '\n'};
     for (bool enter : {false, true}) {
         SCOPED_TRACE(enter ? "then Enter" : "no Enter");
         TestDevice d;
@@ -433,7 +434,7 @@ TEST_F(OrderingGameTest, SolvedBannerSwallowsEveryKeyButEnter) {
 TEST_F(OrderingGameTest, ReachingTheGoalWithoutAMoveIsNotAnnounced) {
     // The shuffle deals the ordered cross; Left then A steps back onto it, S and A again.
     dealOrderedCross();
-    device.pushKeys({kLeft, "A", "s", "a"});
+    device.pushKeys({kLeft, 'A', 's', 'a'});
     playUntilKeysRunOut(Puzzle::Numbers);
     EXPECT_EQ(game.position(), game.goal());
     EXPECT_EQ(game.history().current(), 0);
@@ -458,7 +459,7 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     BarOffsets leftOffsets;
     applyMove(afterLeft, leftOffsets, kMoveLeft);
 
-    std::vector<KeyCode> sixHundredMoves;
+    std::vector<PcKey> sixHundredMoves;
     for (int i = 0; i < 300; ++i) {
         sixHundredMoves.push_back(kLeft);
         sixHundredMoves.push_back(kRight);
@@ -467,7 +468,7 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     // The 601st move: three beeps, applied and drawn, the new entry 0; A and S refused.
     dealScrambledCross();
     device.pushKeys(sixHundredMoves);
-    device.pushKeys({kLeft, "A", "S"});
+    device.pushKeys({kLeft, 'A', 'S'});
     playUntilKeysRunOut(Puzzle::Numbers);
     EXPECT_EQ(device.beeps(), 5);
     EXPECT_EQ(game.history().current(), 0);
@@ -485,7 +486,7 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     ProgramState p{s, d, r};
     d.setRandomSequence(shuffleScript(swapsTo(scrambled)));
     d.pushKeys(sixHundredMoves);
-    d.pushKeys({kLeft, kRight, "A", "A", kEsc});
+    d.pushKeys({kLeft, kRight, 'A', 'A', kEsc});
     p.gameMode = kModeNumeros;
     playOrderingGame(p, Puzzle::Numbers);
     EXPECT_EQ(d.beeps(), 4);
@@ -516,9 +517,9 @@ TEST_F(OrderingGameTest, EscLeavesAtOnceWhateverThePosition) {
 }
 
 // The title throws away the keys typed while it plays, so the menu's keys come later.
-void typeAfterTitle(TestDevice& device, const std::vector<KeyCode>& keys) {
+void typeAfterTitle(TestDevice& device, const std::vector<PcKey>& keys) {
     double at = device.now() + 10.0;
-    for (const KeyCode& key : keys) device.pushKeyAt(at += 0.01, key);
+    for (const PcKey& key : keys) device.pushKeyAt(at += 0.01, key);
 }
 
 TEST_F(OrderingGameTest, MainMenuStartsBothGames) {

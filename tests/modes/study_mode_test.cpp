@@ -7,7 +7,7 @@
 #include "support/test_device.h"
 #include "console/text_screen.h"
 #include "modes/operator_record.h"
-#include "modes/program_state.h"
+#include "support/program_modes.h"
 #include "modes/study_mode.h"
 #include "support/temp_directory.h"
 #include "puzzle/layouts.h"
@@ -25,27 +25,26 @@ struct StudyTest : ::testing::Test {
     AppendingRecordFile records;
     ProgramState program{screen, device, records};
     Game& game = program.game;
-    const KeyTexts& keys = program.keys;
 
     void SetUp() override { program.gameMode = kModeEstudio; }
 
     // Keys that arrive one at a time, as typed.
-    void type(const std::vector<KeyCode>& typed) {
+    void type(const std::vector<PcKey>& typed) {
         double at = device.now();
-        for (const KeyCode& key : typed) device.pushKeyAt(at += 0.01, key);
+        for (const PcKey& key : typed) device.pushKeyAt(at += 0.01, key);
     }
 
     // Plays the study on the typed keys and stops it where it waits for the next one.
-    void play(const std::vector<KeyCode>& typed) {
+    void play(const std::vector<PcKey>& typed) {
         type(typed);
         device.stopWhenKeysRunOut(10);
         EXPECT_THROW(playStudy(program), TestDevice::KeysExhausted);
     }
 
     // Right and Left in turn: `count` legal moves from the ordered cross.
-    std::vector<KeyCode> moves(int count) {
-        std::vector<KeyCode> typed;
-        for (int i = 0; i < count; ++i) typed.push_back(i % 2 == 0 ? keys.KEY_RIGHT : keys.KEY_LEFT);
+    std::vector<PcKey> moves(int count) {
+        std::vector<PcKey> typed;
+        for (int i = 0; i < count; ++i) typed.push_back(i % 2 == 0 ? kKeyRight : kKeyLeft);
         return typed;
     }
 
@@ -100,7 +99,7 @@ TEST_F(StudyTest, SetUpShowsPanelOrderedBoardAndAnEmptyList) {
 }
 
 TEST_F(StudyTest, AAndSBeepAtTheEndsAndOClearsWithoutABeep) {
-    play({"A", "S", "O"});
+    play({'A', 'S', 'O'});
     EXPECT_EQ(device.beeps(), 2);
     expectListRows({});
     EXPECT_EQ(game.position(), ordered());
@@ -112,13 +111,13 @@ TEST_F(StudyTest, MoveListShowsPagesOfTen) {
                     " 6    x-  ", " 7    x+  ", " 8    x-  ", " 9    x+  ", " 10   x-  "});
     expectColours(screen, 6, 59, 10, 7, 1);
 
-    std::vector<KeyCode> typed = moves(12);
+    std::vector<PcKey> typed = moves(12);
     play(typed);
     expectListRows({" 11   x+  ", " 12   x-  "});
 
     // A from entry 11 goes back to the first page, all ten shown.
     typed.pop_back();
-    typed.push_back("a");
+    typed.push_back('a');
     play(typed);
     EXPECT_EQ(game.history().current(), 10);
     EXPECT_EQ(listRow(6), " 1    x+  ");
@@ -126,47 +125,47 @@ TEST_F(StudyTest, MoveListShowsPagesOfTen) {
 }
 
 TEST_F(StudyTest, ListEndsAtTheEntryOnScreen) {
-    const KeyCode right = keys.KEY_RIGHT, up = keys.KEY_UP, down = keys.KEY_DOWN;
-    play({right, up, down, "A"});
+    const PcKey right = kKeyRight, up = kKeyUp, down = kKeyDown;
+    play({right, up, down, 'A'});
     expectListRows({" 1    x+  ", " 2    y+  "});
-    play({right, up, down, "A", "s"});
+    play({right, up, down, 'A', 's'});
     expectListRows({" 1    x+  ", " 2    y+  ", " 3    y-  "});
 
     // A new move after a step back replaces the later entries, and S has nothing to reach.
     device.resetBeeps();
-    play({right, up, down, "A", "A", keys.KEY_LEFT, "S"});
+    play({right, up, down, 'A', 'A', kKeyLeft, 'S'});
     expectListRows({" 1    x+  ", " 2    x-  "});
     EXPECT_EQ(device.beeps(), 1);
     EXPECT_EQ(game.history().last(), 2);
 }
 
 TEST_F(StudyTest, OStartsOverFromTheOrderedCross) {
-    std::vector<KeyCode> typed = moves(13);
-    typed.push_back(keys.KEY_UP);
-    typed.push_back("o");
-    typed.push_back("A");
-    typed.push_back("S");
+    std::vector<PcKey> typed = moves(13);
+    typed.push_back(kKeyUp);
+    typed.push_back('o');
+    typed.push_back('A');
+    typed.push_back('S');
     play(typed);
     EXPECT_EQ(game.position(), ordered());
     EXPECT_EQ(game.offsets(), (BarOffsets{1, 1}));
     expectListRows({});
     EXPECT_EQ(device.beeps(), 2);
 
-    typed.push_back(keys.KEY_DOWN);
+    typed.push_back(kKeyDown);
     play(typed);
     expectListRows({" 1    y-  "});
 }
 
 TEST_F(StudyTest, RefusedArrowsBeepAndUnhandledKeysAreIgnored) {
     // Left twice: the second finds the arm at the end of its travel.
-    play({keys.KEY_LEFT, keys.KEY_LEFT, keys.KEY_UP, keys.KEY_UP, "x", "\r", extendedKey(59)});
+    play({kKeyLeft, kKeyLeft, kKeyUp, kKeyUp, 'x', '\r', PcKey::extended(59)});
     EXPECT_EQ(device.beeps(), 2);
     expectListRows({" 1    x-  ", " 2    y+  "});
 }
 
 TEST_F(StudyTest, ExtendedKeysWithLetterScanCodesDoNothing) {
     // Their scan codes are the lower-case forms of the arrows' (H, K, M, P).
-    play({extendedKey(104), extendedKey(107), extendedKey(109), extendedKey(112)});
+    play({PcKey::extended(104), PcKey::extended(107), PcKey::extended(109), PcKey::extended(112)});
     EXPECT_EQ(device.beeps(), 0);
     EXPECT_EQ(game.position(), ordered());
     EXPECT_EQ(game.history().current(), 0);
@@ -174,14 +173,14 @@ TEST_F(StudyTest, ExtendedKeysWithLetterScanCodesDoNothing) {
 }
 
 TEST_F(StudyTest, TheMoveAfterAFullHistoryStartsOver) {
-    std::vector<KeyCode> typed = moves(600);
+    std::vector<PcKey> typed = moves(600);
     play(typed);
     EXPECT_EQ(game.history().current(), 600);
     EXPECT_EQ(listRow(6), " 591  x+  ");
     EXPECT_EQ(listRow(15), " 600  x-  ");
     EXPECT_EQ(device.beeps(), 0);
 
-    typed.push_back(keys.KEY_UP);
+    typed.push_back(kKeyUp);
     play(typed);
     EXPECT_EQ(device.beeps(), 3);
     EXPECT_EQ(game.history().current(), 0);
@@ -192,13 +191,13 @@ TEST_F(StudyTest, TheMoveAfterAFullHistoryStartsOver) {
 }
 
 TEST_F(StudyTest, SolvingProducesNoBannerAndTheModeGoesOn) {
-    play({keys.KEY_RIGHT, keys.KEY_LEFT, keys.KEY_UP});
+    play({kKeyRight, kKeyLeft, kKeyUp});
     expectListRows({" 1    x+  ", " 2    x-  ", " 3    y+  "});
     EXPECT_EQ(device.beeps(), 0);
 }
 
 TEST_F(StudyTest, EscEndsTheModeAndLeavesTheScreen) {
-    type({keys.KEY_RIGHT, keys.KEY_ESC});
+    type({kKeyRight, kKeyEsc});
     playStudy(program);
     expectListRows({" 1    x+  "});
     EXPECT_EQ(game.history().current(), 1);
@@ -207,8 +206,8 @@ TEST_F(StudyTest, EscEndsTheModeAndLeavesTheScreen) {
 TEST_F(StudyTest, GSavesTheOperatorOnScreenAndTheModeGoesOn) {
     const TempDirectory directory;
     // Three moves and a step back; then a saved comment, a cancelled save and a further move.
-    play({keys.KEY_RIGHT, keys.KEY_UP, keys.KEY_DOWN, "A", "g", "o", "k", keys.KEY_ENTER, "G", keys.KEY_ESC,
-          keys.KEY_DOWN});
+    play({kKeyRight, kKeyUp, kKeyDown, 'A', 'g', 'o', 'k', kKeyEnter, 'G', kKeyEsc,
+          kKeyDown});
     Board saved = ordered();
     BarOffsets offsets;
     applyMove(saved, offsets, "x+");
@@ -225,10 +224,10 @@ TEST(StudyFromTheMenu, EstudioEntryRunsTheStudy) {
     TextScreen screen{device};
     AppendingRecordFile records;
     ProgramState program{screen, device, records};
-    const KeyCode down = extendedKey(kScanDown), enter = ordinaryKey(kCodeEnter), esc = ordinaryKey(kCodeEsc);
+    const PcKey down = kKeyDown, enter = kKeyEnter, esc = kKeyEsc;
     // Typed well after the start, once whatever plays before the menu is over.
     double at = device.now() + 10.0;
-    for (const KeyCode& key : {down, down, enter, ordinaryKey('G'), enter, esc, esc}) device.pushKeyAt(at += 0.01, key);
+    for (const PcKey& key : {down, down, enter, PcKey::ordinary('G'), enter, esc, esc}) device.pushKeyAt(at += 0.01, key);
     EXPECT_EQ(runKova(program), 0);
     const Board ordered = boardFromGrid(layoutsOf(Puzzle::Numbers).start);
     EXPECT_EQ(readFile(kRecordFileName), buildOperatorRecord("", ordered, kPieceStyles.fileLabels, {}));

@@ -18,11 +18,11 @@ double secondsOf(std::chrono::nanoseconds duration) { return std::chrono::durati
 
 }  // namespace
 
-void TestDevice::pushKeys(const std::vector<KeyCode>& keys) {
-    for (const KeyCode& key : keys) pushKey(key);
+void TestDevice::pushKeys(const std::vector<PcKey>& keys) {
+    for (const PcKey& key : keys) pushKey(key);
 }
 
-void TestDevice::pushKeyAt(double time, const KeyCode& key) { pushInputAt(time, keyEvent(key)); }
+void TestDevice::pushKeyAt(double time, const PcKey& key) { pushInputAt(time, keyEvent(key)); }
 
 void TestDevice::pushInputAt(double time, const InputEvent& input) {
     const auto fromNow = std::chrono::nanoseconds(std::llround((time - now()) * 1e9));

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <deque>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,13 @@
 #include "puzzle/random_source.h"
 
 namespace kova {
+
+// How a test's message shows a PC key: its bytes, as kova-keyprobe shows them ("0 72" for Up).
+inline void PrintTo(const PcKey& key, std::ostream* out) {
+    const std::string text = key.text();
+    if (text.empty()) *out << "no key";
+    for (std::size_t i = 0; i < text.size(); ++i) *out << (i ? " " : "") << int(static_cast<unsigned char>(text[i]));
+}
 
 // A device for tests: scripted keys, a virtual clock and counted beeps; it is also the
 // program's random source, with a settable sequence of numbers. The screen itself is read
@@ -38,11 +46,11 @@ public:
     Device& device() { return device_; }
 
     // Queues keys that are waiting from the start (or from now on).
-    void pushKey(const KeyCode& key) { pushKeyAt(now(), key); }
-    void pushKeys(const std::vector<KeyCode>& keys);
+    void pushKey(const PcKey& key) { pushKeyAt(now(), key); }
+    void pushKeys(const std::vector<PcKey>& keys);
     // Queues a key that arrives when the clock of the day reaches `time` (a time already
     // past: waiting now).
-    void pushKeyAt(double time, const KeyCode& key);
+    void pushKeyAt(double time, const PcKey& key);
     // Queues any input, waiting from now on, or from when the clock of the day reaches `time`.
     void pushInput(const InputEvent& input) { pushInputAt(now(), input); }
     void pushInputAt(double time, const InputEvent& input);

@@ -9,19 +9,19 @@ namespace kova {
 
 namespace {
 
-KeyCode ext(int scan) { return extendedKey(static_cast<unsigned char>(scan)); }
-KeyCode ord(int code) { return ordinaryKey(static_cast<unsigned char>(code)); }
+PcKey ext(int scan) { return PcKey::extended(static_cast<unsigned char>(scan)); }
+PcKey ord(int code) { return PcKey::ordinary(static_cast<unsigned char>(code)); }
 
-std::string show(const KeyCode& key) {
+std::string show(const PcKey& key) {
     std::string text;
-    for (unsigned char c : key) text += std::to_string(c) + " ";
+    for (unsigned char c : key.text()) text += std::to_string(c) + " ";
     return text;
 }
 
 TEST(KeyForKeyName, MapsLibraryKeysToPcCodes) {
     const struct {
         const char* name;
-        KeyCode key;
+        PcKey key;
     } cases[] = {
         {"KEY_UP", ext(72)},      {"KEY_DOWN", ext(80)},    {"KEY_LEFT", ext(75)},
         {"KEY_RIGHT", ext(77)},   {"KEY_HOME", ext(71)},    {"KEY_END", ext(79)},
@@ -58,7 +58,7 @@ TEST(KeyForKeyName, MapsLibraryKeysToPcCodes) {
 TEST(KeyForCharacter, GivesCodePage437AndControlBytes) {
     const struct {
         char32_t character;
-        KeyCode key;
+        PcKey key;
     } cases[] = {
         {U'a', ord('a')},     {U'A', ord('A')},     {U' ', ord(' ')},     {U'~', ord('~')},
         {13, ord(13)},        {10, ord(13)},        {8, ord(8)},          {127, ord(8)},
@@ -78,7 +78,7 @@ TEST(KeyForCharacter, GivesCodePage437AndControlBytes) {
 TEST(DecodeEscape, CompleteSequences) {
     const struct {
         std::u32string chars;  // what came after the Esc
-        KeyCode key;
+        PcKey key;
     } cases[] = {
         // Arrows in CSI and SS3 form, and their modified forms.
         {U"[A", ext(72)},        {U"[B", ext(80)},        {U"[C", ext(77)},        {U"[D", ext(75)},
@@ -125,7 +125,7 @@ TEST(DecodeEscape, CompleteSequences) {
 TEST(DecodeEscape, TruncatedSequencesWaitThenBecomeOneKey) {
     const struct {
         std::u32string chars;
-        KeyCode whenNothingFollows;
+        PcKey whenNothingFollows;
     } cases[] = {
         {U"[", ext(26)},  // Alt+[
         {U"O", ext(24)},  // Alt+O
@@ -153,7 +153,7 @@ TEST(DecodeEscape, TruncatedSequencesWaitThenBecomeOneKey) {
 TEST(DecodeEscape, CharacterThatBreaksASequenceIsNewInput) {
     const struct {
         std::u32string chars;
-        KeyCode key;
+        PcKey key;
         std::size_t length;
     } cases[] = {
         {U"[1\x1b", ext(kScanUnknown), 2},  // a new Esc starts the next key
@@ -256,7 +256,7 @@ TEST(DecodeEscape, MouseReportsAreNoKeys) {
 }
 
 TEST(DecodeEscape, NoArrowCodeForUnknownKeys) {
-    for (unsigned char scan : {kScanUp, kScanDown, kScanLeft, kScanRight}) EXPECT_NE(kScanUnknown, scan);
+    for (PcKey arrow : {kKeyUp, kKeyDown, kKeyLeft, kKeyRight}) EXPECT_NE(unknownKey(), arrow);
     EXPECT_EQ(decodeEscape(U"", false).key, ord(27));
 }
 

@@ -11,10 +11,10 @@ namespace kova {
 
 namespace {
 
-const KeyCode kUp = extendedKey(kScanUp);
-const KeyCode kDown = extendedKey(kScanDown);
-const KeyCode kEnter = ordinaryKey(kCodeEnter);
-const KeyCode kEsc = ordinaryKey(kCodeEsc);
+const PcKey kUp = kKeyUp;
+const PcKey kDown = kKeyDown;
+const PcKey kEnter = kKeyEnter;
+const PcKey kEsc = kKeyEsc;
 
 const std::vector<std::string> kMainMenu = {"      KOVA       ", "     NUMEROS", "     COLORES",
                                             "     ESTUDIO",      "     AYUDA",   "     FIN"};
@@ -28,7 +28,7 @@ struct MenuTest : ::testing::Test {
         screen.setColours(7, 1, 1);
         screen.clearScreen();
     }
-    int run(const std::vector<KeyCode>& keys, const std::vector<std::string>& items = kMainMenu) {
+    int run(const std::vector<PcKey>& keys, const std::vector<std::string>& items = kMainMenu) {
         device.pushKeys(keys);
         return runSelectionMenu(screen, items, 7, 11);
     }
@@ -75,7 +75,7 @@ TEST_F(MenuTest, DrawsTheBoxCellByCell) {
 
 TEST_F(MenuTest, KeysChooseAndWrap) {
     const struct {
-        std::vector<KeyCode> keys;
+        std::vector<PcKey> keys;
         int result;
     } cases[] = {
         {{kEnter}, 1},
@@ -106,10 +106,10 @@ TEST_F(MenuTest, WrapLeavesOneHighlightAndRestoresTheOldEntry) {
 }
 
 TEST_F(MenuTest, EveryOtherKeyBeepsOnceAndChangesNothing) {
-    const std::vector<KeyCode> others = {extendedKey(kScanLeft), extendedKey(kScanRight), "a", "Q", "1",
-                                         ordinaryKey(kCodeBackspace), extendedKey(59), std::string("\0\xFF", 2),
-                                         "\t", " "};
-    std::vector<KeyCode> keys = {kDown};
+    const std::vector<PcKey> others = {kKeyLeft, kKeyRight, 'a', 'Q', '1',
+                                         kKeyBackspace, PcKey::extended(59), PcKey::extended(0xFF),
+                                         '\t', ' '};
+    std::vector<PcKey> keys = {kDown};
     keys.insert(keys.end(), others.begin(), others.end());
     keys.push_back(kEnter);
     EXPECT_EQ(run(keys), 2);

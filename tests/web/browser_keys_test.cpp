@@ -17,11 +17,11 @@ constexpr int kAlt = kBrowserAlt;
 struct KeyCase {
     std::string key;
     int modifiers;
-    KeyCode expected;
+    PcKey expected;
 };
 
-KeyCode nul(int scanCode) { return extendedKey(static_cast<unsigned char>(scanCode)); }
-KeyCode plain(int code) { return ordinaryKey(static_cast<unsigned char>(code)); }
+PcKey nul(int scanCode) { return PcKey::extended(static_cast<unsigned char>(scanCode)); }
+PcKey plain(int code) { return PcKey::ordinary(static_cast<unsigned char>(code)); }
 
 TEST(BrowserKeys, GiveThePcKeyTexts) {
     const std::vector<KeyCase> cases = {
@@ -72,11 +72,11 @@ TEST(BrowserKeys, ArrowsAndEscComeOnlyFromTheirKeys) {
         "F7", "F8", "F9", "F10", "F11", "F12", "Enter", "Backspace", "Tab", "H", "K", "M", "P", "x", "0",
         "PrintScreen", "\xE2\x86\x90", "\xE2\x86\x92", "\xE2\x86\x91", "\xE2\x86\x93",
     };
-    const std::vector<KeyCode> arrows = {nul(72), nul(75), nul(77), nul(80)};
+    const std::vector<PcKey> arrows = {nul(72), nul(75), nul(77), nul(80)};
     for (const std::string& key : keys) {
         for (int modifiers = 0; modifiers < 8; ++modifiers) {
-            const KeyCode text = keyForBrowserKey(key, modifiers);
-            for (const KeyCode& arrow : arrows) EXPECT_NE(text, arrow) << key << " with modifiers " << modifiers;
+            const PcKey text = keyForBrowserKey(key, modifiers);
+            for (const PcKey& arrow : arrows) EXPECT_NE(text, arrow) << key << " with modifiers " << modifiers;
             EXPECT_NE(text, plain(27)) << key << " with modifiers " << modifiers;
         }
     }

@@ -12,9 +12,9 @@ using namespace kova;
 
 namespace {
 
-std::string keyBytes(const KeyCode& key) {
+std::string keyBytes(PcKey key) {
     std::string text;
-    for (unsigned char c : key) {
+    for (unsigned char c : key.text()) {
         if (!text.empty()) text += ' ';
         text += std::to_string(c);
     }
@@ -40,7 +40,7 @@ int main() {
     screen.printText("keys: 0");
     int count = 0;
     for (;;) {
-        const KeyCode key = screen.waitForKey();
+        const PcKey key = screen.waitForKey();
         ++count;
         // Newest key on row 3, older ones below it.
         for (int row = 24; row > 3; --row) {

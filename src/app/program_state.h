@@ -2,9 +2,7 @@
 
 #include <cstdint>
 
-#include "console/key_texts.h"
 #include "console/text_screen.h"
-#include "modes/game_keys.h"
 #include "modes/options.h"
 #include "modes/record_file.h"
 #include "puzzle/game.h"
@@ -14,12 +12,12 @@
 
 namespace kova {
 
-// Everything that lives for the whole run, in one place, passed explicitly.
+// Everything that lives for the whole run, in one place, held by the main loop; each screen
+// is given the parts it uses.
 struct ProgramState {
     TextScreen& screen;
     RandomSource& random;
     RecordFile& records;
-    KeyTexts keys = makeKeyTexts();
     // What the command line asked for.
     Options options{};
     // Where the ordering game's hints come from when they are on (options.hints).
@@ -29,8 +27,6 @@ struct ProgramState {
     std::int16_t gameMode = kModeNone;
     // The game in progress of NUMEROS, COLORES or ESTUDIO, started afresh by each of them.
     Game game{};
-    // The pointer on the game screens: a press still down, keys a click gave still to come.
-    PointerKeys pointer{};
 };
 
 }  // namespace kova
