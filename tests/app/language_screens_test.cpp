@@ -16,14 +16,14 @@ namespace kova {
 
 namespace {
 
-const KeyCode kLeft = extendedKey(kScanLeft);
-const KeyCode kRight = extendedKey(kScanRight);
-const KeyCode kUp = extendedKey(kScanUp);
-const KeyCode kDown = extendedKey(kScanDown);
-const KeyCode kEnter = ordinaryKey(kCodeEnter);
+const PcKey kLeft = kKeyLeft;
+const PcKey kRight = kKeyRight;
+const PcKey kUp = kKeyUp;
+const PcKey kDown = kKeyDown;
+const PcKey kEnter = kKeyEnter;
 
 // Undoes scrambledCross(), last move first.
-const std::vector<KeyCode> kUnscrambleKeys = {kUp, kRight, kDown, kLeft, kUp, kLeft, kDown, kRight};
+const std::vector<PcKey> kUnscrambleKeys = {kUp, kRight, kDown, kLeft, kUp, kLeft, kDown, kRight};
 
 // Hints that are always ready: 23 moves left, Left next.
 struct ReadyHints final : HintSource {
@@ -50,7 +50,7 @@ struct Area {
 
 struct Screen {
     const char* name;
-    std::vector<KeyCode> keys;  // typed at the menu
+    std::vector<PcKey> keys;  // typed at the menu
     std::vector<Area> texts;
     bool scrambled = false;  // NUMEROS deals a cross that the keys solve
     bool hints = false;
@@ -62,24 +62,24 @@ const Area kPanelTexts{3, 57, 21, 80};
 const Area kPromptText{23, 4, 23, 39};
 const Area kHelpTexts{3, 2, 23, 79};
 
-std::vector<KeyCode> helpPage(int page) {
-    std::vector<KeyCode> keys = {kDown, kDown, kDown, kEnter};
+std::vector<PcKey> helpPage(int page) {
+    std::vector<PcKey> keys = {kDown, kDown, kDown, kEnter};
     for (int p = 1; p < page; ++p) keys.push_back(kEnter);
     return keys;
 }
 
 std::vector<Screen> everyScreen() {
-    std::vector<KeyCode> solved = {kEnter};
+    std::vector<PcKey> solved = {kEnter};
     solved.insert(solved.end(), kUnscrambleKeys.begin(), kUnscrambleKeys.end());
     std::vector<Screen> screens = {
         {"menu", {}, {kMenuTexts}},
         {"NUMEROS", {kEnter, kLeft}, {kPanelTexts}},
-        {"NUMEROS with hints", {kEnter, kLeft, KeyCode("P")}, {kPanelTexts}, false, true},
+        {"NUMEROS with hints", {kEnter, kLeft, PcKey('P')}, {kPanelTexts}, false, true},
         {"solved banner", solved, {kPanelTexts}, true},
         {"COLORES", {kDown, kEnter, kRight}, {kPanelTexts}},
         {"ESTUDIO", {kDown, kDown, kEnter, kLeft, kUp}, {kPanelTexts}},
-        {"comment prompt", {kDown, kDown, kEnter, kLeft, KeyCode("G"), KeyCode("x")}, {kPanelTexts, kPromptText}},
-        {"record not saved", {kDown, kDown, kEnter, KeyCode("G"), kEnter}, {kPanelTexts, kPromptText}, false, false, true},
+        {"comment prompt", {kDown, kDown, kEnter, kLeft, PcKey('G'), PcKey('x')}, {kPanelTexts, kPromptText}},
+        {"record not saved", {kDown, kDown, kEnter, PcKey('G'), kEnter}, {kPanelTexts, kPromptText}, false, false, true},
     };
     for (int page = 1; page <= 5; ++page)
         screens.push_back({"help page", helpPage(page), {kHelpTexts}});
