@@ -48,6 +48,14 @@ e2e_pass "kova-solve: the environment's language, ASCII under LANG=C"
 work="$E2E_DIR/work"
 mkdir -p "$work/es" "$work/en" || e2e_fail "no working directory"
 
+# Esc, then the menu: the keys after it wait for it, so that the terminal cannot take them
+# for the rest of an escape sequence.
+back_to_menu() {
+    e2e_keys Escape
+    e2e_wait_match 'K ?O ?V ?A {7}'
+    sleep 0.1
+}
+
 # One pass through every screen; $1 is the language. The same keys in both languages.
 play_every_screen() {
     local language=$1
@@ -71,9 +79,11 @@ play_every_screen() {
     else
         e2e_wait_for 'Siguiente'
     fi
-    e2e_keys Escape Down Enter
+    back_to_menu
+    e2e_keys Down Enter
     if [ "$language" = en ]; then e2e_wait_for 'COLOURS'; else e2e_wait_for 'COLORES'; fi
-    e2e_keys Escape Down Down Enter
+    back_to_menu
+    e2e_keys Down Down Enter
     if [ "$language" = en ]; then
         e2e_wait_for 'MOVE AXIS'
         e2e_screen_has 'O order' && e2e_screen_has 'G save' || e2e_fail "the STUDY panel"
@@ -88,7 +98,8 @@ play_every_screen() {
     if [ "$language" = en ]; then e2e_wait_for 'Operator: x_'; else e2e_wait_for 'Operador: x_'; fi
     e2e_keys Enter
     if [ "$language" = en ]; then e2e_wait_gone 'Operator:'; else e2e_wait_gone 'Operador:'; fi
-    e2e_keys Escape Up Up Enter
+    back_to_menu
+    e2e_keys Up Up Enter
 
     local page
     for page in 1 2 3 4 5; do
@@ -107,7 +118,8 @@ play_every_screen() {
         e2e_keys Enter
     done
     e2e_wait_for '1 / 5'
-    e2e_keys Escape Up Enter
+    back_to_menu
+    e2e_keys Up Enter
     e2e_expect_exit 0 "QUIT in $language"
 }
 
