@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+
+#include "console/cp437.h"
+#include "language/charset.h"
+#include "language/translate.h"
 
 namespace kova {
 
@@ -115,7 +120,9 @@ NarrowGlyph narrowGlyph(unsigned char character) {
 }
 
 std::u32string tooSmallNotice(bool unicode) {
-    return unicode ? U"Amplíe la ventana a 80 x 25 como mínimo" : U"Amplie la ventana a 80 x 25 como minimo";
+    // TRANSLATORS: shown alone in a terminal window smaller than 80 x 25, wrapped at its width.
+    const std::string notice = tr("Amplíe la ventana a 80 x 25 como mínimo");
+    return decodeUtf8(unicode ? notice : asciiFromUtf8(notice)).value_or(U"");
 }
 
 std::vector<std::u32string> wrapWords(std::u32string_view text, int columns) {

@@ -4,7 +4,7 @@
 # plain ASCII, for kova and for kova-solve. Then every screen in English in an 80 x 25 tmux
 # window: the menu, NUMBERS with its panel, COLOURS, STUDY with its move list and comment
 # prompt, the five help pages, QUIT with status 0; the kova.txt it writes is byte for byte
-# the one the Spanish game writes for the same keys.
+# the one the Spanish game writes for the same keys. Last, the notice of a window too small.
 # Usage: language_e2e.sh PATH-TO-KOVA (kova-solve is taken from beside it)
 set -u
 KOVA=$(realpath "${1:?usage: language_e2e.sh PATH-TO-KOVA}")
@@ -125,6 +125,13 @@ play_every_screen() {
 
 play_every_screen es
 play_every_screen en
+
+# Too small a window: the notice in English too.
+e2e_start_program 80 24 "$E2E_DIR/kova-en"
+e2e_wait_for 'Enlarge the window to at least 80 x 25'
+e2e_keys C-c
+e2e_expect_exit 130 "Ctrl+C at the notice"
+e2e_pass "the notice of too small a window in English"
 e2e_pass "every screen in English, the help's frame whole on every page"
 cmp "$work/es/kova.txt" "$work/en/kova.txt" || e2e_fail "kova.txt differs between the languages"
 e2e_pass "kova.txt is the same in both languages"
