@@ -2,7 +2,7 @@
 // else Spanish; arg=--idioma= wins over both.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { siteAndBrowser } from './support.mjs';
+import { siteAndBrowser, waitForScreen } from './support.mjs';
 
 const site = siteAndBrowser();
 
@@ -33,5 +33,24 @@ test('the language comes from ?idioma=, then from the browser, then Spanish', as
   for (const [locale, query, start] of cases) {
     const shown = await helpShown(locale, query);
     assert.ok(shown.startsWith(start), `${locale} ?${query}: ${shown.slice(0, 60)}`);
+  }
+});
+
+test('the game itself speaks the chosen language: the menu and a game panel', async () => {
+  // [browser's locale, address, the menu's first and last entries, the panel's line of NUMEROS]
+  const cases = [
+    ['en-US', 'arg=--no-title', 'NUMBERS', 'QUIT', 'NUMBERS'],
+    ['es-ES', 'arg=--no-title&idioma=en', 'NUMBERS', 'QUIT', 'NUMBERS'],
+    ['en-GB', 'arg=--no-title&idioma=es', 'NUMEROS', 'FIN', 'NUMEROS'],
+  ];
+  for (const [locale, query, first, last, panel] of cases) {
+    const context = await site.browser.newContext({ locale });
+    const page = await context.newPage();
+    await page.goto(`${site.server.url}?${query}`);
+    await waitForScreen(page, 40, (screen) => screen.text(10, 17, first.length) === first && screen.text(14, 17, last.length) === last,
+      `${locale} ?${query}: the menu`, 30000);
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 80, (screen) => screen.text(8, 60, panel.length) === panel, `${locale} ?${query}: the panel`);
+    await context.close();
   }
 });
