@@ -5,6 +5,7 @@
 
 #include "puzzle/game.h"
 #include "solve/standard_tables.h"
+#include "solve/worker_thread.h"
 
 namespace kova {
 
@@ -53,7 +54,7 @@ void SolverHints::request(Puzzle puzzle) {
     const std::lock_guard<std::mutex> lock(preparation.mutex);
     if (preparation.started) return;
     preparation.started = true;
-    preparation.worker = std::thread([this, &preparation, puzzle] {
+    preparation.worker = solve::startWorker([this, &preparation, puzzle] {
         const auto progress = [&preparation](const std::string& note) {
             const std::lock_guard<std::mutex> progressLock(preparation.mutex);
             preparation.note = note;

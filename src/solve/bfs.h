@@ -12,6 +12,7 @@
 #include "solve/atomic_ref.h"
 #include "solve/geometry.h"
 #include "solve/spaces.h"
+#include "solve/worker_thread.h"
 
 namespace kova::solve {
 
@@ -32,7 +33,7 @@ void parallelChunks(std::uint64_t count, std::uint64_t chunk, int threads, Body 
         }
     };
     std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    for (int t = 1; t < threads; ++t) pool.push_back(startWorker(work));
     work();
     for (auto& thread : pool) thread.join();
 }

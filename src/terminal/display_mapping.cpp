@@ -125,6 +125,8 @@ std::u32string tooSmallNotice(bool unicode) {
     return decodeUtf8(unicode ? notice : asciiFromUtf8(notice)).value_or(U"");
 }
 
+std::u32string tooSmallLeaveHint() { return U"Ctrl+C para salir"; }
+
 std::vector<std::u32string> wrapWords(std::u32string_view text, int columns) {
     std::vector<std::u32string> lines;
     if (columns < 1) return lines;

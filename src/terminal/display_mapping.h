@@ -80,6 +80,8 @@ NarrowGlyph narrowGlyph(unsigned char character);
 // The notice shown while the terminal is too small, and its words wrapped into lines of at
 // most `columns` characters (a word longer than that is cut).
 std::u32string tooSmallNotice(bool unicode);
+// Shown below it where there is room: how to leave meanwhile.
+std::u32string tooSmallLeaveHint();
 std::vector<std::u32string> wrapWords(std::u32string_view text, int columns);
 
 }  // namespace kova

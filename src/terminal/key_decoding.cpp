@@ -1,5 +1,6 @@
 #include "terminal/key_decoding.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -258,9 +259,12 @@ std::optional<MouseReport> sgrMouseReport(std::u32string_view parameters, char32
 }
 
 // "CSI M" and three characters, each a number plus 32 (as a byte, or as a character in
-// the UTF-8 form of the encoding).
+// the UTF-8 form of the encoding). A character below 32 (the Esc of the next sequence,
+// say) belongs to no report: it ends a report cut short, which is inert, and is new input.
 EscapeDecoding legacyMouseReport(std::u32string_view chars, bool moreMayCome) {
     constexpr std::size_t kLength = 5;  // "[M" and the three
+    for (std::size_t at = 2; at < std::min(chars.size(), kLength); ++at)
+        if (chars[at] < 32) return mouseDecoding(std::nullopt, at);
     if (chars.size() < kLength)
         return moreMayCome ? incomplete() : mouseDecoding(std::nullopt, chars.size());
     const auto number = [&](std::size_t at) { return static_cast<int>(chars[at]) - 32; };

@@ -123,11 +123,7 @@ void BrowserDevice::present(const TextScreen& screen) {
 InputEvent BrowserDevice::waitForInput(Instant deadline) {
     for (;;) {
         ringDueBell();
-        if (!events_.empty()) {
-            InputEvent event = std::move(events_.front());
-            events_.pop_front();
-            return event;
-        }
+        if (!input_.empty()) return input_.pop();
         const Instant current = now();
         if (deadline <= current) return {};
         const Instant until = wakeUpFor(deadline);
@@ -159,26 +155,21 @@ Instant BrowserDevice::now() const { return std::chrono::steady_clock::now(); }
 
 double BrowserDevice::clockSeconds() const { return kova_web_clock_seconds(); }
 
-void BrowserDevice::acceptPaste(bool accept) {
-    pasteAccepted_ = accept;
-    if (!accept) std::erase_if(events_, [](const InputEvent& event) { return event.kind == InputKind::Text; });
-}
+void BrowserDevice::acceptPaste(bool accept) { input_.acceptText(accept); }
 
-void BrowserDevice::discardTypedKeys() {
-    std::erase_if(events_, [](const InputEvent& event) { return event.kind != InputKind::Text; });
-}
+void BrowserDevice::discardTypedKeys() { input_.discardTypedKeys(); }
 
 bool BrowserDevice::pressKey(std::string_view key, int modifiers) {
     const PcKey code = keyForBrowserKey(key, modifiers);
     if (code.empty()) return false;
-    events_.push_back(keyEvent(code));
+    input_.push(keyEvent(code));
     return true;
 }
 
 bool BrowserDevice::pasteText(std::string_view text) {
-    if (!pasteAccepted_) return false;
-    std::string characters = textForPastedText(text);
-    if (!characters.empty()) events_.push_back(textEvent(std::move(characters)));
+    if (!input_.textAccepted()) return false;
+    input_.startPaste();
+    input_.addPasted(textForPastedText(text));
     return true;
 }
 
@@ -187,13 +178,13 @@ bool BrowserDevice::pointer(int action, int row, int column, int button) {
     const PointerAction actions[] = {PointerAction::Press, PointerAction::Drag, PointerAction::Release};
     const PointerButton buttons[] = {PointerButton::Left, PointerButton::Middle, PointerButton::Right};
     const PointerButton pressed = button >= 0 && button <= 2 ? buttons[button] : PointerButton::Other;
-    events_.push_back(pointerEvent(actions[action], row, column, pressed));
+    input_.push(pointerEvent(actions[action], row, column, pressed));
     return true;
 }
 
 void BrowserDevice::programEnded(int status) {
     bells_.dropWaiting();
-    events_.clear();
+    input_.clear();
     kova_web_program_ended(status);
 }
 

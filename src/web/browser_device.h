@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string_view>
 
 #include "console/bell_queue.h"
 #include "console/device.h"
+#include "console/input_queue.h"
 #include "console/pc_key.h"
 
 namespace kova {
@@ -65,8 +65,7 @@ private:
     // `deadline`, or earlier when a waiting bell is due first.
     Instant wakeUpFor(Instant deadline) const;
 
-    std::deque<InputEvent> events_;
-    bool pasteAccepted_ = false;
+    InputQueue input_;
     BellQueue bells_;
     // Rows of 80 cells; in 40-column mode only the first 40 of each row count.
     std::array<std::uint16_t, 25 * 80> cells_{};

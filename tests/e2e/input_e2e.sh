@@ -3,7 +3,8 @@
 # program at once (the bells waiting are dropped, not rung); Ctrl+C during a burst of bells
 # ends it within 100 ms, as SIGTERM and SIGHUP do in the title's pauses and among bells; a
 # paste into the comment prompt is taken character by character while keys typed ahead are
-# still dropped, and bracketed paste is on in the prompt only.
+# still dropped, and bracketed paste is on in the prompt only; a cut mouse report types
+# nothing there, and a paste without its end mark holds the keys for a bounded time only.
 # Usage: input_e2e.sh PATH-TO-KOVA
 set -u
 KOVA=$(realpath "${1:?usage: input_e2e.sh PATH-TO-KOVA}")
@@ -109,5 +110,34 @@ grep -aq $'^Operador:agiroa\xA4oxxxxxxxxxxxxxxxxx\r$' "$work/kova.txt" ||
 on=$(grep -ao $'\e\[?2004[hl]' "$E2E_DIR/output" | sed 's/.*\(.\)$/\1/' | tr -d '\n')
 [ "$on" = "hlhl" ] || e2e_fail "bracketed paste not on during the prompt only (\"$on\")"
 e2e_pass "paste: taken as typed up to the limit, line breaks dropped, typed-ahead keys still dropped; bracketed paste on in the prompt only, off while suspended"
+
+# --- broken input at the comment prompt --------------------------------------------------
+start_study
+e2e_keys g
+e2e_wait_for 'Operador: _'
+# A legacy mouse report cut short by the next one: both inert, no character typed.
+e2e_keys_hex 1b 5b 4d 1b 5b 4d 20 21 21
+e2e_literal z
+e2e_wait_for 'Operador: z_'
+e2e_screen_has 'Operador: z _' && e2e_fail "a cut mouse report typed into the prompt"
+e2e_screen_has 'Operador: z!' && e2e_fail "a cut mouse report typed into the prompt"
+# A paste whose end mark never comes, then Esc pressed every 150 ms: the paste is given up
+# within its bound however the keys keep coming, and an Esc closes the prompt.
+e2e_keys_hex 1b 5b 32 30 30 7e 61 62
+e2e_wait_for 'Operador: zab_'
+pasted_at=$EPOCHREALTIME
+for _ in $(seq 60); do
+    e2e_screen_has 'Operador:' || break
+    e2e_keys Escape
+    sleep 0.15
+done
+closed_ms=$(e2e_ms_between "$pasted_at" "$EPOCHREALTIME")
+e2e_screen_has 'Operador:' && e2e_fail "Esc every 150 ms never left a paste without its end mark"
+[ "$closed_ms" -lt 5000 ] || e2e_fail "the paste without an end mark held the keys for $closed_ms ms"
+e2e_keys Escape
+e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
+e2e_keys Escape
+e2e_expect_exit 0 "Esc after the broken input"
+e2e_pass "a cut mouse report types nothing; a paste without its end mark lets Esc through after $closed_ms ms"
 
 echo "input e2e: all passed"

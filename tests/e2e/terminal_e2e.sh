@@ -1,6 +1,7 @@
 #!/bin/bash
 # The terminal device as a player meets it: the 40-column menu drawn in tmux, its colours,
-# keys in their usual encodings, bells, every way out with the terminal restored, resizing.
+# keys in their usual encodings, bells, every way out with the terminal restored, resizing,
+# a start in a window one row short.
 # Usage: terminal_e2e.sh PATH-TO-KOVA
 set -u
 KOVA=$(realpath "${1:?usage: terminal_e2e.sh PATH-TO-KOVA}")
@@ -137,5 +138,18 @@ e2e_keys Up; expect_highlight 1                      # keys work again
 e2e_keys Escape
 e2e_expect_exit 0 "Esc after resume"
 e2e_pass "Ctrl+Z: suspended with the terminal restored, redrawn on resume"
+
+# --- a start in an 80 x 24 window ------------------------------------------------------------
+# The terminal is asked to grow to 80 x 25 (tmux does not); the notice then says how to leave.
+printf '#!/bin/sh\nsleep 0.3\nexec "%s" "$@"\n' "$KOVA" >"$E2E_DIR/kova-later"
+chmod +x "$E2E_DIR/kova-later"
+e2e_start_program 80 24 "$E2E_DIR/kova-later"
+e2e_tmux pipe-pane -t main -O "cat >>'$E2E_DIR/output-24'"
+e2e_wait_for "Amplíe la ventana a 80 x 25 como mínimo"
+e2e_wait_for "Ctrl+C para salir"
+grep -qaF $'\e[8;25;80t' "$E2E_DIR/output-24" || e2e_fail "no request to grow to 80 x 25"
+e2e_keys C-c
+e2e_expect_exit 130 "Ctrl+C at the notice"
+e2e_pass "a start in 80 x 24: asked to grow to 80 x 25, the notice says how to leave"
 
 echo "terminal e2e: all passed"

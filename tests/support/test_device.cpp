@@ -11,9 +11,6 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
 
-template <typename Timed>
-bool isText(const Timed& timed) { return timed.input.kind == InputKind::Text; }
-
 double secondsOf(std::chrono::nanoseconds duration) { return std::chrono::duration<double>(duration).count(); }
 
 }  // namespace
@@ -61,18 +58,33 @@ double TestDevice::now() const {
 
 void TestDevice::present(const TextScreen&) { ++presents_; }
 
-InputEvent TestDevice::takeFirstKey() {
-    InputEvent key = std::move(keys_.front().input);
-    keys_.pop_front();
+// What does not fit in the queue yet is admitted as room is made, as though it came just
+// then: a test may script any number of keys at once.
+void TestDevice::admitArrived() {
+    while (!keys_.empty() && keys_.front().time <= instant() && waiting_.size() < InputQueue::kMostWaiting) {
+        InputEvent input = std::move(keys_.front().input);
+        keys_.pop_front();
+        if (input.kind == InputKind::Text) {
+            waiting_.startPaste();
+            waiting_.addPasted(input.text);
+        } else {
+            waiting_.push(std::move(input));
+        }
+    }
+}
+
+InputEvent TestDevice::takeWaiting() {
     emptyPolls_ = 0;
-    return key;
+    return waiting_.pop();
 }
 
 InputEvent TestDevice::waitForInput(Instant deadline) {
-    if (!keys_.empty() && keys_.front().time <= instant()) return takeFirstKey();
+    admitArrived();
+    if (!waiting_.empty()) return takeWaiting();
     if (!keys_.empty() && keys_.front().time <= deadline) {
         advanceTo(keys_.front().time);
-        return takeFirstKey();
+        admitArrived();
+        return takeWaiting();
     }
     if (keys_.empty()) {
         if (deadline == kNoDeadline) throw KeysExhausted();
@@ -94,12 +106,16 @@ void TestDevice::beep() {
 }
 
 void TestDevice::acceptPaste(bool accept) {
-    pasteAccepted_ = accept;
-    if (!accept) std::erase_if(keys_, [&](const TimedKey& k) { return isText(k) && k.time <= instant(); });
+    admitArrived();
+    waiting_.acceptText(accept);
 }
 
 void TestDevice::discardTypedKeys() {
-    std::erase_if(keys_, [&](const TimedKey& k) { return !(pasteAccepted_ && isText(k)) && k.time <= instant(); });
+    for (std::size_t before = keys_.size() + 1; keys_.size() < before;) {
+        before = keys_.size();
+        admitArrived();
+        waiting_.discardTypedKeys();
+    }
 }
 
 double TestDevice::unit() {

@@ -9,6 +9,7 @@
 
 #include "console/bell_queue.h"
 #include "console/device.h"
+#include "console/input_queue.h"
 #include "puzzle/random_source.h"
 
 namespace kova {
@@ -64,8 +65,9 @@ public:
     // its printable characters, waiting from now on; `discardTypedKeys` keeps it while the
     // program accepts pastes.
     void pushPaste(const std::string& text);
-    bool pasteAccepted() const { return pasteAccepted_; }
-    std::size_t keysWaiting() const { return keys_.size(); }
+    bool pasteAccepted() const { return waiting_.textAccepted(); }
+    // Input still to come and input that has come and waits.
+    std::size_t keysWaiting() const { return keys_.size() + waiting_.size(); }
 
     // Random numbers returned by unit(), in order; past the end, a fixed
     // linear congruential sequence takes over.
@@ -125,10 +127,14 @@ private:
         TestDevice& owner;
     };
     void queueInput(Instant time, const InputEvent& input);
-    InputEvent takeFirstKey();
+    // Moves the scripted input whose time has come into the queue of waiting input, as much
+    // as it has room for.
+    void admitArrived();
+    InputEvent takeWaiting();
 
     Forwarder device_{*this};
-    std::deque<TimedKey> keys_;
+    std::deque<TimedKey> keys_;  // scripted input, by the time it comes
+    InputQueue waiting_;         // input that has come
     std::vector<double> randoms_;
     std::size_t nextRandom_ = 0;
     unsigned long long lcg_ = 12345;
@@ -138,7 +144,6 @@ private:
     int beeps_ = 0;
     int bellsRung_ = 0;
     BellQueue bells_;
-    bool pasteAccepted_ = false;
     int presents_ = 0;
     int stopAfterEmptyPolls_ = 1000;
     int emptyPolls_ = 0;

@@ -251,6 +251,14 @@ TEST(DecodeEscape, MouseReportsAreNoKeys) {
         const EscapeDecoding decided = decodeEscape(cut, false);
         EXPECT_TRUE(decided.complete && decided.isMouseReport && !decided.mouse.has_value());
     }
+    // A legacy report cut short by a control character (the Esc of the next report) ends
+    // there, inert, and leaves that character as new input.
+    for (const std::u32string cut : {U"[M\x1B[M !!", U"[M \x1B[M !!", U"[M !\x1B[M !!", U"[M\r"}) {
+        SCOPED_TRACE(std::string(cut.begin(), cut.end()));
+        const EscapeDecoding decoded = decodeEscape(cut, true);
+        EXPECT_TRUE(decoded.complete && decoded.isMouseReport && !decoded.mouse.has_value());
+        EXPECT_EQ(decoded.length, cut.find_first_of(U"\x1B\r"));
+    }
     // CSI M with parameters is no mouse report.
     EXPECT_FALSE(decodeEscape(U"[2M", true).isMouseReport);
 }
