@@ -36,7 +36,7 @@ expect_ascii "LANG=C --help" env -u LC_ALL LANG=C "$KOVA" --help
 expect_start "LANG=C, a wrong option" 'kova: opcion desconocida "--x"' env -u LC_ALL LANG=C "$KOVA" --x
 expect_start "--idioma en under LANG=C" 'kova: unknown option "--x"' env -u LC_ALL LANG=C "$KOVA" --idioma en --x
 expect_start "LANG=C.UTF-8, a wrong option" 'kova: opción desconocida «--x»' env -u LC_ALL -u LANGUAGE LANG=C.UTF-8 "$KOVA" --x
-expect_start "no terminal, in English" "kova: " env LANGUAGE=en LANG=C.UTF-8 "$KOVA" --idioma en </dev/null
+expect_start "no terminal, in English" "kova: a terminal is needed" env LANG=C.UTF-8 "$KOVA" --idioma en </dev/null
 e2e_pass "kova: --idioma en and LANGUAGE=en give English, LANG=C Spanish in ASCII"
 
 expect_start "kova-solve LANGUAGE=en" "kova-solve: unknown option «--x»" env -u LC_ALL LANGUAGE=en LANG=C.UTF-8 "$SOLVE" --x
@@ -129,6 +129,7 @@ play_every_screen en
 # Too small a window: the notice in English too.
 e2e_start_program 80 24 "$E2E_DIR/kova-en"
 e2e_wait_for 'Enlarge the window to at least 80 x 25'
+e2e_screen_has 'Ctrl+C to leave' || e2e_fail "the notice's way out in English"
 e2e_keys C-c
 e2e_expect_exit 130 "Ctrl+C at the notice"
 e2e_pass "the notice of too small a window in English"
