@@ -17,10 +17,11 @@ const Catalogue& catalogueOf(Language language) {
     return language == Language::English ? english : none;
 }
 
-const char* lookUp(const std::string& key, const char* msgid) {
+// The translation of `key` in the current language, or null when it has none.
+const std::string* lookUp(std::string_view key) {
     const Catalogue& catalogue = catalogueOf(currentLanguage());
     const auto found = catalogue.find(key);
-    return found == catalogue.end() ? msgid : found->second.c_str();
+    return found == catalogue.end() ? nullptr : &found->second;
 }
 
 // The value of one quoted PO string, its escapes undone; `line` starts at its opening quote.
@@ -70,19 +71,20 @@ void keep(Catalogue& catalogue, const Entry& entry) {
 
 const char* tr(const char* msgid) {
     if (currentLanguage() == Language::Spanish) return msgid;
-    return lookUp(msgid, msgid);
+    const std::string* translation = lookUp(msgid);
+    return translation ? translation->c_str() : msgid;
 }
 
 std::string_view tr(std::string_view msgid) {
     if (currentLanguage() == Language::Spanish) return msgid;
-    const Catalogue& catalogue = catalogueOf(currentLanguage());
-    const auto found = catalogue.find(msgid);
-    return found == catalogue.end() ? msgid : std::string_view(found->second);
+    const std::string* translation = lookUp(msgid);
+    return translation ? std::string_view(*translation) : msgid;
 }
 
 const char* trContext(const char* context, const char* msgid) {
     if (currentLanguage() == Language::Spanish) return msgid;
-    return lookUp(std::string(context) + '\x04' + msgid, msgid);
+    const std::string* translation = lookUp(std::string(context) + '\x04' + msgid);
+    return translation ? translation->c_str() : msgid;
 }
 
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
