@@ -81,12 +81,6 @@ std::string_view tr(std::string_view msgid) {
     return translation ? std::string_view(*translation) : msgid;
 }
 
-const char* trContext(const char* context, const char* msgid) {
-    if (currentLanguage() == Language::Spanish) return msgid;
-    const std::string* translation = lookUp(std::string(context) + '\x04' + msgid);
-    return translation ? translation->c_str() : msgid;
-}
-
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
     std::string text;
     std::size_t next = 0;

@@ -18,10 +18,6 @@ const char* tr(const char* msgid);
 // The same for a text that is not a literal: a view of `msgid` itself, or of its translation.
 std::string_view tr(std::string_view msgid);
 
-// The same for a text of a context: a short text that must be told apart from the same
-// text elsewhere (a key's word, say).
-const char* trContext(const char* context, const char* msgid);
-
 // Marks a text for translation where it stands in a table; tr() translates it where it is shown.
 #define N_(text) text
 
@@ -30,8 +26,8 @@ const char* trContext(const char* context, const char* msgid);
 // every place.
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values);
 
-// A catalogue: the translations of msgids, a context joined to its msgid by byte 4 as in
-// gettext's files.
+// A catalogue: the translations of msgids (an entry with a msgctxt keyed by its context,
+// byte 4 and its msgid, as gettext keys it).
 using Catalogue = std::map<std::string, std::string, std::less<>>;
 
 // The translated entries of a PO file: the header, fuzzy, obsolete and untranslated entries

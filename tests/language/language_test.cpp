@@ -121,7 +121,6 @@ TEST(Translate, SpanishIsTheTextItselfAndEnglishTheCatalogue) {
     setLanguage(Language::English);
     EXPECT_STREQ(tr("NUMEROS"), "NUMBERS");
     EXPECT_STREQ(tr("un texto que no est\u00e1 en el cat\u00e1logo"), "un texto que no est\u00e1 en el cat\u00e1logo");
-    EXPECT_STREQ(trContext("ning\u00fan contexto", "NUMEROS"), "NUMEROS");
     setLanguage(Language::Spanish);
 }
 
