@@ -16,9 +16,11 @@ case $mode in
     *) echo "usage: scripts/po.sh update|check" >&2; exit 2 ;;
 esac
 
-# The program's texts are tr() and screenText() calls and N_() marks, written in UTF-8; fill() patterns are C formats, so that msgfmt checks their places.
+# The program's texts are tr() and screenText() calls and N_() marks, written in UTF-8;
+# fill() patterns are C formats, so that msgfmt checks their places.
 extract() {
-    xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=tr --keyword=screenText --keyword=N_ --flag=fill:1:c-format --add-comments=TRANSLATORS: \
+    xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=tr --keyword=screenText --keyword=N_ \
+        --flag=fill:1:c-format --add-comments=TRANSLATORS: \
         --package-name=kova --msgid-bugs-address=kova@example.org --copyright-holder="el equipo de Kova" \
         --files-from=po/POTFILES.in --output="$1"
 }
