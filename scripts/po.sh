@@ -20,7 +20,7 @@ esac
 # fill() patterns are C formats, so that msgfmt checks their places.
 extract() {
     xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=tr --keyword=screenText --keyword=N_ \
-        --flag=fill:1:c-format --add-comments=TRANSLATORS: \
+        --flag=fill:1:c-format --add-comments=TRANSLATORS: --add-location=file \
         --package-name=kova --msgid-bugs-address=kova@example.org --copyright-holder="el equipo de Kova" \
         --files-from=po/POTFILES.in --output="$1"
 }
@@ -37,8 +37,8 @@ if [ "$mode" = update ]; then
         cp "$fresh" po/kova.pot
     fi
     for lang in $(cat po/LINGUAS); do
-        msgmerge --quiet --update --backup=none --no-fuzzy-matching "po/$lang.po" po/kova.pot
-        msgattrib --no-obsolete --output-file="po/$lang.po" "po/$lang.po"
+        msgmerge --quiet --update --backup=none --no-fuzzy-matching --add-location=file "po/$lang.po" po/kova.pot
+        msgattrib --no-obsolete --add-location=file --output-file="po/$lang.po" "po/$lang.po"
     done
     exit 0
 fi

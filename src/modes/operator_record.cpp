@@ -1,5 +1,7 @@
 #include "modes/operator_record.h"
 
+#include <string>
+
 #include "console/screen_text.h"
 #include "modes/comment_prompt.h"
 #include "modes/record_file.h"
@@ -19,12 +21,20 @@ void showSaveFailure(TextScreen& screen) {
 
 }  // namespace
 
-void saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records) {
+void clearSaveFailure(TextScreen& screen) {
+    screen.setColours(7, 1);
+    screen.moveCursor(kPromptRow, kPromptColumn);
+    screen.printText(std::string(kPromptWidth, ' '));
+}
+
+bool saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records) {
     const OperatorComment comment = readOperatorComment(screen);
-    if (comment.lastPromptKey == kKeyEsc) return;
+    if (comment.lastPromptKey == kKeyEsc) return false;
     const std::string record = buildOperatorRecord(comment.text, game.position(), kPieceStyles.fileLabels,
                                                    game.history().operatorsToCurrent());
-    if (!records.append(record)) showSaveFailure(screen);
+    if (records.append(record)) return false;
+    showSaveFailure(screen);
+    return true;
 }
 
 }  // namespace kova

@@ -65,11 +65,15 @@ GameCommand studyCommand(PcKey key) {
 }
 
 GameCommand handleStudyKeys(TextScreen& screen, Game& game, RecordFile& records, GameInput& input) {
+    bool saveFailureShown = false;
     for (;;) {
         const GameCommand command = *input.next(screen, studyCommand, kHotKeys);
+        // A failed save's notice goes with the next key, which still acts.
+        if (saveFailureShown) clearSaveFailure(screen);
+        saveFailureShown = false;
         if (command.kind == GameCommand::Kind::Leave) return command;
         if (command.kind == GameCommand::Kind::Save) {
-            saveOperatorRecord(screen, game, records);
+            saveFailureShown = saveOperatorRecord(screen, game, records);
             continue;
         }
         const ActionResult result = game.apply(command.action);
