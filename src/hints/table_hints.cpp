@@ -60,7 +60,9 @@ std::string shownTableNote(const std::string& note) {
 std::string tableNote(const solve::TableJob& job) {
     if (job.count == 0) return tr("COLORES");
     if (job.count == 1) return tr("NUMEROS");
-    return tr("NUMEROS") + (" " + std::to_string(job.number) + "/" + std::to_string(job.count));
+    std::string note = tr("NUMEROS");
+    note += " " + std::to_string(job.number) + "/" + std::to_string(job.count);
+    return note;
 }
 
 Hint TableHints::hintFor(Puzzle puzzle, const Board& position, const BarOffsets& offsets) {

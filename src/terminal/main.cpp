@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto device = TerminalDevice::open(error, commandLine.options.mouse);
     if (!device) {
-        writeAll(stderr, "kova: " + error + "\n");
+        std::fprintf(stderr, "kova: %s\n", textForLocale(error).c_str());
         return 1;
     }
     TextScreen screen(*device);
