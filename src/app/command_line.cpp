@@ -1,11 +1,13 @@
 #include "app/command_line.h"
 
+#include <charconv>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "kova_version.h"
 #include "language/translate.h"
+#include "puzzle/distance_deal.h"
 
 namespace kova {
 
@@ -42,9 +44,22 @@ std::string usage() {
            tr("  --no-title, --sin-titulo  empieza en el menú, sin la animación del título\n") +
            tr("  --pistas                  en NUMEROS y COLORES, la tecla P dice cuántos\n"
               "                            movimientos faltan y cuál es el siguiente\n") +
+           tr("  --partida CÓDIGO          juega en seguida la partida de ese código (ocho\n"
+              "                            letras y cifras, como 3KPG-5X5X); Esc lleva al menú\n") +
+           tr("  --partida hoy             NUMEROS y COLORES reparten la partida del día: la\n"
+              "                            misma para todos en cada fecha (UTC)\n") +
+           tr("  --distancia N             NUMEROS y COLORES reparten posiciones a N\n"
+              "                            movimientos exactos de la ordenada, de 1 a 44 (en\n"
+              "                            COLORES, 32 como mucho: más es 32)\n") +
            tr("  --sin-raton, --no-mouse   sin ratón: el terminal conserva su propia\n"
               "                            selección de texto (con el ratón activo,\n"
               "                            Mayús+arrastrar selecciona en casi todos)\n") +
+           tr("  --simbolos                en COLORES, cada grupo lleva su marca en el\n"
+              "                            centro de sus piezas\n") +
+           tr("  --contraste               textos con más contraste con su fondo\n") +
+           tr("  --sin-parpadeo            nada parpadea y el título se muestra quieto\n") +
+           tr("  --lector                  el cursor del terminal sigue lo que se elige o\n"
+              "                            se mueve, para los lectores de pantalla\n") +
            tr("  --idioma IDIOMA           el idioma de los textos: es (español) o en\n"
               "                            (inglés); sin él, el del entorno (LANGUAGE,\n"
               "                            LC_ALL, LC_MESSAGES, LANG), y si no, español\n") +
@@ -58,24 +73,49 @@ std::string quoted(std::string_view text) { return "\u00ab" + std::string(text) 
 
 constexpr std::string_view kLanguageOption = "--idioma";
 
-// The code that --idioma gives at args[i], as "--idioma CODE" (which takes the next argument
-// too, moving i past it) or as "--idioma=CODE"; nothing when args[i] is no such option.
-std::optional<std::string> languageCode(const std::vector<std::string>& args, std::size_t& i) {
-    const std::string& arg = args[i];
-    if (arg == kLanguageOption) {
-        if (i + 1 == args.size()) return std::nullopt;
-        return args[++i];
-    }
-    if (arg.starts_with(kLanguageOption) && arg.size() > kLanguageOption.size() && arg[kLanguageOption.size()] == '=')
-        return arg.substr(kLanguageOption.size() + 1);
-    return std::nullopt;
-}
-
 CommandLine usageError(std::string error) {
     CommandLine result;
     result.action = CommandAction::UsageError;
     result.error = std::move(error);
     return result;
+}
+
+// The value of an option that takes one: after "=" in the same word, or the next word.
+// None when it is missing.
+std::optional<std::string> optionValue(const std::string& arg, std::string_view name, const std::vector<std::string>& args,
+                                       std::size_t& next) {
+    if (arg.size() > name.size()) return arg.substr(name.size() + 1);
+    if (next == args.size()) return std::nullopt;
+    return args[next++];
+}
+
+// True when `arg` is the option `name`, alone or as "name=value".
+bool isValueOption(const std::string& arg, std::string_view name) {
+    return arg.starts_with(name) && (arg.size() == name.size() || arg[name.size()] == '=');
+}
+
+// --partida: a deal code or "hoy"; an empty text when sound, else what is wrong.
+std::string readDealOption(const std::string& value, Options& options) {
+    options.firstDeal.reset();
+    options.dealOfTheDay = false;
+    if (isDayDealWord(value)) {
+        options.dealOfTheDay = true;
+        return {};
+    }
+    DealCodeReading reading = readDealCode(value);
+    if (!reading.deal) return reading.error;
+    options.firstDeal = reading.deal;
+    return {};
+}
+
+// --distancia: a whole number from 1 to 44; an empty text when sound, else what is wrong.
+std::string readDistanceOption(const std::string& value, Options& options) {
+    int distance = 0;
+    const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), distance);
+    if (failure != std::errc() || end != value.data() + value.size() || distance < 1 || distance > kMaxDealDistance)
+        return fill(tr("la distancia de --distancia es un número de 1 a %s, no %s"), {std::to_string(kMaxDealDistance), quoted(value)});
+    options.distance = distance;
+    return {};
 }
 
 }  // namespace
@@ -86,8 +126,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     // known to be sound, so that a faulty one is refused wherever it stands.
     CommandAction asked = CommandAction::Run;
     bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+    for (std::size_t next = 0; next < args.size();) {
+        const std::string& arg = args[next++];
         const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
         if (!isOption) return usageError(fill(tr("argumento inesperado %s"), {quoted(arg)}));
         if (arg == "--") {
@@ -102,23 +142,46 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             result.options.hints = true;
         } else if (arg == "--sin-raton" || arg == "--no-mouse") {
             result.options.mouse = false;
-        } else if (const auto code = languageCode(args, i)) {
+        } else if (isValueOption(arg, "--partida") || isValueOption(arg, "--distancia")) {
+            const bool deal = isValueOption(arg, "--partida");
+            const std::string_view name = deal ? "--partida" : "--distancia";
+            const std::optional<std::string> value = optionValue(arg, name, args, next);
+            if (!value)
+                return usageError(deal ? fill(tr("falta el código de partida tras %s"), {name}) : fill(tr("falta la distancia tras %s"), {name}));
+            const std::string error = deal ? readDealOption(*value, result.options) : readDistanceOption(*value, result.options);
+            if (!error.empty()) return usageError(error);
+        } else if (arg == "--simbolos") {
+            result.options.symbols = true;
+        } else if (arg == "--contraste") {
+            result.options.contrast = true;
+        } else if (arg == "--sin-parpadeo") {
+            result.options.steady = true;
+        } else if (arg == "--lector") {
+            result.options.reader = true;
+        } else if (isValueOption(arg, kLanguageOption)) {
+            const std::optional<std::string> code = optionValue(arg, kLanguageOption, args, next);
+            if (!code) return usageError(fill(tr("falta el idioma tras %s"), {kLanguageOption}));
             result.language = languageOfCode(*code);
             if (!result.language) return usageError(fill(tr("idioma desconocido %s (los idiomas son es y en)"), {quoted(*code)}));
-        } else if (arg == kLanguageOption) {
-            return usageError(fill(tr("falta el idioma tras %s"), {kLanguageOption}));
         } else {
             return usageError(fill(tr("opción desconocida %s"), {quoted(arg)}));
         }
     }
+    if (result.options.distance > 0 && (result.options.firstDeal || result.options.dealOfTheDay))
+        return usageError(tr("--partida y --distancia no se pueden combinar"));
     result.action = asked;
     return result;
 }
 
 std::optional<Language> requestedLanguage(const std::vector<std::string>& args) {
     std::optional<Language> language;
-    for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i)
-        if (const auto code = languageCode(args, i)) language = languageOfCode(*code);
+    for (std::size_t next = 0; next < args.size();) {
+        const std::string& arg = args[next++];
+        if (arg == "--") break;
+        if (!isValueOption(arg, kLanguageOption)) continue;
+        if (const auto code = optionValue(arg, kLanguageOption, args, next))
+            if (const auto sound = languageOfCode(*code)) language = sound;
+    }
     return language;
 }
 

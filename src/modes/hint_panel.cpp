@@ -63,6 +63,8 @@ void drawHintKey(TextScreen& screen) { drawHotKeys(screen, std::span(&kHintHotKe
 
 void drawHint(TextScreen& screen, const Hint& hint) {
     clearHint(screen);
+    // The answer to P has the focus until the board is drawn again.
+    screen.setFocus(kDistanceRow, kGameScreen.panelColumn);
     switch (hint.status) {
         case Hint::Status::Ready: {
             // TRANSLATORS: the hint panel, row 10 from column 60: at most 21 columns.

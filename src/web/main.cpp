@@ -1,11 +1,13 @@
 #include <emscripten.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "language/language.h"
+#include "puzzle/deal_code.h"
 #include "web/browser_device.h"
 #include "web/browser_hints.h"
 #include "web/browser_record_file.h"
@@ -18,14 +20,16 @@ EM_JS(void, kova_web_show_message, (const char* text, int error), {
     Module.kovaPage.showMessage(UTF8ToString(text), error !== 0);
 });
 
-// The language asked for by ?idioma=CODE in the page's address (1 when there is one), and
-// the browser's preferred languages, joined by commas.
-EM_JS(int, kova_web_asked_language, (char* buffer, int size), {
-    var asked = new URLSearchParams(location.search).get("idioma");
-    if (asked === null) return 0;
-    stringToUTF8(asked, buffer, size);
-    return 1;
+// The value of a parameter of the page's address, in UTF-8 bytes (-1: there is none), and
+// the value itself.
+EM_JS(int, kova_web_address_length, (const char* name), {
+    const value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+    return value === null ? -1 : lengthBytesUTF8(value);
 });
+EM_JS(void, kova_web_address_value, (const char* name, char* buffer, int size), {
+    stringToUTF8(new URLSearchParams(window.location.search).get(UTF8ToString(name)) || "", buffer, size);
+});
+// The browser's preferred languages, joined by commas.
 EM_JS(void, kova_web_preferred_languages, (char* buffer, int size), {
     var preferred = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
     stringToUTF8(preferred.join(","), buffer, size);
@@ -35,14 +39,24 @@ namespace {
 
 constexpr int kLanguageBytes = 256;
 
+// The value of a parameter of the page's address, or nothing.
+std::optional<std::string> addressValue(const char* name) {
+    const int length = kova_web_address_length(name);
+    if (length < 0) return std::nullopt;
+    std::string value(static_cast<std::size_t>(length) + 1, '\0');
+    kova_web_address_value(name, value.data(), length + 1);
+    value.resize(static_cast<std::size_t>(length));
+    return value;
+}
+
 // Sets the language from the browser's preferred languages, and returns the command line
 // with ?idioma= in it as --idioma (checked as the option is; one given as arg= wins).
 std::vector<std::string> withPageLanguage(std::vector<std::string> args) {
     char buffer[kLanguageBytes] = {};
     kova_web_preferred_languages(buffer, kLanguageBytes);
     setLanguage(languageFromPreferences(buffer));
-    if (!requestedLanguage(args) && kova_web_asked_language(buffer, kLanguageBytes))
-        args.insert(args.begin(), {"--idioma", buffer});
+    if (const auto asked = addressValue("idioma"); asked && !requestedLanguage(args))
+        args.insert(args.begin(), {"--idioma", *asked});
     return args;
 }
 
@@ -67,7 +81,27 @@ std::string messageFor(const CommandLine& commandLine) {
     return {};
 }
 
+// The command line of the page: its arg= parameters, then ?partida=CODE and ?distancia=N
+// as the options --partida and --distancia.
+std::vector<std::string> pageArguments(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const char* name : {"partida", "distancia"})
+        if (const auto value = addressValue(name)) args.push_back(std::string("--") + name + "=" + *value);
+    return args;
+}
+
 }  // namespace
+
+// The code of the last NUMEROS or COLORES deal of the program ("XXXX-XXXX"; empty before
+// the first), for the page to share or deal again: a text in the module's memory, valid
+// until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kova_web_deal_code() {
+    static std::string code;
+    code.clear();
+    if (runningProgram && runningProgram->game.historyRule() == FullHistoryRule::KeepMove)
+        code = dealCode(runningProgram->game.deal()).value_or("");
+    return code.c_str();
+}
 
 // The page's hints control: from the next NUMEROS or COLORES game on, hints are on or off.
 extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_hints(int on) {
@@ -79,7 +113,8 @@ EM_JS(void, kova_web_connect_hints, (int on), {
 });
 
 // The page passes the arg= parameters of its address as the command line, so that
-// index.html?arg=--no-title starts at the menu and ?arg=--pistas with hints. --help, --version
+// index.html?arg=--no-title starts at the menu and ?arg=--pistas with hints; ?partida=CODE
+// and ?distancia=N are --partida CODE and --distancia N. --help, --version
 // and a faulty argument show the terminal's text on the page instead of the game. After FIN
 // the page waits for a key and the program starts again from the beginning, title and all,
 // without reloading the page; the hints' tables and the hints control stay as they were.
@@ -87,7 +122,7 @@ EM_JS(void, kova_web_connect_hints, (int on), {
 // The language: --idioma (as arg=--idioma=en), else ?idioma=en, else the first of the
 // browser's languages that the game speaks, else Spanish.
 int main(int argc, char** argv) {
-    const std::vector<std::string> args = withPageLanguage(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args = withPageLanguage(pageArguments(argc, argv));
     if (const auto language = requestedLanguage(args)) setLanguage(*language);
     const CommandLine commandLine = parseCommandLine(args);
     if (commandLine.action != CommandAction::Run) {
@@ -107,6 +142,7 @@ int main(int argc, char** argv) {
         program.options = commandLine.options;
         program.options.hints = hintsOn;
         program.hints = &hints;
+        program.distanceDeals = &hints;
         runningProgram = &program;
         const int status = runKova(program);
         runningProgram = nullptr;
