@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include "console/screen_text.h"
+
 namespace kova {
 
 namespace {
@@ -122,14 +124,17 @@ ScoreBook BestResultsKeeper::load() {
     if (!text) return {};
     if (const auto book = readScoreBook(*text)) return *book;
     const std::string aside = store_.setAside();
-    // Code page 437, as the screen shows it: \xA4 is n with a tilde.
-    notice_ = aside.empty() ? std::string("El marcador estaba da\xA4" "ado; empieza de nuevo.")
-                            : "El marcador estaba da\xA4" "ado; apartado en " + aside + ", empieza de nuevo.";
+    // TRANSLATORS: a notice on row 25 of the game screen: at most 79 columns with the name.
+    notice_ = aside.empty() ? screenText("El marcador estaba dañado; empieza de nuevo.")
+                            // TRANSLATORS: %s is the name the damaged file was given (marcador.txt.bad); the
+                            // notice goes on row 25 of the game screen: at most 79 columns with the name.
+                            : fill(screenText("El marcador estaba dañado; apartado en %s, empieza de nuevo."), {aside});
     return {};
 }
 
 void BestResultsKeeper::save(const ScoreBook& book) {
-    if (!store_.write(scoreBookText(book))) notice_ = "No se pudo guardar el marcador.";
+    // TRANSLATORS: a notice on row 25 of the game screen: at most 79 columns.
+    if (!store_.write(scoreBookText(book))) notice_ = screenText("No se pudo guardar el marcador.");
 }
 
 BestResults BestResultsKeeper::recordSolved(Puzzle puzzle, long long seconds) {

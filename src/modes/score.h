@@ -103,7 +103,7 @@ public:
     BestResults recordExtra(Puzzle puzzle, long long extra);
 
     // What went wrong with the store for the game last recorded, for one line of the
-    // screen; empty when nothing did.
+    // screen (code page 437); empty when nothing did.
     const std::string& notice() const { return notice_; }
 
 private:

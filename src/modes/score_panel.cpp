@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/screen_text.h"
 #include "console/text.h"
 #include "puzzle/deal_code.h"
 #include "modes/side_panel.h"
@@ -32,24 +33,34 @@ void printPanelRow(TextScreen& screen, int row, std::string_view text) {
 // The deal's code, so that `kova --partida CODE` deals it again.
 std::string dealCodeText(const Deal& deal) {
     const std::optional<std::string> code = dealCode(deal);
-    return code ? "partida " + *code : std::string();
+    // TRANSLATORS: the score panel, row 4 from column 60, %s the deal's code (9 columns): at
+    // most 21 columns.
+    return code ? fill(screenText("partida %s"), {*code}) : std::string();
 }
 
 std::string optimumText(const ScoreResult& result) {
     switch (result.optimumStatus) {
         case Hint::Status::Ready:
-            return "m\xA1nimo " + std::to_string(result.optimum) + " (+" + std::to_string(result.moves - result.optimum) + ")";
-        case Hint::Status::Calculating: return "m\xA1nimo: calculando...";
-        case Hint::Status::Failed: return "m\xA1nimo: no disponible";
+            // TRANSLATORS: the score's result, row 22 from column 60: the fewest moves that
+            // solve the deal, then how many more the player made: at most 21 columns.
+            return fill(screenText("mínimo %1$s (+%2$s)"),
+                        {std::to_string(result.optimum), std::to_string(result.moves - result.optimum)});
+        // TRANSLATORS: the score's result, row 22 from column 60: at most 21 columns.
+        case Hint::Status::Calculating: return screenText("mínimo: calculando...");
+        // TRANSLATORS: the score's result, row 22 from column 60: at most 21 columns.
+        case Hint::Status::Failed: return screenText("mínimo: no disponible");
     }
     return {};
 }
 
 std::string bestText(const BestResults& best) {
-    std::string text = "mejor";
-    if (best.fewestExtra) text.append(" +").append(std::to_string(*best.fewestExtra)).append(",");
-    if (best.fastestSeconds) text.append(" ").append(clockText(*best.fastestSeconds));
-    return text;
+    const std::string fastest = best.fastestSeconds ? clockText(*best.fastestSeconds) : std::string();
+    // TRANSLATORS: the score's best results, row 23 from column 60: the fewest moves above
+    // the optimum, then the fastest time: at most 21 columns.
+    if (best.fewestExtra) return fill(screenText("mejor +%1$s, %2$s"), {std::to_string(*best.fewestExtra), fastest});
+    // TRANSLATORS: the score's best results, row 23 from column 60, the fastest time alone:
+    // at most 21 columns.
+    return fill(screenText("mejor %s"), {fastest});
 }
 
 }  // namespace
@@ -60,15 +71,22 @@ void drawScore(TextScreen& screen, const ScoreTally& tally, Instant now) {
     printPanelRow(screen, kCodeRow, dealCodeText(tally.deal()));
 }
 
-void drawScoreMoves(TextScreen& screen, int moves) { printPanelRow(screen, kMovesRow, "movimientos " + std::to_string(moves)); }
+void drawScoreMoves(TextScreen& screen, int moves) {
+    // TRANSLATORS: the score panel, row 2 from column 60, the moves made: at most 21 columns.
+    printPanelRow(screen, kMovesRow, fill(screenText("movimientos %s"), {std::to_string(moves)}));
+}
 
-void drawScoreTime(TextScreen& screen, long long seconds) { printPanelRow(screen, kTimeRow, "tiempo " + clockText(seconds)); }
+void drawScoreTime(TextScreen& screen, long long seconds) {
+    // TRANSLATORS: the score panel, row 3 from column 60, the time since the deal: at most 21 columns.
+    printPanelRow(screen, kTimeRow, fill(screenText("tiempo %s"), {clockText(seconds)}));
+}
 
 void drawScoreResult(TextScreen& screen, const ScoreResult& result) {
     printPanelRow(screen, kOptimumRow, optimumText(result));
     if (!result.best) return;
     printPanelRow(screen, kBestRow, bestText(*result.best));
-    printPanelRow(screen, kSolvedRow, "resueltas " + std::to_string(result.best->solved));
+    // TRANSLATORS: the score's result, row 24 from column 60, the games solved: at most 21 columns.
+    printPanelRow(screen, kSolvedRow, fill(screenText("resueltas %s"), {std::to_string(result.best->solved)}));
 }
 
 void drawScoreNotice(TextScreen& screen, std::string_view notice) {
