@@ -36,8 +36,13 @@ constexpr const char* kUsage =
     "G pide un comentario y a\u00f1ade los movimientos, con las im\u00e1genes de la posici\u00f3n\n"
     "inicial y la final, al archivo kova.txt del directorio actual.\n"
     "\n"
+    "Si el programa termina a mitad de una partida (se cierra el terminal, Ctrl+C,\n"
+    "una se\u00f1al SIGTERM), la partida se guarda en $XDG_STATE_HOME/kova/partida.txt\n"
+    "y el siguiente arranque vuelve a ella tal como estaba.\n"
+    "\n"
     "Opciones:\n"
     "  --no-title, --sin-titulo  empieza en el men\u00fa, sin la animaci\u00f3n del t\u00edtulo\n"
+    "  --nueva                   empieza en el men\u00fa y olvida la partida guardada\n"
     "  --pistas                  en NUMEROS y COLORES, la tecla P dice cu\u00e1ntos\n"
     "                            movimientos faltan y cu\u00e1l es el siguiente\n"
     "  --sin-raton, --no-mouse   sin rat\u00f3n: el terminal conserva su propia\n"
@@ -77,6 +82,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (asked == CommandAction::Run) asked = CommandAction::ShowVersion;
         } else if (arg == "--no-title" || arg == "--sin-titulo") {
             result.options.showTitle = false;
+        } else if (arg == "--nueva") {
+            result.options.newGame = true;
         } else if (arg == "--pistas") {
             result.options.hints = true;
         } else if (arg == "--sin-raton" || arg == "--no-mouse") {

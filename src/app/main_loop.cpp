@@ -1,5 +1,7 @@
 #include "app/main_loop.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@ namespace {
 
 constexpr int kMenuTop = 7;
 constexpr int kMenuLeft = 11;
+constexpr int kNoticeRow = 20;
+
+HintSource* hintsOf(const ProgramState& program) { return program.options.hints ? program.hints : nullptr; }
 
 void dispatch(ProgramState& program) {
     switch (program.gameMode) {
@@ -22,13 +27,40 @@ void dispatch(ProgramState& program) {
         case kModeColores:
             playOrderingGame(program.screen, program.game,
                              program.gameMode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers,
-                             program.random, program.options.hints ? program.hints : nullptr);
+                             program.random, hintsOf(program), program.keeper);
             break;
-        case kModeEstudio: playStudy(program.screen, program.game, program.records); break;
+        case kModeEstudio: playStudy(program.screen, program.game, program.records, program.keeper); break;
         case kModeAyuda: showHelp(program.screen); break;
         case kModeFin: program.gameMode = kModeNone; break;
         default: break;
     }
+}
+
+// Goes back into the game an earlier run kept, when there is one and a new start was not
+// asked for; the mode's Esc then leads to the menu as ever.
+void takeUpKeptGame(ProgramState& program) {
+    if (!program.keeper) return;
+    if (program.options.newGame) {
+        program.keeper->dropKept();
+        return;
+    }
+    const std::optional<KeptGame> kept = program.keeper->takeUp();
+    if (!kept) return;
+    program.gameMode = kept->mode;
+    if (kept->mode == kModeEstudio)
+        resumeStudy(program.screen, program.game, *kept, program.records, program.keeper);
+    else
+        resumeOrderingGame(program.screen, program.game, *kept, hintsOf(program), program.keeper);
+}
+
+// The one line that says what became of a kept game that could not be taken up, below the
+// menu the first time it is shown.
+void showKeptGameNotice(ProgramState& program) {
+    if (!program.keeper || program.keeper->notice().empty()) return;
+    const std::string& notice = program.keeper->notice();
+    TextScreen& screen = program.screen;
+    screen.moveCursor(kNoticeRow, std::max(1, (40 - static_cast<int>(notice.size())) / 2 + 1));
+    screen.printText(notice);
 }
 
 }  // namespace
@@ -44,13 +76,17 @@ int runKova(ProgramState& program) {
     TextScreen& screen = program.screen;
     program.random.seed(screen.clockSeconds());
     if (program.options.showTitle) playTitle(screen);
+    takeUpKeptGame(program);
 
+    bool firstMenu = true;
     do {
         const std::vector<std::string> items = mainMenuItems();
         screen.selectTextMode();
         screen.setWidth(40);
         screen.setColours(7, 1, 1);
         screen.clearScreen();
+        if (firstMenu) showKeptGameNotice(program);
+        firstMenu = false;
         program.gameMode = static_cast<std::int16_t>(runSelectionMenu(screen, items, kMenuTop, kMenuLeft));
         dispatch(program);
     } while (program.gameMode != kModeNone);

@@ -36,10 +36,16 @@ PromptCommand promptCommand(const InputEvent& input) {
 }
 
 OperatorComment readOperatorComment(TextScreen& screen) {
+    OperatorComment comment;
+    readOperatorComment(screen, comment);
+    return comment;
+}
+
+void readOperatorComment(TextScreen& screen, OperatorComment& comment) {
     // Blanking first also removes a notice that an earlier failed save left on this row.
     erasePrompt(screen);
     printAt(screen, kPromptColumn, "Operador:");
-    OperatorComment comment;
+    if (!comment.text.empty()) printAt(screen, kCommentColumn, comment.text);
     // A paste arrives as text, taken character by character as if typed; the flush after
     // each key spares text (see Device::acceptPaste).
     screen.acceptPaste(true);
@@ -74,7 +80,7 @@ OperatorComment readOperatorComment(TextScreen& screen) {
         switch (command.kind) {
             case PromptCommand::Kind::Ignore: break;
             case PromptCommand::Kind::Accept:
-            case PromptCommand::Kind::Cancel: erasePrompt(screen); return comment;
+            case PromptCommand::Kind::Cancel: erasePrompt(screen); return;
             case PromptCommand::Kind::Erase:
                 if (length == 0) {
                     screen.beep();

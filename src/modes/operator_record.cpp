@@ -6,23 +6,26 @@
 
 namespace kova {
 
-namespace {
-
-void showSaveFailure(TextScreen& screen) {
+void drawSaveFailure(TextScreen& screen) {
     screen.setColours(7, 1);
     screen.moveCursor(kPromptRow, kPromptColumn);
     screen.printText("No se pudo guardar KOVA.TXT");
-    screen.beep();
 }
 
-}  // namespace
+bool saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records) {
+    OperatorComment comment;
+    return saveOperatorRecord(screen, game, records, comment);
+}
 
-void saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records) {
-    const OperatorComment comment = readOperatorComment(screen);
-    if (comment.lastPromptKey == kKeyEsc) return;
+bool saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records, OperatorComment& comment) {
+    readOperatorComment(screen, comment);
+    if (comment.lastPromptKey == kKeyEsc) return true;
     const std::string record = buildOperatorRecord(comment.text, game.position(), kPieceStyles.fileLabels,
                                                    game.history().operatorsToCurrent());
-    if (!records.append(record)) showSaveFailure(screen);
+    if (records.append(record)) return true;
+    drawSaveFailure(screen);
+    screen.beep();
+    return false;
 }
 
 }  // namespace kova

@@ -4,6 +4,7 @@
 #include "record/record_format.h"
 
 #include "console/text_screen.h"
+#include "modes/comment_prompt.h"
 #include "modes/record_file.h"
 #include "puzzle/game.h"
 
@@ -13,6 +14,12 @@ namespace kova {
 // record of the game's position on screen to `records`. When the file cannot be written
 // it beeps once and says so on the prompt's row; nothing else on screen changes, and
 // neither the position nor the history.
-void saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records);
+// Returns false when it could not be written.
+bool saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records);
+// The same, the prompt going on with `comment` and keeping it up to date as it is typed.
+bool saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records, OperatorComment& comment);
+
+// The notice of a record that could not be written, on the prompt's row, without the beep.
+void drawSaveFailure(TextScreen& screen);
 
 }  // namespace kova

@@ -4,8 +4,10 @@
 
 #include "console/pointer_clicks.h"
 #include "modes/hint_panel.h"
+#include "modes/kept_game.h"
 #include "modes/side_panel.h"
 #include "ui/game_screen.h"
+#include "ui/main_menu.h"
 
 namespace kova {
 
@@ -53,7 +55,11 @@ bool showHint(TextScreen& screen, const Hint& hint) {
 
 // Input, as handlePlayKeys reads it. While `hintPending` (a hint's tables are being got
 // ready) the panel is brought up to date between commands, and the hint shown once it is there.
-GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, bool& hintPending) {
+GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, bool& hintPending,
+                           GameKeeper* keeper = nullptr) {
+    const auto noteHint = [keeper](bool shown) {
+        if (keeper) keeper->setHintShown(shown);
+    };
     const bool hintsOn = game.hasHints();
     const std::vector<HotKey> hotKeys = panelHotKeys(hintsOn);
     const GameInput::KeyCommands keyCommands = [hintsOn](PcKey key) { return orderingCommand(key, hintsOn); };
@@ -62,14 +68,17 @@ GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, boo
             input.next(screen, keyCommands, hotKeys, hintPending ? screen.now() + kHintRefresh : kNoDeadline);
         if (!command) {
             hintPending = showHint(screen, game.apply(Action::Hint).hint);
+            noteHint(true);
             continue;
         }
         if (command->kind == GameCommand::Kind::Leave) return *command;
         const ActionResult result = game.apply(command->action);
         if (result.outcome == Outcome::Hinted) {
+            noteHint(true);
             hintPending = showHint(screen, result.hint);
             continue;
         }
+        if (changesPosition(result.outcome)) noteHint(false);
         beepFor(screen, result.outcome);
         if (changesPosition(result.outcome)) {
             if (hintsOn) clearHint(screen);
@@ -93,26 +102,49 @@ bool onBannerText(const PointerClick& click) {
     return onText(click.pressRow, click.pressColumn) && onText(click.row, click.column);
 }
 
-}  // namespace
-
-void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, HintSource* hints) {
-    setUpGameScreen(screen);
-    game.start(shuffledDeal(puzzle, random), FullHistoryRule::KeepMove);
+// The game of `game` on its screen, then its key loop, until Esc or the solved banner's
+// Enter. A game taken up again shows its hint again when the hint rows showed one.
+void playDealtGame(TextScreen& screen, Game& game, HintSource* hints, GameKeeper* keeper, bool hintShown) {
+    const Puzzle puzzle = game.puzzle();
     game.setHintSource(hints);
     drawSidePanel(screen, puzzle);
     if (game.hasHints()) drawHintKey(screen);
     drawBoard(screen, game);
+    GameOnScreen onScreen(keeper, puzzle == Puzzle::ColourGroups ? kModeColores : kModeNumeros, game);
 
+    bool hintPending = false;
+    if (hintShown && game.hasHints()) {
+        const Hint hint = game.apply(Action::Hint).hint;
+        drawHint(screen, hint);  // without the beep of a failed hint: it was heard before
+        hintPending = hint.status == Hint::Status::Calculating;
+        if (keeper) keeper->setHintShown(true);
+    }
     // Only a move can solve the puzzle: neither the dealt position nor a step through the
     // history is tested.
     GameInput input;
-    bool hintPending = false;
-    while (handlePlayKeys(screen, game, input, hintPending) != kLeaveCommand) {
+    while (handlePlayKeys(screen, game, input, hintPending, onScreen.keeper()) != kLeaveCommand) {
         if (game.isSolved()) {
+            onScreen.end();  // a solved game is not kept
             showSolvedBanner(screen);
             return;
         }
     }
+}
+
+}  // namespace
+
+void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, HintSource* hints,
+                      GameKeeper* keeper) {
+    setUpGameScreen(screen);
+    game.start(shuffledDeal(puzzle, random), FullHistoryRule::KeepMove);
+    playDealtGame(screen, game, hints, keeper, false);
+}
+
+void resumeOrderingGame(TextScreen& screen, Game& game, const KeptGame& kept, HintSource* hints,
+                        GameKeeper* keeper) {
+    setUpGameScreen(screen);
+    restoreGame(kept, game);
+    playDealtGame(screen, game, hints, keeper, kept.hintShown);
 }
 
 GameCommand orderingCommand(PcKey key, bool hintsOn) {

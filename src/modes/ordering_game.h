@@ -3,6 +3,7 @@
 #include "console/pc_key.h"
 #include "console/text_screen.h"
 #include "modes/game_command.h"
+#include "modes/game_keeper.h"
 #include "modes/game_input.h"
 #include "puzzle/deal.h"
 #include "puzzle/game.h"
@@ -14,8 +15,14 @@ namespace kova {
 // NUMEROS (the numbered puzzle) and COLORES (the colour groups): shuffles the cross with
 // `random` and lets the player order it again, with hints from `hints` when it is given.
 // Returns on Esc, or once the solved banner has been acknowledged with Enter.
+// `keeper`, when given, is told of the game while it is on screen, so that it can be kept
+// if the program is ended in the middle of it.
 void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random,
-                      HintSource* hints = nullptr);
+                      HintSource* hints = nullptr, GameKeeper* keeper = nullptr);
+
+// Takes up a game kept by an earlier run (checked by readKeptGame) on the screen it left.
+void resumeOrderingGame(TextScreen& screen, Game& game, const KeptGame& kept, HintSource* hints = nullptr,
+                        GameKeeper* keeper = nullptr);
 
 // The ordering game's meaning of a key: A and S (in either case) step through the history,
 // the arrows move, Esc leaves, and with hints on P asks for a hint; every other key is

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "hints/solver_hints.h"
+#include "terminal/kept_game_file.h"
 #include "terminal/terminal_device.h"
 
 using namespace kova;
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
         case kova::CommandAction::Run: break;
     }
 
+    // A game in progress when a signal ends the program is kept for the next start.
+    KeptGameFile keptGameFile = userKeptGameFile();
+    GameKeeper keeper(keptGameFile);
+
     std::string error;
     auto device = TerminalDevice::open(error, commandLine.options.mouse);
     if (!device) {
@@ -48,6 +53,8 @@ int main(int argc, char** argv) {
     AppendingRecordFile records;
     ProgramState program{screen, random, records};
     program.options = commandLine.options;
+    program.keeper = &keeper;
+    device->whenEndedBySignal([&keeper] { keeper.keepNow(); });
     std::unique_ptr<SolverHints> hints;
     if (program.options.hints) {
         hints = std::make_unique<SolverHints>(cachedHintTables());

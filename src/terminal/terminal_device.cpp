@@ -18,6 +18,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/bell_queue.h"
 #include "terminal/screen_painter.h"
@@ -209,7 +210,12 @@ void TerminalDevice::close() {
 }
 
 void TerminalDevice::serviceSignals() {
-    if (TerminalSignals::endSignal()) close();  // does not return
+    if (TerminalSignals::endSignal()) {
+        // Here, between two uses of the terminal library and of the game's state, is where
+        // the program learns that it ends: what must outlive it is kept first.
+        if (std::function<void()> beforeEnding = std::exchange(beforeEnding_, nullptr)) beforeEnding();
+        close();  // does not return
+    }
     if (TerminalSignals::stopAsked()) impl_->stopProgram();
     // The window may have changed while the program was stopped, too.
     if (TerminalSignals::takeResumedOrResized()) {

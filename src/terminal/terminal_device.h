@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,10 @@ public:
     // and at exit too; safe to repeat.
     void close();
 
+    // What to do, on the main thread, once a signal has asked the program to end and before
+    // the terminal is given back (keep the game in progress, say). It must not use the device.
+    void whenEndedBySignal(std::function<void()> beforeEnding) { beforeEnding_ = std::move(beforeEnding); }
+
     void present(const TextScreen& screen) override;
     InputEvent waitForInput(Instant deadline) override;
     void pauseUntil(Instant deadline) override;
@@ -41,6 +46,7 @@ private:
     // SIGHUP (terminal restored, status 128 + signal), repaints after a resume.
     void serviceSignals();
     std::unique_ptr<Impl> impl_;
+    std::function<void()> beforeEnding_;
 };
 
 }  // namespace kova
