@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing for one purpose, with apt-get (through sudo when not root):
 #   scripts/setup.sh play   to build and play: a C++ compiler, make, CMake, pkg-config, ncursesw
-#   scripts/setup.sh test   the same, and GoogleTest, Google Benchmark, tmux, man, mandoc,
+#   scripts/setup.sh test   the same, and GoogleTest, Google Benchmark, tmux, strace, man, mandoc,
 #                           the Debian packaging tools, lintian and the validators of the
 #                           desktop entry and the AppStream metainfo
 # Each need is checked with the tool itself, not the package database, so that something
@@ -47,6 +47,7 @@ if [ "$purpose" = test ]; then
         "libgtest-dev|have_cmake_config GTest/GTestConfig.cmake"
         "libbenchmark-dev|have_cmake_config benchmark/benchmarkConfig.cmake"
         "tmux|command -v tmux"
+        "strace|command -v strace"
         "man-db|command -v man"
         "mandoc|command -v mandoc"
         "dpkg|command -v dpkg-deb"

@@ -1,5 +1,7 @@
 #include "modes/operator_record.h"
 
+#include <string>
+
 #include "modes/comment_prompt.h"
 #include "modes/record_file.h"
 #include "puzzle/piece_styles.h"
@@ -12,6 +14,12 @@ void drawSaveFailure(TextScreen& screen) {
     screen.printText("No se pudo guardar KOVA.TXT");
 }
 
+void clearSaveFailure(TextScreen& screen) {
+    screen.setColours(7, 1);
+    screen.moveCursor(kPromptRow, kPromptColumn);
+    screen.printText(std::string(kPromptWidth, ' '));
+}
+
 bool saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records) {
     OperatorComment comment;
     return saveOperatorRecord(screen, game, records, comment);
@@ -19,13 +27,13 @@ bool saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& record
 
 bool saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records, OperatorComment& comment) {
     readOperatorComment(screen, comment);
-    if (comment.lastPromptKey == kKeyEsc) return true;
+    if (comment.lastPromptKey == kKeyEsc) return false;
     const std::string record = buildOperatorRecord(comment.text, game.position(), kPieceStyles.fileLabels,
                                                    game.history().operatorsToCurrent());
-    if (records.append(record)) return true;
+    if (records.append(record)) return false;
     drawSaveFailure(screen);
     screen.beep();
-    return false;
+    return true;
 }
 
 }  // namespace kova

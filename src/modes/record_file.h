@@ -3,24 +3,37 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+
 namespace kova {
 
 // The record file the study mode's G command appends to, in the current directory.
 inline constexpr const char* kRecordFileName = "kova.txt";
 
-// Appends `record` to the file at `path`, creating it (mode 0644) when it is missing.
-// When an end-of-file mark (byte 26) stands among the file's last 128 bytes, the record
-// replaces the file from the first such mark on; when the text before it ends without a
-// line end, one goes first, so that the record starts on a line of its own. Writers take
-// an exclusive lock on the file around the read of its tail, the truncation and the
-// append, so that any number of them (in this program or others that lock) keep every
-// record; a lock held by another for more than a few seconds fails the save. The record
-// goes out in one write, with the interrupting signals held back until it is done, so it
-// is never half-written or mixed into another writer's append. Returns false when the
-// file could not be opened, locked or written, or is not a regular file (a FIFO or a
-// device, which could hold the save up for ever); the file then holds exactly what it
-// held before.
-bool appendRecordFile(const char* path, std::string_view record);
+// Appends `record` to the file at `path` (a link's target, when it is a link), creating it
+// (mode 0644) when it is missing. When an end-of-file mark (byte 26) stands among the
+// file's last 128 bytes, the record replaces the file from the first such mark on; when the
+// text before it ends without a line end, one goes first, so that the record starts on a
+// line of its own.
+//
+// The new file is written beside the old one and renamed into its place, keeping its
+// permissions and owner, so that the file holds the old records or the old and the new
+// ones whenever the program ends, even killed. Where that cannot be done (a directory
+// that takes no new file, a file of several hard links or of an owner this program
+// cannot give a file) the record is appended in place, as the only way to save there.
+//
+// Writers take an exclusive lock on the file around the read of its tail and its
+// replacement, and take it again on the new file when the one they locked was replaced
+// meanwhile, so that any number of them (in this program or others that lock) keep every
+// record. A lock held by another for more than a few seconds fails the save, as does an
+// ending signal (interrupt, termination, hang-up) that comes while it waits; the signals
+// are otherwise held back until the save is done. Returns false when the file could not
+// be opened, locked or written, or is not a regular file (a FIFO or a device, which could
+// hold the save up for ever); the file then holds exactly what it held before.
+bool appendRecordFile(platform::FileSystem& files, const std::string& path, std::string_view record);
+inline bool appendRecordFile(const char* path, std::string_view record) {
+    return appendRecordFile(platform::systemFileSystem(), path, record);
+}
 
 // Where the study mode's records go.
 class RecordFile {
@@ -34,10 +47,13 @@ public:
 // The terminal game's record file: a file appended to by appendRecordFile.
 class AppendingRecordFile final : public RecordFile {
 public:
-    explicit AppendingRecordFile(std::string path = kRecordFileName) : path_(std::move(path)) {}
-    bool append(std::string_view record) override { return appendRecordFile(path_.c_str(), record); }
+    explicit AppendingRecordFile(std::string path = kRecordFileName,
+                                 platform::FileSystem& files = platform::systemFileSystem())
+        : files_(files), path_(std::move(path)) {}
+    bool append(std::string_view record) override { return appendRecordFile(files_, path_, record); }
 
 private:
+    platform::FileSystem& files_;
     std::string path_;
 };
 

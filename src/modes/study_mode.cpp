@@ -39,10 +39,6 @@ void redraw(TextScreen& screen, const Game& game) {
     drawMoveList(screen, game.history());
 }
 
-}  // namespace
-
-namespace {
-
 // The study's screen for the game in `game`, then its key loop until Esc. A prompt left
 // open when the program ended opens again with its text.
 void playStudyGame(TextScreen& screen, Game& game, RecordFile& records, GameKeeper* keeper,
@@ -91,12 +87,13 @@ void StudyScreen::save(TextScreen& screen, const Game& game, std::string_view st
     comment.text = startText;
     noteSaveFailure(false);  // the prompt takes the notice's row
     if (keeper) keeper->setComment(&comment.text);
-    const bool saved = saveOperatorRecord(screen, game, records, comment);
+    const bool failed = saveOperatorRecord(screen, game, records, comment);
     if (keeper) keeper->setComment(nullptr);
-    noteSaveFailure(!saved);
+    noteSaveFailure(failed);
 }
 
 void StudyScreen::noteSaveFailure(bool shown) {
+    saveFailureShown = shown;
     if (keeper) keeper->setSaveFailureShown(shown);
 }
 
@@ -108,6 +105,9 @@ GameCommand handleStudyKeys(TextScreen& screen, Game& game, RecordFile& records,
 GameCommand handleStudyKeys(TextScreen& screen, Game& game, StudyScreen& study, GameInput& input) {
     for (;;) {
         const GameCommand command = *input.next(screen, studyCommand, kHotKeys);
+        // A failed save's notice goes with the next key, which still acts.
+        if (study.saveFailureShown) clearSaveFailure(screen);
+        study.noteSaveFailure(false);
         if (command.kind == GameCommand::Kind::Leave) return command;
         if (command.kind == GameCommand::Kind::Save) {
             study.save(screen, game);

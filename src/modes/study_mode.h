@@ -27,6 +27,7 @@ void resumeStudy(TextScreen& screen, Game& game, const KeptGame& kept, RecordFil
 struct StudyScreen {
     RecordFile& records;
     GameKeeper* keeper = nullptr;
+    bool saveFailureShown = false;  // until the next key
 
     // G: the comment prompt (going on with `startText`) and the record.
     void save(TextScreen& screen, const Game& game, std::string_view startText = {});

@@ -3,9 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <sys/mman.h>
-#endif
+#include "platform/mapped_file.h"
 
 namespace kova::solve {
 
@@ -25,16 +23,10 @@ std::size_t byteCount(std::uint64_t words) { return static_cast<std::size_t>(std
 }  // namespace
 
 CensusEntries::CensusEntries(std::uint64_t positions) : wordCount_((positions + kPerWord - 1) / kPerWord) {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    void* memory = mmap(nullptr, byteCount(wordCount_), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory != MAP_FAILED) {
-#ifdef MADV_HUGEPAGE
-        madvise(memory, byteCount(wordCount_), MADV_HUGEPAGE);  // a hint: without it the census is only slower
-#endif
-        words_ = static_cast<std::uint64_t*>(memory);
+    if (void* pages = platform::allocateZeroedPages(byteCount(wordCount_))) {
+        words_ = static_cast<std::uint64_t*>(pages);
         mapped_ = true;
     }
-#endif
     if (!words_) {
         words_ = static_cast<std::uint64_t*>(std::calloc(byteCount(wordCount_), 1));
         if (!words_) throw std::bad_alloc();
@@ -44,12 +36,10 @@ CensusEntries::CensusEntries(std::uint64_t positions) : wordCount_((positions + 
 }
 
 CensusEntries::~CensusEntries() {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     if (mapped_) {
-        munmap(words_, byteCount(wordCount_));
+        platform::freeZeroedPages(words_, byteCount(wordCount_));
         return;
     }
-#endif
     std::free(words_);
 }
 

@@ -1,25 +1,23 @@
 #include "solve/table_cache.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "platform/atomic_file.h"
+#include "platform/file_system.h"
+#include "platform/mapped_file.h"
+
 namespace kova::solve {
 
 namespace {
+
+using platform::FileStatus;
+
+platform::FileSystem& files() { return platform::systemFileSystem(); }
 
 constexpr char kMagic[8] = {'K', 'O', 'V', 'A', 'T', 'B', 'L', '1'};
 constexpr char kCheckedMagic[8] = {'K', 'O', 'V', 'A', 'O', 'K', '0', '1'};
@@ -54,16 +52,16 @@ Header headerFor(const std::string& name, std::uint64_t size, std::uint64_t sum)
     return header;
 }
 
-CheckedIdentity identityOf(const struct stat& status, std::uint64_t sum) {
+CheckedIdentity identityOf(const FileStatus& status, std::uint64_t sum) {
     CheckedIdentity identity{};
     std::memcpy(identity.magic, kCheckedMagic, sizeof kCheckedMagic);
-    identity.device = status.st_dev;
-    identity.inode = status.st_ino;
-    identity.size = static_cast<std::uint64_t>(status.st_size);
-    identity.modified[0] = status.st_mtim.tv_sec;
-    identity.modified[1] = status.st_mtim.tv_nsec;
-    identity.changed[0] = status.st_ctim.tv_sec;
-    identity.changed[1] = status.st_ctim.tv_nsec;
+    identity.device = status.device;
+    identity.inode = status.inode;
+    identity.size = status.size;
+    identity.modified[0] = status.modifiedSeconds;
+    identity.modified[1] = status.modifiedNanoseconds;
+    identity.changed[0] = status.changedSeconds;
+    identity.changed[1] = status.changedNanoseconds;
     identity.sum = sum;
     return identity;
 }
@@ -77,158 +75,45 @@ std::filesystem::path checkedFile(const std::filesystem::path& file) {
 constexpr std::string_view kTemporaryMark = ".tmp";
 constexpr std::string_view kProbePrefix = ".probe";
 
-std::filesystem::path temporaryFor(const std::filesystem::path& file) {
-    std::filesystem::path temporary = file;
-    temporary += std::string(kTemporaryMark) + std::to_string(::getpid());
-    return temporary;
-}
-
-bool writeAll(int fd, const void* data, std::size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // Opens a regular file for reading without ever waiting: a FIFO or device in its place
 // counts as no file.
-int openRegular(const std::filesystem::path& file, struct stat& status) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+int openRegular(const std::filesystem::path& file, FileStatus& status) {
+    const int fd = files().openForReading(file.string());
     if (fd < 0) return -1;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
+    if (!files().status(fd, status) || !status.regular) {
+        files().close(fd);
         return -1;
     }
     return fd;
 }
 
-// A file written whole before it takes its name. Where the system allows it, it has no
-// name at all until then, so a run that ends part way (a signal, a crash) leaves nothing
-// behind; elsewhere it is written under NAME.tmpPID, which a later run removes once that
-// process is gone (removeStaleTemporaries).
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::filesystem::path& file) : file_(file), temporary_(temporaryFor(file)) {
-#ifdef O_TMPFILE
-        if (::access("/proc/self/fd", X_OK) == 0)
-            fd_ = ::open(file.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
-        unnamed_ = fd_ >= 0;
-#endif
-        if (fd_ < 0) {
-            fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-            temporaryNamed_ = fd_ >= 0;
-        }
-    }
-    ~TemporaryFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (temporaryNamed_) ::unlink(temporary_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
+std::string_view bytesOf(const void* data, std::size_t size) { return {static_cast<const char*>(data), size}; }
 
-    int fd() const { return fd_; }
-
-    // Closes the file and puts it in place of `file`; false when it could not be.
-    bool publish() {
-        if (fd_ < 0) return false;
-        if (unnamed_) {
-            // Named only now that it is whole, then renamed into place as a named one is.
-            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-            ::unlink(temporary_.c_str());  // a leftover of an earlier process of this number
-            temporaryNamed_ = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0;
-        }
-        // A failing close can mean the data never reached the file.
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        if (!closed || !temporaryNamed_ || ::rename(temporary_.c_str(), file_.c_str()) != 0) return false;
-        temporaryNamed_ = false;
-        return true;
-    }
-
-private:
-    std::filesystem::path file_;
-    std::filesystem::path temporary_;
-    int fd_ = -1;
-    bool unnamed_ = false;         // opened without a name
-    bool temporaryNamed_ = false;  // `temporary_` names it, to be removed unless renamed
-};
+// Writes a file whole through a new one put in its place, so a reader never sees half of
+// it; a run that ends part way leaves nothing behind. What the cache holds can be made
+// again, so it is not waited onto the disk.
+bool replaceWith(const std::filesystem::path& file, std::string_view header, std::string_view bytes) {
+    platform::Replacement replacement(files(), file.string());
+    return replacement.append(header) && replacement.append(bytes) && replacement.publish(nullptr, false);
+}
 
 bool readChecked(const std::filesystem::path& file, CheckedIdentity& identity) {
-    struct stat status {};
+    FileStatus status;
     const int fd = openRegular(checkedFile(file), status);
     if (fd < 0) return false;
-    const bool read = ::read(fd, &identity, sizeof identity) == static_cast<ssize_t>(sizeof identity);
-    ::close(fd);
+    const bool read = files().readAt(fd, 0, std::span<char>(reinterpret_cast<char*>(&identity), sizeof identity));
+    files().close(fd);
     return read;
 }
 
 // Best effort: without the record the next start checks the table whole again.
 void recordChecked(const std::filesystem::path& file, const CheckedIdentity& identity) {
-    TemporaryFile checked(checkedFile(file));
-    if (writeAll(checked.fd(), &identity, sizeof identity)) checked.publish();
-}
-
-// The tables mapped now, as address ranges, for the fault handler to tell a cut table
-// from any other fault; lock-free, so that the handler may read them.
-constexpr int kMappingSlots = 16;
-std::atomic<std::uintptr_t> gMappingStart[kMappingSlots];
-std::atomic<std::uintptr_t> gMappingEnd[kMappingSlots];
-
-// The slot that now holds the range, or -1 when all are taken (such a table then faults
-// as any other memory would).
-int noteMapping(const void* base, std::size_t length) {
-    const auto start = reinterpret_cast<std::uintptr_t>(base);
-    for (int slot = 0; slot < kMappingSlots; ++slot) {
-        std::uintptr_t empty = 0;
-        if (gMappingStart[slot].compare_exchange_strong(empty, start)) {
-            gMappingEnd[slot].store(start + length);
-            return slot;
-        }
-    }
-    return -1;
-}
-
-void forgetMapping(int slot) {
-    if (slot < 0) return;
-    gMappingEnd[slot].store(0);
-    gMappingStart[slot].store(0);
-}
-
-bool inMappedTable(const void* address) {
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    for (int slot = 0; slot < kMappingSlots; ++slot) {
-        const std::uintptr_t start = gMappingStart[slot].load();
-        if (start != 0 && at >= start && at < gMappingEnd[slot].load()) return true;
-    }
-    return false;
-}
-
-char gCutTableMessage[160];
-std::size_t gCutTableMessageLength = 0;
-
-extern "C" void onBusError(int, siginfo_t* info, void*) {
-    if (inMappedTable(info->si_addr)) {
-        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, gCutTableMessage, gCutTableMessageLength);
-        ::_exit(1);
-    }
-    // Not a table: the handler is reset, and the fault comes again with its usual effect.
+    replaceWith(checkedFile(file), bytesOf(&identity, sizeof identity), {});
 }
 
 // Reads `length` bytes from the start of `fd`; false when the file is shorter or unreadable.
 bool readWhole(int fd, std::uint8_t* bytes, std::size_t length) {
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t got = ::pread(fd, bytes + done, length - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
+    return files().readAt(fd, 0, std::span<char>(reinterpret_cast<char*>(bytes), length));
 }
 
 }  // namespace
@@ -254,15 +139,11 @@ TableBytes::TableBytes(std::vector<std::uint8_t> bytes, std::size_t offset) {
     holder_ = std::move(owned);
 }
 
-TableBytes TableBytes::mapped(void* base, std::size_t mapLength, std::size_t offset, std::size_t size) {
+TableBytes TableBytes::mapped(std::shared_ptr<const void> mapping, std::size_t offset, std::size_t size) {
     TableBytes table;
-    const int slot = noteMapping(base, mapLength);
-    table.holder_ = std::shared_ptr<const void>(base, [mapLength, slot](const void* map) {
-        forgetMapping(slot);
-        ::munmap(const_cast<void*>(map), mapLength);
-    });
-    table.data_ = static_cast<const std::uint8_t*>(base) + offset;
+    table.data_ = static_cast<const std::uint8_t*>(mapping.get()) + offset;
     table.size_ = size;
+    table.holder_ = std::move(mapping);
     return table;
 }
 
@@ -312,15 +193,14 @@ bool headerMatches(const Header& header, const std::string& name, std::uint64_t 
            std::memcmp(header.name, expected.name, kNameBytes) == 0 && header.size == size;
 }
 
-std::optional<TableBytes> mapTable(int fd, const std::filesystem::path& file, const struct stat& status,
+std::optional<TableBytes> mapTable(int fd, const std::filesystem::path& file, const FileStatus& status,
                                    const std::string& name, std::uint64_t size) {
-    const std::size_t length = sizeof(Header) + size;
-    void* base = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
-    if (base == MAP_FAILED) return std::nullopt;
-    TableBytes table = TableBytes::mapped(base, length, sizeof(Header), size);
-
+    std::shared_ptr<const void> mapping = platform::mapReadOnly(fd, sizeof(Header) + size);
+    if (!mapping) return std::nullopt;
     Header header;
-    std::memcpy(&header, base, sizeof header);
+    std::memcpy(&header, mapping.get(), sizeof header);
+    TableBytes table = TableBytes::mapped(std::move(mapping), sizeof(Header), size);
+
     if (!headerMatches(header, name, size)) return std::nullopt;
     const CheckedIdentity identity = identityOf(status, header.sum);
     CheckedIdentity checked{};
@@ -330,12 +210,12 @@ std::optional<TableBytes> mapTable(int fd, const std::filesystem::path& file, co
     return table;
 }
 
-std::optional<TableBytes> copyTable(int fd, const std::filesystem::path& file, const struct stat& status,
+std::optional<TableBytes> copyTable(int fd, const std::filesystem::path& file, const FileStatus& status,
                                     const std::string& name, std::uint64_t size) {
     std::vector<std::uint8_t> whole(sizeof(Header) + size);
     if (!readWhole(fd, whole.data(), whole.size())) return std::nullopt;
-    struct stat after {};
-    const bool unchanged = ::fstat(fd, &after) == 0 && identityOf(after, 0) == identityOf(status, 0);
+    FileStatus after;
+    const bool unchanged = files().status(fd, after) && identityOf(after, 0) == identityOf(status, 0);
 
     Header header;
     std::memcpy(&header, whole.data(), sizeof header);
@@ -353,42 +233,31 @@ std::optional<TableBytes> copyTable(int fd, const std::filesystem::path& file, c
 
 std::optional<TableBytes> loadTable(const std::filesystem::path& file, const std::string& name, std::uint64_t size,
                                     TableLoad load) {
-    struct stat status {};
+    FileStatus status;
     const int fd = openRegular(file, status);
     if (fd < 0) return std::nullopt;
     std::optional<TableBytes> table;
-    if (static_cast<std::uint64_t>(status.st_size) == sizeof(Header) + size)
+    if (status.size == sizeof(Header) + size)
         table = load == TableLoad::Copied ? copyTable(fd, file, status, name, size) : mapTable(fd, file, status, name, size);
-    ::close(fd);
+    files().close(fd);
     return table;
 }
 
 void exitOnCutTable(const char* program) {
-    const int length = std::snprintf(gCutTableMessage, sizeof gCutTableMessage,
-                                     "%s: una tabla de distancias ha cambiado en el disco mientras se usaba; "
-                                     "vuelva a intentarlo\n", program);
-    gCutTableMessageLength = length > 0 ? std::min(static_cast<std::size_t>(length), sizeof gCutTableMessage - 1) : 0;
-    struct sigaction action {};
-    action.sa_sigaction = onBusError;
-    action.sa_flags = SA_SIGINFO | SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGBUS, &action, nullptr);
+    platform::exitOnCutMapping(std::string(program) +
+                               ": una tabla de distancias ha cambiado en el disco mientras se usaba; vuelva a intentarlo\n");
 }
 
 bool saveTable(const std::filesystem::path& file, const std::string& name, std::span<const std::uint8_t> bytes) {
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) return false;
-    TemporaryFile temporary(file);
-    if (temporary.fd() < 0) return false;
     const std::uint64_t sum = checksum(bytes);
     const Header header = headerFor(name, bytes.size(), sum);
-    const bool written = writeAll(temporary.fd(), &header, sizeof header) &&
-                         writeAll(temporary.fd(), bytes.data(), bytes.size());
-    if (!written || !temporary.publish()) return false;
+    if (!replaceWith(file, bytesOf(&header, sizeof header), bytesOf(bytes.data(), bytes.size()))) return false;
     // The bytes just written are the ones summed: the file needs no second check.
-    struct stat status {};
-    if (::stat(file.c_str(), &status) == 0) recordChecked(file, identityOf(status, sum));
+    FileStatus status;
+    if (files().pathStatus(file.string(), status)) recordChecked(file, identityOf(status, sum));
     return true;
 }
 
@@ -414,14 +283,14 @@ bool cacheWritable(const std::filesystem::path& directory, std::string& reason) 
         reason = error.message();
         return false;
     }
-    const std::filesystem::path probe = directory / (std::string(kProbePrefix) + std::to_string(::getpid()));
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const std::filesystem::path probe = directory / (std::string(kProbePrefix) + std::to_string(platform::currentProcessId()));
+    const int fd = files().createNew(probe.string());
     if (fd < 0) {
-        reason = std::strerror(errno);
+        reason = files().lastErrorText();
         return false;
     }
-    ::close(fd);
-    ::unlink(probe.c_str());
+    files().close(fd);
+    files().remove(probe.string());
     return true;
 }
 
@@ -429,7 +298,7 @@ namespace {
 
 // The process number in a temporary file's name (NAME.tbl.tmpPID, NAME.tbl.ok.tmpPID or
 // .probePID), or 0 when the name is no such file's.
-pid_t temporaryOwner(const std::string& name) {
+int temporaryOwner(const std::string& name) {
     std::size_t digits = std::string::npos;
     if (name.starts_with(kProbePrefix)) {
         digits = kProbePrefix.size();
@@ -441,7 +310,7 @@ pid_t temporaryOwner(const std::string& name) {
         digits = mark + kTemporaryMark.size();
     }
     if (digits >= name.size() || name.size() - digits > 9) return 0;
-    pid_t pid = 0;
+    int pid = 0;
     for (std::size_t i = digits; i < name.size(); ++i) {
         if (name[i] < '0' || name[i] > '9') return 0;
         pid = pid * 10 + (name[i] - '0');
@@ -454,20 +323,19 @@ pid_t temporaryOwner(const std::string& name) {
 void removeStaleTemporaries(const std::filesystem::path& directory) {
     std::error_code error;
     for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-        const pid_t owner = temporaryOwner(it->path().filename().string());
+        const int owner = temporaryOwner(it->path().filename().string());
         // Another process's file is left alone while that process lives.
-        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        if (owner <= 0 || owner == platform::currentProcessId() || !platform::processHasEnded(owner)) continue;
         std::error_code kindError;
-        if (it->symlink_status(kindError).type() == std::filesystem::file_type::regular) ::unlink(it->path().c_str());
+        if (it->symlink_status(kindError).type() == std::filesystem::file_type::regular)
+            std::filesystem::remove(it->path(), kindError);
     }
 }
 
 bool cacheHasRoom(const std::filesystem::path& directory, std::uint64_t size, std::string& reason) {
-    struct statvfs space {};
-    if (::statvfs(directory.c_str(), &space) != 0) return true;  // unknown: try, as before
-    // The blocks kept for the superuser are free to it.
-    const std::uint64_t blocks = ::geteuid() == 0 ? space.f_bfree : space.f_bavail;
-    const std::uint64_t available = blocks * space.f_frsize;
+    const std::optional<std::uint64_t> free = platform::freeSpace(directory.string());
+    if (!free) return true;  // unknown: try, as before
+    const std::uint64_t available = *free;
     const std::uint64_t needed = sizeof(Header) + size;
     if (available >= needed) return true;
     // Rounded so that the two never look alike: what is needed up, what is free down.

@@ -22,9 +22,9 @@ public:
     // The bytes of `bytes` from `offset` on.
     TableBytes(std::vector<std::uint8_t> bytes, std::size_t offset);
 
-    // The `size` bytes at `offset` of a read-only mapping of `mapLength` bytes at `base`,
-    // which is unmapped when the last table that shares it goes.
-    static TableBytes mapped(void* base, std::size_t mapLength, std::size_t offset, std::size_t size);
+    // The `size` bytes at `offset` of a read-only mapping, which goes when the last table
+    // that shares it does.
+    static TableBytes mapped(std::shared_ptr<const void> mapping, std::size_t offset, std::size_t size);
 
     const std::uint8_t* data() const { return data_; }
     std::size_t size() const { return size_; }
@@ -79,11 +79,13 @@ void exitOnCutTable(const char* program);
 // Writes through a temporary file renamed into place, so a reader never sees half a file,
 // and records the new file as checked. False when the file could not be written. The
 // temporary file has no name while it is written where the system allows it (else
-// NAME.tmpPID), so a run that ends part way leaves nothing behind.
+// .NAME.PID.tmp, removed by the next save once that process is gone), so a run that ends
+// part way leaves nothing behind.
 bool saveTable(const std::filesystem::path& file, const std::string& name, std::span<const std::uint8_t> bytes);
 
-// Removes the temporary files in `directory` (NAME.tbl.tmpPID, NAME.tbl.ok.tmpPID,
-// .probePID) of processes that no longer run: what a run that ended part way left.
+// Removes the temporary files in `directory` (NAME.tbl.tmpPID, NAME.tbl.ok.tmpPID, which
+// earlier versions made, and .probePID) of processes that no longer run: what a run that
+// ended part way left.
 void removeStaleTemporaries(const std::filesystem::path& directory);
 
 // Whether tables can be stored in `directory` (created when missing); when not, `reason`

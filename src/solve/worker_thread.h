@@ -3,9 +3,7 @@
 #include <thread>
 #include <utility>
 
-#if !defined(__EMSCRIPTEN__)
-#include <signal.h>
-#endif
+#include "platform/signal_guard.h"
 
 namespace kova::solve {
 
@@ -16,22 +14,10 @@ namespace kova::solve {
 // reach the thread that caused them.
 template <class Work>
 std::thread startWorker(Work&& work) {
-#if defined(__EMSCRIPTEN__)
-    return std::thread(std::forward<Work>(work));
-#else
     // A new thread inherits its creator's mask: the signals are held around its start, so
     // that not one can land on it before it could block them itself.
-    sigset_t held;
-    sigfillset(&held);
-    for (int own : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT, SIGPIPE}) sigdelset(&held, own);
-    sigset_t previous;
-    pthread_sigmask(SIG_BLOCK, &held, &previous);
-    struct Restore {
-        const sigset_t& mask;
-        ~Restore() { pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
-    } restore{previous};
+    const platform::AsynchronousSignalsHeld held;
     return std::thread(std::forward<Work>(work));
-#endif
 }
 
 }  // namespace kova::solve

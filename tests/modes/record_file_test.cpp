@@ -9,6 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <random>
 #include <future>
 #include <iterator>
 #include <set>
@@ -17,6 +21,11 @@
 #include <vector>
 
 #include "modes/record_file.h"
+#include "puzzle/layouts.h"
+#include "puzzle/piece_styles.h"
+#include "record/record_format.h"
+#include "record/record_reader.h"
+#include "support/faulty_file_system.h"
 #include "support/temp_directory.h"
 
 namespace kova {
@@ -164,7 +173,7 @@ TEST(RecordFile, ConcurrentSavesFromSeveralProcessesAreAllKept) {
 TEST(RecordFile, WaitsForAnotherWritersLockForAFewSecondsOnly) {
     const TempDirectory directory;
     writeFile(kFile, "old\r\n");
-    const int other = open(kFile, O_RDONLY);
+    int other = open(kFile, O_RDONLY);
     ASSERT_EQ(flock(other, LOCK_EX), 0);
     using Clock = std::chrono::steady_clock;
     auto began = Clock::now();
@@ -175,6 +184,9 @@ TEST(RecordFile, WaitsForAnotherWritersLockForAFewSecondsOnly) {
     EXPECT_GE(Clock::now() - began, std::chrono::milliseconds(300));
     EXPECT_EQ(readFile(kFile), "old\r\n" + kRecord);
 
+    // The save put a new file in the old one's place: the other program locks that one.
+    close(other);
+    other = open(kFile, O_RDONLY);
     ASSERT_EQ(flock(other, LOCK_EX), 0);
     began = Clock::now();
     EXPECT_FALSE(appendRecordFile(kFile, "second" + kRecord));
@@ -252,6 +264,232 @@ TEST(RecordFile, EndSignalDuringTheSaveLeavesNoPartRecord) {
         const auto size = std::filesystem::file_size(kFile);
         EXPECT_TRUE(size == 5 || size == 5 + record.size()) << "round " << round << ": " << size << " bytes";
     }
+}
+
+// What a clean save of `record` makes of a file holding `before` (none when nullopt).
+std::string savedOnto(const std::optional<std::string>& before, const std::string& record) {
+    const TempDirectory scratch;
+    if (before) writeFile(kFile, *before);
+    EXPECT_TRUE(appendRecordFile(kFile, record));
+    return readFile(kFile);
+}
+
+std::size_t entriesIn(const std::filesystem::path& directory) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(directory), {}));
+}
+
+// Every step of a save fails in turn, and in turn the process is killed just before it.
+// Whatever the step, the file is the old one or the old one with the record, never a part
+// of it; a save that reports failure left the old one; nothing is left beside the file;
+// and the next save works and keeps all there is.
+TEST(RecordFile, AFaultOrAKillAtAnyStepLeavesTheOldFileOrTheNew) {
+    const struct {
+        const char* name;
+        std::optional<std::string> before;
+    } cases[] = {
+        {"a file of records", "old\r\n"},
+        {"an end-of-file mark", "old\r\n\x1A" + filler(20)},
+        {"no file", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        int steps = 0;
+        {
+            const TempDirectory directory;
+            if (c.before) writeFile(kFile, *c.before);
+            FaultyFileSystem counting;
+            ASSERT_TRUE(appendRecordFile(counting, kFile, kRecord)) << c.name;
+            steps = counting.calls;
+        }
+        const std::string saved = savedOnto(c.before, kRecord);
+        const std::string oldThenNext = savedOnto(c.before, "next" + kRecord);
+        const std::string newThenNext = savedOnto(saved, "next" + kRecord);
+        for (const bool kill : {false, true}) {
+            for (int step = 1; step <= steps; ++step) {
+                const std::string what = std::string(c.name) + (kill ? ", killed before step " : ", step ") +
+                                         std::to_string(step) + " of " + std::to_string(steps) + " failing";
+                const TempDirectory directory;
+                if (c.before) writeFile(kFile, *c.before);
+                bool reported = false;
+                if (kill) {
+                    const pid_t saver = fork();
+                    ASSERT_GE(saver, 0);
+                    if (saver == 0) {
+                        FaultyFileSystem faulty(step, true);
+                        _exit(appendRecordFile(faulty, kFile, kRecord) ? 0 : 1);
+                    }
+                    int status = 0;
+                    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+                    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << what;
+                } else {
+                    FaultyFileSystem faulty(step);
+                    reported = appendRecordFile(faulty, kFile, kRecord);
+                }
+                const bool exists = std::filesystem::exists(kFile);
+                const std::string now = exists ? readFile(kFile) : std::string();
+                const bool isNew = exists && now == saved;
+                // A missing file may have become an empty one: no records either way.
+                const bool isOld = c.before ? exists && now == *c.before : now.empty();
+                EXPECT_TRUE(isNew || isOld) << what << ": the file holds " << now.size() << " bytes";
+                if (!kill) {
+                    EXPECT_EQ(isNew, reported) << what;
+                }
+                EXPECT_EQ(entriesIn(directory.path), exists ? 1u : 0u) << what << ": something left beside the file";
+
+                ASSERT_TRUE(appendRecordFile(kFile, "next" + kRecord)) << what;
+                EXPECT_EQ(readFile(kFile), isNew ? newThenNext : oldThenNext) << what;
+                EXPECT_EQ(entriesIn(directory.path), 1u) << what;
+            }
+        }
+    }
+}
+
+// kill -9 at random instants while one process after another saves record after record:
+// the file always holds whole records only, each once and in order, which the record
+// reader takes without a fault, and the next save cleans up whatever a kill left beside it.
+TEST(RecordFile, KillsAtRandomInstantsLeaveOnlyWholeRecords) {
+    const TempDirectory directory;
+    // Real records of different lengths, as the study saves them.
+    std::vector<std::string> records;
+    const std::string_view moves[] = {"x+", "y+", "x-", "y-"};
+    for (int index = 0; index < 400; ++index) {
+        Board position = boardFromGrid(layoutsOf(Puzzle::Numbers).start);
+        BarOffsets offsets;
+        std::vector<std::string_view> operators;
+        for (int move = 0; move < (index * 7) % 60; ++move) {
+            const std::string_view op = moves[(move + index) % 4];
+            if (!isMoveAllowed(op, offsets)) continue;
+            applyMove(position, offsets, op);
+            operators.push_back(op);
+        }
+        records.push_back(buildOperatorRecord("S" + std::to_string(index), position, kPieceStyles.fileLabels, operators));
+    }
+    std::vector<std::size_t> ends{0};  // where the file ends after each whole record
+    for (const std::string& record : records) ends.push_back(ends.back() + record.size());
+
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 12000);
+    std::size_t whole = 0;  // records in the file
+    constexpr int kKills = 250;
+    for (int round = 0; round < kKills && whole < records.size(); ++round) {
+        const pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            for (std::size_t index = whole; index < records.size(); ++index) appendRecordFile(kFile, records[index]);
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        kill(saver, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(saver, &status, 0), saver);
+
+        const std::string file = std::filesystem::exists(kFile) ? readFile(kFile) : std::string();
+        const auto at = std::find(ends.begin(), ends.end(), file.size());
+        ASSERT_NE(at, ends.end()) << "round " << round << ": " << file.size() << " bytes is no whole number of records";
+        const std::size_t count = static_cast<std::size_t>(at - ends.begin());
+        ASSERT_GE(count, whole) << "round " << round << ": records lost";
+        for (std::size_t index = 0; index < count; ++index)
+            ASSERT_EQ(file.substr(ends[index], records[index].size()), records[index]) << "round " << round;
+        whole = count;
+    }
+    EXPECT_GT(whole, 0u);
+    const std::vector<RecordEntry> read = readRecordFile(readFile(kFile));
+    ASSERT_EQ(read.size(), whole);
+    for (const RecordEntry& entry : read) EXPECT_EQ(entry.error, "") << "record " << entry.number;
+    ASSERT_TRUE(appendRecordFile(kFile, kRecord));
+    EXPECT_EQ(entriesIn(directory.path), 1u);
+}
+
+// The new file is the old one's in everything but its bytes: its permissions, the link
+// that leads to it, the hard links it has; a directory that takes no new file still lets
+// the record into a file that can be written.
+TEST(RecordFile, TheFileKeepsWhatItIs) {
+    {
+        const TempDirectory directory;
+        writeFile(kFile, "old\r\n");
+        ASSERT_EQ(chmod(kFile, 0600), 0);
+        ASSERT_TRUE(appendRecordFile(kFile, kRecord));
+        struct stat status {};
+        ASSERT_EQ(stat(kFile, &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+        EXPECT_EQ(status.st_uid, geteuid());
+    }
+    for (const bool dangling : {false, true}) {
+        const TempDirectory directory;
+        std::filesystem::create_directory("elsewhere");
+        if (!dangling) writeFile("elsewhere/real.txt", "old\r\n");
+        ASSERT_EQ(symlink("elsewhere/real.txt", "link.txt"), 0);
+        ASSERT_EQ(symlink("link.txt", kFile), 0);
+        ASSERT_TRUE(appendRecordFile(kFile, kRecord));
+        EXPECT_TRUE(std::filesystem::is_symlink(kFile));
+        EXPECT_TRUE(std::filesystem::is_symlink("link.txt"));
+        EXPECT_EQ(readFile("elsewhere/real.txt"), (dangling ? "" : "old\r\n") + kRecord);
+        EXPECT_EQ(entriesIn("elsewhere"), 1u);
+        EXPECT_EQ(entriesIn("."), 3u);
+    }
+    {
+        const TempDirectory directory;
+        writeFile(kFile, "old\r\n");
+        ASSERT_EQ(link(kFile, "other.txt"), 0);
+        ASSERT_TRUE(appendRecordFile(kFile, kRecord));
+        EXPECT_EQ(readFile("other.txt"), "old\r\n" + kRecord);
+    }
+    {
+        const TempDirectory directory;
+        std::filesystem::create_directory("shut");
+        writeFile("shut/kova.txt", "old\r\n");
+        ASSERT_EQ(chmod("shut", 0555), 0);
+        EXPECT_TRUE(appendRecordFile("shut/kova.txt", kRecord));
+        EXPECT_EQ(readFile("shut/kova.txt"), "old\r\n" + kRecord);
+        EXPECT_EQ(entriesIn("shut"), 1u);
+        chmod("shut", 0755);
+    }
+}
+
+// An ending signal while the save waits for another writer's lock ends the wait at once:
+// the save fails with nothing written, and the signal then has its effect, the default one
+// (the program ends) or the program's own handler.
+TEST(RecordFile, AnEndingSignalEndsTheWaitForALockAtOnce) {
+    const TempDirectory directory;
+    writeFile(kFile, "old\r\n");
+    const int other = open(kFile, O_RDONLY);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    for (const bool handled : {false, true}) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            static volatile sig_atomic_t gotSignal = 0;
+            if (handled) {
+                struct sigaction action {};
+                action.sa_handler = [](int) { gotSignal = 1; };
+                sigemptyset(&action.sa_mask);
+                sigaction(SIGTERM, &action, nullptr);
+            } else {
+                signal(SIGTERM, SIG_DFL);
+            }
+            write(ready[1], "g", 1);
+            const bool saved = appendRecordFile(kFile, kRecord);
+            _exit(saved ? 1 : gotSignal ? 2 : 3);
+        }
+        char go;
+        ASSERT_EQ(read(ready[0], &go, 1), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto signalled = std::chrono::steady_clock::now();
+        kill(saver, SIGTERM);
+        int status = 0;
+        ASSERT_EQ(waitpid(saver, &status, 0), saver);
+        EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(1000));
+        if (handled) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "status " << status;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+        }
+        EXPECT_EQ(readFile(kFile), "old\r\n");
+        close(ready[0]);
+        close(ready[1]);
+    }
+    close(other);
 }
 
 }  // namespace

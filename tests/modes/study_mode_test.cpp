@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,22 @@ TEST_F(StudyTest, GSavesTheOperatorOnScreenAndTheModeGoesOn) {
     expectListRows({" 1    x+  ", " 2    y+  ", " 3    y-  "});
     EXPECT_EQ(screen.text(23, 1, 80), std::string(80, ' '));
     EXPECT_EQ(device.beeps(), 0);
+}
+
+// A failed save's notice stays until the next key, which takes it away and still acts:
+// an arrow moves, a further G opens the prompt on a clean row.
+TEST_F(StudyTest, AFailedSavesNoticeGoesWithTheNextKey) {
+    const TempDirectory directory;
+    std::filesystem::create_directory(kRecordFileName);
+    const std::string notice = "No se pudo guardar KOVA.TXT";
+    play({'G', kKeyEnter});
+    EXPECT_EQ(screen.text(23, 4, 35), notice + std::string(35 - notice.size(), ' '));
+    EXPECT_EQ(device.beeps(), 1);
+
+    play({'G', kKeyEnter, kKeyRight, kKeyLeft});
+    EXPECT_EQ(screen.text(23, 1, 80), std::string(80, ' '));
+    expectListRows({" 1    x+  ", " 2    x-  "});
+    EXPECT_EQ(device.beeps(), 2);
 }
 
 TEST(StudyFromTheMenu, EstudioEntryRunsTheStudy) {

@@ -3,8 +3,13 @@
 // event to the changed canvas, the processor time of all the browser's processes while idle
 // at the menu before any key and after beeps, and a save on top of a large kova.txt.
 //
-//   node tests/web/measure.mjs        (KOVA_SITE: the site, default build-web/site)
-import { readFileSync, readdirSync } from 'node:fs';
+//   node tests/web/measure.mjs                       (KOVA_SITE: the site, default build-web/site)
+//   node tests/web/measure.mjs --write docs/performance.md
+//
+// With --write it also puts its table into that file, between the lines
+// <!-- measure.mjs: begin --> and <!-- measure.mjs: end -->.
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { cpus, loadavg } from 'node:os';
 import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import { SITE, launchBrowser, menuShown, openKova, serveSite, waitForScreen } from './support.mjs';
@@ -14,6 +19,8 @@ const KEY_PRESSES = 40;
 const IDLE_SECONDS = 10;
 const LARGE_FILE = 3_000_000;  // characters already stored when saving
 
+const writeTo = process.argv[2] === '--write' ? process.argv[3] : null;
+const kib = (bytes) => (bytes / 1024).toFixed(1);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const max = (values) => Math.max(...values);
 
@@ -85,16 +92,18 @@ try {
 
   await page.close();
 
-  const total = [...sizes.values()].reduce((sum, size) => sum + size.gzip, 0);
+  var total = [...sizes.values()].reduce((sum, size) => sum + size.gzip, 0);
+  var weights = sizes;
   console.log('page weight (gzip -6):');
   for (const [path, size] of sizes) console.log(`  ${path.padEnd(16)} ${String(size.raw).padStart(7)} B  ${String(size.gzip).padStart(7)} B gzip`);
   console.log(`  total ${(total / 1024).toFixed(1)} KiB`);
   // The first visit's service worker fetches the whole site to keep it: every file.
-  let site = 0;
+  var site = 0;
   for (const file of readdirSync(SITE, { recursive: true, withFileTypes: true })) {
     if (file.isFile()) site += gzipSync(readFileSync(join(file.parentPath ?? file.path, file.name)), { level: 6 }).length;
   }
   console.log(`  the whole site, as the service worker keeps it: ${(site / 1024).toFixed(1)} KiB gzip`);
+  var figures = { loads, toDrawing, toFrame };
   console.log(`load to first title frame: median ${median(loads).toFixed(1)} ms, max ${max(loads).toFixed(1)} ms (${LOADS} loads)`);
   console.log(`key to canvas drawn: median ${median(toDrawing).toFixed(2)} ms, max ${max(toDrawing).toFixed(2)} ms (${toDrawing.length} keys)`);
   console.log(`key to next animation frame: median ${median(toFrame).toFixed(2)} ms, max ${max(toFrame).toFixed(2)} ms`);
@@ -195,3 +204,34 @@ console.log(`  a page that runs nothing: ${shown(idle.blank)}`);
 console.log(`save on ${LARGE_FILE} stored characters: ${save.saved ? 'saved' : 'NOT saved'}` +
   `${save.inPage !== null ? `, append ${save.inPage.toFixed(1)} ms in the page` : ''}, ${save.wall} ms to storage` +
   `${save.errors.length ? `; errors: ${save.errors.join('; ')}` : ''}`);
+
+// The table of docs/performance.md, from this run's figures.
+function table() {
+  const name = (path) => (path === '/' ? 'index.html' : path.replace(/^\//, ''));
+  const files = [...weights].sort((a, b) => b[1].gzip - a[1].gzip)
+    .map(([path, size]) => `${name(path)} ${kib(size.gzip)}`).join(', ');
+  const ms = (values, digits) => `${median(values).toFixed(digits)} ms (worst ${max(values).toFixed(digits)} ms)`;
+  const cpu = (value) => `${value.toFixed(2)} %`;
+  const rows = [
+    ['page weight, gzip', `${kib(total)} KiB: ${files}`, '300 KB'],
+    ['the whole site, as the service worker keeps it (adds the hint tables\' worker, sw.js, the manifest, the icons, the font\'s licence)', `${kib(site)} KiB`, ''],
+    [`navigation start to the first title frame drawn, median of ${LOADS}`, ms(figures.loads, 0), '500 ms'],
+    [`key event to the canvas drawn, median of ${figures.toDrawing.length} (worst)`, ms(figures.toDrawing, 1), ''],
+    ['key event to the next animation frame, median (worst)', ms(figures.toFrame, 1), 'one frame, 17 ms'],
+    ['idle at the menu before any key: all browser processes', `${cpu(idle.noKey.browser)} of a core (a page that runs nothing: ${cpu(idle.blank.browser)})`, '1 %'],
+    ['idle at the menu after beeps: all browser processes', `${cpu(idle.afterBeeps.browser)} of a core (sound output ${idle.audio})`, 'no more than before any key'],
+    ['idle at the menu: main-thread tasks, before and after beeps', `${cpu(idle.noKey.tasks)} and ${cpu(idle.afterBeeps.tasks)}`, ''],
+    [`a save on ${(LARGE_FILE / 1e6).toFixed(0)} million stored characters`, save.saved && save.inPage !== null ? `${save.inPage.toFixed(0)} ms in the page (the record appended under the lock)` : 'NOT saved', ''],
+  ];
+  const when = `Measured ${new Date().toISOString().slice(0, 10)}, load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores.`;
+  return [when, '', '| figure | measured | bound |', '|---|---|---|', ...rows.map((row) => `| ${row.join(' | ')} |`)].join('\n');
+}
+
+if (writeTo) {
+  const begin = '<!-- measure.mjs: begin -->', end = '<!-- measure.mjs: end -->';
+  const text = readFileSync(writeTo, 'utf8');
+  const from = text.indexOf(begin), to = text.indexOf(end);
+  if (from < 0 || to < from) throw new Error(`${writeTo}: no ${begin} ... ${end}`);
+  writeFileSync(writeTo, `${text.slice(0, from + begin.length)}\n${table()}\n${text.slice(to)}`);
+  console.log(`table written to ${writeTo}`);
+}

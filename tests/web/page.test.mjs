@@ -7,7 +7,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  hasText, menuShown, openAtMenu as openSiteAtMenu, openKova, run, waitForScreen, siteAndBrowser,
+  hasText, menuShown, openAtMenu as openSiteAtMenu, openKova, openStudy, readScreen, run, waitForScreen, siteAndBrowser,
 } from './support.mjs';
 
 const TITLE_TIMEOUT = 30000;  // the title alone takes some six seconds
@@ -195,22 +195,29 @@ test('ESTUDIO: G saves in local storage the very kova.txt the terminal build wri
   await waitForScreen(page, 80, (screen) => hasText(screen, ' 2    y+'), 'the two moves listed');
   await page.keyboard.press('g');
   await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador:'), 'the comment prompt');
-  // The input mark blinks: it shows and hides by turns, every 16 frames at 70 Hz.
-  const toggles = await page.evaluate(() => new Promise((resolve) => {
+  // The input mark blinks: it shows and hides by turns, every 16 frames at 70 Hz, by the
+  // page's own clock (the moments its blink phases began), whatever the machine's load
+  // does to the sampling here.
+  const { changes, toggles } = await page.evaluate(() => new Promise((resolve) => {
     const context = document.getElementById('screen').getContext('2d');
     const shown = () => context.getImageData(13 * 9, 22 * 16, 9, 16).data.some((value, i) => i % 4 === 0 && value === 0xaa);
-    const times = [];
+    let changes = 0;
     let last = shown();
     const started = performance.now();
     const sample = () => {
       const now = shown();
-      if (now !== last) times.push(performance.now());
+      if (now !== last) changes++;
       last = now;
-      if (performance.now() - started < 1200) setTimeout(sample, 5); else resolve(times);
+      if (performance.now() - started < 1200) {
+        setTimeout(sample, 5);
+        return;
+      }
+      resolve({ changes, toggles: window.kovaPage.stats.blinks.filter((at) => at >= started) });
     };
     sample();
   }));
-  assert.ok(toggles.length >= 4, `the mark toggled ${toggles.length} times in 1.2 s`);
+  assert.ok(changes >= 4, `the mark toggled ${changes} times in 1.2 s`);
+  assert.ok(toggles.length >= 4, `${toggles.length} blink phases in 1.2 s`);
   for (let i = 1; i < toggles.length; i++) {
     const period = toggles[i] - toggles[i - 1];
     assert.ok(period > 190 && period < 270, `toggled after ${period.toFixed(0)} ms`);
@@ -321,17 +328,11 @@ test('by touch: the keys under the screen play, G opens the on-screen keyboard f
   const dealt = await canvasHash(page);
   await tap('ArrowLeft');
   await waitForCanvasChange(page, dealt, 'the left key');
-  // A swipe to the right on the screen moves the arm back.
+  // A drag of the finger along the arm moves it back, one step a cell.
   const afterLeft = await canvasHash(page);
-  const cdp = await page.context().newCDPSession(page);
-  const box = await page.locator('#screen').boundingBox();
-  const y = box.y + box.height / 2;
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: box.x + 60, y }] });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: box.x + 160, y }] });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await cdp.detach();
-  await waitForCanvasChange(page, afterLeft, 'the swipe');
-  assert.equal(await canvasHash(page), dealt, 'the swipe undid the left move');
+  await touchDrag(page, [await cellPoint(page, 80, 11, 10), await cellPoint(page, 80, 11, 16)]);
+  await waitForCanvasChange(page, afterLeft, 'the drag');
+  assert.equal(await canvasHash(page), dealt, 'the drag undid the left move');
   await tap('Escape');
   await waitForScreen(page, 40, menuShown, 'the menu');
 
@@ -374,6 +375,23 @@ test('by touch: the keys under the screen play, G opens the on-screen keyboard f
   assert.match(stored, /Operador:hola palabra\u00ads\u00a1!\r\n/);
   assert.deepEqual(errors, []);
 });
+
+// A finger put down at the first point, moved through the others in small steps, and lifted;
+// `beforeLifting()`, if given, runs while it is still down.
+async function touchDrag(page, points, beforeLifting = async () => {}) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [points[0]] });
+  for (let i = 1; i < points.length; i++) {
+    for (let step = 1; step <= 4; step++) {
+      const x = points[i - 1].x + ((points[i].x - points[i - 1].x) * step) / 4;
+      const y = points[i - 1].y + ((points[i].y - points[i - 1].y) * step) / 4;
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
+    }
+  }
+  await beforeLifting();
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
 
 // The middle of PC cell (row, column) on the canvas as shown, in page pixels.
 async function cellPoint(page, columns, row, column) {
@@ -453,4 +471,61 @@ test('by touch: a tap on a menu entry chooses it, a tap beside an arm moves it',
   await tapCell(80, 11, 10);
   await waitForCanvasChange(page, dealt, 'the tap beside the arm');
   assert.deepEqual(errors, []);
+});
+
+test('by touch: a drag along an arm moves it one step a cell, as the mouse does', async (t) => {
+  const { page, errors } = await openOnPhone(t);
+  await page.tap('#touch-keys button[data-key="Enter"]');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Siguiente'), 'NUMEROS');
+  await settle(page);
+  const dealt = await canvasHash(page);
+  await page.keyboard.press('ArrowLeft');
+  await waitForCanvasChange(page, dealt, 'the left key');
+  const left = await canvasHash(page);
+  // From the first cell of the horizontal band two cells to the right: the arm goes from
+  // the left end of its travel to the right end, through the deal, as the finger moves.
+  const cells = [await cellPoint(page, 80, 11, 10), await cellPoint(page, 80, 11, 16), await cellPoint(page, 80, 11, 22)];
+  await touchDrag(page, cells, () => waitForCanvasChange(page, left, 'the finger, still down'));
+  await settle(page);
+  assert.notEqual(await canvasHash(page), dealt, 'two steps, not one');
+  await page.keyboard.press('ArrowLeft');
+  await waitForCanvas(page, dealt, 'one step back to the deal');
+  assert.deepEqual(errors, []);
+});
+
+test('after the end, the tap that starts Kova again is taken whole; a later one reaches the game', async (t) => {
+  const { page, errors } = await openOnPhone(t);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => document.body.classList.contains('ended'));
+  // In the middle of the screen: AYUDA, once the menu is back.
+  const middle = await cellPoint(page, 40, 13, 20);
+  await page.touchscreen.tap(middle.x, middle.y);
+  await waitForScreen(page, 40, menuShown, 'the menu of the new run');
+  await page.waitForTimeout(300);
+  assert.ok(menuShown(await readScreen(page, 40)), 'the restarting tap chose nothing');
+  await page.touchscreen.tap(middle.x, middle.y);
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Pulsa RETURN para Continuar'), 'the help from a later tap');
+  assert.deepEqual(errors, []);
+});
+
+test('an input method on a desktop: composed text reaches the comment prompt, the focus on the screen or not', async () => {
+  const { page, errors } = await openAtMenu();
+  await openStudy(page);
+  await page.keyboard.press('g');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador:'), 'the comment prompt');
+  await page.focus('#screen');
+  await page.waitForTimeout(50);
+  const cdp = await page.context().newCDPSession(page);
+  for (const part of ['X', 'XY']) await cdp.send('Input.imeSetComposition', { text: part, selectionStart: part.length, selectionEnd: part.length });
+  await cdp.send('Input.insertText', { text: 'XY' });
+  await cdp.detach();
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador: XY'), '"XY" composed');
+  // Keys still type once each.
+  await page.keyboard.press('z');
+  await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador: XYz'), '"z" typed');
+  await page.keyboard.press('Escape');
+  await waitForScreen(page, 80, (screen) => !hasText(screen, 'Operador:'), 'the prompt closed');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the focus back on the screen');
+  assert.deepEqual(errors, []);
+  await page.close();
 });

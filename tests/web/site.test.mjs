@@ -7,7 +7,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:f
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  SITE, hasText, menuShown, openAtMenu, openKova, run, serveSite, waitForScreen, siteAndBrowser,
+  SITE, hasText, launchBrowser, menuShown, openAtMenu, openKova, run, serveSite, waitForScreen, siteAndBrowser,
 } from './support.mjs';
 
 const site = siteAndBrowser();
@@ -51,6 +51,166 @@ test('the screen takes a whole number of device pixels per game pixel, or the ro
     }
     await context.close();
   }
+});
+
+// Paints every game pixel of the canvas with its own colour (its column and row in the red,
+// green and blue), takes a screenshot in device pixels and counts, along the screen's
+// middle row and middle column, how many device pixels show each game column and row.
+async function devicePixelsPerGameLine(page, ratio) {
+  const box = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const context = canvas.getContext('2d');
+    const image = context.createImageData(720, 400);
+    for (let y = 0; y < 400; y++) {
+      for (let x = 0; x < 720; x++) {
+        const i = (y * 720 + x) * 4;
+        image.data.set([x & 0xff, y & 0xff, (x >> 8) << 6 | (y >> 8) << 5 | 16, 255], i);
+      }
+    }
+    context.putImageData(image, 0, 0);
+    const { x, y, width, height } = canvas.getBoundingClientRect();
+    return { x, y, width, height };
+  });
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(async ({ png, box, ratio }) => {
+    const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))], { type: 'image/png' }));
+    const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const gamePixel = (x, y) => {
+      const i = (y * bitmap.width + x) * 4;
+      if ((data[i + 2] & 31) !== 16) return null;  // the border, or a blend of it
+      return { x: data[i] | (data[i + 2] >> 6) << 8, y: data[i + 1] | ((data[i + 2] >> 5) & 1) << 8 };
+    };
+    const columns = new Array(720).fill(0), rows = new Array(400).fill(0);
+    const middleRow = Math.floor((box.y + box.height / 2) * ratio), middleColumn = Math.floor((box.x + box.width / 2) * ratio);
+    // The canvas's device pixels and one more each side; no further, where the page's own
+    // text may happen to read as a game pixel.
+    const from = (at) => Math.max(0, Math.floor(at * ratio) - 1);
+    const to = (at, size) => Math.min(size, Math.ceil(at * ratio) + 1);
+    for (let x = from(box.x); x < to(box.x + box.width, bitmap.width); x++) {
+      const shown = gamePixel(x, middleRow);
+      if (shown) columns[shown.x]++;
+    }
+    for (let y = from(box.y); y < to(box.y + box.height, bitmap.height); y++) {
+      const shown = gamePixel(middleColumn, y);
+      if (shown) rows[shown.y]++;
+    }
+    return { columns, rows, perGamePixel: (box.width * ratio) / 720 };
+  }, { png, box, ratio });
+}
+
+// At a ratio of 1.25, 1.5, 2.625 and 3, upright and sideways, with touch keys and without:
+// every game row and column takes the same number of device pixels (a whole scale), or the
+// whole numbers either side (the room), with no seam, and the browser says the canvas takes
+// the device pixels the page meant (devicePixelContentBoxSize). A browser of its own for
+// each ratio, at that ratio for real: DevTools' emulation of a ratio paints a canvas at
+// times a device pixel off where a real screen of that ratio does not. Headless windows are
+// at least 500 pixels wide, so upright is 500 x 915.
+const SEAM_WINDOWS = [
+  [{ width: 500, height: 915 }, true],
+  [{ width: 915, height: 412 }, true],
+  [{ width: 1366, height: 768 }, false],
+];
+
+test('every game row and column takes whole device pixels, evenly, at fractional ratios', async () => {
+  for (const ratio of [1.25, 1.5, 2.625, 3]) {
+    for (const [window, touch] of SEAM_WINDOWS) {
+      // The window's frame takes 87 pixels of its height here.
+      const browser = await launchBrowser([`--force-device-scale-factor=${ratio}`, `--window-size=${window.width},${window.height + 87}`]);
+      try {
+        const context = await browser.newContext({ viewport: null, hasTouch: touch });
+        const page = await context.newPage();
+        await page.goto(`${site.server.url}?arg=--no-title`);
+        await page.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
+        if (touch) await page.evaluate(() => document.dispatchEvent(new PointerEvent('pointerdown', { pointerType: 'touch' })));
+        await page.waitForTimeout(200);
+        const shown = await page.evaluate(() => ({ ...window.kovaPage.stats.screenPixels(), inner: [innerWidth, innerHeight, devicePixelRatio] }));
+        const { columns, rows, perGamePixel } = await devicePixelsPerGameLine(page, ratio);
+        const what = `${JSON.stringify(shown.inner)}${touch ? ' with touch keys' : ''} (${perGamePixel.toFixed(3)} device pixels per game pixel)`;
+        assert.deepEqual(shown.shown, shown.meant, `${what}: the canvas's device pixels`);
+        const allowed = Number.isInteger(Math.round(perGamePixel * 1000) / 1000)
+          ? [Math.round(perGamePixel)] : [Math.floor(perGamePixel), Math.ceil(perGamePixel)];
+        for (const [name, counts] of [['column', columns], ['row', rows]]) {
+          const wrong = counts.map((count, line) => [line, count]).filter(([, count]) => !allowed.includes(count));
+          assert.deepEqual(wrong.slice(0, 5), [], `${what}: game ${name}s [line, device pixels] off ${allowed}`);
+        }
+      } finally {
+        await browser.close();
+      }
+    }
+  }
+});
+
+// DevTools' emulation of a ratio, as the other tests and screenshots use it, lays pages out
+// in sixty-fourths of a CSS pixel: there the page's own placement keeps these even.
+test('under an emulated ratio too: the desktop at 1.25 and 1.5, a phone sideways at 1.25', async () => {
+  for (const [viewport, ratio, touch] of [[{ width: 1200, height: 800 }, 1.5, false], [{ width: 1366, height: 768 }, 1.25, false], [{ width: 915, height: 412 }, 1.25, true]]) {
+    const context = await site.browser.newContext({ viewport, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
+    const page = await context.newPage();
+    await page.goto(`${site.server.url}?arg=--no-title`);
+    await page.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
+    await page.waitForTimeout(200);
+    const { columns, rows, perGamePixel } = await devicePixelsPerGameLine(page, ratio);
+    const what = `${viewport.width} x ${viewport.height} at ${ratio}`;
+    assert.equal(perGamePixel, Math.round(perGamePixel), `${what}: a whole scale`);
+    for (const [name, counts] of [['column', columns], ['row', rows]]) {
+      const wrong = counts.map((count, line) => [line, count]).filter(([, count]) => count !== perGamePixel);
+      assert.deepEqual(wrong.slice(0, 5), [], `${what}: game ${name}s [line, device pixels] off ${perGamePixel}`);
+    }
+    await context.close();
+  }
+});
+
+test('a phone upright says it is best sideways and gives large keys; sideways, neither', async () => {
+  for (const [viewport, upright] of [[{ width: 412, height: 915 }, true], [{ width: 915, height: 412 }, false]]) {
+    const context = await site.browser.newContext({ viewport, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    await page.goto(`${site.server.url}?arg=--no-title`);
+    await page.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
+    const shown = await page.evaluate(() => {
+      const keys = [...document.querySelectorAll('#touch-keys button')].map((button) => button.getBoundingClientRect());
+      const turn = document.getElementById('turn');
+      return {
+        keyHeight: Math.min(...keys.map((box) => box.height)),
+        keysBottom: Math.max(...keys.map((box) => box.bottom)),
+        turn: turn.checkVisibility() ? turn.getBoundingClientRect() : null,
+        text: turn.textContent,
+        screen: document.getElementById('screen').getBoundingClientRect().bottom,
+      };
+    });
+    const what = `${viewport.width} x ${viewport.height}: ${JSON.stringify(shown)}`;
+    if (upright) {
+      assert.match(shown.text, /de lado/);
+      assert.ok(shown.turn && shown.turn.top >= shown.keysBottom && shown.turn.bottom <= viewport.height, `${what}: the note in the room below`);
+      assert.ok(shown.keyHeight >= 48, `${what}: keys at least 48 px tall`);
+    } else {
+      assert.equal(shown.turn, null, `${what}: no note`);
+    }
+    await context.close();
+  }
+});
+
+test('"llenar la ventana" fills the window, remembered; without it, whole device pixels', async () => {
+  const context = await site.browser.newContext({ viewport: { width: 1366, height: 768 } });
+  const page = await context.newPage();
+  await page.goto(`${site.server.url}?arg=--no-title`);
+  await page.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
+  assert.equal((await measureScreen(page)).width, 720, 'one device pixel per game pixel by default');
+  assert.equal(await page.textContent('#fill'), 'llenar la ventana');
+  await page.click('#fill');
+  assert.equal(await page.getAttribute('#fill', 'aria-pressed'), 'true');
+  const filled = await measureScreen(page);
+  assert.ok(Math.abs(filled.height - filled.roomHeight) < 1 || Math.abs(filled.width - filled.roomWidth) < 1, `fills: ${JSON.stringify(filled)}`);
+  assert.ok(filled.width > 1200, `fills: ${JSON.stringify(filled)}`);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the keys back to the game');
+  await page.reload();
+  await page.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
+  assert.equal(await page.getAttribute('#fill', 'aria-pressed'), 'true', 'remembered');
+  assert.deepEqual(await measureScreen(page), filled);
+  await page.click('#fill');
+  assert.equal((await measureScreen(page)).width, 720, 'back to whole device pixels');
+  await context.close();
 });
 
 test('a resize or a zoom sets the size anew', async () => {
@@ -161,8 +321,25 @@ test('the page says what Kova is, in Spanish; Tab reaches its links and leaves, 
     await page.keyboard.press('Tab');
     visited.push(await page.evaluate(() => document.activeElement.id || document.activeElement.textContent));
   }
-  for (const id of ['kova-txt', 'kova-txt-clear', 'mute', 'fullscreen']) assert.ok(visited.includes(id), `${id} reached: ${visited}`);
+  for (const id of ['kova-txt', 'kova-txt-clear', 'mute', 'fill', 'fullscreen']) assert.ok(visited.includes(id), `${id} reached: ${visited}`);
   assert.ok(visited.includes('screen'), `back to the game: ${visited}`);
+  assert.ok(!visited.includes('text-input'), `the hidden text input is out of the Tab order: ${visited}`);
+  // The game's focus shows as a ring around the screen, outside its pixels.
+  await page.focus('#screen');
+  const ring = await page.evaluate(() => {
+    const style = getComputedStyle(document.getElementById('screen'));
+    return { style: style.outlineStyle, width: parseFloat(style.outlineWidth), offset: parseFloat(style.outlineOffset) };
+  });
+  assert.ok(ring.style !== 'none' && ring.width >= 2 && ring.offset >= 0, `a ring outside the screen: ${JSON.stringify(ring)}`);
+  const box = await page.locator('#screen').boundingBox();
+  const beside = await page.screenshot({ clip: { x: box.x - 4, y: box.y + 20, width: 4, height: 1 } });
+  const framed = await page.screenshot({ clip: { x: box.x + 10, y: box.y + 20, width: 1, height: 1 } });
+  assert.notDeepEqual(beside, await (async () => {
+    await page.evaluate(() => document.getElementById('screen').blur());
+    return page.screenshot({ clip: { x: box.x - 4, y: box.y + 20, width: 4, height: 1 } });
+  })(), 'the ring is seen beside the screen');
+  assert.deepEqual(await page.screenshot({ clip: { x: box.x + 10, y: box.y + 20, width: 1, height: 1 } }), framed, 'the game\'s pixels are not covered');
+  await page.focus('#screen');
   // A link with the focus: the arrows still play; Enter is the link's own.
   await page.focus('#fullscreen');
   await page.keyboard.press('ArrowDown');
@@ -219,4 +396,36 @@ test('installable and offline: manifest, icons, favicon; the site plays without 
   await page.reload();
   assert.equal(await page.textContent('h1'), 'KOVA 2', 'the new version offline');
   assert.deepEqual(errors, []);
+});
+
+test('the touch keys: the keyboard key\'s symbol as large as the letters of the others', async () => {
+  const context = await site.browser.newContext({ viewport: { width: 915, height: 412 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  await page.goto(`${site.server.url}?arg=--no-title`);
+  await page.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
+  // The white of a label, inside the button's frame: its height and width in device pixels.
+  const ink = async (key) => {
+    const png = (await page.locator(`#touch-keys button[data-key="${key}"]`).screenshot()).toString('base64');
+    return page.evaluate(async (data) => {
+      const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], { type: 'image/png' }));
+      const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      let top = Infinity, bottom = -1, left = Infinity, right = -1;
+      for (let y = 0; y < bitmap.height; y++) {
+        for (let x = 0; x < bitmap.width; x++) {
+          const i = (y * bitmap.width + x) * 4;
+          if (pixels[i] > 200 && pixels[i + 1] > 200 && pixels[i + 2] > 200) {
+            top = Math.min(top, y); bottom = Math.max(bottom, y); left = Math.min(left, x); right = Math.max(right, x);
+          }
+        }
+      }
+      return { height: bottom - top + 1, width: right - left + 1 };
+    }, png);
+  };
+  const letter = await ink('a');
+  const keyboard = await ink('keyboard');
+  assert.ok(keyboard.height >= 0.8 * letter.height && keyboard.width >= letter.width,
+    `the keyboard symbol ${JSON.stringify(keyboard)} against the letter A ${JSON.stringify(letter)}`);
+  await context.close();
 });

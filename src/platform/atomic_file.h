@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace kova::platform {
+
+// A new version of a file, written beside it and put in its place in one step, so that a
+// reader, or a process ended at any instant (even by SIGKILL), finds the old file or the
+// new one, never a part of either. The new version keeps the old one's permissions and
+// owner and is on the disk before it takes the name. Unless published, it leaves nothing
+// behind when it goes.
+class Replacement {
+public:
+    // For the file at `target`, which names no link (see FileSystem::resolveLinks).
+    Replacement(FileSystem& files, std::string target);
+    ~Replacement();
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    // False when no new version could be started beside the target; error() tells why
+    // (NotAllowed: the directory takes no new file).
+    bool started() const { return file_ >= 0; }
+    FileError error() const { return error_; }
+
+    // The first `length` bytes of the open file `from`, then `bytes`, at the end so far.
+    bool copyFrom(int from, std::uint64_t length);
+    bool append(std::string_view bytes);
+
+    // Puts the new version in place, with the permissions and owner of `like` when given
+    // (error() NotAllowed when the owner cannot be kept, and nothing is published). Unless
+    // `durable` is false (for what can be made again, like a cache), its bytes reach the
+    // disk before its name does, so that a system crash too leaves one version whole.
+    bool publish(const FileStatus* like, bool durable = true);
+
+private:
+    bool failed();
+
+    FileSystem& files_;
+    std::string target_;
+    int file_ = -1;
+    std::uint64_t size_ = 0;
+    FileError error_ = FileError::None;
+};
+
+// Replaces the file at `path` (or the file a link there leads to) with `bytes` through a
+// Replacement, creating it when missing; false when it could not be written, and the old
+// file, if any, is then as it was. For small files that a program keeps whole, such as its
+// state; the caller holds the ending signals back (EndSignalGuard) when it must not be
+// cut off before the new version is in place.
+bool writeFileAtomically(FileSystem& files, const std::string& path, std::string_view bytes);
+
+}  // namespace kova::platform

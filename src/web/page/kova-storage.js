@@ -1,0 +1,162 @@
+// What the page keeps in the browser's storage: its settings, and kova.txt, one character a
+// byte, changed by one page of the site at a time.
+
+const RECORDS_KEY = 'kova.txt';
+
+// Stored settings; the page works without storage, forgetting them.
+export function readSetting(key) {
+  try {
+    return window.localStorage.getItem(key);
+  } catch (error) {
+    return null;
+  }
+}
+
+export function writeSetting(key, value) {
+  try {
+    if (value === null) window.localStorage.removeItem(key);
+    else window.localStorage.setItem(key, value);
+  } catch (error) {
+    // not remembered
+  }
+}
+
+// A setting that is on or off, stored as '1' when on.
+export function storedSwitch(key) {
+  return {
+    get on() {
+      return readSetting(key) === '1';
+    },
+    set(on) {
+      writeSetting(key, on ? '1' : null);
+    },
+  };
+}
+
+// --- kova.txt --------------------------------------------------------------------------
+
+export function readRecords() {
+  try {
+    return window.localStorage.getItem(RECORDS_KEY) ?? '';
+  } catch (error) {
+    return null;  // storage turned off
+  }
+}
+
+function writeRecords(file) {
+  try {
+    window.localStorage.setItem(RECORDS_KEY, file);
+    return true;
+  } catch (error) {
+    return false;  // full, or turned off; the stored file is unchanged
+  }
+}
+
+// Two pages must never both read kova.txt, each add a record and write it back, one of the
+// records lost. The Web Locks API lets one page at a time change it. That alone is not
+// enough: each page keeps its own copy of the storage, which learns of another page's
+// write a little later, so a page could take the lock before it has seen the last write.
+// Each change therefore also counts up a serial number, kept both beside the file
+// (SERIAL_KEY) and in IndexedDB, which every page reads afresh: under the lock a page
+// waits until its copy of the storage has the serial that IndexedDB has.
+const SERIAL_KEY = 'kova.txt.serial';
+const CATCH_UP_MS = 1000;  // then it goes ahead: the serials may have been cleared apart
+
+function storedSerial() {
+  return Number(readSetting(SERIAL_KEY)) || 0;
+}
+
+let serials = null;  // a promise of the IndexedDB database, or of null without one
+function serialDatabase() {
+  serials ??= new Promise((resolve) => {
+    try {
+      const request = indexedDB.open('kova', 1);
+      request.onupgradeneeded = () => request.result.createObjectStore('serials');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => resolve(null);
+    } catch (error) {
+      resolve(null);
+    }
+  });
+  return serials;
+}
+
+function serialRequest(database, mode, act) {
+  return new Promise((resolve) => {
+    try {
+      const transaction = database.transaction('serials', mode);
+      const request = act(transaction.objectStore('serials'));
+      transaction.oncomplete = () => resolve(Number(request.result) || 0);
+      transaction.onerror = transaction.onabort = () => resolve(null);
+    } catch (error) {
+      resolve(null);
+    }
+  });
+}
+
+// Resolves once this page's storage shows serial `serial` or later, or after CATCH_UP_MS.
+function catchUp(serial) {
+  if (storedSerial() >= serial) return Promise.resolve();
+  return new Promise((resolve) => {
+    const done = () => {
+      window.removeEventListener('storage', seen);
+      clearTimeout(timer);
+      resolve();
+    };
+    const seen = () => {
+      if (storedSerial() >= serial) done();
+    };
+    const timer = setTimeout(done, CATCH_UP_MS);
+    window.addEventListener('storage', seen);
+  });
+}
+
+// Runs `change` (a read and a write of kova.txt, returning whether it was made) while no
+// other page of the site does, on the newest stored file; resolves to its result.
+async function changeRecords(change) {
+  const run = async () => {
+    const database = await serialDatabase();
+    const last = database ? await serialRequest(database, 'readonly', (store) => store.get(RECORDS_KEY)) : null;
+    if (last) await catchUp(last);
+    const changed = change();
+    if (changed) {
+      const next = Math.max(last ?? 0, storedSerial()) + 1;
+      writeSetting(SERIAL_KEY, String(next));
+      if (database) await serialRequest(database, 'readwrite', (store) => store.put(next, RECORDS_KEY));
+    }
+    return changed;
+  };
+  if (!navigator.locks) return run();
+  return navigator.locks.request(RECORDS_KEY, run).catch(() => false);
+}
+
+// Appends a record (a string of byte characters); `placeRecord(stored)` tells where it
+// starts and what goes before it, by the record file's rules. Resolves to whether it was
+// stored; when not, the stored file is as it was. What stands before the record is kept
+// character for character.
+export function appendRecord(record, placeRecord) {
+  return changeRecords(() => {
+    const stored = readRecords();
+    if (stored === null) return false;
+    const { start, lead } = placeRecord(stored);
+    return writeRecords(stored.slice(0, start) + lead + record);
+  });
+}
+
+// Empties kova.txt.
+export function clearRecords() {
+  return changeRecords(() => {
+    try {
+      window.localStorage.removeItem(RECORDS_KEY);
+      return true;
+    } catch (error) {
+      return false;  // nothing stored to clear
+    }
+  });
+}
+
+// The stored kova.txt as its bytes.
+export function recordBytes() {
+  const file = readRecords() ?? '';
+  return Uint8Array.from(file, (character) => character.charCodeAt(0));
+}
