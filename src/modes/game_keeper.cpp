@@ -37,6 +37,10 @@ void GameKeeper::setScore(long long movesMade, long long playedMilliseconds) {
 void GameKeeper::ended() {
     game_ = nullptr;
     comment_ = nullptr;
+    forgetKept();
+}
+
+void GameKeeper::forgetKept() {
     if (!keptText_.empty()) store_.removeIfKept(keptText_);
     keptText_.clear();
 }

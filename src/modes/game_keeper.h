@@ -60,6 +60,9 @@ public:
     // The front end, when the program is ended (a signal, the page going away): keeps the
     // game on screen. True when there was none, or it was kept; false when it could not be.
     bool keepNow();
+    // The game goes on after all (the page shown again): what keepNow kept of it is removed,
+    // unless another program has kept a game since.
+    void forgetKept();
 
 private:
     KeptGameStore& store_;
