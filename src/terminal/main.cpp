@@ -54,7 +54,10 @@ int main(int argc, char** argv) {
     ProgramState program{screen, random, records};
     program.options = commandLine.options;
     program.keeper = &keeper;
-    device->whenEndedBySignal([&keeper] { keeper.keepNow(); });
+    device->whenEndedBySignal([&keeper, &keptGameFile]() -> std::string {
+        if (keeper.keepNow()) return {};
+        return "kova: no se pudo guardar la partida en curso en " + keptGameFile.path().string();
+    });
     std::unique_ptr<SolverHints> hints;
     if (program.options.hints) {
         hints = std::make_unique<SolverHints>(cachedHintTables());

@@ -26,7 +26,8 @@ public:
 
     // What to do, on the main thread, once a signal has asked the program to end and before
     // the terminal is given back (keep the game in progress, say). It must not use the device.
-    void whenEndedBySignal(std::function<void()> beforeEnding) { beforeEnding_ = std::move(beforeEnding); }
+    // What it returns, unless empty, is printed on standard error once the terminal is back.
+    void whenEndedBySignal(std::function<std::string()> beforeEnding) { beforeEnding_ = std::move(beforeEnding); }
 
     void present(const TextScreen& screen) override;
     InputEvent waitForInput(Instant deadline) override;
@@ -46,7 +47,8 @@ private:
     // SIGHUP (terminal restored, status 128 + signal), repaints after a resume.
     void serviceSignals();
     std::unique_ptr<Impl> impl_;
-    std::function<void()> beforeEnding_;
+    std::function<std::string()> beforeEnding_;
+    std::string endingMessage_;
 };
 
 }  // namespace kova
