@@ -51,7 +51,7 @@ test('a tab closed in NUMEROS returns in the next one; Esc leaves it and it is g
   const after = await readScreen(page, 80);
   await press(page, 'a');
   await page.close({ runBeforeUnload: true });
-  const next = await openKova(context, `${site.server.url}?arg=--no-title`);
+  const next = await openKova(context, `${site.server.url}?arg=--no-title`, { keptGame: true });
   await waitForScreen(next.page, 80, same(before), 'the same game in the next tab', 30000);
   await press(next.page, 's');
   await waitForScreen(next.page, 80, same(after), 'S as in the first tab');
