@@ -9,6 +9,7 @@
 #include "help/help_pages.h"
 #include "modes/ordering_game.h"
 #include "modes/study_mode.h"
+#include "puzzle/deal_code.h"
 #include "ui/selection_menu.h"
 
 namespace kova {
@@ -20,15 +21,30 @@ constexpr int kMenuLeft = 11;
 constexpr int kNoticeRow = 20;
 
 HintSource* hintsOf(const ProgramState& program) { return program.options.hints ? program.hints : nullptr; }
+BoardLook lookOf(const ProgramState& program) { return BoardLook{.groupMarks = program.options.symbols}; }
+
+// How the menu's NUMEROS and COLORES deal: as the shuffle does, or the day's deal, or at a
+// distance, as the command line says.
+Dealing menuDealing(const ProgramState& program, Puzzle puzzle) {
+    const Options& options = program.options;
+    if (options.dealOfTheDay) return Dealing{dealOfTheDay(puzzle, todayUtc())};
+    if (options.distance > 0) return Dealing{std::nullopt, program.distanceDeals, options.distance};
+    return {};
+}
+
+void playOrdering(ProgramState& program, Puzzle puzzle, const Dealing& dealing) {
+    playOrderingGame(program.screen, program.game, puzzle, program.random, hintsOf(program), dealing,
+                     lookOf(program), program.keeper);
+}
 
 void dispatch(ProgramState& program) {
     switch (program.gameMode) {
         case kModeNumeros:
-        case kModeColores:
-            playOrderingGame(program.screen, program.game,
-                             program.gameMode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers,
-                             program.random, hintsOf(program), program.keeper);
+        case kModeColores: {
+            const Puzzle puzzle = program.gameMode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers;
+            playOrdering(program, puzzle, menuDealing(program, puzzle));
             break;
+        }
         case kModeEstudio: playStudy(program.screen, program.game, program.records, program.keeper); break;
         case kModeAyuda: showHelp(program.screen); break;
         case kModeFin: program.gameMode = kModeNone; break;
@@ -50,7 +66,7 @@ void takeUpKeptGame(ProgramState& program) {
     if (kept->mode == kModeEstudio)
         resumeStudy(program.screen, program.game, *kept, program.records, program.keeper);
     else
-        resumeOrderingGame(program.screen, program.game, *kept, hintsOf(program), program.keeper);
+        resumeOrderingGame(program.screen, program.game, *kept, hintsOf(program), lookOf(program), program.keeper);
 }
 
 // The one line that says what became of a kept game that could not be taken up, below the
@@ -75,8 +91,16 @@ const std::vector<std::string>& mainMenuItems() {
 int runKova(ProgramState& program) {
     TextScreen& screen = program.screen;
     program.random.seed(screen.clockSeconds());
-    if (program.options.showTitle) playTitle(screen);
-    takeUpKeptGame(program);
+    screen.setLegibleText(program.options.contrast);
+    if (program.options.showTitle) playTitle(screen, program.options.steady ? TitleMotion::Still : TitleMotion::Sliding);
+    // A deal named on the command line is played at once, and a kept game is left for a
+    // later start; else a kept game is taken up. The menu follows as ever.
+    if (const std::optional<Deal>& deal = program.options.firstDeal) {
+        program.gameMode = deal->puzzle == Puzzle::ColourGroups ? kModeColores : kModeNumeros;
+        playOrdering(program, deal->puzzle, Dealing{deal});
+    } else {
+        takeUpKeptGame(program);
+    }
 
     bool firstMenu = true;
     do {

@@ -46,6 +46,12 @@ void readOperatorComment(TextScreen& screen, OperatorComment& comment) {
     erasePrompt(screen);
     printAt(screen, kPromptColumn, "Operador:");
     if (!comment.text.empty()) printAt(screen, kCommentColumn, comment.text);
+    // The focus follows the insertion point, and goes back where it was afterwards.
+    struct FocusBack {
+        TextScreen& screen;
+        int row = screen.focusRow(), column = screen.focusColumn();
+        ~FocusBack() { screen.setFocus(row, column); }
+    } focusBack{screen};
     // A paste arrives as text, taken character by character as if typed; the flush after
     // each key spares text (see Device::acceptPaste).
     screen.acceptPaste(true);
@@ -72,6 +78,7 @@ void readOperatorComment(TextScreen& screen, OperatorComment& comment) {
             screen.setColours(kMarkColour, 1);
             printAt(screen, kCommentColumn + length, "_");
         }
+        screen.setFocus(kPromptRow, kCommentColumn + length);
 
         const InputEvent input = screen.waitForInput();
         screen.discardTypedKeys();

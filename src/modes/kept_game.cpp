@@ -137,7 +137,8 @@ std::optional<std::vector<std::pair<std::string_view, std::string_view>>> readFi
 // Replays `kept` into `game`; false at the first move the game refuses or that does not
 // give a new entry.
 bool replay(const KeptGame& kept, Game& game) {
-    game.start(kept.start, kept.mode == kModeEstudio ? FullHistoryRule::DropMove : FullHistoryRule::KeepMove);
+    game.startFrom(kept.deal, kept.start,
+                   kept.mode == kModeEstudio ? FullHistoryRule::DropMove : FullHistoryRule::KeepMove);
     for (std::size_t i = 0; i < kept.moves.size(); i += 2) {
         const Action move = moveAction(std::string_view(kept.moves).substr(i, 2));
         if (move == Action::None || game.apply(move).outcome != Outcome::Moved) return false;
@@ -164,7 +165,7 @@ KeptGame keptGameOf(std::int16_t mode, const Game& game) {
     kept.start.puzzle = game.puzzle();
     for (int i = 0; i < 36; ++i) kept.start.position[i / 6 + 1][i % 6 + 1] = first.board[static_cast<std::size_t>(i)];
     kept.start.offsets = {first.xOffset, first.yOffset};
-    kept.deal = kept.start;
+    kept.deal = game.deal();
     for (int entry = 1; entry <= history.last(); ++entry) kept.moves += history.entry(entry).opText();
     kept.current = history.current();
     return kept;

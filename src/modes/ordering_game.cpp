@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kBannerColour = 31;  // bright white, blinking
 constexpr std::chrono::milliseconds kHintRefresh{250};  // while the tables are being got ready
+constexpr std::chrono::milliseconds kDealRefresh{100};  // while a deal's tables are being got ready
 
 constexpr HotKey kHotKeys[] = {
     {13, "A", "nterior ", GameCommand::play(Action::StepBack)},
@@ -55,7 +56,7 @@ bool showHint(TextScreen& screen, const Hint& hint) {
 
 // Input, as handlePlayKeys reads it. While `hintPending` (a hint's tables are being got
 // ready) the panel is brought up to date between commands, and the hint shown once it is there.
-GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, bool& hintPending,
+GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, bool& hintPending, BoardLook look,
                            GameKeeper* keeper = nullptr) {
     const auto noteHint = [keeper](bool shown) {
         if (keeper) keeper->setHintShown(shown);
@@ -83,7 +84,7 @@ GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, boo
         if (changesPosition(result.outcome)) {
             if (hintsOn) clearHint(screen);
             hintPending = false;
-            drawBoard(screen, game);
+            drawBoard(screen, game, look);
         }
         if (endsWithMove(result.outcome)) return *command;
     }
@@ -102,16 +103,37 @@ bool onBannerText(const PointerClick& click) {
     return onText(click.pressRow, click.pressColumn) && onText(click.row, click.column);
 }
 
-// The game of `game` on its screen, then its key loop, until Esc or the solved banner's
-// Enter. A game taken up again shows its hint again when the hint rows showed one.
-void playDealtGame(TextScreen& screen, Game& game, HintSource* hints, GameKeeper* keeper, bool hintShown) {
-    const Puzzle puzzle = game.puzzle();
-    game.setHintSource(hints);
-    drawSidePanel(screen, puzzle);
-    if (game.hasHints()) drawHintKey(screen);
-    drawBoard(screen, game);
-    GameOnScreen onScreen(keeper, puzzle == Puzzle::ColourGroups ? kModeColores : kModeNumeros, game);
+// A deal at a distance. Until the solver's tables are there the ordered cross stands on
+// the board and the panel says how far they are, as for a hint; only Esc (or a click on
+// ESC) counts meanwhile. False when the player left with it.
+bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, const Dealing& dealing,
+                    BoardLook look) {
+    // Input of its own: a drag on the board meanwhile moves nothing, now or later.
+    GameInput input;
+    const std::vector<HotKey> hotKeys = panelHotKeys(false);
+    const GameInput::KeyCommands keyCommands = [](PcKey key) { return orderingCommand(key); };
+    bool noted = false;
+    for (;;) {
+        const DistanceDeal deal = dealing.distances->dealAt(puzzle, dealing.distance, random);
+        if (deal.status == Hint::Status::Ready) {
+            game.start(deal.deal, FullHistoryRule::KeepMove);
+            if (noted) clearHint(screen);
+            drawBoard(screen, game, look);
+            return true;
+        }
+        drawHint(screen, Hint{deal.status, 0, Action::None, deal.note});
+        noted = true;
+        const bool waiting = deal.status == Hint::Status::Calculating;
+        const std::optional<GameCommand> command =
+            input.next(screen, keyCommands, hotKeys, waiting ? screen.now() + kDealRefresh : kNoDeadline);
+        if (command && *command == kLeaveCommand) return false;
+    }
+}
 
+// The key loop of the game on screen, until Esc or the solved banner's Enter. A game taken
+// up again shows its hint again when the hint rows showed one.
+void playDealtGame(TextScreen& screen, Game& game, BoardLook look, GameKeeper* keeper, bool hintShown) {
+    GameOnScreen onScreen(keeper, game.puzzle() == Puzzle::ColourGroups ? kModeColores : kModeNumeros, game);
     bool hintPending = false;
     if (hintShown && game.hasHints()) {
         const Hint hint = game.apply(Action::Hint).hint;
@@ -122,7 +144,7 @@ void playDealtGame(TextScreen& screen, Game& game, HintSource* hints, GameKeeper
     // Only a move can solve the puzzle: neither the dealt position nor a step through the
     // history is tested.
     GameInput input;
-    while (handlePlayKeys(screen, game, input, hintPending, onScreen.keeper()) != kLeaveCommand) {
+    while (handlePlayKeys(screen, game, input, hintPending, look, onScreen.keeper()) != kLeaveCommand) {
         if (game.isSolved()) {
             onScreen.end();  // a solved game is not kept
             showSolvedBanner(screen);
@@ -134,17 +156,32 @@ void playDealtGame(TextScreen& screen, Game& game, HintSource* hints, GameKeeper
 }  // namespace
 
 void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, HintSource* hints,
-                      GameKeeper* keeper) {
-    setUpGameScreen(screen);
-    game.start(shuffledDeal(puzzle, random), FullHistoryRule::KeepMove);
-    playDealtGame(screen, game, hints, keeper, false);
+                      const Dealing& dealing, BoardLook look, GameKeeper* keeper) {
+    look.groupMarks = look.groupMarks && puzzle == Puzzle::ColourGroups;  // numbers carry none
+    setUpGameScreen(screen, look);
+    const bool atDistance = !dealing.deal && dealing.distances && dealing.distance > 0;
+    if (dealing.deal)
+        game.start(*dealing.deal, FullHistoryRule::KeepMove);
+    else
+        game.start(atDistance ? orderedDeal(puzzle) : shuffledDeal(puzzle, random), FullHistoryRule::KeepMove);
+    game.setHintSource(hints);
+    drawSidePanel(screen, puzzle);
+    if (game.hasHints()) drawHintKey(screen);
+    drawBoard(screen, game, look);
+    if (atDistance && !dealAtDistance(screen, game, puzzle, random, dealing, look)) return;
+    playDealtGame(screen, game, look, keeper, false);
 }
 
-void resumeOrderingGame(TextScreen& screen, Game& game, const KeptGame& kept, HintSource* hints,
+void resumeOrderingGame(TextScreen& screen, Game& game, const KeptGame& kept, HintSource* hints, BoardLook look,
                         GameKeeper* keeper) {
-    setUpGameScreen(screen);
+    look.groupMarks = look.groupMarks && kept.mode == kModeColores;
+    setUpGameScreen(screen, look);
     restoreGame(kept, game);
-    playDealtGame(screen, game, hints, keeper, kept.hintShown);
+    game.setHintSource(hints);
+    drawSidePanel(screen, game.puzzle());
+    if (game.hasHints()) drawHintKey(screen);
+    drawBoard(screen, game, look);
+    playDealtGame(screen, game, look, keeper, kept.hintShown);
 }
 
 GameCommand orderingCommand(PcKey key, bool hintsOn) {
@@ -159,13 +196,14 @@ GameCommand orderingCommand(PcKey key, bool hintsOn) {
 
 GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input) {
     bool hintPending = false;
-    return handlePlayKeys(screen, game, input, hintPending);
+    return handlePlayKeys(screen, game, input, hintPending, {});
 }
 
 void showSolvedBanner(TextScreen& screen) {
     const int column = kGameScreen.panelColumn - 3;
     screen.setColours(kBannerColour, kPanelBackground);
     printAt(screen, kBannerTitleRow, column, "R E S U E L T O");
+    screen.setFocus(kBannerTitleRow, column);
     screen.setColours(kPanelTextColour, kPanelBackground);
     printAt(screen, kBannerPromptRow, column, kBannerPrompt);
     printAt(screen, kBannerKeyRow, column, kBannerKey);

@@ -64,8 +64,17 @@ public:
     // the history rule: the ordering games keep a move that finds the history full, the
     // study mode drops it.
     void start(const Deal& deal, FullHistoryRule rule);
+    // Starts a game taken up again: entry 0 is `entryZero` (the deal, or where a full history
+    // restarted), while deal() stays the deal it started from.
+    void startFrom(const Deal& deal, const Deal& entryZero, FullHistoryRule rule) {
+        start(entryZero, rule);
+        deal_ = deal;
+    }
 
     Puzzle puzzle() const { return puzzle_; }
+    // The deal the game started from (whatever the history has become since); its code,
+    // for showing or sharing, is dealCode(deal()) (puzzle/deal_code.h).
+    const Deal& deal() const { return deal_; }
     FullHistoryRule historyRule() const { return rule_; }
 
     ActionResult apply(Action action);
@@ -83,6 +92,7 @@ public:
 private:
     ActionResult move(std::string_view op);
 
+    Deal deal_;
     Puzzle puzzle_ = Puzzle::Numbers;
     HintSource* hints_ = nullptr;
     Board position_{};

@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kova: %s\n", error.c_str());
         return 1;
     }
+    device->setSteadyBlink(commandLine.options.steady);
+    device->setCursorOnFocus(commandLine.options.reader);
     TextScreen screen(*device);
     SeededRandom random;
     AppendingRecordFile records;
@@ -59,9 +61,10 @@ int main(int argc, char** argv) {
         return "kova: no se pudo guardar la partida en curso en " + keptGameFile.path().string();
     });
     std::unique_ptr<SolverHints> hints;
-    if (program.options.hints) {
+    if (program.options.hints || program.options.distance > 0) {
         hints = std::make_unique<SolverHints>(cachedHintTables());
         program.hints = hints.get();
+        program.distanceDeals = hints.get();
     }
     const int status = runKova(program);
     device->close();

@@ -28,6 +28,11 @@ public:
     // the terminal is given back (keep the game in progress, say). It must not use the device.
     // What it returns, unless empty, is printed on standard error once the terminal is back.
     void whenEndedBySignal(std::function<std::string()> beforeEnding) { beforeEnding_ = std::move(beforeEnding); }
+    // Blinking cells shown steady.
+    void setSteadyBlink(bool steady);
+    // The terminal's cursor shown where the screen's focus is (TextScreen::setFocus), which
+    // is what terminal screen readers follow; off, it stays hidden.
+    void setCursorOnFocus(bool on);
 
     void present(const TextScreen& screen) override;
     InputEvent waitForInput(Instant deadline) override;

@@ -118,6 +118,7 @@ std::vector<std::vector<Cell>> cellsOf(const TextScreen& screen) {
 
 void expectSameHistory(const Game& kept, const Game& taken) {
     EXPECT_EQ(taken.puzzle(), kept.puzzle());
+    EXPECT_EQ(taken.deal(), kept.deal());
     EXPECT_EQ(taken.position(), kept.position());
     EXPECT_EQ(taken.offsets(), kept.offsets());
     const MoveHistory& a = kept.history();

@@ -15,6 +15,15 @@ const touchKeys = document.getElementById('touch-keys');
 const textInput = document.getElementById('text-input');
 
 const screen = new TextCanvas(canvas);
+
+// The program's command line: the arg= parameters of the address. A reader who asks for
+// less motion (prefers-reduced-motion) gets --sin-parpadeo, placed first, ahead of any "--":
+// the title stands still, and with it the screen shows blinking cells steady.
+const programArguments = new URLSearchParams(window.location.search).getAll('arg');
+if (window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches &&
+    !programArguments.includes('--sin-parpadeo')) programArguments.unshift('--sin-parpadeo');
+screen.steady = programArguments.includes('--sin-parpadeo');
+
 const speaker = new Speaker();
 let pressKey = null;  // set while the program runs
 let pasteText = null;
@@ -237,7 +246,7 @@ function fetchFile(name) {
 
 window.Module = {
   kovaPage: page,
-  arguments: new URLSearchParams(window.location.search).getAll('arg'),
+  arguments: programArguments,
   preRun: [() => {
     addRunDependency('glyphs');
     fetchFile('glyphs.bin')
