@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/screen_text.h"
+
 namespace kova {
 
 std::optional<KeptGame> GameKeeper::takeUp() {
@@ -14,7 +16,11 @@ std::optional<KeptGame> GameKeeper::takeUp() {
     }
     const std::string aside = store_.setAside();
     // One line of the 40-column menu screen; the name it was put under is in the manual.
-    notice_ = aside.empty() ? "Partida guardada no v\xA0lida; borrada." : "Partida guardada no v\xA0lida; apartada.";
+    notice_ = aside.empty()
+                  // TRANSLATORS: the main menu's row 20, centred: at most 40 columns.
+                  ? screenText("Partida guardada no válida; borrada.")
+                  // TRANSLATORS: the main menu's row 20, centred: at most 40 columns.
+                  : screenText("Partida guardada no válida; apartada.");
     return std::nullopt;
 }
 
