@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/text_screen.h"
+#include "modes/game_keeper.h"
 #include "modes/options.h"
 #include "modes/record_file.h"
 #include "modes/score.h"
@@ -38,6 +39,9 @@ struct ProgramState {
     Game game{};
     // The score of that game, in NUMEROS and COLORES with options.score.
     ScoreTally score{};
+    // Where that game is kept when the program is ended in the middle of it, and taken up
+    // from at the next start; none: games are not kept.
+    GameKeeper* keeper = nullptr;
 };
 
 }  // namespace kova

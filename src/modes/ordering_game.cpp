@@ -6,9 +6,11 @@
 #include "console/pointer_clicks.h"
 #include "modes/hint_panel.h"
 #include "modes/score_run.h"
+#include "modes/kept_game.h"
 #include "modes/side_panel.h"
 #include "console/screen_text.h"
 #include "ui/game_screen.h"
+#include "ui/main_menu.h"
 
 namespace kova {
 
@@ -63,9 +65,16 @@ bool showHint(TextScreen& screen, const Hint& hint) {
 
 // Input, as handlePlayKeys reads it. While `hintPending` (a hint's tables are being got
 // ready) the panel is brought up to date between commands, and the hint shown once it is
-// there; with the score on, the time shown each second.
+// there; with the score on, the time shown each second. `keeper`, when given, is told what
+// the panel shows.
 GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, bool& hintPending, BoardLook look,
-                           ScoreRun& score) {
+                           ScoreRun& score, GameKeeper* keeper = nullptr) {
+    const auto noteHint = [keeper](bool shown) {
+        if (keeper) keeper->setHintShown(shown);
+    };
+    const auto noteScore = [&] {
+        if (keeper && score.tally()) keeper->setScore(score.tally()->moves(), score.tally()->playedAt(screen.now()).count());
+    };
     const bool hintsOn = game.hasHints();
     const std::vector<HotKey> hotKeys = panelHotKeys(hintsOn);
     const GameInput::KeyCommands keyCommands = [hintsOn](PcKey key) { return orderingCommand(key, hintsOn); };
@@ -74,15 +83,21 @@ GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, boo
         const Instant deadline = std::min(hintPending ? screen.now() + kHintRefresh : kNoDeadline, score.deadline());
         const std::optional<GameCommand> command = input.next(screen, keyCommands, hotKeys, deadline);
         if (!command) {
-            if (hintPending) hintPending = showHint(screen, game.apply(Action::Hint).hint);
+            if (hintPending) {
+                hintPending = showHint(screen, game.apply(Action::Hint).hint);
+                noteHint(true);
+            }
+            noteScore();
             continue;
         }
         if (command->kind == GameCommand::Kind::Leave) return *command;
         const ActionResult result = game.apply(command->action);
         if (result.outcome == Outcome::Hinted) {
+            noteHint(true);
             hintPending = showHint(screen, result.hint);
             continue;
         }
+        if (changesPosition(result.outcome)) noteHint(false);
         beepFor(screen, result.outcome);
         if (changesPosition(result.outcome)) {
             if (hintsOn) clearHint(screen);
@@ -91,6 +106,7 @@ GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, boo
         }
         if (endsWithMove(result.outcome)) {
             score.moved();
+            noteScore();
             return *command;
         }
     }
@@ -166,10 +182,36 @@ bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource&
     }
 }
 
+// The key loop of the game on screen, until Esc or the solved banner's Enter. A game taken
+// up again shows its hint again when the hint rows showed one.
+void playDealtGame(TextScreen& screen, Game& game, BoardLook look, GameKeeper* keeper, bool hintShown,
+                   ScoreRun& scoreRun) {
+    GameOnScreen onScreen(keeper, game.puzzle() == Puzzle::ColourGroups ? kModeColores : kModeNumeros, game);
+    bool hintPending = false;
+    if (hintShown && game.hasHints()) {
+        const Hint hint = game.apply(Action::Hint).hint;
+        drawHint(screen, hint);  // without the beep of a failed hint: it was heard before
+        hintPending = hint.status == Hint::Status::Calculating;
+        if (keeper) keeper->setHintShown(true);
+    }
+    // Only a move can solve the puzzle: neither the dealt position nor a step through the
+    // history is tested.
+    GameInput input;
+    while (handlePlayKeys(screen, game, input, hintPending, look, scoreRun, onScreen.keeper()) != kLeaveCommand) {
+        if (game.isSolved()) {
+            onScreen.end();  // a solved game is not kept
+            drawSolvedBanner(screen);
+            scoreRun.solved();
+            waitForBannerAnswer(screen, scoreRun);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, HintSource* hints,
-                      const Dealing& dealing, BoardLook look, ScoreKeeping* score) {
+                      const Dealing& dealing, BoardLook look, GameKeeper* keeper, ScoreKeeping* score) {
     look.groupMarks = look.groupMarks && puzzle == Puzzle::ColourGroups;  // numbers carry none
     setUpGameScreen(screen, look);
     const bool atDistance = !dealing.deal && dealing.distances && dealing.distance > 0;
@@ -184,19 +226,21 @@ void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSourc
     if (atDistance && !dealAtDistance(screen, game, puzzle, random, dealing, look)) return;
     ScoreRun scoreRun(screen, score);
     scoreRun.dealt(game.deal());
+    playDealtGame(screen, game, look, keeper, false, scoreRun);
+}
 
-    // Only a move can solve the puzzle: neither the dealt position nor a step through the
-    // history is tested.
-    GameInput input;
-    bool hintPending = false;
-    while (handlePlayKeys(screen, game, input, hintPending, look, scoreRun) != kLeaveCommand) {
-        if (game.isSolved()) {
-            drawSolvedBanner(screen);
-            scoreRun.solved();
-            waitForBannerAnswer(screen, scoreRun);
-            return;
-        }
-    }
+void resumeOrderingGame(TextScreen& screen, Game& game, const KeptGame& kept, HintSource* hints, BoardLook look,
+                        GameKeeper* keeper, ScoreKeeping* score) {
+    look.groupMarks = look.groupMarks && kept.mode == kModeColores;
+    setUpGameScreen(screen, look);
+    restoreGame(kept, game);
+    game.setHintSource(hints);
+    drawSidePanel(screen, game.puzzle());
+    if (game.hasHints()) drawHintKey(screen);
+    drawBoard(screen, game, look);
+    ScoreRun scoreRun(screen, score);
+    scoreRun.resumed(game.deal(), static_cast<int>(kept.movesMade), ScoreTally::Duration{kept.playedMilliseconds});
+    playDealtGame(screen, game, look, keeper, kept.hintShown, scoreRun);
 }
 
 GameCommand orderingCommand(PcKey key, bool hintsOn) {

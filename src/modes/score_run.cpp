@@ -20,6 +20,13 @@ void ScoreRun::dealt(const Deal& deal) {
     shownSeconds_ = 0;
 }
 
+void ScoreRun::resumed(const Deal& deal, int moves, ScoreTally::Duration played) {
+    if (!keeping_) return;
+    keeping_->tally.resume(deal, moves, played, screen_.now());
+    drawScore(screen_, keeping_->tally, screen_.now());
+    shownSeconds_ = keeping_->tally.secondsAt(screen_.now());
+}
+
 Instant ScoreRun::deadline() const { return keeping_ ? keeping_->tally.nextSecond(screen_.now()) : kNoDeadline; }
 
 void ScoreRun::tick() {

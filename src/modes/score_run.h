@@ -18,6 +18,10 @@ public:
 
     // The game has been dealt: the clock starts.
     void dealt(const Deal& deal);
+    // A game kept earlier is taken up again: its moves and time played go on.
+    void resumed(const Deal& deal, int moves, ScoreTally::Duration played);
+    // The tally, for a game kept when the program ends; none with the score off.
+    const ScoreTally* tally() const { return keeping_ ? &keeping_->tally : nullptr; }
     // When the time shown changes next; kNoDeadline when nothing is shown.
     Instant deadline() const;
     // Between commands: the time, when its whole seconds changed. At the first second the

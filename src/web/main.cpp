@@ -11,6 +11,7 @@
 #include "web/browser_device.h"
 #include "hints/quick_optimum.h"
 #include "web/browser_hints.h"
+#include "web/browser_kept_game.h"
 #include "web/browser_record_file.h"
 #include "web/browser_score_store.h"
 
@@ -63,6 +64,7 @@ std::vector<std::string> withPageLanguage(std::vector<std::string> args) {
 }
 
 ProgramState* runningProgram = nullptr;
+GameKeeper* pageKeeper = nullptr;
 BrowserHints* pageHints = nullptr;
 bool hintsOn = false;  // the page's hints control, kept when the program starts again
 bool scoreOn = false;  // the same for the score
@@ -99,6 +101,17 @@ std::vector<std::string> pageArguments(int argc, char** argv) {
 extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_score(int on) {
     scoreOn = on != 0;
     if (runningProgram) runningProgram->options.score = scoreOn;
+}
+
+// The page is hidden or goes away (pagehide, visibilitychange): the game on screen is kept in
+// the page's storage, at once, before the browser may end the page. 0 when it could not be
+// kept (the storage full or turned off), for the page to say so.
+extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_keep_game() { return !pageKeeper || pageKeeper->keepNow() ? 1 : 0; }
+
+// The page is shown again: the game goes on here, and what was kept of it is dropped, so that
+// another page does not take it up meanwhile; it is kept again when this one is hidden.
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_game_shown() {
+    if (pageKeeper) pageKeeper->forgetKept();
 }
 
 // The code of the last NUMEROS or COLORES deal of the program ("XXXX-XXXX"; empty before
@@ -149,6 +162,9 @@ int main(int argc, char** argv) {
     BrowserScoreStore scoreStore;
     BestResultsKeeper bestResults(scoreStore);
     kova_web_connect_hints(hintsOn ? 1 : 0);
+    BrowserKeptGame keptGame;
+    GameKeeper keeper(keptGame);
+    pageKeeper = &keeper;
     for (;;) {
         TextScreen screen(device);
         SeededRandom random;
@@ -160,6 +176,7 @@ int main(int argc, char** argv) {
         program.optimum = &optimum;
         program.options.score = scoreOn;
         program.bestResults = &bestResults;
+        program.keeper = &keeper;
         program.distanceDeals = &hints;
         runningProgram = &program;
         const int status = runKova(program);
