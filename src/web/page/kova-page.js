@@ -7,6 +7,7 @@ import { setUpInput } from './kova-input.js';
 import { Speaker } from './kova-sound.js';
 import { appendRecord } from './kova-storage.js';
 import { fillSetting, setUpControls } from './kova-controls.js';
+import { TextTwin } from './kova-twin.js';
 
 const canvas = document.getElementById('screen');
 const stage = document.getElementById('stage');
@@ -15,6 +16,7 @@ const touchKeys = document.getElementById('touch-keys');
 const textInput = document.getElementById('text-input');
 
 const screen = new TextCanvas(canvas);
+const twin = new TextTwin({ screen: document.getElementById('twin-screen'), news: document.getElementById('twin-news') });
 const speaker = new Speaker();
 let pressKey = null;  // set while the program runs
 let pasteText = null;
@@ -143,6 +145,10 @@ const page = {
     }
     input.offerTextInput();
   },
+  // What the screen shows and what the last keys changed, as lines of text, for the twin.
+  describe(screenText, changeText) {
+    twin.show(screenText, changeText);
+  },
   waitForKey(milliseconds) {
     stats.lastKeyTime = null;  // that key changed nothing on the screen
     return new Promise((resolve) => {
@@ -174,6 +180,7 @@ const page = {
     ended = true;
     input.closeTextInput();
     document.body.classList.add('ended');
+    twin.announce(document.getElementById('ended-text').innerText.replace(/\s+/g, ' '));
     canvas.dispatchEvent(new CustomEvent('kova-ended', { detail: { status } }));
   },
   waitForRestart() {
