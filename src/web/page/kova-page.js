@@ -6,7 +6,7 @@ import { ScreenPlacement, TextCanvas, cssColours } from './kova-screen.js';
 import { setUpInput } from './kova-input.js';
 import { Speaker } from './kova-sound.js';
 import { appendRecord } from './kova-storage.js';
-import { fillSetting, setUpControls } from './kova-controls.js';
+import { fillSetting, setUpControls, startArguments } from './kova-controls.js';
 import { TextTwin } from './kova-twin.js';
 
 const canvas = document.getElementById('screen');
@@ -222,7 +222,7 @@ function fetchFile(name) {
 
 window.Module = {
   kovaPage: page,
-  arguments: new URLSearchParams(window.location.search).getAll('arg'),
+  arguments: startArguments(),
   preRun: [() => {
     addRunDependency('glyphs');
     fetchFile('glyphs.bin')
