@@ -45,6 +45,7 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
   }
   setUpDistance(started);
   setUpDeals();
+  setUpLanguage(started);
 
   toggleControl(document.getElementById('fill'), {
     isOn: () => fill.on,
@@ -119,7 +120,56 @@ export function startArguments() {
   }
   const distance = rememberedDistance();
   if (distance > 0 && !addressNamesDeal(args)) args.push(`--distancia=${distance}`);
+  const language = rememberedLanguage();
+  if (language && !askedLanguage(args)) args.push(`--idioma=${language}`);
   return args;
+}
+
+// --- the language -----------------------------------------------------------------------
+
+const LANGUAGE_KEY = 'kova.idioma';
+const LANGUAGES = ['es', 'en'];
+
+function rememberedLanguage() {
+  const language = readSetting(LANGUAGE_KEY);
+  return LANGUAGES.includes(language) ? language : null;
+}
+
+// The language the address asks for, ?idioma= or arg=--idioma (which wins), or null.
+function askedLanguage(args) {
+  let asked = new URLSearchParams(window.location.search).get('idioma');
+  for (let i = 0; i < args.length; i++) {
+    if (args[i].startsWith('--idioma=')) asked = args[i].slice('--idioma='.length);
+    else if (args[i] === '--idioma' && i + 1 < args.length) asked = args[i + 1];
+  }
+  return asked;
+}
+
+// The language the program speaks: the address's, else the one chosen here before, else
+// the first of the browser's that it speaks, else Spanish.
+function programLanguage(args) {
+  const wished = [askedLanguage(args), ...(navigator.languages ?? [navigator.language])];
+  for (const tag of wished) {
+    const language = tag?.toLowerCase().split(/[-_]/)[0];
+    if (LANGUAGES.includes(language)) return language;
+  }
+  return 'es';
+}
+
+// The language control: remembered; the page starts again in the language chosen.
+function setUpLanguage(started) {
+  const control = document.getElementById('language');
+  control.value = programLanguage(started);
+  control.addEventListener('change', () => {
+    writeSetting(LANGUAGE_KEY, control.value);
+    const address = new URL(window.location.href);
+    const args = address.searchParams.getAll('arg').filter((arg, i, all) =>
+      !arg.startsWith('--idioma') && all[i - 1] !== '--idioma');
+    address.searchParams.delete('arg');
+    for (const arg of args) address.searchParams.append('arg', arg);
+    address.searchParams.set('idioma', control.value);
+    window.location.assign(address.href);
+  });
 }
 
 // The distance of the next deals: at random, or exactly 1 to 44 moves from the ordered cross.
