@@ -85,6 +85,15 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
       if (event.detail > 0) setTimeout(focusGame, 0);
     });
   }
+  // So does a choice in a list made with the pointer; the keys' list keeps its arrows.
+  for (const list of document.querySelectorAll('#bar select')) {
+    let byPointer = false;
+    list.addEventListener('pointerdown', () => (byPointer = true));
+    list.addEventListener('keydown', () => (byPointer = false));
+    list.addEventListener('change', () => {
+      if (byPointer) setTimeout(focusGame, 0);
+    });
+  }
 }
 
 // --- the program's options ---------------------------------------------------------------
