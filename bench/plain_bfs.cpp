@@ -8,12 +8,18 @@
 // in the first ten slots (slots in reading order); the last two pieces follow from the
 // one parity that each offset pair allows. Each level scans the whole table for the
 // positions at distance d and writes d + 1 into their unreached neighbours.
+//
+// `kova-plain-bfs FROM` also lists, after the counts, the number of every position at
+// distance FROM or more, one "far DISTANCE NUMBER" line each. This numbering is the deal
+// codes' numbering of NUMEROS (puzzle/deal_code.h), so the list is where the farthest deals
+// of `kova --distancia` come from (src/hints/far_deals.cpp).
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <thread>
@@ -140,7 +146,8 @@ void findParities(const Labels& start) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int listFrom = argc > 1 ? std::atoi(argv[1]) : 0;
     const auto began = std::chrono::steady_clock::now();
     buildMoves();
     const Board goal = kova::boardFromGrid(kova::layoutsOf(kova::Puzzle::Numbers).goal);
@@ -199,5 +206,9 @@ int main() {
         std::fflush(stdout);
     }
     std::printf("total %llu\n", static_cast<unsigned long long>(total));
+    if (listFrom > 0)
+        for (std::uint64_t i = 0; i < size; ++i)
+            if (depth[i] != kNone && depth[i] >= listFrom)
+                std::printf("far %d %llu\n", depth[i], static_cast<unsigned long long>(i));
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "console/text_screen.h"
 #include "modes/options.h"
 #include "modes/record_file.h"
+#include "puzzle/distance_deal.h"
 #include "puzzle/game.h"
 #include "puzzle/hints.h"
 #include "puzzle/random_source.h"
@@ -22,6 +23,8 @@ struct ProgramState {
     Options options{};
     // Where the ordering game's hints come from when they are on (options.hints).
     HintSource* hints = nullptr;
+    // Where the deals of --distancia come from.
+    DistanceDealSource* distanceDeals = nullptr;
     // The main-menu choice, `GameMode`; it keeps its value while the chosen mode runs. The
     // board drawing reads the game's own puzzle, not this.
     std::int16_t gameMode = kModeNone;

@@ -27,11 +27,17 @@ void drawStep(TextScreen& screen, int column) {
 
 }  // namespace
 
-void playTitle(TextScreen& screen) {
+void playTitle(TextScreen& screen, TitleMotion motion) {
     screen.selectTextMode();
     screen.setWidth(40);
     screen.setColours(kFigureColour, kBackground, kBorder);
     screen.clearScreen();
+    if (motion == TitleMotion::Still) {
+        drawStep(screen, kTitleHoldColumn);
+        pauseSeconds(screen, kTitleHoldPause);
+        screen.discardWaitingKeys();
+        return;
+    }
     for (int column = 1; column <= kTitleLastColumn; ++column) {
         drawStep(screen, column);
         pauseSeconds(screen, column == kTitleHoldColumn ? kTitleHoldPause : kTitleStepPause);

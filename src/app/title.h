@@ -35,7 +35,9 @@ inline constexpr std::string_view kTitleCaption = "       K O V A   ";
 
 // Slides the figure and its caption from column 1 to kTitleLastColumn on the 40-column
 // screen, then throws away the keys typed meanwhile. The last step stays on the screen.
-void playTitle(TextScreen& screen);
+// Still, the figure stands at kTitleHoldColumn for the hold's time instead, without sliding.
+enum class TitleMotion { Sliding, Still };
+void playTitle(TextScreen& screen, TitleMotion motion = TitleMotion::Sliding);
 
 // Waits until more than `seconds` have passed on the clock, across midnight too,
 // blocking on the device rather than spinning on the clock.

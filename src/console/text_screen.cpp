@@ -1,5 +1,6 @@
 #include "console/text_screen.h"
 
+#include "console/legible_colours.h"
 #include "console/text.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ void TextScreen::setWidth(int columns) {
     cursorRow_ = 1;
     cursorColumn_ = 1;
     layoutChanged_ = true;
+    setFocus(0, 0);
 }
 
 void TextScreen::setColours(int foreground, int background) {
@@ -79,6 +81,17 @@ void TextScreen::clearScreen() {
     for (int row = 1; row <= kScreenRows; ++row) blankRow(row);
     cursorRow_ = 1;
     cursorColumn_ = 1;
+    setFocus(0, 0);
+}
+
+void TextScreen::setFocus(int row, int column) {
+    const bool none = row < 1 || column < 1;
+    const int newRow = none ? 0 : std::min(row, kScreenRows);
+    const int newColumn = none ? 0 : std::min(column, width_);
+    if (newRow == focusRow_ && newColumn == focusColumn_) return;
+    focusRow_ = newRow;
+    focusColumn_ = newColumn;
+    focusChanged_ = true;
 }
 
 InputEvent TextScreen::pollInput() {
@@ -160,10 +173,11 @@ std::string TextScreen::text(int row, int column, int count) const {
 
 void TextScreen::present() {
     // Nothing is shown before the program has chosen the text screen.
-    if (!textMode_ || (dirty_.none() && !layoutChanged_)) return;
+    if (!textMode_ || (dirty_.none() && !layoutChanged_ && !focusChanged_)) return;
     device_.present(*this);
     dirty_.reset();
     layoutChanged_ = false;
+    focusChanged_ = false;
 }
 
 void TextScreen::markAllChanged() {
@@ -196,7 +210,10 @@ void TextScreen::blankRow(int row) {
 
 void TextScreen::putCharacter(unsigned char character) {
     Cell& target = cells_[cursorRow_ - 1][cursorColumn_ - 1];
-    target = Cell{character, static_cast<std::uint8_t>(foreground_ & 15), static_cast<std::uint8_t>(background_ & 7),
+    const int background = background_ & 7;
+    int foreground = foreground_ & 15;
+    if (legibleText_) foreground = legibleForeground(character, foreground, background);
+    target = Cell{character, static_cast<std::uint8_t>(foreground), static_cast<std::uint8_t>(background),
                   foreground_ >= 16};
     dirty_.set(cursorRow_ - 1);
     ++cursorColumn_;

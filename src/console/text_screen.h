@@ -46,6 +46,19 @@ public:
     void printNumberLine(int value);
     void clearScreen();
 
+    // Legible text: letters and digits printed from now on take the colours of
+    // legibleForeground (console/legible_colours.h) where theirs are too close to their
+    // ground. Off, every cell keeps the colours it was printed in.
+    void setLegibleText(bool on) { legibleText_ = on; }
+
+    // The focus: the cell that holds what the player acts on (the menu's selected entry, a
+    // prompt's insertion point, the arm moved last), for a device that shows it, as a
+    // terminal's cursor that screen readers follow. Clearing the screen or changing its
+    // width drops it; 0, 0 is none.
+    void setFocus(int row, int column);
+    int focusRow() const { return focusRow_; }
+    int focusColumn() const { return focusColumn_; }
+
     // Keyboard, sound and clock. Each shows what changed first, so that the display is up
     // to date whenever the program waits.
     InputEvent pollInput();     // the oldest waiting input, or an empty event at once
@@ -102,6 +115,10 @@ private:
     std::array<std::array<Cell, kMaxColumns>, kScreenRows> cells_{};
     std::bitset<kScreenRows> dirty_;
     bool layoutChanged_ = true;
+    bool legibleText_ = false;
+    int focusRow_ = 0;
+    int focusColumn_ = 0;
+    bool focusChanged_ = false;
 };
 
 }  // namespace kova

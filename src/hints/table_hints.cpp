@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "puzzle/game.h"
+#include "solve/distance_deals.h"
 #include "solve/geometry.h"
 
 namespace kova {
@@ -26,18 +27,36 @@ std::string tableNote(const solve::TableJob& job) {
     return "NUMEROS " + std::to_string(job.number) + "/" + std::to_string(job.count);
 }
 
-Hint TableHints::hintFor(Puzzle puzzle, const Board& position, const BarOffsets& offsets) {
+const PuzzleSolver* TableHints::solverOf(Puzzle puzzle, Arrival& notReady) {
     PuzzleSolver& solver = solvers_[static_cast<std::size_t>(puzzle)];
     if (!solver) {
         request(puzzle);
         Arrival arrival = poll(puzzle);
         if (arrival.status == Hint::Status::Ready && !arrival.solver) arrival = {Hint::Status::Failed, kNoTablesNote, {}};
-        if (arrival.status != Hint::Status::Ready) return Hint{arrival.status, 0, Action::None, arrival.note};
+        if (arrival.status != Hint::Status::Ready) {
+            notReady = std::move(arrival);
+            return nullptr;
+        }
         solver = std::move(arrival.solver);
     }
-    const std::vector<int> moves = solver(stateFromBoard(position, offsets));
+    return &solver;
+}
+
+Hint TableHints::hintFor(Puzzle puzzle, const Board& position, const BarOffsets& offsets) {
+    Arrival notReady;
+    const PuzzleSolver* solver = solverOf(puzzle, notReady);
+    if (!solver) return Hint{notReady.status, 0, Action::None, notReady.note};
+    const std::vector<int> moves = (*solver)(stateFromBoard(position, offsets));
     return Hint{Hint::Status::Ready, static_cast<int>(moves.size()),
                 moves.empty() ? Action::None : moveAction(solve::moveName(moves.front())), {}};
+}
+
+DistanceDeal TableHints::dealAt(Puzzle puzzle, int distance, RandomSource& random) {
+    Arrival notReady;
+    const PuzzleSolver* solver = solverOf(puzzle, notReady);
+    if (!solver) return DistanceDeal{notReady.status, {}, notReady.note};
+    const CrossState state = solve::stateAtDistance(puzzle, *solver, distance, random);
+    return DistanceDeal{Hint::Status::Ready, Deal{puzzle, boardOf(state), offsetsOf(state.offset)}, {}};
 }
 
 }  // namespace kova

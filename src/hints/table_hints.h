@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/distance_deal.h"
 #include "puzzle/hints.h"
 #include "puzzle/position_index.h"
 #include "solve/standard_tables.h"
@@ -32,9 +33,11 @@ PuzzleSolver puzzleSolver(std::unique_ptr<Solver> solver) {
 // and then polled, so that a hint never waits for it, and its answers become hints here.
 // How the solvers are got ready (threads and the table cache in the terminal, a worker
 // and the page's storage in the browser) is the front end's part.
-class TableHints : public HintSource {
+class TableHints : public HintSource, public DistanceDealSource {
 public:
     Hint hintFor(Puzzle puzzle, const Board& position, const BarOffsets& offsets) final;
+    // The same solvers deal positions at a chosen distance (solve/distance_deals.h).
+    DistanceDeal dealAt(Puzzle puzzle, int distance, RandomSource& random) final;
 
 protected:
     // How far a puzzle's solver is: Ready hands it over (once), Calculating says how far
@@ -50,6 +53,10 @@ protected:
     virtual Arrival poll(Puzzle puzzle) = 0;
 
 private:
+    // The puzzle's solver, asked for and taken over once it has come; null while it has not,
+    // with `notReady` saying how far it is or why there is none.
+    const PuzzleSolver* solverOf(Puzzle puzzle, Arrival& notReady);
+
     std::array<PuzzleSolver, 2> solvers_;  // indexed by Puzzle, once ready
 };
 

@@ -40,6 +40,12 @@ OperatorComment readOperatorComment(TextScreen& screen) {
     erasePrompt(screen);
     printAt(screen, kPromptColumn, "Operador:");
     OperatorComment comment;
+    // The focus follows the insertion point, and goes back where it was afterwards.
+    struct FocusBack {
+        TextScreen& screen;
+        int row = screen.focusRow(), column = screen.focusColumn();
+        ~FocusBack() { screen.setFocus(row, column); }
+    } focusBack{screen};
     // A paste arrives as text, taken character by character as if typed; the flush after
     // each key spares text (see Device::acceptPaste).
     screen.acceptPaste(true);
@@ -66,6 +72,7 @@ OperatorComment readOperatorComment(TextScreen& screen) {
             screen.setColours(kMarkColour, 1);
             printAt(screen, kCommentColumn + length, "_");
         }
+        screen.setFocus(kPromptRow, kCommentColumn + length);
 
         const InputEvent input = screen.waitForInput();
         screen.discardTypedKeys();

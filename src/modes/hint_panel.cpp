@@ -62,6 +62,8 @@ void drawHintKey(TextScreen& screen) { drawHotKeys(screen, std::span(&kHintHotKe
 
 void drawHint(TextScreen& screen, const Hint& hint) {
     clearHint(screen);
+    // The answer to P has the focus until the board is drawn again.
+    screen.setFocus(kDistanceRow, kGameScreen.panelColumn);
     switch (hint.status) {
         case Hint::Status::Ready: {
             printPanelRow(screen, kDistanceRow, "faltan " + std::to_string(hint.distance));

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "puzzle/deal_code.h"
+
 namespace kova {
 
 // What the command line asks of the game itself.
@@ -7,6 +11,16 @@ struct Options {
     bool showTitle = true;  // false: start at the menu, without the title animation
     bool hints = false;     // optimal hints in NUMEROS and COLORES
     bool mouse = true;      // the terminal reports the mouse (false: its own text selection stays)
+    // How NUMEROS and COLORES deal, when not by the shuffle: one deal played at once
+    // (--partida CODE), every deal the day's (--partida hoy), or every deal this many moves
+    // from the goal (--distancia N; 0 is off).
+    std::optional<Deal> firstDeal;
+    bool dealOfTheDay = false;
+    int distance = 0;
+    bool symbols = false;   // COLORES: each group's mark in its pieces' centre
+    bool contrast = false;  // legible text colours (TextScreen::setLegibleText)
+    bool steady = false;    // nothing blinks, and the title stands still
+    bool reader = false;    // the terminal's cursor on the focus, for screen readers
 };
 
 }  // namespace kova

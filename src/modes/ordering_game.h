@@ -1,21 +1,36 @@
 #pragma once
 
+#include <optional>
+
 #include "console/pc_key.h"
 #include "console/text_screen.h"
 #include "modes/game_command.h"
 #include "modes/game_input.h"
 #include "puzzle/deal.h"
+#include "puzzle/distance_deal.h"
 #include "puzzle/game.h"
 #include "puzzle/hints.h"
 #include "puzzle/random_source.h"
+#include "ui/game_screen.h"
 
 namespace kova {
 
+// How the ordering game deals, when not by the shuffle: this deal (a code's, the day's),
+// or one `distance` moves from the goal from `distances` (--distancia).
+struct Dealing {
+    std::optional<Deal> deal;
+    DistanceDealSource* distances = nullptr;
+    int distance = 0;
+};
+
 // NUMEROS (the numbered puzzle) and COLORES (the colour groups): shuffles the cross with
 // `random` and lets the player order it again, with hints from `hints` when it is given.
-// Returns on Esc, or once the solved banner has been acknowledged with Enter.
+// Returns on Esc, or once the solved banner has been acknowledged with Enter. `dealing`
+// may deal otherwise; a deal at a distance waits for its tables, saying so, and Esc
+// meanwhile returns at once. `look` adds to the board what it asks for (COLORES's group
+// marks).
 void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random,
-                      HintSource* hints = nullptr);
+                      HintSource* hints = nullptr, const Dealing& dealing = {}, BoardLook look = {});
 
 // The ordering game's meaning of a key: A and S (in either case) step through the history,
 // the arrows move, Esc leaves, and with hints on P asks for a hint; every other key is

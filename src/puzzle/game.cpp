@@ -21,6 +21,7 @@ Action moveAction(std::string_view op) {
 }
 
 void Game::start(const Deal& deal, FullHistoryRule rule) {
+    deal_ = deal;
     puzzle_ = deal.puzzle;
     rule_ = rule;
     history_.clear();

@@ -66,6 +66,9 @@ public:
     void start(const Deal& deal, FullHistoryRule rule);
 
     Puzzle puzzle() const { return puzzle_; }
+    // The deal the game started from (whatever the history has become since); its code,
+    // for showing or sharing, is dealCode(deal()) (puzzle/deal_code.h).
+    const Deal& deal() const { return deal_; }
     FullHistoryRule historyRule() const { return rule_; }
 
     ActionResult apply(Action action);
@@ -83,6 +86,7 @@ public:
 private:
     ActionResult move(std::string_view op);
 
+    Deal deal_;
     Puzzle puzzle_ = Puzzle::Numbers;
     HintSource* hints_ = nullptr;
     Board position_{};

@@ -27,4 +27,15 @@ inline constexpr PieceStyles kPieceStyles = {
     {7, 1, 6, 4, 2},
 };
 
+// The colour groups' marks, for a board that shows them (by index 1..4, as groupColours):
+// a card suit of code page 437, twice, in the colour that stands out most from the group's
+// own: spades on blue, diamonds on brown, hearts on red, white; clubs on green, black.
+struct GroupMark {
+    std::string_view label;
+    std::int16_t colour;
+};
+inline constexpr std::array<GroupMark, 5> kGroupMarks = {{
+    {"  ", 7}, {"\x06\x06", 15}, {"\x04\x04", 15}, {"\x03\x03", 15}, {"\x05\x05", 0},
+}};
+
 }  // namespace kova

@@ -14,6 +14,11 @@ bool terminalFitsScreen(int terminalRows, int terminalColumns) {
     return terminalRows >= kTerminalRowsNeeded && terminalColumns >= kTerminalColumnsNeeded;
 }
 
+TerminalCell terminalCellOf(ScreenPlacement placement, int width, int row, int column) {
+    const int cellWidth = width == kTerminalColumnsNeeded ? 1 : 2;
+    return {placement.top + row - 1, placement.left + cellWidth * (column - 1)};
+}
+
 TerminalSize boundedTerminalSize(int terminalRows, int terminalColumns) {
     return {std::min(terminalRows, kMaxTerminalRows), std::min(terminalColumns, kMaxTerminalColumns)};
 }
@@ -28,6 +33,9 @@ WideCell wideCell(unsigned char character) {
         case 0xCD: case 0xC9: case 0xC8: case 0xCC: case 0xCB: case 0xCA: case 0xCE:
         case 0xD5: case 0xD4: case 0xC6: case 0xD1: case 0xCF: case 0xD8:
             return {character, 0xCD};
+        // Shades fill the whole cell.
+        case 0xB0: case 0xB1: case 0xB2:
+            return {character, character};
         default:
             return {character, ' '};
     }
@@ -58,15 +66,31 @@ MonochromeLook monochromeLook(int foreground, int background) {
     return look;
 }
 
+MonochromeCell monochromeCell(unsigned char character, int foreground, int background) {
+    const bool blank = character == ' ' || character == 0 || character == 0xFF;
+    if (!blank && foreground != background) return {character, monochromeLook(foreground, background)};
+    // An empty cell's box, light grey on light grey: kept as a reversed outline, so that the
+    // free cells stand out from the field as slots.
+    const bool line = character >= 0xB3 && character <= 0xDA;
+    if (line && background == 7) return {character, {false, false, true}};
+    switch (background) {
+        case 7: case 3: return {' ', {false, false, true}};
+        case 6: return {0xB0, {}};  // brown: light shade
+        case 4: return {0xB1, {}};  // red: medium shade
+        case 2: return {0xB2, {}};  // green: dark shade
+        default: return {' ', {}};
+    }
+}
+
 namespace {
 
 // ASCII stand-ins for codes 0..31 and 128..255 (127 is '^').
-constexpr std::string_view kAsciiLow = " OOv****ooomfdd*><|!PS_|^v><L-^v";
+constexpr std::string_view kAsciiLow = " OOv*%^*ooomfdd*><|!PS_|^v><L-^v";
 constexpr std::string_view kAsciiHigh =
     "CueaaaaceeeiiiAA"
     "EaAooouuyOUcLYPf"
     "aiounNao?--%%!<>"
-    "###|++++++|+++++"
+    ".:#|++++++|+++++"
     "++++-++++++++=++"
     "+++++++++++#####"
     "aBGpSsutFOOd8fen"
@@ -87,7 +111,7 @@ LineGlyph lineGlyph(unsigned char c) {
         case 0xC1: case 0xCA: case 0xCF: case 0xD0: return LineGlyph::BottomTee;
         case 0xC5: case 0xCE: case 0xD8: case 0xD7: return LineGlyph::Cross;
         case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: case 0xFE: return LineGlyph::Block;
-        case 0xB0: case 0xB1: case 0xB2: return LineGlyph::Board;
+        case 0xB1: return LineGlyph::Board;  // the light and dark shades stay apart from it in ASCII
         case 0x07: case 0xF9: case 0xFA: return LineGlyph::Bullet;
         case 0xF8: return LineGlyph::Degree;
         case 0xF1: return LineGlyph::PlusMinus;

@@ -23,6 +23,15 @@ ScreenPlacement screenPlacement(int terminalRows, int terminalColumns);
 
 bool terminalFitsScreen(int terminalRows, int terminalColumns);
 
+// The terminal cell (0-based) of screen cell (row, column) of a `width`-column screen
+// (1-based; in 40-column mode a cell is two terminal columns, its left one counts).
+struct TerminalCell {
+    int y;
+    int x;
+    bool operator==(const TerminalCell&) const = default;
+};
+TerminalCell terminalCellOf(ScreenPlacement placement, int width, int row, int column);
+
 // The largest terminal the screen is placed in. A bigger window counts as this big: the
 // screen shows centred in its top-left part, and nothing is kept for the cells beyond.
 inline constexpr int kMaxTerminalRows = 1000;
@@ -63,6 +72,21 @@ struct MonochromeLook {
     bool operator==(const MonochromeLook&) const = default;
 };
 MonochromeLook monochromeLook(int foreground, int background);
+
+// Without colours: what a cell shows. A blank, or a character in its ground's own colour,
+// shows only its ground, whatever its foreground, as it does in colour: the light grounds
+// (light grey, cyan) reversed, each ground that only the pieces use (brown, red, green) a
+// shade of its own (code page 437 light, medium and dark shade), the others plain. So a
+// piece looks the same wherever it stands and the reference patches show their groups'
+// shades. One exception: the lines of an empty cell's box (light grey on light grey) stay,
+// reversed, so that an empty cell is a hollow slot in the reversed field, like no piece.
+// Other characters keep theirs and take monochromeLook.
+struct MonochromeCell {
+    unsigned char character;
+    MonochromeLook look;
+    bool operator==(const MonochromeCell&) const = default;
+};
+MonochromeCell monochromeCell(unsigned char character, int foreground, int background);
 
 // What stands for a code page 437 character where the terminal cannot show Unicode: a
 // line-drawing or symbol character of the terminal library, else an ASCII character.

@@ -43,15 +43,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kova: %s\n", error.c_str());
         return 1;
     }
+    device->setSteadyBlink(commandLine.options.steady);
+    device->setCursorOnFocus(commandLine.options.reader);
     TextScreen screen(*device);
     SeededRandom random;
     AppendingRecordFile records;
     ProgramState program{screen, random, records};
     program.options = commandLine.options;
     std::unique_ptr<SolverHints> hints;
-    if (program.options.hints) {
+    if (program.options.hints || program.options.distance > 0) {
         hints = std::make_unique<SolverHints>(cachedHintTables());
         program.hints = hints.get();
+        program.distanceDeals = hints.get();
     }
     const int status = runKova(program);
     device->close();

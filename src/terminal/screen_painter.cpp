@@ -64,6 +64,8 @@ void ScreenPainter::present(const TextScreen& screen) {
                             screen.border() != border_;
     width_ = screen.width();
     border_ = screen.border();
+    focusRow_ = screen.focusRow();
+    focusColumn_ = screen.focusColumn();
     const auto& dirty = screen.dirtyRows();
     for (int row = 1; row <= kScreenRows; ++row) {
         if (!everything && !dirty.test(row - 1)) continue;
@@ -77,6 +79,7 @@ void ScreenPainter::present(const TextScreen& screen) {
         for (int row = 1; row <= kScreenRows; ++row)
             if (dirty.test(row - 1)) paintRow(row);
     }
+    placeCursor();
     flush();
 }
 
@@ -86,7 +89,27 @@ void ScreenPainter::repaintFromScratch() {
     if (!haveModel_) return;
     paintEverything();
     repaintAll_ = false;
+    placeCursor();
     flush();
+}
+
+void ScreenPainter::setCursorOnFocus(bool on) {
+    cursorOnFocus_ = on;
+    leaveok(stdscr, on ? FALSE : TRUE);
+    curs_set(on ? 1 : 0);
+}
+
+// With the cursor on the focus, it goes to the focus's cell, or to the screen's first cell
+// when nothing has the focus (the notice's first cell while it stands in).
+void ScreenPainter::placeCursor() const {
+    if (!cursorOnFocus_) return;
+    if (!terminalFitsScreen(LINES, COLS)) {
+        wmove(stdscr, 0, 0);
+        return;
+    }
+    const TerminalCell at =
+        terminalCellOf(screenPlacement(LINES, COLS), width_, focusRow_ ? focusRow_ : 1, focusColumn_ ? focusColumn_ : 1);
+    wmove(stdscr, at.y, at.x);
 }
 
 void ScreenPainter::flush() {
@@ -114,12 +137,11 @@ void ScreenPainter::paintRow(int row) const {
     const ScreenPlacement at = screenPlacement(LINES, COLS);
     const int y = at.top + row - 1;
     for (int column = 1; column <= width_; ++column) {
-        const Cell& cell = cells_[row - 1][column - 1];
-        const Look look = colours_.lookOf(cell.foreground, cell.background, cell.blink);
+        const auto [character, look] = colours_.shownCell(cells_[row - 1][column - 1]);
         if (width_ == kMaxColumns) {
-            put(y, at.left + column - 1, cell.character, look);
+            put(y, at.left + column - 1, character, look);
         } else {
-            const WideCell halves = wideCell(cell.character);
+            const WideCell halves = wideCell(character);
             put(y, at.left + 2 * (column - 1), halves.left, look);
             put(y, at.left + 2 * (column - 1) + 1, halves.right, look);
         }

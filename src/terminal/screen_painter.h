@@ -23,6 +23,9 @@ public:
     void repaintFromScratch();
     // The PC screen's width in the last present.
     int width() const { return width_; }
+    // The terminal's cursor shown on the screen's focus (TextScreen::setFocus), for screen
+    // readers; off, it stays hidden.
+    void setCursorOnFocus(bool on);
 
     // Sends what the library has painted.
     static void flush();
@@ -33,6 +36,7 @@ private:
     void paintBorder() const;
     void paintNotice() const;
     void paintEverything() const;
+    void placeCursor() const;
 
     const TerminalColours& colours_;
     bool unicode_;
@@ -42,6 +46,9 @@ private:
     int border_ = 0;
     bool haveModel_ = false;
     bool repaintAll_ = true;
+    bool cursorOnFocus_ = false;
+    int focusRow_ = 0;  // the screen's focus at the last present (0: none)
+    int focusColumn_ = 0;
 };
 
 // Starts the library on the terminal (null where it cannot), for a window past the bound

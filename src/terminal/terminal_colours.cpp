@@ -12,6 +12,10 @@ constexpr int kFullPairs = 1 + 16 * 8 + 16;  // pair 0, the cells, the borders
 
 int borderPair(int border) { return 1 + 16 * 8 + border; }
 
+attr_t monochromeAttributes(MonochromeLook mono) {
+    return (mono.bold ? A_BOLD : A_NORMAL) | (mono.underline ? A_UNDERLINE : A_NORMAL) | (mono.reverse ? A_REVERSE : A_NORMAL);
+}
+
 // NO_COLOR (set and not empty) asks for no colours: the look of a terminal without any.
 bool coloursRefused() {
     const char* noColour = std::getenv("NO_COLOR");
@@ -53,15 +57,16 @@ Look TerminalColours::lookOf(int fg, int bg, bool blink) const {
         case Mode::Eight:
             if (fg >= 8) attributes |= A_BOLD;
             return {attributes, pairFor(fg, bg)};
-        case Mode::Monochrome: {
-            const MonochromeLook mono = monochromeLook(fg, bg);
-            if (mono.bold) attributes |= A_BOLD;
-            if (mono.underline) attributes |= A_UNDERLINE;
-            if (mono.reverse) attributes |= A_REVERSE;
-            return {attributes, 0};
-        }
+        case Mode::Monochrome: return {attributes | monochromeAttributes(monochromeLook(fg, bg)), 0};
     }
     return {attributes, 0};
+}
+
+TerminalColours::Shown TerminalColours::shownCell(const Cell& cell) const {
+    const bool blink = cell.blink && !steadyBlink_;
+    if (mode_ != Mode::Monochrome) return {cell.character, lookOf(cell.foreground, cell.background, blink)};
+    const MonochromeCell mono = monochromeCell(cell.character, cell.foreground, cell.background);
+    return {mono.character, Look{(blink ? A_BLINK : A_NORMAL) | monochromeAttributes(mono.look), 0}};
 }
 
 Look TerminalColours::borderLook(int border) const {

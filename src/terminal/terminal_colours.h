@@ -3,6 +3,8 @@
 #include <curses.h>
 #undef border  // a curses macro; TextScreen::border() is meant where both are seen
 
+#include "console/text_screen.h"
+
 namespace kova {
 
 // How a PC colour pair looks on the terminal: its attributes and colour pair.
@@ -22,6 +24,15 @@ public:
     Look lookOf(int fg, int bg, bool blink) const;
     Look borderLook(int border) const;
 
+    // A cell as the terminal shows it: its character and look. Without colours a blank
+    // shows its ground (monochromeCell); with steady blinking nothing blinks.
+    struct Shown {
+        unsigned char character;
+        Look look;
+    };
+    Shown shownCell(const Cell& cell) const;
+    void setSteadyBlink(bool steady) { steadyBlink_ = steady; }
+
 private:
     // The colour set-ups, best first.
     enum class Mode {
@@ -33,6 +44,7 @@ private:
     int pairFor(int fg, int bg) const;
 
     Mode mode_ = Mode::Monochrome;
+    bool steadyBlink_ = false;
 };
 
 }  // namespace kova

@@ -272,6 +272,12 @@ double TerminalDevice::clockSeconds() const {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
 }
 
+void TerminalDevice::setSteadyBlink(bool steady) { impl_->colours.setSteadyBlink(steady); }
+
+void TerminalDevice::setCursorOnFocus(bool on) {
+    if (impl_->active) impl_->painter->setCursorOnFocus(on);
+}
+
 void TerminalDevice::acceptPaste(bool accept) {
     if (impl_->active) impl_->setBracketedPaste(accept);
 }

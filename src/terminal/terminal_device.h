@@ -23,6 +23,12 @@ public:
     // and at exit too; safe to repeat.
     void close();
 
+    // Blinking cells shown steady.
+    void setSteadyBlink(bool steady);
+    // The terminal's cursor shown where the screen's focus is (TextScreen::setFocus), which
+    // is what terminal screen readers follow; off, it stays hidden.
+    void setCursorOnFocus(bool on);
+
     void present(const TextScreen& screen) override;
     InputEvent waitForInput(Instant deadline) override;
     void pauseUntil(Instant deadline) override;

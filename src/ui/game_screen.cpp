@@ -50,7 +50,7 @@ void drawFrame(TextScreen& screen, const GameScreenLayout& layout) {
 
 // Each patch shows its group's colour in the empty corner cell next to the group's home
 // quadrant, where that cell's label would be.
-void drawReferencePatches(TextScreen& screen, const GameScreenLayout& layout) {
+void drawReferencePatches(TextScreen& screen, const GameScreenLayout& layout, BoardLook look) {
     const struct {
         int row;
         int column;
@@ -61,8 +61,9 @@ void drawReferencePatches(TextScreen& screen, const GameScreenLayout& layout) {
         {layout.boardTop + 16, layout.boardLeft + 32},
     };
     for (int group = 1; group <= 4; ++group) {
-        screen.setColours(1, kPieceStyles.groupColours[group]);
-        printAt(screen, places[group - 1].row, places[group - 1].column, kPatch);
+        const GroupMark& mark = kGroupMarks[static_cast<std::size_t>(group)];
+        screen.setColours(look.groupMarks ? mark.colour : 1, kPieceStyles.groupColours[group]);
+        printAt(screen, places[group - 1].row, places[group - 1].column, look.groupMarks ? mark.label : kPatch);
     }
 }
 
@@ -74,31 +75,53 @@ BoardPlace boardPlaceAt(int row, int column) {
     return {floorDivide(row - kGameScreen.boardTop, 3), floorDivide(column - kGameScreen.boardLeft, 6)};
 }
 
-void setUpGameScreen(TextScreen& screen) {
+void setUpGameScreen(TextScreen& screen, BoardLook look) {
     screen.selectTextMode();
     screen.setWidth(80);
     screen.setColours(7, 1, 1);
     screen.clearScreen();
     drawFrame(screen, kGameScreen);
-    drawReferencePatches(screen, kGameScreen);
+    drawReferencePatches(screen, kGameScreen, look);
 }
 
-void drawBoard(TextScreen& screen, const Board& position, const Board& goal, Puzzle puzzle) {
+void drawBoard(TextScreen& screen, const Board& position, const Board& goal, Puzzle puzzle, BoardLook look) {
     for (int col = 1; col <= 6; ++col)
-        for (int row = 3; row <= 4; ++row) drawCell(screen, position, goal, puzzle, row, col);
+        for (int row = 3; row <= 4; ++row) drawCell(screen, position, goal, puzzle, row, col, look);
     for (int row = 1; row <= 6; ++row)
-        for (int col = 3; col <= 4; ++col) drawCell(screen, position, goal, puzzle, row, col);
+        for (int col = 3; col <= 4; ++col) drawCell(screen, position, goal, puzzle, row, col, look);
 }
 
-void drawBoard(TextScreen& screen, const Game& game) { drawBoard(screen, game.position(), game.goal(), game.puzzle()); }
+void drawBoard(TextScreen& screen, const Game& game, BoardLook look) {
+    drawBoard(screen, game.position(), game.goal(), game.puzzle(), look);
+    const ScreenCell focus = armFocus(game);
+    screen.setFocus(focus.row, focus.column);
+}
 
-void drawCell(TextScreen& screen, const Board& position, const Board& goal, Puzzle puzzle, int row, int col) {
+ScreenCell armFocus(const Game& game) {
+    const MoveHistory& history = game.history();
+    const std::string_view op = history.entry(history.current()).opText();
+    const bool vertical = op == kMoveUp || op == kMoveDown;
+    const BarOffsets& offsets = game.offsets();
+    // The label of cell (row, col) starts two columns into its box, one row down.
+    const auto labelOf = [](int row, int col) {
+        return ScreenCell{kGameScreen.boardTop + 3 * row + 1, kGameScreen.boardLeft + 6 * col + 2};
+    };
+    return vertical ? labelOf(offsets.yOffset + 1, 3) : labelOf(3, offsets.xOffset + 1);
+}
+
+void drawCell(TextScreen& screen, const Board& position, const Board& goal, Puzzle puzzle, int row, int col,
+              BoardLook look) {
     const int value = position[row][col];
-    const int labelColour = value == goal[row][col] ? 0 : 7;
+    int labelColour = value == goal[row][col] ? 0 : 7;
     const PieceStyles& styles = kPieceStyles;
     const bool grouped = puzzle == Puzzle::ColourGroups;
     const int colour = grouped ? styles.groupColours[value] : styles.numberColours[value];
-    const std::string_view label = grouped ? styles.groupLabels[value] : styles.numberLabels[value];
+    std::string_view label = grouped ? styles.groupLabels[value] : styles.numberLabels[value];
+    if (grouped && look.groupMarks && value != 0) {
+        // A mark looks the same wherever its piece stands, as the blank label of COLORES does.
+        label = kGroupMarks[static_cast<std::size_t>(value)].label;
+        labelColour = kGroupMarks[static_cast<std::size_t>(value)].colour;
+    }
 
     const int top = kGameScreen.boardTop + 3 * row;
     const int left = kGameScreen.boardLeft + 6 * col;

@@ -26,20 +26,38 @@ struct BoardPlace {
 };
 BoardPlace boardPlaceAt(int row, int column);
 
+// What the board shows besides the pieces' colours; the default shows nothing more.
+struct BoardLook {
+    // Each colour group's mark (kGroupMarks) in its pieces' centre and on its reference
+    // patch, for telling the groups apart without their colours. Numbers are not marked.
+    bool groupMarks = false;
+};
+
 // Starts a playing mode's screen: 80 columns cleared to blue, the cyan frame and the four
 // reference patches. The board itself is drawn once the game has its position.
-void setUpGameScreen(TextScreen& screen);
+void setUpGameScreen(TextScreen& screen, BoardLook look = {});
 
 // Draws every cell of both bands of `position`: the horizontal band column by column,
 // then the vertical band row by row (the centre block twice). `puzzle` chooses the
 // pieces' look: colour groups the group tables, numbers the number tables.
-void drawBoard(TextScreen& screen, const Board& position, const Board& goal, Puzzle puzzle);
-// The same for the game's position, goal and puzzle.
-void drawBoard(TextScreen& screen, const Game& game);
+void drawBoard(TextScreen& screen, const Board& position, const Board& goal, Puzzle puzzle, BoardLook look = {});
+// The same for the game's position, goal and puzzle; the focus goes to the arm that moved
+// last (armFocus).
+void drawBoard(TextScreen& screen, const Game& game, BoardLook look = {});
 
 // Draws cell (row, col), 1..6 each and in a band: a light grey double-line box on the
 // cell's colour with its label, black when the cell holds its goal value, light grey
 // otherwise. The cell's value is within the table of the puzzle, as every layout keeps it.
-void drawCell(TextScreen& screen, const Board& position, const Board& goal, Puzzle puzzle, int row, int col);
+void drawCell(TextScreen& screen, const Board& position, const Board& goal, Puzzle puzzle, int row, int col,
+              BoardLook look = {});
+
+// The screen cell that stands for the arm moved last to reach the game's position (the
+// horizontal one at entry 0): the label of its first piece, the leftmost or the topmost.
+struct ScreenCell {
+    int row;
+    int column;
+    bool operator==(const ScreenCell&) const = default;
+};
+ScreenCell armFocus(const Game& game);
 
 }  // namespace kova

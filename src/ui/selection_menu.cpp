@@ -27,6 +27,9 @@ struct Menu {
         screen.moveCursor(top + 2 + next, left + 1);
         screen.printLine(entries[next]);
         selected = next;
+        // The focus stands on the entry's first letter.
+        const std::size_t letter = entries[next].find_first_not_of(' ');
+        screen.setFocus(top + 2 + next, left + 1 + static_cast<int>(letter == std::string::npos ? 0 : letter));
     }
 
     // The entry (1..n) whose row inside the box holds (row, column), or 0.

@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "puzzle/deal_code.h"
 #include "web/browser_device.h"
 #include "web/browser_hints.h"
 #include "web/browser_record_file.h"
@@ -15,6 +16,16 @@ using namespace kova;
 // `error` for the last.
 EM_JS(void, kova_web_show_message, (const char* text, int error), {
     Module.kovaPage.showMessage(UTF8ToString(text), error !== 0);
+});
+
+// The value of a parameter of the page's address, in UTF-8 bytes (-1: there is none), and
+// the value itself.
+EM_JS(int, kova_web_address_length, (const char* name), {
+    const value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+    return value === null ? -1 : lengthBytesUTF8(value);
+});
+EM_JS(void, kova_web_address_value, (const char* name, char* buffer, int size), {
+    stringToUTF8(new URLSearchParams(window.location.search).get(UTF8ToString(name)) || "", buffer, size);
 });
 
 namespace {
@@ -40,7 +51,33 @@ std::string messageFor(const CommandLine& commandLine) {
     return {};
 }
 
+// The command line of the page: its arg= parameters, then ?partida=CODE and ?distancia=N
+// as the options --partida and --distancia.
+std::vector<std::string> pageArguments(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const char* name : {"partida", "distancia"}) {
+        const int length = kova_web_address_length(name);
+        if (length < 0) continue;
+        std::string value(static_cast<std::size_t>(length) + 1, '\0');
+        kova_web_address_value(name, value.data(), length + 1);
+        value.resize(static_cast<std::size_t>(length));
+        args.push_back(std::string("--") + name + "=" + value);
+    }
+    return args;
+}
+
 }  // namespace
+
+// The code of the last NUMEROS or COLORES deal of the program ("XXXX-XXXX"; empty before
+// the first), for the page to share or deal again: a text in the module's memory, valid
+// until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kova_web_deal_code() {
+    static std::string code;
+    code.clear();
+    if (runningProgram && runningProgram->game.historyRule() == FullHistoryRule::KeepMove)
+        code = dealCode(runningProgram->game.deal()).value_or("");
+    return code.c_str();
+}
 
 // The page's hints control: from the next NUMEROS or COLORES game on, hints are on or off.
 extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_hints(int on) {
@@ -52,12 +89,13 @@ EM_JS(void, kova_web_connect_hints, (int on), {
 });
 
 // The page passes the arg= parameters of its address as the command line, so that
-// index.html?arg=--no-title starts at the menu and ?arg=--pistas with hints. --help, --version
+// index.html?arg=--no-title starts at the menu and ?arg=--pistas with hints; ?partida=CODE
+// and ?distancia=N are --partida CODE and --distancia N. --help, --version
 // and a faulty argument show the terminal's text on the page instead of the game. After FIN
 // the page waits for a key and the program starts again from the beginning, title and all,
 // without reloading the page; the hints' tables and the hints control stay as they were.
 int main(int argc, char** argv) {
-    const CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const CommandLine commandLine = parseCommandLine(pageArguments(argc, argv));
     if (commandLine.action != CommandAction::Run) {
         kova_web_show_message(messageFor(commandLine).c_str(), commandLine.action == CommandAction::UsageError ? 1 : 0);
         return commandLine.action == CommandAction::UsageError ? kUsageErrorStatus : 0;
@@ -75,6 +113,7 @@ int main(int argc, char** argv) {
         program.options = commandLine.options;
         program.options.hints = hintsOn;
         program.hints = &hints;
+        program.distanceDeals = &hints;
         runningProgram = &program;
         const int status = runKova(program);
         runningProgram = nullptr;

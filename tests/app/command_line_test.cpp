@@ -61,6 +61,31 @@ TEST(CommandLine, ArgumentListsGiveTheirAction) {
     }
 }
 
+TEST(CommandLine, AccessOptionsEachSetTheirOwn) {
+    const struct {
+        std::vector<std::string> args;
+        bool symbols, contrast, steady, reader;
+    } cases[] = {
+        {{}, false, false, false, false},
+        {{"--simbolos"}, true, false, false, false},
+        {{"--contraste"}, false, true, false, false},
+        {{"--sin-parpadeo"}, false, false, true, false},
+        {{"--lector"}, false, false, false, true},
+        {{"--lector", "--sin-titulo", "--simbolos", "--contraste", "--sin-parpadeo"}, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        const CommandLine result = parseCommandLine(c.args);
+        ASSERT_EQ(result.action, CommandAction::Run) << result.error;
+        EXPECT_EQ(result.options.symbols, c.symbols);
+        EXPECT_EQ(result.options.contrast, c.contrast);
+        EXPECT_EQ(result.options.steady, c.steady);
+        EXPECT_EQ(result.options.reader, c.reader);
+    }
+    EXPECT_EQ(parseCommandLine({"--simbolos=1"}).action, CommandAction::UsageError);
+    for (const char* option : {"--simbolos", "--contraste", "--sin-parpadeo", "--lector"})
+        EXPECT_NE(usageText().find(option), std::string::npos) << option;
+}
+
 TEST(CommandLine, TextsNameVersionOptionsAndTheHelpHint) {
     EXPECT_TRUE(std::regex_match(versionText(), std::regex("kova [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << versionText();
 
@@ -81,6 +106,47 @@ TEST(CommandLine, TextsNameVersionOptionsAndTheHelpHint) {
 
     EXPECT_EQ(usageErrorText("opci\u00f3n desconocida \u00ab--x\u00bb"),
               "kova: opci\u00f3n desconocida \u00ab--x\u00bb\nPruebe \u00abkova --help\u00bb para ver c\u00f3mo se usa.\n");
+}
+
+// --partida takes a deal code or "hoy", --distancia a distance from 1 to 44; the two do not
+// combine, and what is wrong is said.
+TEST(CommandLine, DealOptions) {
+    const struct {
+        std::vector<std::string> args;
+        std::string error;  // empty: the game runs
+        bool firstDeal = false;
+        bool today = false;
+        int distance = 0;
+    } cases[] = {
+        {{"--partida", "3KPG-5X5X"}, "", true},
+        {{"--partida=3kpg 5x5x"}, "", true},
+        {{"--partida", "HOY"}, "", false, true},
+        {{"--partida", "3KPG-5X5X", "--partida", "hoy"}, "", false, true},
+        {{"--distancia", "5"}, "", false, false, 5},
+        {{"--distancia=44", "--pistas"}, "", false, false, 44},
+        {{"--partida", "3KPG-5X5Y"}, "el c\u00f3digo de partida \u00ab3KPG-5X5Y\u00bb no es v\u00e1lido: alg\u00fan car\u00e1cter est\u00e1 mal escrito"},
+        {{"--partida", "3KPG5X5"}, "el c\u00f3digo de partida \u00ab3KPG5X5\u00bb tiene 7 caracteres y son 8, como en XXXX-XXXX"},
+        {{"--partida"}, "falta el c\u00f3digo de partida tras --partida"},
+        {{"--distancia"}, "falta la distancia tras --distancia"},
+        {{"--distancia", "45"}, "la distancia de --distancia es un n\u00famero de 1 a 44, no \u00ab45\u00bb"},
+        {{"--distancia", "0"}, "la distancia de --distancia es un n\u00famero de 1 a 44, no \u00ab0\u00bb"},
+        {{"--distancia", "5x"}, "la distancia de --distancia es un n\u00famero de 1 a 44, no \u00ab5x\u00bb"},
+        {{"--distancia", "-3"}, "la distancia de --distancia es un n\u00famero de 1 a 44, no \u00ab-3\u00bb"},
+        {{"--partida", "hoy", "--distancia", "3"}, "--partida y --distancia no se pueden combinar"},
+        {{"--partidas", "hoy"}, "opci\u00f3n desconocida \u00ab--partidas\u00bb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const CommandLine result = parseCommandLine(c.args);
+        EXPECT_EQ(result.action, c.error.empty() ? CommandAction::Run : CommandAction::UsageError);
+        EXPECT_EQ(result.error, c.error);
+        if (!c.error.empty()) continue;
+        EXPECT_EQ(result.options.firstDeal.has_value(), c.firstDeal);
+        EXPECT_EQ(result.options.dealOfTheDay, c.today);
+        EXPECT_EQ(result.options.distance, c.distance);
+    }
+    EXPECT_EQ(parseCommandLine({"--partida", "3kpg-5x5x"}).options.firstDeal->offsets, (BarOffsets{1, 1}));
+    for (const char* word : {"--partida", "hoy", "--distancia"}) EXPECT_NE(usageText().find(word), std::string::npos) << word;
 }
 
 }  // namespace

@@ -121,6 +121,18 @@ TEST(Title, SlidesTwentyStepsHoldingAfterTheTenth) {
     }
 }
 
+TEST(Title, StillStandsAtTheHoldColumnForTheHoldAlone) {
+    TitleRun title(1000.0);
+    title.device.pushKeyAt(1001.0, 'a');
+    playTitle(title.screen, TitleMotion::Still);
+    for (int row = 1; row <= 25; ++row)
+        EXPECT_EQ(title.screen.text(row, 1, 40), expectedTitleRow(row, kTitleHoldColumn)) << row;
+    EXPECT_EQ(title.device.presents(), 1);  // one picture, never a step
+    EXPECT_GT(title.device.now(), 1000.0 + kTitleHoldPause);
+    EXPECT_LT(title.device.now(), 1000.0 + kTitleHoldPause + 0.01);
+    EXPECT_EQ(title.device.keysWaiting(), 0u);
+}
+
 TEST(Title, KeysTypedMeanwhileChangeNothingAndAreThrownAway) {
     TitleRun title(1000.0);
     title.device.pushKey(kKeyEnter);

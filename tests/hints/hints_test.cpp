@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/text_screen.h"
@@ -20,6 +21,7 @@
 #include "support/deals.h"
 #include "support/temp_directory.h"
 #include "support/test_device.h"
+#include "ui/game_screen.h"
 
 namespace kova {
 
@@ -220,6 +222,8 @@ TEST_F(HintedGameTest, PanelShowsTheKeyTheDistanceAndTheArrowAndAMoveClearsThem)
     EXPECT_EQ(screen.cell(16, 61).foreground, 7);
     const Hint hint = hints->hintFor(Puzzle::Numbers, program.game.position(), program.game.offsets());
     EXPECT_EQ(panelRow(10).substr(0, 10), "faltan " + std::to_string(hint.distance) + "  ");
+    // The answer has the focus (the cursor of --lector) until the next move.
+    EXPECT_EQ((std::pair{screen.focusRow(), screen.focusColumn()}), (std::pair{10, 60}));
     const struct {
         Action move;
         char arrow;
@@ -239,6 +243,8 @@ TEST_F(HintedGameTest, PanelShowsTheKeyTheDistanceAndTheArrowAndAMoveClearsThem)
     EXPECT_EQ(panelRow(10), std::string(21, ' '));
     EXPECT_EQ(panelRow(11), std::string(21, ' '));
     for (const auto& mark : marks) EXPECT_EQ(screen.cell(mark.row, mark.column).character, ' ');
+    EXPECT_EQ((std::pair{screen.focusRow(), screen.focusColumn()}),
+              (std::pair{armFocus(program.game).row, armFocus(program.game).column}));
     EXPECT_EQ(device.beeps(), 0);
 }
 

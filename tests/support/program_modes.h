@@ -13,7 +13,8 @@ namespace kova {
 
 inline void playOrderingGame(ProgramState& program, Puzzle puzzle) {
     playOrderingGame(program.screen, program.game, puzzle, program.random,
-                     program.options.hints ? program.hints : nullptr);
+                     program.options.hints ? program.hints : nullptr, Dealing{},
+                     BoardLook{.groupMarks = program.options.symbols});
 }
 
 inline void playStudy(ProgramState& program) { playStudy(program.screen, program.game, program.records); }

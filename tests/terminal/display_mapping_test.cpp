@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+#include <vector>
+
 namespace kova {
 
 namespace {
@@ -76,6 +80,75 @@ TEST(MonochromeLook, ColourGroupsApartOtherScreensAsBefore) {
     EXPECT_NE(monochromeLook(7, 6), monochromeLook(7, 4));
     EXPECT_NE(monochromeLook(7, 4), monochromeLook(7, 2));
     EXPECT_NE(monochromeLook(7, 2), monochromeLook(7, 6));
+}
+
+// What COLORES puts on its board, as each kind of cell shows without colours.
+TEST(MonochromeCell, ColourGroupsEmptyCellsAndPatchesAllApart) {
+    constexpr unsigned char kBoxSide = 0xBA;
+    constexpr int kGroupGrounds[] = {1, 6, 4, 2};  // blue, brown, red, green
+    struct Look {
+        MonochromeCell box, centre;
+        bool operator==(const Look&) const = default;
+    };
+    std::vector<Look> looks;
+    std::vector<MonochromeCell> patches;
+    for (int ground : kGroupGrounds) {
+        // The centre is a blank label, black in place and grey elsewhere: the same either way.
+        const MonochromeCell centre = monochromeCell(' ', 0, ground);
+        EXPECT_EQ(monochromeCell(' ', 7, ground), centre) << ground;
+        // The box keeps its glyph and its look from before.
+        const MonochromeCell box = monochromeCell(kBoxSide, 7, ground);
+        EXPECT_EQ(box, (MonochromeCell{kBoxSide, monochromeLook(7, ground)})) << ground;
+        looks.push_back({box, centre});
+        // The reference patch (blanks in blue) shows what the group's centre shows.
+        patches.push_back(monochromeCell(' ', 1, ground));
+        EXPECT_EQ(patches.back(), centre) << ground;
+    }
+    // The empty cell, light grey on light grey: a reversed outline round a solid blank
+    // label, whatever the label's colour; the field around it is solid too.
+    const MonochromeLook reversed{false, false, true};
+    const MonochromeCell emptyBox = monochromeCell(kBoxSide, 7, 7);
+    EXPECT_EQ(emptyBox, (MonochromeCell{kBoxSide, reversed}));
+    EXPECT_EQ(monochromeCell(0xCD, 7, 7), (MonochromeCell{0xCD, reversed}));
+    const MonochromeCell emptyCentre = monochromeCell(' ', 0, 7);
+    EXPECT_EQ(monochromeCell(' ', 7, 7), emptyCentre);
+    EXPECT_EQ(emptyCentre, (MonochromeCell{' ', reversed}));
+    looks.push_back({emptyBox, emptyCentre});
+    for (std::size_t a = 0; a < looks.size(); ++a)
+        for (std::size_t b = a + 1; b < looks.size(); ++b) EXPECT_NE(looks[a], looks[b]) << a << " " << b;
+    // The patches differ from each other and from the cyan field around them.
+    const MonochromeCell field = monochromeCell(' ', 1, 3);
+    for (std::size_t a = 0; a < patches.size(); ++a) {
+        EXPECT_NE(patches[a], field) << a;
+        for (std::size_t b = a + 1; b < patches.size(); ++b) EXPECT_NE(patches[a], patches[b]) << a << " " << b;
+    }
+}
+
+TEST(MonochromeCell, OtherScreensKeepTheirLook) {
+    // Text keeps its glyph and monochromeLook; blanks on the screens' own grounds as before.
+    for (const auto& [foreground, background] : {std::pair{7, 1}, {0, 1}, {1, 7}, {11, 1}, {14, 1}, {0, 6}, {1, 3}})
+        EXPECT_EQ(monochromeCell('K', foreground, background),
+                  (MonochromeCell{'K', monochromeLook(foreground, background)}));
+    EXPECT_EQ(monochromeCell(' ', 7, 1), (MonochromeCell{' ', {}}));
+    EXPECT_EQ(monochromeCell(' ', 7, 0), (MonochromeCell{' ', {}}));
+    EXPECT_EQ(monochromeCell(' ', 1, 7), (MonochromeCell{' ', {false, false, true}}));  // the menu's highlight
+    EXPECT_EQ(monochromeCell(' ', 1, 3), (MonochromeCell{' ', {false, false, true}}));  // the game's field
+    // The shades fill both halves of a 40-column cell, and stay apart in ASCII.
+    EXPECT_EQ(wideCell(0xB0), (WideCell{0xB0, 0xB0}));
+    EXPECT_NE(narrowGlyph(0xB0).ascii, narrowGlyph(0xB2).ascii);
+    EXPECT_EQ(narrowGlyph(0xB0).line, LineGlyph::None);
+    EXPECT_EQ(narrowGlyph(0xB1).line, LineGlyph::Board);
+    EXPECT_EQ(narrowGlyph(0xB2).line, LineGlyph::None);
+    // So do the four card suits, the colour groups' marks.
+    std::set<std::pair<LineGlyph, char>> suits;
+    for (unsigned char suit = 3; suit <= 6; ++suit) suits.insert({narrowGlyph(suit).line, narrowGlyph(suit).ascii});
+    EXPECT_EQ(suits.size(), 4u);
+}
+
+TEST(TerminalCellOf, OneColumnACellAt80TwoAt40) {
+    EXPECT_EQ(terminalCellOf({0, 0}, 80, 1, 1), (TerminalCell{0, 0}));
+    EXPECT_EQ(terminalCellOf({2, 10}, 80, 11, 16), (TerminalCell{12, 25}));
+    EXPECT_EQ(terminalCellOf({2, 10}, 40, 10, 17), (TerminalCell{11, 42}));
 }
 
 TEST(NarrowGlyph, LineDrawingAndAsciiStandIns) {

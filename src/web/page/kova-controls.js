@@ -124,13 +124,17 @@ function addressNamesDeal(args) {
 // that they do not already give.
 export function startArguments() {
   const args = new URLSearchParams(window.location.search).getAll('arg');
+  // Options go before a "--", after which every word is an argument.
+  const end = args.indexOf('--');
+  const added = [];
   for (const option of PROGRAM_SWITCHES) {
-    if (storedSwitch(option.key).on && !args.includes(option.argument)) args.push(option.argument);
+    if (storedSwitch(option.key).on && !args.includes(option.argument)) added.push(option.argument);
   }
   const distance = rememberedDistance();
-  if (distance > 0 && !addressNamesDeal(args)) args.push(`--distancia=${distance}`);
+  if (distance > 0 && !addressNamesDeal(args)) added.push(`--distancia=${distance}`);
   const language = rememberedLanguage();
-  if (language && !askedLanguage(args)) args.push(`--idioma=${language}`);
+  if (language && !askedLanguage(args)) added.push(`--idioma=${language}`);
+  args.splice(end < 0 ? args.length : end, 0, ...added);
   return args;
 }
 

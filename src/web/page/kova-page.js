@@ -17,6 +17,16 @@ const textInput = document.getElementById('text-input');
 
 const screen = new TextCanvas(canvas);
 const twin = new TextTwin({ screen: document.getElementById('twin-screen'), news: document.getElementById('twin-news') });
+
+// The program's command line: the arg= parameters of the address and the remembered
+// options (kova-controls.js). A reader who asks for less motion (prefers-reduced-motion)
+// gets --sin-parpadeo, placed first, ahead of any "--": the title stands still, and with it
+// the screen shows blinking cells steady.
+const programArguments = startArguments();
+if (window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches &&
+    !programArguments.includes('--sin-parpadeo')) programArguments.unshift('--sin-parpadeo');
+screen.steady = programArguments.includes('--sin-parpadeo');
+
 const speaker = new Speaker();
 let pressKey = null;  // set while the program runs
 let pasteText = null;
@@ -222,7 +232,7 @@ function fetchFile(name) {
 
 window.Module = {
   kovaPage: page,
-  arguments: startArguments(),
+  arguments: programArguments,
   preRun: [() => {
     addRunDependency('glyphs');
     fetchFile('glyphs.bin')

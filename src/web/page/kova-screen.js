@@ -35,6 +35,8 @@ export class TextCanvas {
     this.blinkTimer = null;
     this.blinkStart = 0;
     this.blinkingRows = 0;
+    // Steady: blinking cells stay shown (the program's --sin-parpadeo).
+    this.steady = false;
     // The page-clock times (performance.now()) the last blink phases began at, for
     // measurements, and how many phases have begun.
     this.blinks = [];
@@ -116,7 +118,7 @@ export class TextCanvas {
       }
     }
     this.blinkingRows = rows;
-    if (rows && this.blinkTimer === null) {
+    if (rows && this.blinkTimer === null && !this.steady) {
       this.blinkStart = performance.now();
       this.blinks = [this.blinkStart];
       this.blinksSeen = 1;

@@ -160,6 +160,43 @@ TEST(KovaSolveCommand, ErrorsAndUsage) {
     }
 }
 
+// A deal code gives its position and its solution; --codigo gives the code of a position,
+// and the two agree.
+TEST(KovaSolveCommand, DealCodes) {
+    const CommandRun code = run({"--codigo", "x+", "y+", "x-", "x+"});
+    EXPECT_EQ(code.status, 0) << code.err;
+    EXPECT_EQ(code.solves, 0);
+    ASSERT_EQ(code.outLines().size(), 1u);
+    const std::string dealCode = code.outLines()[0];
+    EXPECT_EQ(run({"--codigo", "--grid", "-"}, framed(kExampleRows)).out, dealCode + "\n");
+
+    const CommandRun deal = run({"--partida", dealCode});
+    EXPECT_EQ(deal.status, 0) << deal.err;
+    EXPECT_EQ(deal.out, framed(kExampleRows) + "Partida " + dealCode + " de NUMEROS\n"
+                            "Movimientos hasta la posici\u00f3n ordenada: 2\ny- x-\n");
+
+    const CommandRun colours = run({"--partida", run({"--codigo", "--colours", "y+"}).outLines()[0]});
+    EXPECT_EQ(colours.status, 0) << colours.err;
+    EXPECT_NE(colours.out.find(" de COLORES\nMovimientos hasta la posici\u00f3n ordenada: 1\ny-\n"), std::string::npos) << colours.out;
+
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } errors[] = {
+        {{"--partida", "3KPG-5X5Y"}, "no es v\u00e1lido"},
+        {{"--partida"}, "falta el c\u00f3digo de partida tras --partida"},
+        {{"--partida", "3KPG-5X5X", "--colours"}, "es de una partida de NUMEROS"},
+        {{"--partida", "3KPG-5X5X", "x+"}, "no se pueden combinar"},
+        {{"--codigo", "--census"}, "--codigo se aplica a los movimientos y a --grid"},
+    };
+    for (const auto& e : errors) {
+        const CommandRun result = run(e.args);
+        EXPECT_EQ(result.status, 2) << e.message;
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(e.message), std::string::npos) << result.err;
+    }
+}
+
 TEST(KovaSolveCommand, Help) {
     const CommandRun result = run({"x+", "--help"});
     EXPECT_EQ(result.status, 0);

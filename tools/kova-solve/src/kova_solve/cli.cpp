@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "kova_version.h"
+#include "puzzle/deal_code.h"
 #include "puzzle/layouts.h"
 #include "record/display_text.h"
 #include "record/picture.h"
@@ -30,6 +31,8 @@ constexpr const char* kHelp =
     "Uso: kova-solve [--colours] MOVIMIENTO...\n"
     "     kova-solve --file ARCHIVO\n"
     "     kova-solve [--colours] --grid ARCHIVO\n"
+    "     kova-solve [--colours] --partida C\u00d3DIGO|hoy\n"
+    "     kova-solve --codigo [--colours] MOVIMIENTO... | --grid ARCHIVO\n"
     "     kova-solve --census [--colours]\n"
     "     kova-solve --help | --version\n"
     "\n"
@@ -43,6 +46,12 @@ constexpr const char* kHelp =
     "  --grid ARCHIVO   lee una posici\u00f3n (las seis filas de su imagen en kova.txt;\n"
     "                   - es la entrada est\u00e1ndar) y da los movimientos m\u00ednimos que la\n"
     "                   devuelven a la cruz ordenada.\n"
+    "  --partida C\u00d3DIGO la posici\u00f3n de un c\u00f3digo de partida de kova (como\n"
+    "                   3KPG-5X5X): la muestra y da los movimientos m\u00ednimos que la\n"
+    "                   devuelven a la cruz ordenada. --partida hoy es la partida\n"
+    "                   del d\u00eda de NUMEROS (con --colours, la de COLORES).\n"
+    "  --codigo         da el c\u00f3digo de partida de la posici\u00f3n de los movimientos\n"
+    "                   o de --grid, con el que kova --partida la reparte.\n"
     "  --colours        el rompecabezas de COLORES: las etiquetas 01 a 04 son los\n"
     "                   cuatro grupos de tres piezas iguales (tambi\u00e9n --colors\n"
     "                   o --colores).\n"
@@ -139,7 +148,13 @@ int usageError(std::ostream& err, const std::string& message) {
     return 2;
 }
 
-int playMoves(const std::vector<std::string>& moves, bool colours, std::ostream& out, std::ostream& err,
+// The code of a position, alone on its line.
+int printCode(const Board& board, const BarOffsets& offsets, bool colours, std::ostream& out) {
+    out << *dealCode(Deal{colours ? Puzzle::ColourGroups : Puzzle::Numbers, board, offsets}) << "\n";
+    return 0;
+}
+
+int playMoves(const std::vector<std::string>& moves, bool colours, bool codeOnly, std::ostream& out, std::ostream& err,
               Solvers& solvers) {
     Board board = boardFromGrid(layoutsOf(puzzleOf(colours)).start);
     BarOffsets offsets;
@@ -159,6 +174,7 @@ int playMoves(const std::vector<std::string>& moves, bool colours, std::ostream&
         }
         applyMove(board, offsets, move);
     }
+    if (codeOnly) return printCode(board, offsets, colours, out);
     out << kPictureFrame << "\n";
     for (const std::string& row : pictureRows(board)) out << row << "\n";
     out << kPictureFrame << "\n";
@@ -169,7 +185,7 @@ int playMoves(const std::vector<std::string>& moves, bool colours, std::ostream&
     return 0;
 }
 
-int solveGrid(const std::string& name, bool colours, std::istream& in, std::ostream& out, std::ostream& err,
+int solveGrid(const std::string& name, bool colours, bool codeOnly, std::istream& in, std::ostream& out, std::ostream& err,
               Solvers& solvers) {
     InputSource source(name, in);
     if (source.openError()) return readFailure(err, name, source.openError());
@@ -204,7 +220,31 @@ int solveGrid(const std::string& name, bool colours, std::istream& in, std::ostr
         err << ": " << picture.error << "\n";
         return 1;
     }
+    if (codeOnly) return printCode(picture.board, picture.offsets, colours, out);
     const std::vector<int> moves = solvers.solve(stateFromBoard(picture.board, picture.offsets), colours);
+    out << "Movimientos hasta la posici\u00f3n ordenada: " << moves.size() << "\n";
+    out << operatorText(moves) << "\n";
+    return 0;
+}
+
+// The position of a deal code, or of "hoy", the day's deal of the puzzle `colours` names.
+int solveDeal(const std::string& text, bool colours, std::ostream& out, std::ostream& err, Solvers& solvers) {
+    Deal deal;
+    if (isDayDealWord(text)) {
+        deal = dealOfTheDay(colours ? Puzzle::ColourGroups : Puzzle::Numbers, todayUtc());
+    } else {
+        const DealCodeReading reading = readDealCode(text);
+        if (!reading.deal) return usageError(err, reading.error);
+        if (colours && reading.deal->puzzle != Puzzle::ColourGroups)
+            return usageError(err, "el c\u00f3digo " + argumentQuoted(text) + " es de una partida de NUMEROS, no de COLORES");
+        deal = *reading.deal;
+    }
+    const bool dealColours = deal.puzzle == Puzzle::ColourGroups;
+    out << kPictureFrame << "\n";
+    for (const std::string& row : pictureRows(deal.position)) out << row << "\n";
+    out << kPictureFrame << "\n";
+    out << "Partida " << *dealCode(deal) << " de " << (dealColours ? "COLORES" : "NUMEROS") << "\n";
+    const std::vector<int> moves = solvers.solve(stateFromBoard(deal.position, deal.offsets), dealColours);
     out << "Movimientos hasta la posici\u00f3n ordenada: " << moves.size() << "\n";
     out << operatorText(moves) << "\n";
     return 0;
@@ -323,9 +363,11 @@ int runKovaSolve(const std::vector<std::string>& args, std::istream& in, std::os
                  Solvers& solvers) {
     bool colours = false;
     bool census = false;
+    bool codeOnly = false;
     // Given or not: an empty name is still a name (of no file that can be read).
     std::optional<std::string> fileName;
     std::optional<std::string> gridName;
+    std::optional<std::string> dealText;
     std::vector<std::string> moves;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -341,6 +383,11 @@ int runKovaSolve(const std::vector<std::string>& args, std::istream& in, std::os
             colours = true;
         } else if (arg == "--census") {
             census = true;
+        } else if (arg == "--codigo" || arg == "--code") {
+            codeOnly = true;
+        } else if (arg == "--partida") {
+            if (i + 1 == args.size()) return usageError(err, "falta el c\u00f3digo de partida tras --partida");
+            dealText = args[++i];
         } else if (arg == "--file" || arg == "--grid") {
             if (i + 1 == args.size()) return usageError(err, "falta el nombre del archivo tras " + arg);
             (arg == "--file" ? fileName : gridName) = args[++i];
@@ -353,14 +400,17 @@ int runKovaSolve(const std::vector<std::string>& args, std::istream& in, std::os
             if (arg.find_first_not_of(" \t") == std::string::npos) moves.push_back(arg);
         }
     }
-    const int modes = census + fileName.has_value() + gridName.has_value() + !moves.empty();
+    const int modes = census + fileName.has_value() + gridName.has_value() + dealText.has_value() + !moves.empty();
     if (modes == 0) return usageError(err, "no se ha dado ning\u00fan movimiento ni ninguna orden");
-    if (modes > 1) return usageError(err, "los movimientos, --file, --grid y --census no se pueden combinar");
+    if (modes > 1) return usageError(err, "los movimientos, --file, --grid, --partida y --census no se pueden combinar");
+    if (codeOnly && (census || fileName || dealText))
+        return usageError(err, "--codigo se aplica a los movimientos y a --grid");
     if (fileName && colours) return usageError(err, "--colours no se aplica a --file: los registros son de NUMEROS");
     if (census) return runCensus(colours, out, err);
     if (fileName) return checkRecordFile(*fileName, in, out, err, solvers);
-    if (gridName) return solveGrid(*gridName, colours, in, out, err, solvers);
-    return playMoves(moves, colours, out, err, solvers);
+    if (gridName) return solveGrid(*gridName, colours, codeOnly, in, out, err, solvers);
+    if (dealText) return solveDeal(*dealText, colours, out, err, solvers);
+    return playMoves(moves, colours, codeOnly, out, err, solvers);
 }
 
 }  // namespace kova::solve
