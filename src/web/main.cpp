@@ -6,6 +6,8 @@
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "puzzle/deal_code.h"
+#include "ui/main_menu.h"
+#include "ui/screen_description.h"
 #include "web/browser_device.h"
 #include "web/browser_hints.h"
 #include "web/browser_record_file.h"
@@ -33,6 +35,10 @@ namespace {
 ProgramState* runningProgram = nullptr;
 BrowserHints* pageHints = nullptr;
 bool hintsOn = false;  // the page's hints control, kept when the program starts again
+// The page's controls of the program's options, kept the same way.
+bool symbolsOn = false;
+bool contrastOn = false;
+int dealDistance = 0;  // 0: deals at random
 
 void useHints(bool on) {
     hintsOn = on;
@@ -66,6 +72,12 @@ std::vector<std::string> pageArguments(int argc, char** argv) {
     return args;
 }
 
+// The screen told for the page's text twin; a game screen read with its game.
+std::vector<std::string> describeProgram(const ProgramState& program) {
+    const bool onGame = program.gameMode >= kModeNumeros && program.gameMode <= kModeEstudio;
+    return describeScreen(program.screen, onGame ? &program.game : nullptr);
+}
+
 }  // namespace
 
 // The code of the last NUMEROS or COLORES deal of the program ("XXXX-XXXX"; empty before
@@ -77,6 +89,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kova_web_deal_code() {
     if (runningProgram && runningProgram->game.historyRule() == FullHistoryRule::KeepMove)
         code = dealCode(runningProgram->game.deal()).value_or("");
     return code.c_str();
+}
+
+// The page's controls of the marks, the contrast and the distance of a deal: from the next
+// game on (the contrast from the next text drawn).
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_symbols(int on) {
+    symbolsOn = on != 0;
+    if (runningProgram) runningProgram->options.symbols = symbolsOn;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_contrast(int on) {
+    contrastOn = on != 0;
+    if (!runningProgram) return;
+    runningProgram->options.contrast = contrastOn;
+    runningProgram->screen.setLegibleText(contrastOn);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_distance(int distance) {
+    dealDistance = distance >= 1 && distance <= kMaxDealDistance ? distance : 0;
+    if (runningProgram) runningProgram->options.distance = dealDistance;
 }
 
 // The page's hints control: from the next NUMEROS or COLORES game on, hints are on or off.
@@ -104,6 +135,9 @@ int main(int argc, char** argv) {
     BrowserHints hints;
     pageHints = &hints;
     useHints(commandLine.options.hints);
+    symbolsOn = commandLine.options.symbols;
+    contrastOn = commandLine.options.contrast;
+    dealDistance = commandLine.options.distance;
     kova_web_connect_hints(hintsOn ? 1 : 0);
     for (;;) {
         TextScreen screen(device);
@@ -112,10 +146,15 @@ int main(int argc, char** argv) {
         ProgramState program{screen, random, records};
         program.options = commandLine.options;
         program.options.hints = hintsOn;
+        program.options.symbols = symbolsOn;
+        program.options.contrast = contrastOn;
+        program.options.distance = dealDistance;
         program.hints = &hints;
         program.distanceDeals = &hints;
         runningProgram = &program;
+        device.setDescriber([&program] { return describeProgram(program); });
         const int status = runKova(program);
+        device.setDescriber({});
         runningProgram = nullptr;
         device.programEnded(status);
         device.waitForRestart();

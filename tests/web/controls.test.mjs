@@ -68,8 +68,10 @@ test('distancia: the next deals lie exactly that far; remembered; a deal in the 
     const { page, errors } = await openAtMenu(context, site.server.url, ['--pistas']);
     await page.locator('#distance').selectOption('5');
     await startGame(page, true);
+    // The deal comes once the tables are there; then P tells how far it lies.
+    await waitForScreen(page, 80, (screen) => screen.text(10, 60, 13) !== 'calculando...', 'the deal', 90000);
     await page.keyboard.press('p');
-    await waitForScreen(page, 80, (screen) => screen.text(10, 60, 9) === 'faltan 5 ', 'five moves left', 90000);
+    await waitForScreen(page, 80, (screen) => /^faltan +5 *$/.test(screen.text(10, 60, 21)), 'five moves left', 90000);
 
     const again = await openAtMenu(context, site.server.url);
     assert.deepEqual(await programArguments(again.page), ['--no-title', '--distancia=5']);
