@@ -152,3 +152,35 @@ test('Otra vez deals the last deal again, at once', async () => {
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('the language list: remembered over the browser\'s, the page starts again in it, the twin speaks it', async () => {
+  const context = await site.browser.newContext({ locale: 'es-ES' });
+  try {
+    const { page, errors } = await openAtMenu(context, site.server.url);
+    assert.equal(await page.locator('#language').inputValue(), 'es');
+    await Promise.all([page.waitForNavigation(), page.locator('#language').selectOption('en')]);
+    assert.equal(new URL(page.url()).searchParams.get('idioma'), 'en');
+    await waitForScreen(page, 40, (screen) => screen.text(10, 17, 7) === 'NUMBERS', 'the menu in English', 30000);
+    await page.waitForFunction(() => document.getElementById('twin').lang === 'en');
+
+    // Remembered: a visit without ?idioma= speaks English too, in a browser that prefers Spanish.
+    const again = await openKova(context, `${site.server.url}?arg=--no-title`);
+    await waitForScreen(again.page, 40, (screen) => screen.text(10, 17, 7) === 'NUMBERS', 'English again', 30000);
+    assert.equal(await again.page.locator('#language').inputValue(), 'en');
+    // An address that asks for Spanish wins.
+    const asked = await openKova(context, `${site.server.url}?arg=--no-title&idioma=es`);
+    await waitForScreen(asked.page, 40, (screen) => screen.text(10, 17, 7) === 'NUMEROS', 'Spanish as asked', 30000);
+    assert.equal(await asked.page.locator('#twin').getAttribute('lang'), 'es');
+    assert.deepEqual([...errors, ...again.errors, ...asked.errors], []);
+  } finally {
+    await context.close();
+  }
+  // Nothing chosen: the browser's language.
+  const english = await site.browser.newContext({ locale: 'en-US' });
+  try {
+    const { page } = await openAtMenu(english, site.server.url);
+    assert.equal(await page.locator('#language').inputValue(), 'en');
+  } finally {
+    await english.close();
+  }
+});

@@ -16,7 +16,11 @@ const touchKeys = document.getElementById('touch-keys');
 const textInput = document.getElementById('text-input');
 
 const screen = new TextCanvas(canvas);
-const twin = new TextTwin({ screen: document.getElementById('twin-screen'), news: document.getElementById('twin-news') });
+const twin = new TextTwin({
+  root: document.getElementById('twin'),
+  screen: document.getElementById('twin-screen'),
+  news: document.getElementById('twin-news'),
+});
 
 // The program's command line: the arg= parameters of the address and the remembered
 // options (kova-controls.js). A reader who asks for less motion (prefers-reduced-motion)
@@ -155,9 +159,10 @@ const page = {
     }
     input.offerTextInput();
   },
-  // What the screen shows and what the last keys changed, as lines of text, for the twin.
-  describe(screenText, changeText) {
-    twin.show(screenText, changeText);
+  // What the screen shows and what the last keys changed, as lines of text in `language`,
+  // for the twin.
+  describe(screenText, changeText, language) {
+    twin.show(screenText, changeText, language);
   },
   waitForKey(milliseconds) {
     stats.lastKeyTime = null;  // that key changed nothing on the screen

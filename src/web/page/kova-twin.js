@@ -4,15 +4,18 @@
 // accessibility tree, so the live region is known before it first speaks.
 
 export class TextTwin {
-  constructor({ screen, news }) {
+  constructor({ root, screen, news }) {
+    this.root = root;
     this.screen = screen;
     this.news = news;
     this.told = '';
   }
 
   // `screenText` the lines of the whole screen, `changeText` the lines that are new (both
-  // a line each). The same news twice in a row is announced once.
-  show(screenText, changeText) {
+  // a line each), in `language` (a language code), which a screen reader's voice follows.
+  // The same news twice in a row is announced once.
+  show(screenText, changeText, language) {
+    if (language && this.root.lang !== language) this.root.lang = language;
     const lines = screenText.split('\n').filter((line) => line !== '');
     this.screen.replaceChildren(...lines.map((line) => {
       const paragraph = document.createElement('p');
