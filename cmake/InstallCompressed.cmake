@@ -29,11 +29,19 @@ kova_full_path("${KOVA_GAMESDIR}" gamesdir)
 # The pages say /usr/share/doc/kova and /usr/games, Debian's places; roff wants \- for -.
 string(REPLACE "-" "\\-" docdir_roff "${docdir}")
 string(REPLACE "-" "\\-" gamesdir_roff "${gamesdir}")
-foreach(page kova.6 kova-solve.6)
+# The English pages are the default ones; man/LANG/ holds the pages in another language,
+# installed under man/LANG/man6 (Spanish: kova(6)).
+file(GLOB translated RELATIVE "${KOVA_SOURCE_DIR}/man" "${KOVA_SOURCE_DIR}/man/*/*.6")
+foreach(page kova.6 kova-solve.6 ${translated})
   file(READ "${KOVA_SOURCE_DIR}/man/${page}" text)
   string(REPLACE "/usr/share/doc/kova" "${docdir_roff}" text "${text}")
   string(REPLACE "/usr/games" "${gamesdir_roff}" text "${text}")
-  kova_install_gzipped("${text}" "${page}" "${mandir}/man6")
+  get_filename_component(language "${page}" DIRECTORY)
+  if(language)
+    kova_install_gzipped("${text}" "${page}" "${mandir}/${language}/man6")
+  else()
+    kova_install_gzipped("${text}" "${page}" "${mandir}/man6")
+  endif()
 endforeach()
 
 # --- the changelog, from CHANGELOG.md in Debian's format --------------------------------

@@ -65,6 +65,7 @@ usr/share/doc/kova/copyright
 $(cd docs && for doc in *.md; do echo "usr/share/doc/kova/$doc"; done)
 usr/share/icons/hicolor/64x64/apps/kova.png
 usr/share/icons/hicolor/scalable/apps/kova.svg
+usr/share/man/es/man6/kova.6.gz
 usr/share/man/man6/kova-solve.6.gz
 usr/share/man/man6/kova.6.gz
 usr/share/metainfo/org.example.kova.metainfo.xml"
@@ -81,7 +82,7 @@ gzip_9n() {
     [ "${header:8:8}" = 00000000 ] || { echo "$1: a time stamp in the header"; return 1; }
     [ "${header:16:2}" = 02 ] || { echo "$1: not compressed with -9"; return 1; }
 }
-for file in usr/share/man/man6/kova.6.gz usr/share/man/man6/kova-solve.6.gz usr/share/doc/kova/changelog.gz; do
+for file in usr/share/man/man6/kova.6.gz usr/share/man/es/man6/kova.6.gz usr/share/man/man6/kova-solve.6.gz usr/share/doc/kova/changelog.gz; do
     check "$file compressed with gzip -9n" gzip_9n "$destdir/$file"
 done
 
@@ -128,8 +129,8 @@ page_is_clean() {
     fi
     [ -z "$findings" ] || { echo "$findings"; return 1; }
 }
-for page in kova kova-solve; do
-    check "manual page $page.6" page_is_clean "$destdir/usr/share/man/man6/$page.6.gz"
+for page in man6/kova man6/kova-solve es/man6/kova; do
+    check "manual page $page.6" page_is_clean "$destdir/usr/share/man/$page.6.gz"
 done
 
 # The installed game answers its command line without a terminal.

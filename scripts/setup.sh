@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing for one purpose, with apt-get (through sudo when not root):
 #   scripts/setup.sh play   to build and play: a C++ compiler, make, CMake, pkg-config, ncursesw
-#   scripts/setup.sh test   the same, and GoogleTest, Google Benchmark, tmux, strace, man, mandoc,
-#                           the Debian packaging tools, lintian and the validators of the
-#                           desktop entry and the AppStream metainfo
+#   scripts/setup.sh test   the same, and GoogleTest, Google Benchmark, the gettext tools,
+#                           tmux, strace, man, mandoc, the Debian packaging tools, lintian
+#                           and the validators of the desktop entry and the AppStream metainfo
 # Each need is checked with the tool itself, not the package database, so that something
 # installed another way counts and nothing is installed when all is there. Without apt-get
 # it names the Debian packages that are missing and fails.
@@ -45,6 +45,7 @@ needs=(
 if [ "$purpose" = test ]; then
     needs+=(
         "libgtest-dev|have_cmake_config GTest/GTestConfig.cmake"
+        "gettext|command -v xgettext"
         "libbenchmark-dev|have_cmake_config benchmark/benchmarkConfig.cmake"
         "tmux|command -v tmux"
         "strace|command -v strace"

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "language/language.h"
 
 #include "modes/options.h"
 
@@ -13,12 +16,17 @@ enum class CommandAction { Run, ShowHelp, ShowVersion, UsageError };
 struct CommandLine {
     CommandAction action = CommandAction::Run;
     Options options;
+    std::optional<Language> language;  // --idioma, when given
     std::string error;  // for UsageError: what was wrong, naming the argument
 };
 
 // Reads the arguments after the program name: a faulty argument anywhere is a usage error;
 // otherwise the first of --help and --version decides, or the options add up and the game runs.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// The language that --idioma asks for (the last one that is sound), read before the rest of
+// the command line so that every message of the program is in it.
+std::optional<Language> requestedLanguage(const std::vector<std::string>& args);
 
 // The texts for standard output (--help, --version) and standard error (a usage error),
 // each ending in a line end.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/title.h"
+#include "console/screen_text.h"
 #include "help/help_pages.h"
 #include "modes/ordering_game.h"
 #include "modes/study_mode.h"
@@ -50,11 +51,11 @@ void dispatch(ProgramState& program) {
 
 }  // namespace
 
-const std::vector<std::string>& mainMenuItems() {
-    static const std::vector<std::string> items = {
-        "      KOVA       ", "     NUMEROS", "     COLORES", "     ESTUDIO", "     AYUDA", "     FIN",
-    };
-    return items;
+std::vector<std::string> mainMenuItems() {
+    // TRANSLATORS: the main menu's entries, in a box 17 columns wide after five blanks:
+    // at most 12 columns.
+    return {"      KOVA       ",          "     " + screenText("NUMEROS"), "     " + screenText("COLORES"),
+            "     " + screenText("ESTUDIO"), "     " + screenText("AYUDA"),   "     " + screenText("FIN")};
 }
 
 int runKova(ProgramState& program) {

@@ -13,6 +13,6 @@ namespace kova {
 int runKova(ProgramState& program);
 
 // The main menu's texts: the title, then the five entries.
-const std::vector<std::string>& mainMenuItems();
+std::vector<std::string> mainMenuItems();
 
 }  // namespace kova

@@ -1,8 +1,10 @@
 #include "help/help_pages.h"
 
+#include <string>
 #include <string_view>
 
 #include "console/pointer_clicks.h"
+#include "console/screen_text.h"
 #include "ui/box.h"
 
 namespace kova {
@@ -18,26 +20,33 @@ constexpr int kFrameLeft = 1;
 constexpr int kFrameBottom = 24;
 constexpr int kFrameRight = 80;
 
+// A text (UTF-8, translated where it is shown) and its place.
 struct PlacedText {
     int row;
     int column;
-    std::string_view text;
+    const char* text;
 };
 
 // Shown on every page.
-constexpr PlacedText kNameLine{4, 27, " K O V A    versi\xA2n  1.0"};
-constexpr PlacedText kCreditsLine{5, 27, " (C) 2026 el equipo de Kova"};
+// TRANSLATORS: help header, row 4 from column 27: at most 53 columns.
+constexpr PlacedText kNameLine{4, 27, N_(" K O V A    versión  1.0")};
+// TRANSLATORS: help header, row 5 from column 27: at most 53 columns.
+constexpr PlacedText kCreditsLine{5, 27, N_(" (C) 2026 el equipo de Kova")};
 
 // Shown on the first page only.
 constexpr PlacedText kContactLines[] = {
     {6, 27, " kova@example.org"},
-    {8, 30, " Kova en la red"},
+    // TRANSLATORS: help page 1, row 8 from column 30: at most 50 columns.
+    {8, 30, N_(" Kova en la red")},
     {9, 20, "http://www.example.org/kova"},
 };
 
 constexpr PlacedText kFooterLines[] = {
-    {22, 5, "Pulsa RETURN para Continuar"},
-    {23, 5, "Pulsa ESC    para Cancelar"},
+    // TRANSLATORS: help footer, row 22 from column 5: at most 75 columns.
+    {22, 5, N_("Pulsa RETURN para Continuar")},
+    // TRANSLATORS: help footer, row 23 from column 5, before the page counter at column 60:
+    // at most 54 columns.
+    {23, 5, N_("Pulsa ESC    para Cancelar")},
 };
 constexpr int kCounterRow = 23;
 constexpr int kCounterColumn = 60;
@@ -45,64 +54,76 @@ constexpr int kCounterColumn = 60;
 struct PageLine {
     int page;
     int row;
-    std::string_view text;
+    const char* text;  // UTF-8, translated where it is shown; null: shown as it stands
+    const char* figure = nullptr;
 };
 
-// The page texts in code page 437, each printed at column kTextColumn; trailing blanks
-// are part of the texts.
+// The page texts, each printed at column kTextColumn; trailing blanks are part of the texts.
 constexpr PageLine kPageLines[] = {
-    {1, 12, "Kova es un Puzzle 2D de ordenaci\xA2n."},
-    {1, 13, "Consta de un conjunto de 12 piezas dispuestas en un hueco"},
-    {1, 14, "en forma de cruz.  "},
-    {1, 15, "Tiene dos posibilidades de movimiento, seg\xA3n los ejes de la cruz,"},
-    {1, 16, "horizontal y vertical, se realizan con las teclas del cursor "},
-    {1, 17, "Las piezas de cada eje se mueven en conjunto, como un rect\xA0ngulo 2x4. "},
+    // TRANSLATORS: help page 1: each line on its own row from column 5, inside the frame
+    // (column 80): at most 75 columns.
+    {1, 12, N_("Kova es un Puzzle 2D de ordenación.")},
+    {1, 13, N_("Consta de un conjunto de 12 piezas dispuestas en un hueco")},
+    {1, 14, N_("en forma de cruz.  ")},
+    {1, 15, N_("Tiene dos posibilidades de movimiento, según los ejes de la cruz,")},
+    {1, 16, N_("horizontal y vertical, se realizan con las teclas del cursor ")},
+    {1, 17, N_("Las piezas de cada eje se mueven en conjunto, como un rectángulo 2x4. ")},
 
-    {2, 8, "En las figuras siguientes, se muestra la posici\xA2n inicial ordenada, "},
-    {2, 9, "a la izquierda, y una posici\xA2n desordenada a la derecha. "},
-    {2, 11, "           1  2              7 11    "},
-    {2, 12, "        3  4  5  6       12  4  2  1 "},
-    {2, 13, "        7  8  9 10        8  3 10  6 "},
-    {2, 14, "          11 12              9  5    "},
-    {2, 16, "El simulador dispone de dos problemas de ORDENACION que se seleccionan"},
-    {2, 17, "del men\xA3 principal : NUMEROS, COLORES"},
+    // TRANSLATORS: help page 2: each line on its own row from column 5, inside the frame
+    // (column 80): at most 75 columns.
+    {2, 8, N_("En las figuras siguientes, se muestra la posición inicial ordenada, ")},
+    {2, 9, N_("a la izquierda, y una posición desordenada a la derecha. ")},
+    {2, 11, nullptr, "           1  2              7 11    "},
+    {2, 12, nullptr, "        3  4  5  6       12  4  2  1 "},
+    {2, 13, nullptr, "        7  8  9 10        8  3 10  6 "},
+    {2, 14, nullptr, "          11 12              9  5    "},
+    {2, 16, N_("El simulador dispone de dos problemas de ORDENACION que se seleccionan")},
+    {2, 17, N_("del menú principal : NUMEROS, COLORES")},
 
-    {3, 7, "NUMEROS"},
-    {3, 8, "En la opci\xA2n NUMEROS, las piezas est\xA0n en orden 1 .. 12."},
-    {3, 9, "El ordenador se encarga de desordenarlas. "},
-    {3, 10, "El objetivo es ordenarlas."},
-    {3, 11, "Las piezas tienen un color que ayuda a localizar su posici\xA2n,"},
-    {3, 12, "con el color de referencia en la caja."},
-    {3, 13, "Dispone de opciones (A)nterior, (S)iguiente"},
+    // TRANSLATORS: help page 3: each line on its own row from column 5, inside the frame
+    // (column 80): at most 75 columns. Keep the key letters A, S, O and G.
+    {3, 7, N_("NUMEROS")},
+    {3, 8, N_("En la opción NUMEROS, las piezas están en orden 1 .. 12.")},
+    {3, 9, N_("El ordenador se encarga de desordenarlas. ")},
+    {3, 10, N_("El objetivo es ordenarlas.")},
+    {3, 11, N_("Las piezas tienen un color que ayuda a localizar su posición,")},
+    {3, 12, N_("con el color de referencia en la caja.")},
+    {3, 13, N_("Dispone de opciones (A)nterior, (S)iguiente")},
 
-    {4, 7, "COLORES"},
-    {4, 8, "En la opci\xA2n COLORES, las piezas est\xA0n ordenadas por color."},
-    {4, 9, "El ordenador se encarga de desordenarlas. "},
-    {4, 10, "El objetivo es ordenarlas."},
-    {4, 11, "Es un problema m\xA0s sencillo, ya que las 3 piezas de cada color son iguales."},
+    // TRANSLATORS: help page 4: each line on its own row from column 5, inside the frame
+    // (column 80): at most 75 columns.
+    {4, 7, N_("COLORES")},
+    {4, 8, N_("En la opción COLORES, las piezas están ordenadas por color.")},
+    {4, 9, N_("El ordenador se encarga de desordenarlas. ")},
+    {4, 10, N_("El objetivo es ordenarlas.")},
+    {4, 11, N_("Es un problema más sencillo, ya que las 3 piezas de cada color son iguales.")},
 
-    {5, 7, "ESTUDIO"},
-    {5, 8, "La opci\xA2n ESTUDIO dispone de un men\xA3 especial."},
-    {5, 9, "Los movimientos se visualizan en una lista, "},
-    {5, 10, "que nos permite recordar los operadores conseguidos."},
-    {5, 11, "La opci\xA2n (O)rdenar, ordena el puzzle para comenzar de nuevo."},
-    {5, 12, "La opci\xA2n (G)uardar, Guarda en un archivo de texto KOVA.TXT"},
-    {5, 13, "la posici\xA2n del puzzle y la lista."},
-    {5, 14, "Solicita un comentario para el operador. "},
+    // TRANSLATORS: help page 5: each line on its own row from column 5, inside the frame
+    // (column 80): at most 75 columns. Keep the key letters A, S, O and G.
+    {5, 7, N_("ESTUDIO")},
+    {5, 8, N_("La opción ESTUDIO dispone de un menú especial.")},
+    {5, 9, N_("Los movimientos se visualizan en una lista, ")},
+    {5, 10, N_("que nos permite recordar los operadores conseguidos.")},
+    {5, 11, N_("La opción (O)rdenar, ordena el puzzle para comenzar de nuevo.")},
+    {5, 12, N_("La opción (G)uardar, Guarda en un archivo de texto KOVA.TXT")},
+    {5, 13, N_("la posición del puzzle y la lista.")},
+    {5, 14, N_("Solicita un comentario para el operador. ")},
 };
 
 bool holds(const PlacedText& line, int row, int column) {
-    return row == line.row && column >= line.column && column < line.column + static_cast<int>(line.text.size());
+    return row == line.row && column >= line.column && column < line.column + static_cast<int>(screenText(line.text).size());
 }
 
-void printLineAt(TextScreen& screen, const PlacedText& line) {
-    screen.moveCursor(line.row, line.column);
-    screen.printLine(line.text);
+void printLineAt(TextScreen& screen, int row, int column, const std::string& text) {
+    screen.moveCursor(row, column);
+    screen.printLine(text);
 }
+
+void printLineAt(TextScreen& screen, const PlacedText& line) { printLineAt(screen, line.row, line.column, screenText(line.text)); }
 
 void drawPageText(TextScreen& screen, int page) {
     for (const PageLine& line : kPageLines)
-        if (line.page == page) printLineAt(screen, {line.row, kTextColumn, line.text});
+        if (line.page == page) printLineAt(screen, line.row, kTextColumn, line.text ? screenText(line.text) : line.figure);
 }
 
 }  // namespace

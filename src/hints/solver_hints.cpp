@@ -21,14 +21,14 @@ public:
     std::unique_ptr<solve::NumberedSolver> numbered(const Progress& progress, const std::atomic<bool>& stop) override {
         PanelTableEvents events(progress);
         auto solver = solve::standardNumberedSolver(events, &stop, kGameTableLoad);
-        if (!solver) throw Unavailable("interrumpido");
+        if (!solver) throw Unavailable(tr("interrumpido"));
         return solver;
     }
 
     std::unique_ptr<solve::ColourSolver> colours(const Progress& progress, const std::atomic<bool>& stop) override {
         PanelTableEvents events(progress);
         auto solver = solve::standardColourSolver(events, &stop, kGameTableLoad);
-        if (!solver) throw Unavailable("interrumpido");
+        if (!solver) throw Unavailable(tr("interrumpido"));
         return solver;
     }
 };
@@ -67,9 +67,9 @@ void SolverHints::request(Puzzle puzzle) {
         } catch (const HintTables::Unavailable& error) {
             failure = error.what();
         } catch (const std::bad_alloc&) {
-            failure = kNoMemoryNote;
+            failure = tr(kNoMemoryNote);
         } catch (const std::exception&) {
-            failure = kNoTablesNote;
+            failure = tr(kNoTablesNote);
         }
         const std::lock_guard<std::mutex> settledLock(preparation.mutex);
         preparation.solver = std::move(solver);

@@ -1,6 +1,7 @@
 #include "hints/table_hints.h"
 
 #include <cstddef>
+#include <sstream>
 #include <utility>
 
 #include "puzzle/game.h"
@@ -9,22 +10,60 @@
 
 namespace kova {
 
-PanelTableEvents::PanelTableEvents(std::function<void(const std::string& note)> progress) : progress_(std::move(progress)) {}
+namespace {
 
-void PanelTableEvents::loading(const solve::TableJob& job, const std::filesystem::path&) { progress_("cargando " + tableNote(job)); }
+// A coded note: the mark, then the step, the job's number and count and the depth.
+constexpr std::string_view kCodedNote = "kova-note:";
 
-void PanelTableEvents::building(const solve::TableJob& job, solve::BuildReason, const std::filesystem::path&, const std::string&) {
-    progress_("tabla " + tableNote(job));
+// The note of a step in the language of the texts.
+std::string stepNote(int step, const solve::TableJob& job, int depth) {
+    // TRANSLATORS: the notes of the hint panel while its tables are got ready, from column 60,
+    // with "NUMEROS 1/4" or the like (and a level up to 44): at most 21 columns.
+    if (step == 0) return fill(tr("cargando %s"), {tableNote(job)});
+    // TRANSLATORS: the hint panel, from column 60, with "NUMEROS 1/4" or the like: at most 21 columns.
+    if (step == 1) return fill(tr("tabla %s"), {tableNote(job)});
+    // TRANSLATORS: the hint panel, from column 60, with "NUMEROS 1/4" and a level up to 44: at most 21 columns.
+    return fill(tr("%s, nivel %s"), {tableNote(job), std::to_string(depth)});
 }
 
-void PanelTableEvents::level(const solve::TableJob& job, int depth) {
-    progress_(tableNote(job) + ", nivel " + std::to_string(depth));
+}  // namespace
+
+PanelTableEvents::PanelTableEvents(std::function<void(const std::string& note)> progress, NoteForm form)
+    : progress_(std::move(progress)), form_(form) {}
+
+void PanelTableEvents::loading(const solve::TableJob& job, const std::filesystem::path&) { note(Step::Loading, job, 0); }
+
+void PanelTableEvents::building(const solve::TableJob& job, solve::BuildReason, const std::filesystem::path&, const std::string&) {
+    note(Step::Building, job, 0);
+}
+
+void PanelTableEvents::level(const solve::TableJob& job, int depth) { note(Step::Level, job, depth); }
+
+void PanelTableEvents::note(Step step, const solve::TableJob& job, int depth) {
+    const int code = static_cast<int>(step);
+    if (form_ == NoteForm::Shown) {
+        progress_(stepNote(code, job, depth));
+        return;
+    }
+    progress_(std::string(kCodedNote) + std::to_string(code) + " " + std::to_string(job.number) + " " + std::to_string(job.count) +
+              " " + std::to_string(depth));
+}
+
+std::string shownTableNote(const std::string& note) {
+    if (!note.starts_with(kCodedNote)) return note;
+    std::istringstream fields(note.substr(kCodedNote.size()));
+    int step = 0, depth = 0;
+    solve::TableJob job;
+    if (!(fields >> step >> job.number >> job.count >> depth) || step < 0 || step > 2) return note;
+    return stepNote(step, job, depth);
 }
 
 std::string tableNote(const solve::TableJob& job) {
-    if (job.count == 0) return "COLORES";
-    if (job.count == 1) return "NUMEROS";
-    return "NUMEROS " + std::to_string(job.number) + "/" + std::to_string(job.count);
+    if (job.count == 0) return tr("COLORES");
+    if (job.count == 1) return tr("NUMEROS");
+    std::string note = tr("NUMEROS");
+    note += " " + std::to_string(job.number) + "/" + std::to_string(job.count);
+    return note;
 }
 
 const PuzzleSolver* TableHints::solverOf(Puzzle puzzle, Arrival& notReady) {
@@ -32,7 +71,7 @@ const PuzzleSolver* TableHints::solverOf(Puzzle puzzle, Arrival& notReady) {
     if (!solver) {
         request(puzzle);
         Arrival arrival = poll(puzzle);
-        if (arrival.status == Hint::Status::Ready && !arrival.solver) arrival = {Hint::Status::Failed, kNoTablesNote, {}};
+        if (arrival.status == Hint::Status::Ready && !arrival.solver) arrival = {Hint::Status::Failed, tr(kNoTablesNote), {}};
         if (arrival.status != Hint::Status::Ready) {
             notReady = std::move(arrival);
             return nullptr;

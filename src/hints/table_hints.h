@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "language/translate.h"
 #include "puzzle/distance_deal.h"
 #include "puzzle/hints.h"
 #include "puzzle/position_index.h"
@@ -15,9 +16,11 @@
 namespace kova {
 
 // What the panel says when a puzzle's hints cannot be had: no tables (none could be
-// loaded or built), or not the memory to hold them.
-inline constexpr const char* kNoTablesNote = "sin tablas de pistas";
-inline constexpr const char* kNoMemoryNote = "pistas: sin memoria";
+// loaded or built), or not the memory to hold them; translated where they are noted.
+// TRANSLATORS: the hint panel, from column 60: at most 21 columns.
+inline constexpr const char* kNoTablesNote = N_("sin tablas de pistas");
+// TRANSLATORS: the hint panel, from column 60: at most 21 columns.
+inline constexpr const char* kNoMemoryNote = N_("pistas: sin memoria");
 
 // One puzzle's exact solver as the hints ask it: the moves of a shortest solution of a
 // reachable state, none at the goal.
@@ -62,18 +65,29 @@ private:
 
 // What the panel says while a table is got ready, within its 21 columns: "cargando
 // NUMEROS" while the cache is read, "tabla NUMEROS" when the build starts, then
-// "NUMEROS, nivel N" as each level is complete (COLORES alike).
+// "NUMEROS, nivel N" as each level is complete (COLORES alike), in the language of the texts.
+// The browser's table worker, which does not know that language, sends its notes coded
+// (NoteForm::Coded) and the page shows them with shownTableNote.
 class PanelTableEvents final : public solve::TableEvents {
 public:
-    explicit PanelTableEvents(std::function<void(const std::string& note)> progress);
+    enum class NoteForm { Shown, Coded };
+    explicit PanelTableEvents(std::function<void(const std::string& note)> progress, NoteForm form = NoteForm::Shown);
     void loading(const solve::TableJob& job, const std::filesystem::path& file) override;
     void building(const solve::TableJob& job, solve::BuildReason reason, const std::filesystem::path& file,
                   const std::string& detail) override;
     void level(const solve::TableJob& job, int depth) override;
 
 private:
+    enum class Step { Loading, Building, Level };
+    void note(Step step, const solve::TableJob& job, int depth);
+
     std::function<void(const std::string& note)> progress_;
+    NoteForm form_;
 };
+
+// A note of PanelTableEvents as the panel shows it: a coded one in the language of the
+// texts, any other as it is.
+std::string shownTableNote(const std::string& note);
 
 // The panel's name of a table: "COLORES", "NUMEROS" ("NUMEROS 1/2" were there more).
 std::string tableNote(const solve::TableJob& job);

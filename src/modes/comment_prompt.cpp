@@ -1,5 +1,6 @@
 #include "modes/comment_prompt.h"
 
+#include "console/screen_text.h"
 #include "console/pc_keys.h"
 #include "console/text.h"
 
@@ -38,7 +39,9 @@ PromptCommand promptCommand(const InputEvent& input) {
 OperatorComment readOperatorComment(TextScreen& screen) {
     // Blanking first also removes a notice that an earlier failed save left on this row.
     erasePrompt(screen);
-    printAt(screen, kPromptColumn, "Operador:");
+    // TRANSLATORS: the comment prompt, row 23 from column 4; the comment follows from column
+    // 14: at most 9 columns.
+    printAt(screen, kPromptColumn, screenText("Operador:"));
     OperatorComment comment;
     // The focus follows the insertion point, and goes back where it was afterwards.
     struct FocusBack {

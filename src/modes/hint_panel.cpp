@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/screen_text.h"
 #include "console/text.h"
 #include "modes/side_panel.h"
 #include "ui/game_screen.h"
@@ -66,17 +67,21 @@ void drawHint(TextScreen& screen, const Hint& hint) {
     screen.setFocus(kDistanceRow, kGameScreen.panelColumn);
     switch (hint.status) {
         case Hint::Status::Ready: {
-            printPanelRow(screen, kDistanceRow, "faltan " + std::to_string(hint.distance));
+            // TRANSLATORS: the hint panel, row 10 from column 60: at most 21 columns.
+            printPanelRow(screen, kDistanceRow, fill(screenText("faltan %s"), {std::to_string(hint.distance)}));
             if (hint.move == Action::None) return;
-            printPanelRow(screen, kKeyRow, std::string("tecla ") + markOf(hint.move).arrow);
+            // TRANSLATORS: the hint panel, row 11 from column 60, before the arrow of the key to
+            // press: at most 21 columns.
+            printPanelRow(screen, kKeyRow, fill(screenText("tecla %s"), {std::string(1, markOf(hint.move).arrow)}));
             drawMark(screen, hint.move, markOf(hint.move).arrow);
             return;
         }
         case Hint::Status::Calculating:
-            printPanelRow(screen, kDistanceRow, "calculando...");
-            printPanelRow(screen, kKeyRow, hint.note);
+            // TRANSLATORS: the hint panel, row 10 from column 60: at most 21 columns.
+            printPanelRow(screen, kDistanceRow, screenText("calculando..."));
+            printPanelRow(screen, kKeyRow, cp437FromUtf8(hint.note));
             return;
-        case Hint::Status::Failed: printPanelRow(screen, kDistanceRow, hint.note); return;
+        case Hint::Status::Failed: printPanelRow(screen, kDistanceRow, cp437FromUtf8(hint.note)); return;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/text_screen.h"
+#include "language/translate.h"
 #include "modes/side_panel.h"
 #include "puzzle/game.h"
 
@@ -14,7 +15,9 @@ namespace kova {
 void drawHintKey(TextScreen& screen);
 
 // The hint's hot key in the ordering game's panel, when hints are on.
-inline constexpr HotKey kHintHotKey{16, "P", "ista ", GameCommand::play(Action::Hint)};
+// TRANSLATORS: the rest of the hint key's word in the side panel, after the letter P in
+// column 60: at most 20 columns.
+inline constexpr HotKey kHintHotKey{16, "P", N_("ista "), GameCommand::play(Action::Hint)};
 
 // Shows a hint: the distance and the key, or that the tables are being got ready (with
 // how far), or why there are none.

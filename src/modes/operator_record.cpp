@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/screen_text.h"
 #include "modes/comment_prompt.h"
 #include "modes/record_file.h"
 #include "puzzle/piece_styles.h"
@@ -13,7 +14,8 @@ namespace {
 void showSaveFailure(TextScreen& screen) {
     screen.setColours(7, 1);
     screen.moveCursor(kPromptRow, kPromptColumn);
-    screen.printText("No se pudo guardar KOVA.TXT");
+    // TRANSLATORS: row 23 from column 4, where the comment prompt was: at most 35 columns.
+    screen.printText(screenText("No se pudo guardar KOVA.TXT"));
     screen.beep();
 }
 

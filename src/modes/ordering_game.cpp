@@ -5,6 +5,7 @@
 #include "console/pointer_clicks.h"
 #include "modes/hint_panel.h"
 #include "modes/side_panel.h"
+#include "console/screen_text.h"
 #include "ui/game_screen.h"
 
 namespace kova {
@@ -16,8 +17,10 @@ constexpr std::chrono::milliseconds kHintRefresh{250};  // while the tables are 
 constexpr std::chrono::milliseconds kDealRefresh{100};  // while a deal's tables are being got ready
 
 constexpr HotKey kHotKeys[] = {
-    {13, "A", "nterior ", GameCommand::play(Action::StepBack)},
-    {14, "S", "iguiente ", GameCommand::play(Action::StepForward)},
+    // TRANSLATORS: the rest of a hot key's word in the side panel, after its key letter
+    // (A, then S) in column 60: at most 20 columns. The keys stay the same in every language.
+    {13, "A", N_("nterior "), GameCommand::play(Action::StepBack)},
+    {14, "S", N_("iguiente "), GameCommand::play(Action::StepForward)},
     {15, "ESC", "", kLeaveCommand},
 };
 
@@ -25,7 +28,9 @@ constexpr HotKey kHotKeys[] = {
 constexpr int kBannerTitleRow = 18;
 constexpr int kBannerPromptRow = 20;
 constexpr int kBannerKeyRow = 21;
-constexpr std::string_view kBannerPrompt = "     Pulsa";
+// TRANSLATORS: the solved banner, row 20 from column 57, above "  R E T U R N ": at most 24
+// columns.
+constexpr std::string_view kBannerPrompt = N_("     Pulsa");
 constexpr std::string_view kBannerKey = "  R E T U R N ";
 
 void drawSidePanel(TextScreen& screen, Puzzle puzzle) {
@@ -33,8 +38,10 @@ void drawSidePanel(TextScreen& screen, Puzzle puzzle) {
     screen.setColours(kPanelTitleColour, kPanelBackground);
     printAt(screen, 6, column, "K O V A");
     screen.setColours(kHotKeyColour, kPanelBackground);
-    printAt(screen, 7, column, "ordenar");
-    printAt(screen, 8, column, puzzle == Puzzle::ColourGroups ? "COLORES" : "NUMEROS");
+    // TRANSLATORS: the side panel, row 7 from column 60: at most 21 columns.
+    printAt(screen, 7, column, screenText("ordenar"));
+    // TRANSLATORS: the side panel, row 8 from column 60: at most 21 columns.
+    printAt(screen, 8, column, puzzle == Puzzle::ColourGroups ? screenText("COLORES") : screenText("NUMEROS"));
     drawHotKeys(screen, kHotKeys);
 }
 
@@ -89,7 +96,7 @@ bool onBannerText(const PointerClick& click) {
             const int last = kGameScreen.panelColumn - 3 + static_cast<int>(text.find_last_not_of(' '));
             return row == textRow && column >= first && column <= last;
         };
-        return holds(kBannerPromptRow, kBannerPrompt) || holds(kBannerKeyRow, kBannerKey);
+        return holds(kBannerPromptRow, screenText(kBannerPrompt)) || holds(kBannerKeyRow, kBannerKey);
     };
     return onText(click.pressRow, click.pressColumn) && onText(click.row, click.column);
 }
@@ -168,10 +175,11 @@ GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input) {
 void showSolvedBanner(TextScreen& screen) {
     const int column = kGameScreen.panelColumn - 3;
     screen.setColours(kBannerColour, kPanelBackground);
-    printAt(screen, kBannerTitleRow, column, "R E S U E L T O");
+    // TRANSLATORS: the blinking solved banner, row 18 from column 57: at most 24 columns.
+    printAt(screen, kBannerTitleRow, column, screenText("R E S U E L T O"));
     screen.setFocus(kBannerTitleRow, column);
     screen.setColours(kPanelTextColour, kPanelBackground);
-    printAt(screen, kBannerPromptRow, column, kBannerPrompt);
+    printAt(screen, kBannerPromptRow, column, screenText(kBannerPrompt));
     printAt(screen, kBannerKeyRow, column, kBannerKey);
     // A click that counts is pressed once the banner is there: the release of a click or
     // drag that made the last move, or a second click of a double click on the board, is

@@ -1,5 +1,6 @@
 #include "modes/side_panel.h"
 
+#include "console/screen_text.h"
 #include "ui/game_screen.h"
 
 namespace kova {
@@ -17,6 +18,14 @@ void printHotKey(TextScreen& screen, int row, int column, std::string_view lette
     screen.printLine(rest);
 }
 
+namespace {
+
+// The rest of a hot key's word in the language of the texts: the key stays, and the word
+// after it is the language's own ("A" and "nterior ", "A" and " back ").
+std::string shownRest(const HotKey& hotKey) { return hotKey.rest.empty() ? std::string() : screenText(hotKey.rest); }
+
+}  // namespace
+
 void drawHotKeys(TextScreen& screen, std::span<const HotKey> hotKeys) {
     const int column = kGameScreen.panelColumn;
     for (const HotKey& hotKey : hotKeys) {
@@ -24,14 +33,15 @@ void drawHotKeys(TextScreen& screen, std::span<const HotKey> hotKeys) {
             screen.setColours(kHotKeyColour, kPanelBackground);
             printAt(screen, hotKey.row, column, hotKey.letter);
         } else {
-            printHotKey(screen, hotKey.row, column, hotKey.letter, hotKey.rest);
+            printHotKey(screen, hotKey.row, column, hotKey.letter, shownRest(hotKey));
         }
     }
 }
 
 std::optional<GameCommand> hotKeyClicked(std::span<const HotKey> hotKeys, const PointerClick& click) {
     const auto onWord = [](const HotKey& hotKey, int row, int column) {
-        const std::string_view rest = hotKey.rest.substr(0, hotKey.rest.find_last_not_of(' ') + 1);
+        const std::string shown = shownRest(hotKey);
+        const std::string_view rest = std::string_view(shown).substr(0, shown.find_last_not_of(' ') + 1);
         const int first = kGameScreen.panelColumn;
         const int length = static_cast<int>(hotKey.letter.size() + rest.size());
         return row == hotKey.row && column >= first && column < first + length;

@@ -5,6 +5,7 @@
 #include "modes/operator_record.h"
 #include "modes/ordering_game.h"
 #include "modes/side_panel.h"
+#include "console/screen_text.h"
 #include "ui/game_screen.h"
 
 namespace kova {
@@ -14,10 +15,13 @@ namespace {
 constexpr int kListRows = 10;  // entries per page of the move list
 
 constexpr HotKey kHotKeys[] = {
-    {17, "A", "nterior ", GameCommand::play(Action::StepBack)},
-    {18, "S", "iguiente", GameCommand::play(Action::StepForward)},
-    {19, "O", "rdenar", GameCommand::play(Action::Rewind)},
-    {20, "G", "uardar", kSaveCommand},
+    // TRANSLATORS: the rest of a hot key's word in the side panel, after its key letter
+    // (A, S, O, then G) in column 60: at most 20 columns. The keys stay the same in every
+    // language.
+    {17, "A", N_("nterior "), GameCommand::play(Action::StepBack)},
+    {18, "S", N_("iguiente"), GameCommand::play(Action::StepForward)},
+    {19, "O", N_("rdenar"), GameCommand::play(Action::Rewind)},
+    {20, "G", N_("uardar"), kSaveCommand},
     {21, "ESC", "", kLeaveCommand},
 };
 
@@ -27,8 +31,11 @@ void drawSidePanel(TextScreen& screen) {
     screen.setColours(kPanelTitleColour, kPanelBackground);
     printAt(screen, layout.listTop - 2, column, "K O V A");
     screen.setColours(kHotKeyColour, kPanelBackground);
-    printAt(screen, layout.listTop - 1, column, "estudio");
-    printAt(screen, layout.listTop, column, "MOV EJE");
+    // TRANSLATORS: the side panel, row 4 from column 60: at most 21 columns.
+    printAt(screen, layout.listTop - 1, column, screenText("estudio"));
+    // TRANSLATORS: the heading of the move list, row 5 from column 60: the move numbers stand
+    // below it from column 60, the moves ("x+") in columns 65 and 66: at most 21 columns.
+    printAt(screen, layout.listTop, column, screenText("MOV EJE"));
     drawHotKeys(screen, kHotKeys);
 }
 

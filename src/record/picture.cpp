@@ -1,5 +1,6 @@
 #include "record/picture.h"
 
+#include "language/translate.h"
 #include "puzzle/parity.h"
 #include "puzzle/piece_styles.h"
 #include "record/display_text.h"
@@ -14,7 +15,7 @@ std::string label(int value) {
 }
 
 std::string outOfRange(std::string_view cell, int col, int labels) {
-    return "etiqueta " + inQuotes(cell) + " en la columna " + std::to_string(col) + ": las piezas van de 01 a " + label(labels);
+    return fill(tr("etiqueta %s en la columna %s: las piezas van de 01 a %s"), {inQuotes(cell), std::to_string(col), label(labels)});
 }
 
 // The offset (0..2) at which `present` (cells 1..6 of a line of the band) is four cells
@@ -48,8 +49,8 @@ PictureResult readPicture(const std::array<std::string, 6>& rows, bool colours) 
         // The row must be the picture's own text with labels in the cell places.
         const PictureRowRead read = readPictureRow(text, row, kPieceStyles.fileLabels);
         if (read.fault == PictureRowRead::Fault::Shape)
-            return fail(row, "la fila " + inQuotes(text) + " no tiene la forma de una fila de la imagen (" +
-                                 inQuotes(pictureRowPattern(row)) + ")");
+            return fail(row, fill(tr("la fila %s no tiene la forma de una fila de la imagen (%s)"),
+                                  {inQuotes(text), inQuotes(pictureRowPattern(row))}));
         if (read.fault == PictureRowRead::Fault::UnknownLabel)
             return fail(row, outOfRange(read.faultLabel, read.faultColumn, labels));
         for (int col = 1; col <= 6; ++col) {
@@ -57,16 +58,17 @@ PictureResult readPicture(const std::array<std::string, 6>& rows, bool colours) 
             if (value > labels) return fail(row, outOfRange(label(value), col, labels));
             if (value != 0) {
                 if (++count[value] > copies)
-                    return fail(row, "la pieza " + label(value) + " aparece m\u00e1s de " +
-                                         (copies == 1 ? std::string("una vez") : std::to_string(copies) + " veces") +
-                                         " (tambi\u00e9n en la fila " + std::to_string(firstRow[value]) + ")");
+                    return fail(row, copies == 1 ? fill(tr("la pieza %s aparece más de una vez (también en la fila %s)"),
+                                                        {label(value), std::to_string(firstRow[value])})
+                                                 : fill(tr("la pieza %s aparece más de %s veces (también en la fila %s)"),
+                                                        {label(value), std::to_string(copies), std::to_string(firstRow[value])}));
                 if (!firstRow[value]) firstRow[value] = row;
             }
             result.board[row][col] = static_cast<std::int16_t>(value);
         }
     }
     for (int value = 1; value <= labels; ++value)
-        if (count[value] < copies) return fail(0, "falta la pieza " + label(value));
+        if (count[value] < copies) return fail(0, fill(tr("falta la pieza %s"), {label(value)}));
     // The pieces must cover exactly the two arms: four cells in a row of each line of
     // the bands, the same four in both lines, which always include the centre block.
     std::array<bool, 7> row3{}, row4{}, col3{}, col4{};
@@ -78,13 +80,13 @@ PictureResult readPicture(const std::array<std::string, 6>& rows, bool colours) 
     }
     const int x = armOffset(row3);
     if (x < 0 || armOffset(row4) != x)
-        return fail(0, "las piezas de las filas 3 y 4 no forman el brazo horizontal (cuatro columnas seguidas, las mismas en las dos filas)");
+        return fail(0, tr("las piezas de las filas 3 y 4 no forman el brazo horizontal (cuatro columnas seguidas, las mismas en las dos filas)"));
     const int y = armOffset(col3);
     if (y < 0 || armOffset(col4) != y)
-        return fail(0, "las piezas de las columnas 3 y 4 no forman el brazo vertical (cuatro filas seguidas, las mismas en las dos columnas)");
+        return fail(0, tr("las piezas de las columnas 3 y 4 no forman el brazo vertical (cuatro filas seguidas, las mismas en las dos columnas)"));
     result.offsets = BarOffsets{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     if (!colours && !hasReachableParity(result.board, result.offsets))
-        return fail(0, "ninguna serie de movimientos lleva a esta posici\u00f3n: el orden de las piezas tiene la paridad contraria (al intercambiar dos piezas se llegar\u00eda a una posible)");
+        return fail(0, tr("ninguna serie de movimientos lleva a esta posición: el orden de las piezas tiene la paridad contraria (al intercambiar dos piezas se llegaría a una posible)"));
     result.ok = true;
     return result;
 }

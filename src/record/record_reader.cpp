@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "language/translate.h"
 #include "puzzle/layouts.h"
 #include "puzzle/piece_styles.h"
 #include "record/display_text.h"
@@ -21,8 +22,8 @@ bool isMoveOperator(std::string_view text) {
 bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
 std::string describeExpected(const std::string& text) {
-    if (text.empty()) return "una l\u00ednea vac\u00eda";
-    if (text == kRecordRule) return "la l\u00ednea de 37 guiones";
+    if (text.empty()) return tr("una línea vacía");
+    if (text == kRecordRule) return tr("la línea de 37 guiones");
     return inQuotes(text);
 }
 
@@ -61,8 +62,8 @@ const std::string* RecordFileReader::peek(std::size_t ahead) {
         textDone_ = true;
         if (status == RecordTextReader::Status::LineTooLong) {
             stopLine_ = text_.lineNumber();
-            stopped_ = "la l\u00ednea tiene m\u00e1s de " + std::to_string(RecordTextReader::kMaxRecordLineBytes) +
-                       " bytes (empieza por " + inQuotes(slot.text) + "); no es texto de kova.txt";
+            stopped_ = fill(tr("la línea tiene más de %s bytes (empieza por %s); no es texto de kova.txt"),
+                            {std::to_string(RecordTextReader::kMaxRecordLineBytes), inQuotes(slot.text)});
         } else if (status == RecordTextReader::Status::ReadError) {
             stopLine_ = text_.lineNumber() + 1;
             stopped_ = std::strerror(text_.errorNumber());
@@ -99,20 +100,21 @@ void RecordFileReader::readRecord(RecordEntry& entry) {
     std::size_t rowsLine = 0;
     for (std::size_t k = kCommentLine + 1; k < kFirstMoveLine; ++k) {
         const std::string* line = peek(0);
-        if (!line) return fail("el archivo termina en mitad del registro");
+        if (!line) return fail(tr("el archivo termina en mitad del registro"));
         if (k == kFinalPictureRowsLine) rowsLine = currentLineNumber();
         if (isFinalPictureRow(k)) {
             rows[k - kFinalPictureRowsLine] = *line;
             advance();
             continue;
         }
-        if (*line != expected[k]) return fail("se esperaba " + describeExpected(expected[k]) + " y hay " + inQuotes(*line));
+        if (*line != expected[k]) return fail(fill(tr("se esperaba %s y hay %s"), {describeExpected(expected[k]), inQuotes(*line)}));
         if (k == kFinalPictureRowsLine + kPictureRowCount) {
             // The frame below the final picture: the picture is complete.
             const PictureResult picture = readPicture(rows, false);
             if (!picture.ok) {
                 entry.errorLine = rowsLine + (picture.row ? static_cast<std::size_t>(picture.row - 1) : 0);
-                entry.error = "POSICION FINAL: " + picture.error;
+                // TRANSLATORS: the caption of the record's final picture, quoted from kova.txt.
+                entry.error = fill(tr("POSICION FINAL: %s"), {picture.error});
                 return;
             }
             entry.finalBoard = picture.board;
@@ -124,25 +126,25 @@ void RecordFileReader::readRecord(RecordEntry& entry) {
     BarOffsets offsets;
     for (;; advance()) {
         const std::string* line = peek(0);
-        if (!line) return fail("el archivo termina en mitad de la lista de movimientos");
+        if (!line) return fail(tr("el archivo termina en mitad de la lista de movimientos"));
         if (line->empty()) break;
-        if (*line == kRecordRule) return fail("falta la l\u00ednea vac\u00eda entre los movimientos y la l\u00ednea de guiones");
-        if (!isMoveOperator(*line)) return fail("movimiento desconocido " + inQuotes(*line) + " (se esperaba x-, x+, y+ o y-)");
+        if (*line == kRecordRule) return fail(tr("falta la línea vacía entre los movimientos y la línea de guiones"));
+        if (!isMoveOperator(*line)) return fail(fill(tr("movimiento desconocido %s (se esperaba x-, x+, y+ o y-)"), {inQuotes(*line)}));
         if (!isMoveAllowed(*line, offsets))
-            return fail("el movimiento " + inQuotes(*line) + " no est\u00e1 permitido: el brazo ya est\u00e1 en el extremo");
+            return fail(fill(tr("el movimiento %s no está permitido: el brazo ya está en el extremo"), {inQuotes(*line)}));
         applyMove(board, offsets, *line);
         ++entry.moveCount;
     }
     advance();
     const std::string* closing = peek(0);
-    if (!closing) return fail("el archivo termina sin la l\u00ednea de guiones que cierra el registro");
-    if (*closing != kRecordRule) return fail("se esperaba la l\u00ednea de guiones que cierra el registro y hay " + inQuotes(*closing));
+    if (!closing) return fail(tr("el archivo termina sin la línea de guiones que cierra el registro"));
+    if (*closing != kRecordRule) return fail(fill(tr("se esperaba la línea de guiones que cierra el registro y hay %s"), {inQuotes(*closing)}));
     advance();
     if (board != entry.finalBoard || offsets != entry.finalOffsets) {
         entry.errorLine = rowsLine;
         const std::size_t count = entry.moveCount;
-        entry.error = (count == 1 ? std::string("el movimiento no lleva") : "los " + std::to_string(count) + " movimientos no llevan") +
-                      " a la POSICION FINAL de la imagen";
+        entry.error = count == 1 ? std::string(tr("el movimiento no lleva a la POSICION FINAL de la imagen"))
+                                 : fill(tr("los %s movimientos no llevan a la POSICION FINAL de la imagen"), {std::to_string(count)});
     }
 }
 
@@ -154,7 +156,7 @@ bool RecordFileReader::next(RecordEntry& entry) {
     entry.firstLine = currentLineNumber();
     if (!(peek(1) && opensRecord(*peek(0), *peek(1)))) {
         entry.errorLine = entry.firstLine;
-        entry.error = "se esperaba el comienzo de un registro (la l\u00ednea de 37 guiones y \u00abOperador:\u00bb) y hay " + inQuotes(*peek(0));
+        entry.error = fill(tr("se esperaba el comienzo de un registro (la línea de 37 guiones y «Operador:») y hay %s"), {inQuotes(*peek(0))});
         advance();
         skipToNextRecord();
         return true;

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "language/charset.h"
+#include "language/translate.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "platform/mapped_file.h"
@@ -162,13 +164,13 @@ std::filesystem::path cacheDirectory() {
 std::string whyNoCacheDirectory() {
     const auto problem = [](const char* name) -> std::string {
         const char* value = std::getenv(name);
-        if (!value || !value[0]) return "sin definir";
-        return std::string("no es una ruta absoluta (\u00ab") + value + "\u00bb)";
+        if (!value || !value[0]) return tr("sin definir");
+        return fill(tr("no es una ruta absoluta (%s)"), {"«" + std::string(value) + "»"});
     };
     const std::string xdg = problem("XDG_CACHE_HOME");
     const std::string home = problem("HOME");
-    if (xdg == home) return "$XDG_CACHE_HOME y $HOME " + xdg;
-    return "$XDG_CACHE_HOME " + xdg + " y $HOME " + home;
+    if (xdg == home) return fill(tr("$XDG_CACHE_HOME y $HOME %s"), {xdg});
+    return fill(tr("$XDG_CACHE_HOME %s y $HOME %s"), {xdg, home});
 }
 
 // A 64-bit multiply-rotate hash over eight bytes at a time: any damaged byte changes it.
@@ -244,8 +246,8 @@ std::optional<TableBytes> loadTable(const std::filesystem::path& file, const std
 }
 
 void exitOnCutTable(const char* program) {
-    platform::exitOnCutMapping(std::string(program) +
-                               ": una tabla de distancias ha cambiado en el disco mientras se usaba; vuelva a intentarlo\n");
+    platform::exitOnCutMapping(
+        textForLocale(std::string(program) + ": " + tr("una tabla de distancias ha cambiado en el disco mientras se usaba; vuelva a intentarlo")) + "\n");
 }
 
 bool saveTable(const std::filesystem::path& file, const std::string& name, std::span<const std::uint8_t> bytes) {
@@ -339,8 +341,8 @@ bool cacheHasRoom(const std::filesystem::path& directory, std::uint64_t size, st
     const std::uint64_t needed = sizeof(Header) + size;
     if (available >= needed) return true;
     // Rounded so that the two never look alike: what is needed up, what is free down.
-    reason = "no hay sitio: hacen falta " + std::to_string((needed + 999999) / 1000000) + " MB y quedan " +
-             std::to_string(available / 1000000) + " MB";
+    reason = fill(tr("no hay sitio: hacen falta %s MB y quedan %s MB"),
+                  {std::to_string((needed + 999999) / 1000000), std::to_string(available / 1000000)});
     return false;
 }
 

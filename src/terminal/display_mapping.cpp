@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+
+#include "console/cp437.h"
+#include "language/charset.h"
+#include "language/translate.h"
 
 namespace kova {
 
@@ -138,11 +143,22 @@ NarrowGlyph narrowGlyph(unsigned char character) {
     return {lineGlyph(character), ascii};
 }
 
-std::u32string tooSmallNotice(bool unicode) {
-    return unicode ? U"Amplíe la ventana a 80 x 25 como mínimo" : U"Amplie la ventana a 80 x 25 como minimo";
+namespace {
+
+// A message in the language of the texts, as the terminal can show it.
+std::u32string terminalText(const char* text, bool unicode) {
+    return decodeUtf8(unicode ? std::string(text) : asciiFromUtf8(text)).value_or(U"");
 }
 
-std::u32string tooSmallLeaveHint() { return U"Ctrl+C para salir"; }
+}  // namespace
+
+std::u32string tooSmallNotice(bool unicode) {
+    // TRANSLATORS: shown alone in a terminal window smaller than 80 x 25, wrapped at its width.
+    return terminalText(tr("Amplíe la ventana a 80 x 25 como mínimo"), unicode);
+}
+
+// TRANSLATORS: shown below the notice of too small a window; the key stays Ctrl+C.
+std::u32string tooSmallLeaveHint(bool unicode) { return terminalText(tr("Ctrl+C para salir"), unicode); }
 
 std::vector<std::u32string> wrapWords(std::u32string_view text, int columns) {
     std::vector<std::u32string> lines;

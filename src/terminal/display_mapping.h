@@ -105,7 +105,7 @@ NarrowGlyph narrowGlyph(unsigned char character);
 // most `columns` characters (a word longer than that is cut).
 std::u32string tooSmallNotice(bool unicode);
 // Shown below it where there is room: how to leave meanwhile.
-std::u32string tooSmallLeaveHint();
+std::u32string tooSmallLeaveHint(bool unicode);
 std::vector<std::u32string> wrapWords(std::u32string_view text, int columns);
 
 }  // namespace kova

@@ -2,12 +2,15 @@
 #include <csignal>
 #include <memory>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "hints/solver_hints.h"
+#include "language/charset.h"
+#include "language/language.h"
 #include "terminal/terminal_device.h"
 
 using namespace kova;
@@ -15,7 +18,9 @@ using namespace kova;
 namespace {
 
 // Writes a whole text and reports whether it got out (a closed or full stdout is a failure).
-bool writeAll(std::FILE* stream, const std::string& text) {
+// The text goes out in the locale's character set (plain ASCII under LANG=C).
+bool writeAll(std::FILE* stream, const std::string& utf8Text) {
+    const std::string text = textForLocale(utf8Text);
     return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
 }
 
@@ -26,8 +31,11 @@ int main(int argc, char** argv) {
     // A write past the file size limit (ulimit -f) fails with EFBIG, which the record file
     // reports and undoes, instead of killing the game with the terminal left raw.
     std::signal(SIGXFSZ, SIG_IGN);
-    // The command line is settled before the terminal is touched.
-    const kova::CommandLine commandLine = kova::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    // The language first, so that every message is in it; then the command line is settled
+    // before the terminal is touched.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    setLanguage(requestedLanguage(args).value_or(languageFromEnvironment([](const char* name) { return std::getenv(name); })));
+    const kova::CommandLine commandLine = kova::parseCommandLine(args);
     switch (commandLine.action) {
         case kova::CommandAction::ShowHelp: return writeAll(stdout, kova::usageText()) ? 0 : 1;
         case kova::CommandAction::ShowVersion: return writeAll(stdout, kova::versionText()) ? 0 : 1;
@@ -40,7 +48,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto device = TerminalDevice::open(error, commandLine.options.mouse);
     if (!device) {
-        std::fprintf(stderr, "kova: %s\n", error.c_str());
+        std::fprintf(stderr, "kova: %s\n", textForLocale(error).c_str());
         return 1;
     }
     device->setSteadyBlink(commandLine.options.steady);

@@ -164,7 +164,7 @@ void ScreenPainter::paintNotice() const {
     for (int y = 0; y < LINES; ++y)
         for (int x = 0; x < COLS; ++x) put(y, x, ' ', look);
     auto lines = wrapWords(tooSmallNotice(unicode_), COLS);
-    const auto hint = wrapWords(tooSmallLeaveHint(), COLS);
+    const auto hint = wrapWords(tooSmallLeaveHint(unicode_), COLS);
     if (static_cast<int>(lines.size() + 1 + hint.size()) <= LINES) {
         lines.emplace_back();
         lines.insert(lines.end(), hint.begin(), hint.end());

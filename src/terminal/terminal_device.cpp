@@ -20,6 +20,7 @@
 #include <string>
 
 #include "console/bell_queue.h"
+#include "language/translate.h"
 #include "terminal/screen_painter.h"
 #include "terminal/terminal_colours.h"
 #include "terminal/terminal_input.h"
@@ -151,12 +152,12 @@ struct TerminalDevice::Impl {
 
 std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error, bool mouse) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        error = "se necesita un terminal";
+        error = tr("se necesita un terminal");
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
     if (!impl->waits.open()) {
-        error = std::string("no se puede esperar al terminal: ") + std::strerror(errno);
+        error = fill(tr("no se puede esperar al terminal: %s"), {std::strerror(errno)});
         return nullptr;
     }
     impl->signals.install(impl->waits.wakeUpWrite());
@@ -165,7 +166,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error, bool mo
         impl->signals.restore();
         impl->waits.close();
         const char* term = std::getenv("TERM");
-        error = std::string("se necesita un terminal (TERM=\"") + (term ? term : "") + "\" no sirve)";
+        error = fill(tr("se necesita un terminal (TERM=\"%s\" no sirve)"), {term ? term : ""});
         return nullptr;
     }
     set_term(impl->screen);

@@ -37,7 +37,7 @@ int colourFlag(Puzzle puzzle) { return puzzle == Puzzle::ColourGroups ? 1 : 0; }
 std::string noteOf(Puzzle puzzle) {
     char buffer[kNoteBytes] = {};
     kova_web_tables_note(colourFlag(puzzle), buffer, kNoteBytes);
-    return buffer;
+    return shownTableNote(buffer);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ BrowserHints::Arrival BrowserHints::poll(Puzzle puzzle) {
         const int status = kova_web_tables_poll(colourFlag(puzzle));
         if (status == kComing) return {Hint::Status::Calculating, noteOf(puzzle), {}};
         if (status <= kNoTables) {
-            tables.failure = kNoTablesNote;
+            tables.failure = tr(kNoTablesNote);
             return {Hint::Status::Failed, tables.failure, {}};
         }
         if (status != kTableWaits) break;  // all have come
@@ -64,14 +64,14 @@ BrowserHints::Arrival BrowserHints::poll(Puzzle puzzle) {
         const auto size = static_cast<std::size_t>(kova_web_tables_next_size(colourFlag(puzzle)));
         std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[size]);
         if (!bytes) {
-            tables.failure = kNoMemoryNote;
+            tables.failure = tr(kNoMemoryNote);
             return {Hint::Status::Failed, tables.failure, {}};
         }
         kova_web_tables_take(colourFlag(puzzle), bytes.get());
         tables.arrived.emplace_back(std::move(bytes), size);
     }
     if (tables.arrived.empty()) {
-        tables.failure = kNoTablesNote;
+        tables.failure = tr(kNoTablesNote);
         return {Hint::Status::Failed, tables.failure, {}};
     }
     PuzzleSolver solver = puzzle == Puzzle::ColourGroups

@@ -1,10 +1,12 @@
 #include <emscripten.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "language/language.h"
 #include "puzzle/deal_code.h"
 #include "ui/main_menu.h"
 #include "ui/screen_description.h"
@@ -29,8 +31,36 @@ EM_JS(int, kova_web_address_length, (const char* name), {
 EM_JS(void, kova_web_address_value, (const char* name, char* buffer, int size), {
     stringToUTF8(new URLSearchParams(window.location.search).get(UTF8ToString(name)) || "", buffer, size);
 });
+// The browser's preferred languages, joined by commas.
+EM_JS(void, kova_web_preferred_languages, (char* buffer, int size), {
+    var preferred = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    stringToUTF8(preferred.join(","), buffer, size);
+});
 
 namespace {
+
+constexpr int kLanguageBytes = 256;
+
+// The value of a parameter of the page's address, or nothing.
+std::optional<std::string> addressValue(const char* name) {
+    const int length = kova_web_address_length(name);
+    if (length < 0) return std::nullopt;
+    std::string value(static_cast<std::size_t>(length) + 1, '\0');
+    kova_web_address_value(name, value.data(), length + 1);
+    value.resize(static_cast<std::size_t>(length));
+    return value;
+}
+
+// Sets the language from the browser's preferred languages, and returns the command line
+// with ?idioma= in it as --idioma (checked as the option is; one given as arg= wins).
+std::vector<std::string> withPageLanguage(std::vector<std::string> args) {
+    char buffer[kLanguageBytes] = {};
+    kova_web_preferred_languages(buffer, kLanguageBytes);
+    setLanguage(languageFromPreferences(buffer));
+    if (const auto asked = addressValue("idioma"); asked && !requestedLanguage(args))
+        args.insert(args.begin(), {"--idioma", *asked});
+    return args;
+}
 
 ProgramState* runningProgram = nullptr;
 BrowserHints* pageHints = nullptr;
@@ -61,14 +91,8 @@ std::string messageFor(const CommandLine& commandLine) {
 // as the options --partida and --distancia.
 std::vector<std::string> pageArguments(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    for (const char* name : {"partida", "distancia"}) {
-        const int length = kova_web_address_length(name);
-        if (length < 0) continue;
-        std::string value(static_cast<std::size_t>(length) + 1, '\0');
-        kova_web_address_value(name, value.data(), length + 1);
-        value.resize(static_cast<std::size_t>(length));
-        args.push_back(std::string("--") + name + "=" + value);
-    }
+    for (const char* name : {"partida", "distancia"})
+        if (const auto value = addressValue(name)) args.push_back(std::string("--") + name + "=" + *value);
     return args;
 }
 
@@ -125,8 +149,13 @@ EM_JS(void, kova_web_connect_hints, (int on), {
 // and a faulty argument show the terminal's text on the page instead of the game. After FIN
 // the page waits for a key and the program starts again from the beginning, title and all,
 // without reloading the page; the hints' tables and the hints control stay as they were.
+//
+// The language: --idioma (as arg=--idioma=en), else ?idioma=en, else the first of the
+// browser's languages that the game speaks, else Spanish.
 int main(int argc, char** argv) {
-    const CommandLine commandLine = parseCommandLine(pageArguments(argc, argv));
+    const std::vector<std::string> args = withPageLanguage(pageArguments(argc, argv));
+    if (const auto language = requestedLanguage(args)) setLanguage(*language);
+    const CommandLine commandLine = parseCommandLine(args);
     if (commandLine.action != CommandAction::Run) {
         kova_web_show_message(messageFor(commandLine).c_str(), commandLine.action == CommandAction::UsageError ? 1 : 0);
         return commandLine.action == CommandAction::UsageError ? kUsageErrorStatus : 0;

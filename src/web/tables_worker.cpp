@@ -35,7 +35,9 @@ EM_JS(void, kova_tables_note, (const char* note), { kovaTablesNote(UTF8ToString(
 namespace {
 
 PanelTableEvents& notes() {
-    static PanelTableEvents events([](const std::string& note) { kova_tables_note(note.c_str()); });
+    // Coded: the page shows them in its own language.
+    static PanelTableEvents events([](const std::string& note) { kova_tables_note(note.c_str()); },
+                                   PanelTableEvents::NoteForm::Coded);
     return events;
 }
 

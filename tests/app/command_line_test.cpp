@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "language/language.h"
 
 namespace kova {
 namespace {
@@ -106,6 +108,57 @@ TEST(CommandLine, TextsNameVersionOptionsAndTheHelpHint) {
 
     EXPECT_EQ(usageErrorText("opci\u00f3n desconocida \u00ab--x\u00bb"),
               "kova: opci\u00f3n desconocida \u00ab--x\u00bb\nPruebe \u00abkova --help\u00bb para ver c\u00f3mo se usa.\n");
+}
+
+TEST(CommandLine, IdiomaChoosesTheLanguage) {
+    struct LanguageCase {
+        std::vector<std::string> args;
+        std::optional<Language> language;  // what parsing gives (nothing for an error)
+        std::optional<Language> requested;  // what is read ahead of it
+        std::string error;
+    };
+    const LanguageCase cases[] = {
+        {{"--idioma", "en"}, Language::English, Language::English, ""},
+        {{"--idioma=es", "--no-title"}, Language::Spanish, Language::Spanish, ""},
+        {{"--idioma", "en", "--idioma", "es"}, Language::Spanish, Language::Spanish, ""},
+        {{"--idioma", "fr"}, std::nullopt, std::nullopt, "idioma desconocido \u00abfr\u00bb (los idiomas son es y en)"},
+        {{"--idioma=", "--help"}, std::nullopt, std::nullopt, "idioma desconocido \u00ab\u00bb (los idiomas son es y en)"},
+        {{"--idioma"}, std::nullopt, std::nullopt, "falta el idioma tras --idioma"},
+        // A sound --idioma is read ahead for the message of a fault after it.
+        {{"--idioma", "en", "--bogus"}, std::nullopt, Language::English, "opci\u00f3n desconocida \u00ab--bogus\u00bb"},
+        {{"--", "--idioma", "en"}, std::nullopt, std::nullopt, "argumento inesperado \u00ab--idioma\u00bb"},
+        {{"--idiomas"}, std::nullopt, std::nullopt, "opci\u00f3n desconocida \u00ab--idiomas\u00bb"},
+    };
+    for (const LanguageCase& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) shown += "[" + arg + "] ";
+        SCOPED_TRACE(shown);
+        const CommandLine result = parseCommandLine(c.args);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.language, c.language);
+        EXPECT_EQ(requestedLanguage(c.args), c.requested);
+    }
+}
+
+TEST(CommandLine, EnglishTextsFitTheTerminalToo) {
+    setLanguage(Language::English);
+    const std::string usage = usageText();
+    const std::string error = usageErrorText(parseCommandLine({"--bogus"}).error);
+    setLanguage(Language::Spanish);
+    EXPECT_TRUE(usage.starts_with("Usage: kova [OPTION]...\n")) << usage;
+    for (const char* word : {"--no-title", "--pistas", "--sin-raton", "--idioma", "--help", "--version", "kova.txt", "NUMBERS", "COLOURS",
+                             "STUDY", "HELP", "QUIT"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+    std::size_t column = 0;
+    for (unsigned char byte : usage) {
+        if (byte == '\n') {
+            column = 0;
+        } else {
+            EXPECT_LT(++column, 80u) << usage;
+            EXPECT_LT(byte, 0x80) << "English usage in plain ASCII";
+        }
+    }
+    EXPECT_EQ(error, "kova: unknown option \u00ab--bogus\u00bb\nTry \u00abkova --help\u00bb for how to use it.\n");
 }
 
 // --partida takes a deal code or "hoy", --distancia a distance from 1 to 44; the two do not

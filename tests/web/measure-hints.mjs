@@ -4,18 +4,37 @@
 // the NUMEROS table is built, and the memory of the page's processes once it is in use.
 //
 //   node tests/web/measure-hints.mjs        (KOVA_SITE: the site, default build-web/site)
-import { readFileSync, readdirSync } from 'node:fs';
+//   node tests/web/measure-hints.mjs --write docs/performance.md
+//
+// With --write it also puts its table into that file, between the lines
+// <!-- measure-hints.mjs: begin --> and <!-- measure-hints.mjs: end -->.
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { cpus, loadavg } from 'node:os';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser, menuShown, openAtMenu, serveSite, startGame, waitForScreen } from './support.mjs';
 
 const LATER_HINTS = 20;
+const writeTo = process.argv[2] === '--write' ? process.argv[3] : null;
+const BEGIN = '<!-- measure-hints.mjs: begin -->', END = '<!-- measure-hints.mjs: end -->';
+// Where the table goes in `text`, checked before the run as well as after it.
+function tableSpan(text) {
+  const from = text.indexOf(BEGIN), to = text.indexOf(END);
+  if (from < 0 || to < from) throw new Error(`${writeTo}: no ${BEGIN} ... ${END}`);
+  return { from: from + BEGIN.length, to };
+}
+if (process.argv[2] === '--write' && !writeTo) throw new Error('--write needs a file');
+if (writeTo) tableSpan(readFileSync(writeTo, 'utf8'));
+const loadAtStart = loadavg()[0];
 const panel = (screen, row) => screen.text(row, 60, 21).trimEnd();
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const max = (values) => Math.max(...values);
 const ms = (value) => `${value.toFixed(1)} ms`;
+const kib = (bytes) => (bytes / 1024).toFixed(1);
+const mib = (value) => `${value.toFixed(0)} MiB`;
 
 // Resident memory of this run's Chromium renderer processes (the page and its worker live
 // there): the descendants of this node process only, not other browsers on the machine.
+// `ui` marks the renderer of the browser's own interface, which holds no page.
 function rendererMegabytes() {
   const parents = new Map();
   for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
@@ -33,9 +52,10 @@ function rendererMegabytes() {
   const processes = [];
   for (const pid of parents.keys()) {
     try {
-      if (!ours(pid) || !readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      const command = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      if (!ours(pid) || !command.includes('--type=renderer')) continue;
       const memory = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
-      processes.push({ pid, rss: field(memory, 'Rss') / 1024, pss: field(memory, 'Pss') / 1024,
+      processes.push({ pid, ui: command.includes('--top-chrome-webui'), rss: field(memory, 'Rss') / 1024, pss: field(memory, 'Pss') / 1024,
                        private: (field(memory, 'Private_Clean') + field(memory, 'Private_Dirty')) / 1024 });
     } catch {
       // the process ended meanwhile
@@ -69,7 +89,8 @@ async function laterHints(page, count) {
 }
 
 // The page's memory once its garbage is collected: the program's heap, and every renderer
-// process of this run (the page's is the largest).
+// process of this run. The page's (with its worker) is the largest of those that hold pages
+// (the others are spare ones), and it returns that one.
 async function showMemory(page, what) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('HeapProfiler.collectGarbage');
@@ -77,9 +98,44 @@ async function showMemory(page, what) {
   await page.waitForTimeout(500);
   const heap = await page.evaluate(() => Module.HEAPU8.length / 1048576);
   console.log(`memory ${what}: the program's heap ${heap.toFixed(0)} MiB; renderer processes:`);
-  for (const p of rendererMegabytes()) {
-    console.log(`  ${p.pid}: ${p.rss.toFixed(0)} MiB resident, ${p.pss.toFixed(0)} MiB proportional, ${p.private.toFixed(0)} MiB private`);
+  const processes = rendererMegabytes();
+  for (const p of processes) {
+    console.log(`  ${p.pid}: ${p.rss.toFixed(0)} MiB resident, ${p.pss.toFixed(0)} MiB proportional, ${p.private.toFixed(0)} MiB private` +
+      `${p.ui ? ' (the browser\'s interface)' : ''}`);
   }
+  const pages = processes.filter((p) => !p.ui);
+  if (!pages.length) throw new Error(`no page's renderer process found for the memory ${what}`);
+  return { heap, page: pages.reduce((a, b) => (b.private > a.private ? b : a)) };
+}
+
+// The figures of this run, gathered for the table.
+const figures = {};
+
+// The table of docs/performance.md, from this run's figures.
+function table() {
+  const name = (path) => (path === '/' ? 'index.html' : path.replace(/^\//, ''));
+  const files = [...figures.sizes].sort((a, b) => b[1].gzip - a[1].gzip)
+    .map(([path, size]) => `${name(path)} ${kib(size.gzip)}`).join(', ');
+  const total = [...figures.sizes.values()].reduce((sum, size) => sum + size.gzip, 0);
+  const seconds = (value, digits) => `${(value / 1000).toFixed(digits)} s`;
+  const later = (values) => `${ms(median(values))} (${ms(max(values))})`;
+  const memory = ({ heap, page }) =>
+    `${mib(page.private)} private, ${mib(page.pss)} proportional (${mib(page.rss)} resident, mostly the browser's shared code); the program's heap ${mib(heap)}`;
+  const rows = [
+    ['page weight at load, gzip, hints on', `${kib(total)} KiB: ${files}`, '300 KB'],
+    ['COLORES, empty storage: P to the first hint', seconds(figures.colourFirst, 2), '2 s'],
+    ['NUMEROS, empty storage: P to the first hint', seconds(figures.numberedFirst, 1), '20 s'],
+    ['NUMEROS, tables in storage: P to the first hint', seconds(figures.storedFirst, 2), ''],
+    [`later hints, P to the canvas drawn, median (worst of ${LATER_HINTS})`,
+      `COLORES ${later(figures.colourLater)}, NUMEROS ${later(figures.numberedLater)}`, '50 ms'],
+    ['keys while the NUMEROS table is built, key to the canvas drawn, median (worst)',
+      `${later(figures.duringBuild)}, ${figures.duringBuild.length} keys`, 'as idle'],
+    ['memory with NUMEROS hints: the page\'s renderer process', memory(figures.withHints), '150 MB'],
+    ['the same without hints', memory(figures.withoutHints), ''],
+  ];
+  const when = `Measured ${new Date().toISOString().slice(0, 10)}, one run, load average ${loadAtStart.toFixed(1)} at its start and ` +
+    `${loadavg()[0].toFixed(1)} at its end, on ${cpus().length} cores.`;
+  return [when, '', '| figure | measured | bound |', '|---|---|---|', ...rows.map((row) => `| ${row.join(' | ')} |`)].join('\n');
 }
 
 const server = await serveSite();
@@ -101,13 +157,15 @@ try {
   console.log('page weight at load with hints on (gzip -6):');
   for (const [path, size] of sizes) console.log(`  ${path.padEnd(18)} ${String(size.raw).padStart(7)} B  ${String(size.gzip).padStart(7)} B gzip`);
   console.log(`  total ${(total / 1024).toFixed(1)} KiB`);
+  figures.sizes = sizes;
 
   // An empty storage: COLORES straight from the menu, then NUMEROS.
   const fresh = await browser.newContext();
   let { page } = await openAtMenu(fresh, server.url, ['--pistas']);
   await startGame(page, true);
-  console.log(`COLORES, empty storage: P to the first hint ${ms(await firstHint(page))}`);
-  const colourLater = await laterHints(page, LATER_HINTS);
+  figures.colourFirst = await firstHint(page);
+  console.log(`COLORES, empty storage: P to the first hint ${ms(figures.colourFirst)}`);
+  const colourLater = figures.colourLater = await laterHints(page, LATER_HINTS);
   console.log(`COLORES, later hints (P to canvas drawn): median ${ms(median(colourLater))}, max ${ms(max(colourLater))}`);
   await page.keyboard.press('Escape');
   await waitForScreen(page, 40, menuShown, 'the main menu');
@@ -129,18 +187,21 @@ try {
   }
   await page.keyboard.press('p');
   await waitForScreen(page, 80, (screen) => panel(screen, 10).startsWith('faltan '), 'a hint', 120000);
-  console.log(`NUMEROS, empty storage: P to the first hint ${ms(Date.now() - numberedStart)} (keys pressed meanwhile)`);
+  figures.numberedFirst = Date.now() - numberedStart;
+  figures.duringBuild = duringBuild;
+  console.log(`NUMEROS, empty storage: P to the first hint ${ms(figures.numberedFirst)} (keys pressed meanwhile)`);
   console.log(`keys while the table is built (key to canvas drawn): median ${ms(median(duringBuild))}, max ${ms(max(duringBuild))} (${duringBuild.length} keys)`);
-  const numberedLater = await laterHints(page, LATER_HINTS);
+  const numberedLater = figures.numberedLater = await laterHints(page, LATER_HINTS);
   console.log(`NUMEROS, later hints (P to canvas drawn): median ${ms(median(numberedLater))}, max ${ms(max(numberedLater))}`);
   await page.waitForTimeout(2000);  // the worker has gone; its memory with it
-  await showMemory(page, 'with NUMEROS hints');
+  figures.withHints = await showMemory(page, 'with NUMEROS hints');
   await page.close();
 
   // A later visit: both tables from storage.
   ({ page } = await openAtMenu(fresh, server.url, ['--pistas']));
   await startGame(page, false);
-  console.log(`NUMEROS, tables in storage: P to the first hint ${ms(await firstHint(page))}`);
+  figures.storedFirst = await firstHint(page);
+  console.log(`NUMEROS, tables in storage: P to the first hint ${ms(figures.storedFirst)}`);
   await page.close();
   await fresh.close();
   await context.close();
@@ -151,11 +212,18 @@ try {
     ({ page } = await openAtMenu(plain.context, server.url));
     await startGame(page, false);
     await page.waitForTimeout(2000);
-    await showMemory(page, 'of NUMEROS without hints, another browser');
+    figures.withoutHints = await showMemory(page, 'of NUMEROS without hints, another browser');
   } finally {
     await plain.close();
   }
 } finally {
   await browser.close();
   await server.close();
+}
+
+if (writeTo) {
+  const text = readFileSync(writeTo, 'utf8');
+  const { from, to } = tableSpan(text);
+  writeFileSync(writeTo, `${text.slice(0, from)}\n${table()}\n${text.slice(to)}`);
+  console.log(`table written to ${writeTo}`);
 }

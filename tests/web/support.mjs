@@ -57,6 +57,7 @@ export function chromiumPath() {
 // Headless Chromium with no network of its own (this machine's is closed) and sound
 // allowed without a gesture, so that the beeps are scheduled as for a player. `context`
 // is a desktop browser's; `newContext(options)` makes others (a touch screen's, say).
+// Its browsers prefer Spanish, the game's own language, unless `locale` says otherwise.
 // `extraArgs` go to Chromium's command line too.
 export async function launchBrowser(extraArgs = []) {
   const browser = await chromium.launch({
@@ -69,7 +70,7 @@ export async function launchBrowser(extraArgs = []) {
     ],
   });
   const newContext = (options = {}) =>
-    browser.newContext({ acceptDownloads: true, viewport: { width: 1500, height: 900 }, ...options });
+    browser.newContext({ acceptDownloads: true, locale: 'es-ES', viewport: { width: 1500, height: 900 }, ...options });
   return { context: await newContext(), newContext, close: () => browser.close() };
 }
 

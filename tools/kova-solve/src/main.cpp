@@ -2,14 +2,20 @@
 
 #include <array>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "kova_solve/cli.h"
+#include "language/charset.h"
+#include "language/language.h"
+#include "language/translate.h"
 #include "solve/table_cache.h"
 
 namespace {
@@ -45,10 +51,51 @@ private:
     int error_ = 0;
 };
 
+// Passes UTF-8 text on to another stream buffer in plain ASCII (asciiFromUtf8), for a
+// locale whose character set is not UTF-8; a character cut between two writes is kept until
+// its last byte comes.
+class AsciiText final : public std::streambuf {
+public:
+    explicit AsciiText(std::streambuf* target) : target_(target) {}
+    ~AsciiText() override { flushPending(); }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const auto byte = static_cast<unsigned char>(traits_type::to_char_type(c));
+        if (!pending_.empty() && (byte & 0xC0) != 0x80 && !flushPending()) return traits_type::eof();
+        pending_ += static_cast<char>(byte);
+        if (byte < 0x80 || pending_.size() >= expectedLength()) {
+            if (!flushPending()) return traits_type::eof();
+        }
+        return c;
+    }
+    int sync() override { return flushPending() && target_->pubsync() == 0 ? 0 : -1; }
+
+private:
+    std::size_t expectedLength() const {
+        const auto lead = static_cast<unsigned char>(pending_[0]);
+        return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    }
+    bool flushPending() {
+        if (pending_.empty()) return true;
+        const std::string plain = kova::asciiFromUtf8(pending_);
+        pending_.clear();
+        return target_->sputn(plain.data(), static_cast<std::streamsize>(plain.size())) == static_cast<std::streamsize>(plain.size());
+    }
+
+    std::streambuf* target_;
+    std::string pending_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    // The locale's character set and language: only its character type is taken, so that
+    // numbers keep their one format.
+    std::setlocale(LC_CTYPE, "");
+    kova::setLanguage(kova::languageFromEnvironment([](const char* name) { return std::getenv(name); }));
     // A table written past the file size limit (ulimit -f) fails with EFBIG, which the
     // cache reports and cleans up after, instead of killing the tool.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -57,15 +104,25 @@ int main(int argc, char** argv) {
     kova::solve::exitOnCutTable("kova-solve");
     StandardOutput output;
     std::streambuf* const previous = std::cout.rdbuf(&output);
+    // Under a locale that is not UTF-8 (LANG=C), both streams carry plain ASCII.
+    std::optional<AsciiText> asciiOut, asciiErr;
+    std::streambuf* const previousErr = std::cerr.rdbuf();
+    if (!kova::localeUsesUtf8()) {
+        std::cout.rdbuf(&asciiOut.emplace(&output));
+        std::cerr.rdbuf(&asciiErr.emplace(previousErr));
+    }
     const std::vector<std::string> args(argv + 1, argv + argc);
     kova::solve::StandardSolvers solvers(std::cerr);
     int status = kova::solve::runKovaSolve(args, std::cin, std::cout, std::cerr, solvers);
     // An answer that never got out (a full disk, a closed standard output) is a failure.
     std::cout.flush();
+    if (asciiOut) asciiOut->pubsync();
     std::cout.rdbuf(previous);
     if (output.error() != 0) {
-        std::cerr << "kova-solve: no se puede escribir la salida: " << std::strerror(output.error()) << "\n";
+        std::cerr << "kova-solve: " << kova::fill(kova::tr("no se puede escribir la salida: %s"), {std::strerror(output.error())}) << "\n";
         status = 1;
     }
+    std::cerr.flush();
+    std::cerr.rdbuf(previousErr);
     return status;
 }

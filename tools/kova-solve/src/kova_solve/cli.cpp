@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "kova_version.h"
+#include "language/translate.h"
 #include "puzzle/deal_code.h"
 #include "puzzle/layouts.h"
 #include "record/display_text.h"
@@ -27,57 +28,58 @@ namespace {
 
 constexpr const char* kProgram = "kova-solve";
 
-constexpr const char* kHelp =
-    "Uso: kova-solve [--colours] MOVIMIENTO...\n"
-    "     kova-solve --file ARCHIVO\n"
-    "     kova-solve [--colours] --grid ARCHIVO\n"
-    "     kova-solve [--colours] --partida C\u00d3DIGO|hoy\n"
-    "     kova-solve --codigo [--colours] MOVIMIENTO... | --grid ARCHIVO\n"
-    "     kova-solve --census [--colours]\n"
-    "     kova-solve --help | --version\n"
-    "\n"
-    "Busca operadores m\u00ednimos de Kova: las series de movimientos m\u00e1s cortas que\n"
-    "existen, con las mismas reglas que el juego.\n"
-    "\n"
-    "  MOVIMIENTO...    juega los movimientos desde la cruz ordenada, muestra la\n"
-    "                   posici\u00f3n alcanzada y un operador m\u00ednimo que lleva a ella.\n"
-    "  --file ARCHIVO   comprueba cada registro de un kova.txt del modo ESTUDIO y da\n"
-    "                   su comentario, su longitud, la m\u00ednima y un operador m\u00ednimo.\n"
-    "  --grid ARCHIVO   lee una posici\u00f3n (las seis filas de su imagen en kova.txt;\n"
-    "                   - es la entrada est\u00e1ndar) y da los movimientos m\u00ednimos que la\n"
-    "                   devuelven a la cruz ordenada.\n"
-    "  --partida C\u00d3DIGO la posici\u00f3n de un c\u00f3digo de partida de kova (como\n"
-    "                   3KPG-5X5X): la muestra y da los movimientos m\u00ednimos que la\n"
-    "                   devuelven a la cruz ordenada. --partida hoy es la partida\n"
-    "                   del d\u00eda de NUMEROS (con --colours, la de COLORES).\n"
-    "  --codigo         da el c\u00f3digo de partida de la posici\u00f3n de los movimientos\n"
-    "                   o de --grid, con el que kova --partida la reparte.\n"
-    "  --colours        el rompecabezas de COLORES: las etiquetas 01 a 04 son los\n"
-    "                   cuatro grupos de tres piezas iguales (tambi\u00e9n --colors\n"
-    "                   o --colores).\n"
-    "  --census         recorre todas las posiciones alcanzables y cuenta cu\u00e1ntas hay\n"
-    "                   a cada distancia; la mayor es el n\u00famero de Dios.\n"
-    "  --help           muestra esta ayuda.\n"
-    "  --version        muestra la versi\u00f3n.\n"
-    "\n"
-    "Los archivos se leen en la p\u00e1gina de c\u00f3digos 437, como los escribe el juego,\n"
-    "o en UTF-8, como los guarda un editor de textos; una l\u00ednea de m\u00e1s de 4096\n"
-    "bytes detiene la lectura.\n"
-    "\n"
-    "Movimientos: x- lleva el brazo horizontal a la izquierda, x+ a la derecha;\n"
-    "y+ lleva el brazo vertical hacia arriba, y- hacia abajo.\n"
-    "Con MOVIMIENTO y con --grid, la \u00faltima l\u00ednea de la salida es el operador solo,\n"
-    "sus movimientos separados por un blanco (una l\u00ednea vac\u00eda si no hace falta\n"
-    "ninguno).\n"
-    "\n"
-    "Las tablas de distancias se guardan en $XDG_CACHE_HOME/kova (o ~/.cache/kova);\n"
-    "si faltan o est\u00e1n da\u00f1adas se preparan de nuevo.\n"
-    "\n"
-    "Estado de salida: 0 si todo fue bien; 1 si una entrada es err\u00f3nea (con --file,\n"
-    "si lo es alg\u00fan registro); 2 si la orden est\u00e1 mal escrita.\n";
+// The usage, a paragraph at a time, so that each is translated on its own.
+std::string help() {
+    // TRANSLATORS: every line of the usage fits an 80-column terminal: at most 79 columns.
+    return std::string(tr("Uso: kova-solve [--colours] MOVIMIENTO...\n"
+                          "     kova-solve --file ARCHIVO\n"
+                          "     kova-solve [--colours] --grid ARCHIVO\n"
+                          "     kova-solve [--colours] --partida CÓDIGO|hoy\n"
+                          "     kova-solve --codigo [--colours] MOVIMIENTO... | --grid ARCHIVO\n"
+                          "     kova-solve --census [--colours]\n"
+                          "     kova-solve --help | --version\n")) +
+           "\n" +
+           tr("Busca operadores mínimos de Kova: las series de movimientos más cortas que\n"
+              "existen, con las mismas reglas que el juego.\n") +
+           "\n" +
+           tr("  MOVIMIENTO...    juega los movimientos desde la cruz ordenada, muestra la\n"
+              "                   posición alcanzada y un operador mínimo que lleva a ella.\n") +
+           tr("  --file ARCHIVO   comprueba cada registro de un kova.txt del modo ESTUDIO y da\n"
+              "                   su comentario, su longitud, la mínima y un operador mínimo.\n") +
+           tr("  --grid ARCHIVO   lee una posición (las seis filas de su imagen en kova.txt;\n"
+              "                   - es la entrada estándar) y da los movimientos mínimos que la\n"
+              "                   devuelven a la cruz ordenada.\n") +
+           tr("  --partida CÓDIGO la posición de un código de partida de kova (como\n"
+              "                   3KPG-5X5X): la muestra y da los movimientos mínimos que la\n"
+              "                   devuelven a la cruz ordenada. --partida hoy es la partida\n"
+              "                   del día de NUMEROS (con --colours, la de COLORES).\n") +
+           tr("  --codigo         da el código de partida de la posición de los movimientos\n"
+              "                   o de --grid, con el que kova --partida la reparte.\n") +
+           tr("  --colours        el rompecabezas de COLORES: las etiquetas 01 a 04 son los\n"
+              "                   cuatro grupos de tres piezas iguales (también --colors\n"
+              "                   o --colores).\n") +
+           tr("  --census         recorre todas las posiciones alcanzables y cuenta cuántas hay\n"
+              "                   a cada distancia; la mayor es el número de Dios.\n") +
+           tr("  --help           muestra esta ayuda.\n") + tr("  --version        muestra la versión.\n") + "\n" +
+           tr("Los archivos se leen en la página de códigos 437, como los escribe el juego,\n"
+              "o en UTF-8, como los guarda un editor de textos; una línea de más de 4096\n"
+              "bytes detiene la lectura.\n") +
+           "\n" +
+           tr("Movimientos: x- lleva el brazo horizontal a la izquierda, x+ a la derecha;\n"
+              "y+ lleva el brazo vertical hacia arriba, y- hacia abajo.\n"
+              "Con MOVIMIENTO y con --grid, la última línea de la salida es el operador solo,\n"
+              "sus movimientos separados por un blanco (una línea vacía si no hace falta\n"
+              "ninguno).\n") +
+           "\n" +
+           tr("Las tablas de distancias se guardan en $XDG_CACHE_HOME/kova (o ~/.cache/kova);\n"
+              "si faltan o están dañadas se preparan de nuevo.\n") +
+           "\n" +
+           tr("Estado de salida: 0 si todo fue bien; 1 si una entrada es errónea (con --file,\n"
+              "si lo es algún registro); 2 si la orden está mal escrita.\n");
+}
 
 // A command-line word between angle quotes, as the user typed it.
-std::string argumentQuoted(std::string_view text) { return "\u00ab" + std::string(text) + "\u00bb"; }
+std::string argumentQuoted(std::string_view text) { return "«" + std::string(text) + "»"; }
 
 std::string operatorText(const std::vector<int>& moves) {
     std::string text;
@@ -88,7 +90,9 @@ std::string operatorText(const std::vector<int>& moves) {
     return text;
 }
 
-std::string movesCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " movimiento" : " movimientos"); }
+std::string movesCount(std::size_t count) {
+    return fill(count == 1 ? tr("%s movimiento") : tr("%s movimientos"), {std::to_string(count)});
+}
 
 // An opened input: a file by its descriptor, or the command's standard input.
 class InputSource : public ByteSource {
@@ -129,22 +133,24 @@ private:
     int openError_ = 0;
 };
 
-std::string displayName(const std::string& name) { return name == "-" ? "(entrada est\u00e1ndar)" : name; }
+std::string displayName(const std::string& name) { return name == "-" ? tr("(entrada estándar)") : name; }
 
 int readFailure(std::ostream& err, const std::string& name, int error) {
-    err << kProgram << ": no se puede leer " << argumentQuoted(displayName(name)) << ": " << std::strerror(error) << "\n";
+    err << kProgram << ": " << fill(tr("no se puede leer %s: %s"), {argumentQuoted(displayName(name)), std::strerror(error)}) << "\n";
     return 1;
 }
 
 int tooLongLine(std::ostream& err, const std::string& name, std::size_t line, const std::string& start) {
-    err << kProgram << ": " << displayName(name) << ", l\u00ednea " << line << ": la l\u00ednea tiene m\u00e1s de "
-        << RecordTextReader::kMaxRecordLineBytes << " bytes (empieza por " << inQuotes(start) << ")\n";
+    err << kProgram << ": "
+        << fill(tr("%s, línea %s: la línea tiene más de %s bytes (empieza por %s)"),
+                {displayName(name), std::to_string(line), std::to_string(RecordTextReader::kMaxRecordLineBytes), inQuotes(start)})
+        << "\n";
     return 1;
 }
 
 int usageError(std::ostream& err, const std::string& message) {
     err << kProgram << ": " << message << "\n"
-        << "Pruebe " << argumentQuoted("kova-solve --help") << " para ver c\u00f3mo se usa.\n";
+        << fill(tr("Pruebe %s para ver cómo se usa."), {argumentQuoted("kova-solve --help")}) << "\n";
     return 2;
 }
 
@@ -162,14 +168,19 @@ int playMoves(const std::vector<std::string>& moves, bool colours, bool codeOnly
     for (const std::string& move : moves) {
         ++place;
         if (moveIndex(move) == kNoMove) {
-            err << kProgram << ": movimiento desconocido " << argumentQuoted(move) << " en el lugar " << place
-                << " (los movimientos son x-, x+, y+ e y-)\n";
+            err << kProgram << ": "
+                << fill(tr("movimiento desconocido %s en el lugar %s (los movimientos son x-, x+, y+ e y-)"),
+                        {argumentQuoted(move), std::to_string(place)})
+                << "\n";
             return 1;
         }
         if (!isMoveAllowed(move, offsets)) {
             const bool horizontal = move[0] == 'x';
-            err << kProgram << ": el movimiento " << argumentQuoted(move) << " del lugar " << place << " no est\u00e1 permitido: el brazo "
-                << (horizontal ? "horizontal" : "vertical") << " ya est\u00e1 en su extremo\n";
+            err << kProgram << ": "
+                << fill(horizontal ? tr("el movimiento %s del lugar %s no está permitido: el brazo horizontal ya está en su extremo")
+                                   : tr("el movimiento %s del lugar %s no está permitido: el brazo vertical ya está en su extremo"),
+                        {argumentQuoted(move), std::to_string(place)})
+                << "\n";
             return 1;
         }
         applyMove(board, offsets, move);
@@ -178,9 +189,9 @@ int playMoves(const std::vector<std::string>& moves, bool colours, bool codeOnly
     out << kPictureFrame << "\n";
     for (const std::string& row : pictureRows(board)) out << row << "\n";
     out << kPictureFrame << "\n";
-    out << "Movimientos dados: " << moves.size() << "\n";
+    out << fill(tr("Movimientos dados: %s"), {std::to_string(moves.size())}) << "\n";
     const std::vector<int> shortest = reversedMoves(solvers.solve(stateFromBoard(board, offsets), colours));
-    out << "Operador m\u00ednimo: " << movesCount(shortest.size()) << "\n";
+    out << fill(tr("Operador mínimo: %s"), {movesCount(shortest.size())}) << "\n";
     out << operatorText(shortest) << "\n";
     return 0;
 }
@@ -209,20 +220,21 @@ int solveGrid(const std::string& name, bool colours, bool codeOnly, std::istream
         ++found;
     }
     if (found != rows.size()) {
-        err << kProgram << ": " << displayName(name) << ": se esperaban las seis filas de la imagen de una posici\u00f3n y hay "
-            << found << "\n";
+        err << kProgram << ": "
+            << fill(tr("%s: se esperaban las seis filas de la imagen de una posición y hay %s"), {displayName(name), std::to_string(found)})
+            << "\n";
         return 1;
     }
     const PictureResult picture = readPicture(rows, colours);
     if (!picture.ok) {
-        err << kProgram << ": " << displayName(name);
-        if (picture.row) err << ", l\u00ednea " << lineOf[static_cast<std::size_t>(picture.row - 1)];
-        err << ": " << picture.error << "\n";
+        const std::string where = picture.row ? fill(tr("%s, línea %s"), {displayName(name), std::to_string(lineOf[static_cast<std::size_t>(picture.row - 1)])})
+                                              : displayName(name);
+        err << kProgram << ": " << where << ": " << picture.error << "\n";
         return 1;
     }
     if (codeOnly) return printCode(picture.board, picture.offsets, colours, out);
     const std::vector<int> moves = solvers.solve(stateFromBoard(picture.board, picture.offsets), colours);
-    out << "Movimientos hasta la posici\u00f3n ordenada: " << moves.size() << "\n";
+    out << fill(tr("Movimientos hasta la posición ordenada: %s"), {std::to_string(moves.size())}) << "\n";
     out << operatorText(moves) << "\n";
     return 0;
 }
@@ -260,25 +272,31 @@ int checkRecordFile(const std::string& name, std::istream& in, std::ostream& out
         ++count;
         if (!entry.error.empty()) {
             out.flush();
-            err << kProgram << ": " << displayName(name) << ", registro " << entry.number << ", l\u00ednea " << entry.errorLine
-                << ": " << entry.error << "\n";
+            err << kProgram << ": "
+                << fill(tr("%s, registro %s, línea %s: %s"),
+                        {displayName(name), std::to_string(entry.number), std::to_string(entry.errorLine), entry.error})
+                << "\n";
             sound = false;
             continue;
         }
         const std::vector<int> shortest = reversedMoves(solvers.solve(stateFromBoard(entry.finalBoard, entry.finalOffsets), false));
-        out << "Registro " << entry.number << " (l\u00ednea " << entry.firstLine << "): Operador:" << utf8FromCp437(entry.comment) << "\n"
-            << "  longitud registrada: " << entry.moveCount << "\n"
-            << "  longitud m\u00ednima: " << shortest.size() << "\n"
-            << "  operador m\u00ednimo: " << (shortest.empty() ? "(ninguno)" : operatorText(shortest)) << "\n";
+        // TRANSLATORS: "Operador:" and the comment after it are quoted from the record.
+        out << fill(tr("Registro %s (línea %s): Operador:%s"),
+                    {std::to_string(entry.number), std::to_string(entry.firstLine), utf8FromCp437(entry.comment)})
+            << "\n"
+            << fill(tr("  longitud registrada: %s"), {std::to_string(entry.moveCount)}) << "\n"
+            << fill(tr("  longitud mínima: %s"), {std::to_string(shortest.size())}) << "\n"
+            << fill(tr("  operador mínimo: %s"), {shortest.empty() ? tr("(ninguno)") : operatorText(shortest)}) << "\n";
     }
     if (!records.stopped().empty()) {
         out.flush();
         if (records.readError()) return readFailure(err, name, records.readError());
-        err << kProgram << ": " << displayName(name) << ", l\u00ednea " << records.stopLine() << ": " << records.stopped() << "\n";
+        err << kProgram << ": " << fill(tr("%s, línea %s: %s"), {displayName(name), std::to_string(records.stopLine()), records.stopped()})
+            << "\n";
         return 1;
     }
     if (count == 0) {
-        err << kProgram << ": " << displayName(name) << ": no hay ning\u00fan registro\n";
+        err << kProgram << ": " << fill(tr("%s: no hay ningún registro"), {displayName(name)}) << "\n";
         return 1;
     }
     return sound ? 0 : 1;
@@ -287,8 +305,12 @@ int checkRecordFile(const std::string& name, std::istream& in, std::ostream& out
 template <class Space>
 std::vector<std::uint64_t> countPositions(const Space& space, std::uint64_t start, std::ostream& err) {
     return census(space, start, workerCount(), [&err](int depth, std::uint64_t count, double seconds) {
-        err << kProgram << ": distancia " << depth << ": " << count << (count == 1 ? " posici\u00f3n (" : " posiciones (") << std::fixed << std::setprecision(1)
-            << seconds << " s)\n"
+        std::ostringstream time;
+        time << std::fixed << std::setprecision(1) << seconds;
+        err << kProgram << ": "
+            << fill(count == 1 ? tr("distancia %s: %s posición (%s s)") : tr("distancia %s: %s posiciones (%s s)"),
+                    {std::to_string(depth), std::to_string(count), time.str()})
+            << "\n"
             << std::flush;
     });
 }
@@ -303,14 +325,15 @@ int runCensus(bool colours, std::ostream& out, std::ostream& err) {
         counts = countPositions(space, space.indexOf(orderedState(Puzzle::Numbers)), err);
     }
     std::uint64_t total = 0;
-    out << "Posiciones de " << (colours ? "COLORES" : "NUMEROS") << " por distancia a la posici\u00f3n ordenada\n";
-    out << "distancia  posiciones\n";
+    out << fill(tr("Posiciones de %s por distancia a la posición ordenada"), {colours ? tr("COLORES") : tr("NUMEROS")}) << "\n";
+    // TRANSLATORS: the headings of two columns of numbers, right-aligned, 9 and 12 characters wide.
+    out << tr("distancia  posiciones") << "\n";
     for (std::size_t depth = 0; depth < counts.size(); ++depth) {
         out << std::setw(9) << depth << std::setw(12) << counts[depth] << "\n";
         total += counts[depth];
     }
-    out << "total: " << total << "\n";
-    out << "distancia m\u00e1xima (n\u00famero de Dios): " << counts.size() - 1 << "\n";
+    out << fill(tr("total: %s"), {std::to_string(total)}) << "\n";
+    out << fill(tr("distancia máxima (número de Dios): %s"), {std::to_string(counts.size() - 1)}) << "\n";
     return 0;
 }
 
@@ -322,22 +345,24 @@ public:
     void building(const TableJob& job, BuildReason reason, const std::filesystem::path& file,
                   const std::string& detail) override {
         log_ << kProgram << ": ";
-        if (reason == BuildReason::NotStorable)
-            log_ << "preparando la tabla " << job.name << "; no se puede guardar"
-                 << (file.empty() ? "" : " en " + file.parent_path().string()) << " ("
-                 << (file.empty() ? "no se conoce ninguna carpeta para guardarla: " : "") << detail << ")";
+        if (reason == BuildReason::NotStorable && file.empty())
+            log_ << fill(tr("preparando la tabla %s; no se puede guardar (no se conoce ninguna carpeta para guardarla: %s)"),
+                         {job.name, detail});
+        else if (reason == BuildReason::NotStorable)
+            log_ << fill(tr("preparando la tabla %s; no se puede guardar en %s (%s)"), {job.name, file.parent_path().string(), detail});
         else if (reason == BuildReason::Damaged)
-            log_ << "la tabla " << file.string() << " est\u00e1 da\u00f1ada; se prepara de nuevo";
+            log_ << fill(tr("la tabla %s está dañada; se prepara de nuevo"), {file.string()});
         else
-            log_ << "preparando la tabla " << job.name << " (solo la primera vez)";
+            log_ << fill(tr("preparando la tabla %s (solo la primera vez)"), {job.name});
         log_ << "\n" << std::flush;
     }
     void level(const TableJob& job, int depth) override {
         if (progress_) progress_(job.name, depth);
     }
     void notSaved(const TableJob& job, const std::filesystem::path& file) override {
-        log_ << kProgram << ": aviso: no se pudo guardar la tabla " << job.name << " en " << file.string()
-             << "; se preparar\u00e1 otra vez la pr\u00f3xima vez\n";
+        log_ << kProgram << ": "
+             << fill(tr("aviso: no se pudo guardar la tabla %s en %s; se preparará otra vez la próxima vez"), {job.name, file.string()})
+             << "\n";
     }
 
 private:
@@ -372,7 +397,7 @@ int runKovaSolve(const std::vector<std::string>& args, std::istream& in, std::os
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            out << kHelp;
+            out << help();
             return 0;
         }
         if (arg == "--version") {
@@ -389,10 +414,10 @@ int runKovaSolve(const std::vector<std::string>& args, std::istream& in, std::os
             if (i + 1 == args.size()) return usageError(err, "falta el c\u00f3digo de partida tras --partida");
             dealText = args[++i];
         } else if (arg == "--file" || arg == "--grid") {
-            if (i + 1 == args.size()) return usageError(err, "falta el nombre del archivo tras " + arg);
+            if (i + 1 == args.size()) return usageError(err, fill(tr("falta el nombre del archivo tras %s"), {arg}));
             (arg == "--file" ? fileName : gridName) = args[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError(err, "opci\u00f3n desconocida " + argumentQuoted(arg));
+            return usageError(err, fill(tr("opción desconocida %s"), {argumentQuoted(arg)}));
         } else {
             // A quoted operator such as "x+ y+" counts as its moves.
             std::istringstream words(arg);
@@ -401,11 +426,11 @@ int runKovaSolve(const std::vector<std::string>& args, std::istream& in, std::os
         }
     }
     const int modes = census + fileName.has_value() + gridName.has_value() + dealText.has_value() + !moves.empty();
-    if (modes == 0) return usageError(err, "no se ha dado ning\u00fan movimiento ni ninguna orden");
-    if (modes > 1) return usageError(err, "los movimientos, --file, --grid, --partida y --census no se pueden combinar");
+    if (modes == 0) return usageError(err, tr("no se ha dado ningún movimiento ni ninguna orden"));
+    if (modes > 1) return usageError(err, tr("los movimientos, --file, --grid, --partida y --census no se pueden combinar"));
     if (codeOnly && (census || fileName || dealText))
-        return usageError(err, "--codigo se aplica a los movimientos y a --grid");
-    if (fileName && colours) return usageError(err, "--colours no se aplica a --file: los registros son de NUMEROS");
+        return usageError(err, tr("--codigo se aplica a los movimientos y a --grid"));
+    if (fileName && colours) return usageError(err, tr("--colours no se aplica a --file: los registros son de NUMEROS"));
     if (census) return runCensus(colours, out, err);
     if (fileName) return checkRecordFile(*fileName, in, out, err, solvers);
     if (gridName) return solveGrid(*gridName, colours, codeOnly, in, out, err, solvers);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "language/translate.h"
+
+namespace kova {
+
+// Texts for the text screen. The code writes them in UTF-8 (the Spanish msgids of the
+// catalogues, language/translate.h); the screen takes code page 437 bytes.
+
+// UTF-8 text in code page 437; a character the code page lacks, or a byte that is no UTF-8,
+// becomes "?".
+std::string cp437FromUtf8(std::string_view text);
+
+// The screen text of `msgid` in the current language, in code page 437.
+std::string screenText(std::string_view msgid);
+
+}  // namespace kova

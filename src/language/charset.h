@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kova {
+
+// Messages for a terminal in its own character set. The program's messages are UTF-8;
+// where the locale's character set is another (LANG=C gives ASCII), they are shown with
+// plain letters instead.
+
+// UTF-8 text in ASCII: accented letters without their accents, the quotes and dashes as
+// their plain forms, anything else (and every byte that is not UTF-8) as "?".
+std::string asciiFromUtf8(std::string_view text);
+
+// Whether the character set of the locale in force (after setlocale) is UTF-8.
+bool localeUsesUtf8();
+
+// `text` as the locale's terminal shows it: itself under UTF-8, else asciiFromUtf8.
+std::string textForLocale(std::string_view text);
+
+}  // namespace kova

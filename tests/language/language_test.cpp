@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "language/charset.h"
+#include "language/language.h"
+#include "language/translate.h"
+
+namespace kova {
+namespace {
+
+TEST(Language, TheEnvironmentChoosesAsGettextDoes) {
+    struct Case {
+        std::map<std::string, std::string> environment;
+        Language expected;
+    };
+    const Case cases[] = {
+        {{}, Language::Spanish},
+        {{{"LANG", "en_US.UTF-8"}}, Language::English},
+        {{{"LANG", "es_ES.UTF-8"}}, Language::Spanish},
+        {{{"LANG", "fr_FR.UTF-8"}}, Language::Spanish},
+        {{{"LANG", "EN_gb"}}, Language::English},
+        // C and POSIX keep the texts as they are, LANGUAGE or not.
+        {{{"LANG", "C"}, {"LANGUAGE", "en"}}, Language::Spanish},
+        {{{"LC_ALL", "POSIX"}, {"LANG", "en_US.UTF-8"}, {"LANGUAGE", "en"}}, Language::Spanish},
+        {{{"LANGUAGE", "en"}}, Language::Spanish},
+        // LANGUAGE counts under any other locale, C.UTF-8 included, and wins over it.
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}}, Language::English},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "es"}}, Language::Spanish},
+        {{{"LANG", "es_ES.UTF-8"}, {"LANGUAGE", "fr:en_GB:es"}}, Language::English},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "fr:de"}}, Language::Spanish},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", ""}}, Language::English},
+        // LC_ALL before LC_MESSAGES before LANG; an empty one does not count.
+        {{{"LC_ALL", "es_ES"}, {"LC_MESSAGES", "en_US"}, {"LANG", "en_US"}}, Language::Spanish},
+        {{{"LC_ALL", ""}, {"LC_MESSAGES", "en_US"}, {"LANG", "es_ES"}}, Language::English},
+        {{{"LC_MESSAGES", "C"}, {"LANG", "en_US"}}, Language::Spanish},
+        {{{"LANG", "en@quot"}}, Language::English},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& [name, value] : c.environment) shown += name + "=" + value + " ";
+        SCOPED_TRACE(shown);
+        const auto lookup = [&c](const char* name) -> const char* {
+            const auto found = c.environment.find(name);
+            return found == c.environment.end() ? nullptr : found->second.c_str();
+        };
+        EXPECT_EQ(languageFromEnvironment(lookup), c.expected);
+    }
+}
+
+TEST(Language, CodesAndBrowserPreferences) {
+    EXPECT_EQ(languageOfCode("en"), Language::English);
+    EXPECT_EQ(languageOfCode("es"), Language::Spanish);
+    EXPECT_EQ(languageOfCode("EN"), std::nullopt);
+    EXPECT_EQ(languageOfCode("en_US"), std::nullopt);
+    EXPECT_EQ(languageFromPreferences("fr-FR,en-US,es"), Language::English);
+    EXPECT_EQ(languageFromPreferences("es-419, en"), Language::Spanish);
+    EXPECT_EQ(languageFromPreferences("de,fr"), Language::Spanish);
+    EXPECT_EQ(languageFromPreferences(""), Language::Spanish);
+}
+
+TEST(Catalogue, KeepsWhatMsgfmtKeeps) {
+    const Catalogue catalogue = parseCatalogue(R"po(# A header comment
+msgid ""
+msgstr ""
+"Content-Type: text/plain; charset=UTF-8\n"
+
+#. TRANSLATORS: a comment
+#: src/a.cpp:1
+msgid "Hola"
+msgstr "Hello"
+
+msgid ""
+"dos "
+"lineas\n"
+msgstr ""
+"two "
+"lines\n"
+
+#, fuzzy
+msgid "borrador"
+msgstr "draft"
+
+msgid "sin traducir"
+msgstr ""
+
+msgctxt "tecla"
+msgid "A"
+msgstr "A key"
+
+#, c-format
+msgid "comillas \"%s\" y \\ barra\ttab"
+msgstr "quotes \"%s\" and \\ bar\ttab"
+
+msgid "uno"
+msgid_plural "varios"
+msgstr[0] "one"
+msgstr[1] "several"
+
+msgid "tras el plural"
+msgstr "after the plural"
+
+#~ msgid "viejo"
+#~ msgstr "old"
+)po");
+    const Catalogue expected = {
+        {"Hola", "Hello"},
+        {"dos lineas\n", "two lines\n"},
+        {std::string("tecla") + '\x04' + "A", "A key"},
+        {"comillas \"%s\" y \\ barra\ttab", "quotes \"%s\" and \\ bar\ttab"},
+        {"tras el plural", "after the plural"},
+    };
+    EXPECT_EQ(catalogue, expected);
+}
+
+TEST(Translate, SpanishIsTheTextItselfAndEnglishTheCatalogue) {
+    setLanguage(Language::Spanish);
+    const char* numeros = "NUMEROS";
+    EXPECT_EQ(tr(numeros), numeros);
+    setLanguage(Language::English);
+    EXPECT_STREQ(tr("NUMEROS"), "NUMBERS");
+    EXPECT_STREQ(tr("un texto que no est\u00e1 en el cat\u00e1logo"), "un texto que no est\u00e1 en el cat\u00e1logo");
+    setLanguage(Language::Spanish);
+}
+
+TEST(Translate, FillPutsValuesInTheirPlaces) {
+    EXPECT_EQ(fill("a %s b %s", {"1", "2"}), "a 1 b 2");
+    EXPECT_EQ(fill("%2$s antes de %1$s", {"uno", "dos"}), "dos antes de uno");
+    EXPECT_EQ(fill("100%% de %s", {"x"}), "100% de x");
+    EXPECT_EQ(fill("sobra %s %s", {"1"}), "sobra 1 ");
+    EXPECT_EQ(fill("%d queda y %", {}), "%d queda y %");
+}
+
+TEST(Charset, AsciiKeepsTheLettersAndDropsTheAccents) {
+    EXPECT_EQ(asciiFromUtf8("opci\u00f3n desconocida \u00ab--x\u00bb"), "opcion desconocida \"--x\"");
+    EXPECT_EQ(asciiFromUtf8("\u00c1\u00c9\u00cd\u00d3\u00da\u00d1\u00dc \u00bfs\u00ed? \u00a1ya!"), "AEIOUNU ?si? !ya!");
+    EXPECT_EQ(asciiFromUtf8("corte\u2026 \u2502 \u2014"), "corte... ? -");
+    EXPECT_EQ(asciiFromUtf8("roto \xC3 y \xFF"), "roto ? y ?");
+    EXPECT_EQ(asciiFromUtf8("plain\ttext\n"), "plain\ttext\n");
+}
+
+}  // namespace
+}  // namespace kova
