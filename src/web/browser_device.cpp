@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "console/text_screen.h"
+#include "language/language.h"
+#include "language/translate.h"
 #include "ui/screen_description.h"
 #include "web/browser_keys.h"
 
@@ -36,7 +38,8 @@ std::string joinedLines(const std::vector<std::string>& lines) {
 
 // The beeps heard since the last telling, as a word.
 std::string beepWords(int beeps) {
-    return beeps == 1 ? std::string("pitido") : std::to_string(beeps) + " pitidos";
+    // TRANSLATORS: the screen reader's text: a key refused with a beep, or several beeps.
+    return beeps == 1 ? std::string(tr("pitido")) : fill(tr("%s pitidos"), {std::to_string(beeps)});
 }
 
 // Milliseconds from now until `deadline`, rounded up so that a timer never fires early.
@@ -98,9 +101,10 @@ EM_ASYNC_JS(void, kova_web_wait_for_key, (double milliseconds), {
 EM_JS(void, kova_web_beep, (int accepted), { Module.kovaPage.beep(accepted !== 0); });
 // A bell due now: the page sounds it.
 EM_JS(void, kova_web_ring, (), { Module.kovaPage.ring(); });
-// What the screen shows and what changed, for the page's text twin: lines of UTF-8 text.
-EM_JS(void, kova_web_describe, (const char* screen, const char* change), {
-    Module.kovaPage.describe(UTF8ToString(screen), UTF8ToString(change));
+// What the screen shows and what changed, for the page's text twin: lines of UTF-8 text in
+// the language `language` (its code).
+EM_JS(void, kova_web_describe, (const char* screen, const char* change, const char* language), {
+    Module.kovaPage.describe(UTF8ToString(screen), UTF8ToString(change), UTF8ToString(language));
 });
 EM_JS(void, kova_web_program_ended, (int status), { Module.kovaPage.programEnded(status); });
 EM_ASYNC_JS(void, kova_web_wait_for_restart, (), { await Module.kovaPage.waitForRestart(); });
@@ -183,7 +187,8 @@ void BrowserDevice::tellScreen() {
     std::vector<std::string> change = describeChange(toldLines_, lines);
     if (untoldBeeps_ > 0) change.push_back(beepWords(untoldBeeps_));
     untoldBeeps_ = 0;
-    kova_web_describe(joinedLines(lines).c_str(), joinedLines(change).c_str());
+    const char* language = currentLanguage() == Language::English ? "en" : "es";
+    kova_web_describe(joinedLines(lines).c_str(), joinedLines(change).c_str(), language);
     toldLines_ = std::move(lines);
 }
 

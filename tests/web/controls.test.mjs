@@ -162,6 +162,11 @@ test('the language list: remembered over the browser\'s, the page starts again i
     assert.equal(new URL(page.url()).searchParams.get('idioma'), 'en');
     await waitForScreen(page, 40, (screen) => screen.text(10, 17, 7) === 'NUMBERS', 'the menu in English', 30000);
     await page.waitForFunction(() => document.getElementById('twin').lang === 'en');
+    assert.equal(await page.locator('#twin-news').textContent(), 'Menu KOVA. NUMBERS, 1 of 5', 'the twin in English');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('ArrowLeft');
+    await page.waitForFunction(() => document.getElementById('twin-news').textContent === 'beep');
 
     // Remembered: a visit without ?idioma= speaks English too, in a browser that prefers Spanish.
     const again = await openKova(context, `${site.server.url}?arg=--no-title`);
@@ -178,7 +183,8 @@ test('the language list: remembered over the browser\'s, the page starts again i
   // Nothing chosen: the browser's language.
   const english = await site.browser.newContext({ locale: 'en-US' });
   try {
-    const { page } = await openAtMenu(english, site.server.url);
+    const { page } = await openKova(english, `${site.server.url}?arg=--no-title`);
+    await waitForScreen(page, 40, (screen) => screen.text(10, 17, 7) === 'NUMBERS', 'the browser\'s English', 30000);
     assert.equal(await page.locator('#language').inputValue(), 'en');
   } finally {
     await english.close();
