@@ -1,6 +1,6 @@
 // The page's own controls in the bar above the screen: kova.txt's links, the sound, the
 // program's options (marks, contrast, the distance of a deal), sharing and replaying a
-// deal, filling the window, full screen. A control that is on or off is one
+// deal, filling the window, full screen, the language. A control that is on or off is one
 // `toggleControl`; a new one takes a button in index.html and a call here.
 import { clearRecords, readSetting, recordBytes, storedSwitch, writeSetting } from './kova-storage.js';
 
@@ -85,7 +85,7 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
       if (event.detail > 0) setTimeout(focusGame, 0);
     });
   }
-  // So does a choice in a list made with the pointer; the keys' list keeps its arrows.
+  // So does a choice in a list made with the pointer; one made with the keys keeps the focus.
   for (const list of document.querySelectorAll('#bar select')) {
     let byPointer = false;
     list.addEventListener('pointerdown', () => (byPointer = true));
