@@ -12,6 +12,7 @@
 #include "ui/screen_description.h"
 #include "web/browser_device.h"
 #include "web/browser_hints.h"
+#include "web/browser_kept_game.h"
 #include "web/browser_record_file.h"
 
 using namespace kova;
@@ -63,6 +64,7 @@ std::vector<std::string> withPageLanguage(std::vector<std::string> args) {
 }
 
 ProgramState* runningProgram = nullptr;
+GameKeeper* pageKeeper = nullptr;
 BrowserHints* pageHints = nullptr;
 bool hintsOn = false;  // the page's hints control, kept when the program starts again
 // The page's controls of the program's options, kept the same way.
@@ -103,6 +105,17 @@ std::vector<std::string> describeProgram(const ProgramState& program) {
 }
 
 }  // namespace
+
+// The page is hidden or goes away (pagehide, visibilitychange): the game on screen is kept in
+// the page's storage, at once, before the browser may end the page. 0 when it could not be
+// kept (the storage full or turned off), for the page to say so.
+extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_keep_game() { return !pageKeeper || pageKeeper->keepNow() ? 1 : 0; }
+
+// The page is shown again: the game goes on here, and what was kept of it is dropped, so that
+// another page does not take it up meanwhile; it is kept again when this one is hidden.
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_game_shown() {
+    if (pageKeeper) pageKeeper->forgetKept();
+}
 
 // The code of the last NUMEROS or COLORES deal of the program ("XXXX-XXXX"; empty before
 // the first), for the page to share or deal again: a text in the module's memory, valid
@@ -168,6 +181,9 @@ int main(int argc, char** argv) {
     contrastOn = commandLine.options.contrast;
     dealDistance = commandLine.options.distance;
     kova_web_connect_hints(hintsOn ? 1 : 0);
+    BrowserKeptGame keptGame;
+    GameKeeper keeper(keptGame);
+    pageKeeper = &keeper;
     for (;;) {
         TextScreen screen(device);
         SeededRandom random;
@@ -179,6 +195,7 @@ int main(int argc, char** argv) {
         program.options.contrast = contrastOn;
         program.options.distance = dealDistance;
         program.hints = &hints;
+        program.keeper = &keeper;
         program.distanceDeals = &hints;
         runningProgram = &program;
         device.setDescriber([&program] { return describeProgram(program); });
