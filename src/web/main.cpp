@@ -8,6 +8,8 @@
 #include "app/main_loop.h"
 #include "language/language.h"
 #include "puzzle/deal_code.h"
+#include "ui/main_menu.h"
+#include "ui/screen_description.h"
 #include "web/browser_device.h"
 #include "hints/quick_optimum.h"
 #include "web/browser_hints.h"
@@ -68,6 +70,10 @@ GameKeeper* pageKeeper = nullptr;
 BrowserHints* pageHints = nullptr;
 bool hintsOn = false;  // the page's hints control, kept when the program starts again
 bool scoreOn = false;  // the same for the score
+// The page's controls of the program's options, kept the same way.
+bool symbolsOn = false;
+bool contrastOn = false;
+int dealDistance = 0;  // 0: deals at random
 
 void useHints(bool on) {
     hintsOn = on;
@@ -93,6 +99,12 @@ std::vector<std::string> pageArguments(int argc, char** argv) {
     for (const char* name : {"partida", "distancia"})
         if (const auto value = addressValue(name)) args.push_back(std::string("--") + name + "=" + *value);
     return args;
+}
+
+// The screen told for the page's text twin; a game screen read with its game.
+std::vector<std::string> describeProgram(const ProgramState& program) {
+    const bool onGame = program.gameMode >= kModeNumeros && program.gameMode <= kModeEstudio;
+    return describeScreen(program.screen, onGame ? &program.game : nullptr);
 }
 
 }  // namespace
@@ -123,6 +135,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kova_web_deal_code() {
     if (runningProgram && runningProgram->game.historyRule() == FullHistoryRule::KeepMove)
         code = dealCode(runningProgram->game.deal()).value_or("");
     return code.c_str();
+}
+
+// The page's controls of the marks, the contrast and the distance of a deal: from the next
+// game on (the contrast from the next text drawn).
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_symbols(int on) {
+    symbolsOn = on != 0;
+    if (runningProgram) runningProgram->options.symbols = symbolsOn;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_contrast(int on) {
+    contrastOn = on != 0;
+    if (!runningProgram) return;
+    runningProgram->options.contrast = contrastOn;
+    runningProgram->screen.setLegibleText(contrastOn);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_distance(int distance) {
+    dealDistance = distance >= 1 && distance <= kMaxDealDistance ? distance : 0;
+    if (runningProgram) runningProgram->options.distance = dealDistance;
 }
 
 // The page's hints control: from the next NUMEROS or COLORES game on, hints are on or off.
@@ -161,6 +192,9 @@ int main(int argc, char** argv) {
     scoreOn = commandLine.options.score;
     BrowserScoreStore scoreStore;
     BestResultsKeeper bestResults(scoreStore);
+    symbolsOn = commandLine.options.symbols;
+    contrastOn = commandLine.options.contrast;
+    dealDistance = commandLine.options.distance;
     kova_web_connect_hints(hintsOn ? 1 : 0);
     BrowserKeptGame keptGame;
     GameKeeper keeper(keptGame);
@@ -172,6 +206,9 @@ int main(int argc, char** argv) {
         ProgramState program{screen, random, records};
         program.options = commandLine.options;
         program.options.hints = hintsOn;
+        program.options.symbols = symbolsOn;
+        program.options.contrast = contrastOn;
+        program.options.distance = dealDistance;
         program.hints = &hints;
         program.optimum = &optimum;
         program.options.score = scoreOn;
@@ -179,7 +216,9 @@ int main(int argc, char** argv) {
         program.keeper = &keeper;
         program.distanceDeals = &hints;
         runningProgram = &program;
+        device.setDescriber([&program] { return describeProgram(program); });
         const int status = runKova(program);
+        device.setDescriber({});
         runningProgram = nullptr;
         device.programEnded(status);
         device.waitForRestart();
