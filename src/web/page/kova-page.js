@@ -86,6 +86,8 @@ function room() {
   let width = full ? stage.clientWidth : document.documentElement.clientWidth;
   let height = full ? stage.clientHeight : window.innerHeight - bar.offsetHeight;
   if (touchMode) {
+    // The stage's own margin above the screen under touch takes room too.
+    height -= parseFloat(getComputedStyle(stage).paddingTop) || 0;
     if (getComputedStyle(stage).flexDirection === 'row') width -= touchKeys.offsetWidth + 8;
     else height -= touchKeys.offsetHeight + 8;
   }
