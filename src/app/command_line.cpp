@@ -40,8 +40,13 @@ std::string usage() {
            "\n" +
            tr("G pide un comentario y añade los movimientos, con las imágenes de la posición\n"
               "inicial y la final, al archivo kova.txt del directorio actual.\n") +
+           "\n" +
+           tr("Si el programa termina a mitad de una partida (se cierra el terminal, Ctrl+C,\n"
+              "una señal SIGTERM), la partida se guarda en $XDG_STATE_HOME/kova/partida.txt\n"
+              "y el siguiente arranque vuelve a ella tal como estaba.\n") +
            "\n" + tr("Opciones:\n") +
            tr("  --no-title, --sin-titulo  empieza en el menú, sin la animación del título\n") +
+           tr("  --nueva                   empieza en el menú y olvida la partida guardada\n") +
            tr("  --pistas                  en NUMEROS y COLORES, la tecla P dice cuántos\n"
               "                            movimientos faltan y cuál es el siguiente\n") +
            tr("  --partida CÓDIGO          juega en seguida la partida de ese código (ocho\n"
@@ -138,6 +143,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (asked == CommandAction::Run) asked = CommandAction::ShowVersion;
         } else if (arg == "--no-title" || arg == "--sin-titulo") {
             result.options.showTitle = false;
+        } else if (arg == "--nueva") {
+            result.options.newGame = true;
         } else if (arg == "--pistas") {
             result.options.hints = true;
         } else if (arg == "--sin-raton" || arg == "--no-mouse") {

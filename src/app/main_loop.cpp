@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ namespace {
 
 constexpr int kMenuTop = 7;
 constexpr int kMenuLeft = 11;
+constexpr int kNoticeRow = 20;
+
+HintSource* hintsOf(const ProgramState& program) { return program.options.hints ? program.hints : nullptr; }
+BoardLook lookOf(const ProgramState& program) { return BoardLook{.groupMarks = program.options.symbols}; }
 
 // How the menu's NUMEROS and COLORES deal: as the shuffle does, or the day's deal, or at a
 // distance, as the command line says.
@@ -29,9 +34,8 @@ Dealing menuDealing(const ProgramState& program, Puzzle puzzle) {
 }
 
 void playOrdering(ProgramState& program, Puzzle puzzle, const Dealing& dealing) {
-    playOrderingGame(program.screen, program.game, puzzle, program.random,
-                     program.options.hints ? program.hints : nullptr, dealing,
-                     BoardLook{.groupMarks = program.options.symbols});
+    playOrderingGame(program.screen, program.game, puzzle, program.random, hintsOf(program), dealing,
+                     lookOf(program), program.keeper);
 }
 
 void dispatch(ProgramState& program) {
@@ -42,11 +46,38 @@ void dispatch(ProgramState& program) {
             playOrdering(program, puzzle, menuDealing(program, puzzle));
             break;
         }
-        case kModeEstudio: playStudy(program.screen, program.game, program.records); break;
+        case kModeEstudio: playStudy(program.screen, program.game, program.records, program.keeper); break;
         case kModeAyuda: showHelp(program.screen); break;
         case kModeFin: program.gameMode = kModeNone; break;
         default: break;
     }
+}
+
+// Goes back into the game an earlier run kept, when there is one and a new start was not
+// asked for; the mode's Esc then leads to the menu as ever.
+void takeUpKeptGame(ProgramState& program) {
+    if (!program.keeper) return;
+    if (program.options.newGame) {
+        program.keeper->dropKept();
+        return;
+    }
+    const std::optional<KeptGame> kept = program.keeper->takeUp();
+    if (!kept) return;
+    program.gameMode = kept->mode;
+    if (kept->mode == kModeEstudio)
+        resumeStudy(program.screen, program.game, *kept, program.records, program.keeper);
+    else
+        resumeOrderingGame(program.screen, program.game, *kept, hintsOf(program), lookOf(program), program.keeper);
+}
+
+// The one line that says what became of a kept game that could not be taken up, below the
+// menu the first time it is shown.
+void showKeptGameNotice(ProgramState& program) {
+    if (!program.keeper || program.keeper->notice().empty()) return;
+    const std::string& notice = program.keeper->notice();
+    TextScreen& screen = program.screen;
+    screen.moveCursor(kNoticeRow, std::max(1, (40 - static_cast<int>(notice.size())) / 2 + 1));
+    screen.printText(notice);
 }
 
 }  // namespace
@@ -63,18 +94,24 @@ int runKova(ProgramState& program) {
     program.random.seed(screen.clockSeconds());
     screen.setLegibleText(program.options.contrast);
     if (program.options.showTitle) playTitle(screen, program.options.steady ? TitleMotion::Still : TitleMotion::Sliding);
-    // A deal named on the command line is played at once; the menu follows as ever.
+    // A deal named on the command line is played at once, and a kept game is left for a
+    // later start; else a kept game is taken up. The menu follows as ever.
     if (const std::optional<Deal>& deal = program.options.firstDeal) {
         program.gameMode = deal->puzzle == Puzzle::ColourGroups ? kModeColores : kModeNumeros;
         playOrdering(program, deal->puzzle, Dealing{deal});
+    } else {
+        takeUpKeptGame(program);
     }
 
+    bool firstMenu = true;
     do {
         const std::vector<std::string> items = mainMenuItems();
         screen.selectTextMode();
         screen.setWidth(40);
         screen.setColours(7, 1, 1);
         screen.clearScreen();
+        if (firstMenu) showKeptGameNotice(program);
+        firstMenu = false;
         program.gameMode = static_cast<std::int16_t>(runSelectionMenu(screen, items, kMenuTop, kMenuLeft));
         dispatch(program);
     } while (program.gameMode != kModeNone);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/text_screen.h"
+#include "modes/game_keeper.h"
 #include "modes/options.h"
 #include "modes/record_file.h"
 #include "puzzle/distance_deal.h"
@@ -30,6 +31,9 @@ struct ProgramState {
     std::int16_t gameMode = kModeNone;
     // The game in progress of NUMEROS, COLORES or ESTUDIO, started afresh by each of them.
     Game game{};
+    // Where that game is kept when the program is ended in the middle of it, and taken up
+    // from at the next start; none: games are not kept.
+    GameKeeper* keeper = nullptr;
 };
 
 }  // namespace kova

@@ -37,12 +37,18 @@ PromptCommand promptCommand(const InputEvent& input) {
 }
 
 OperatorComment readOperatorComment(TextScreen& screen) {
+    OperatorComment comment;
+    readOperatorComment(screen, comment);
+    return comment;
+}
+
+void readOperatorComment(TextScreen& screen, OperatorComment& comment) {
     // Blanking first also removes a notice that an earlier failed save left on this row.
     erasePrompt(screen);
     // TRANSLATORS: the comment prompt, row 23 from column 4; the comment follows from column
     // 14: at most 9 columns.
     printAt(screen, kPromptColumn, screenText("Operador:"));
-    OperatorComment comment;
+    if (!comment.text.empty()) printAt(screen, kCommentColumn, comment.text);
     // The focus follows the insertion point, and goes back where it was afterwards.
     struct FocusBack {
         TextScreen& screen;
@@ -84,7 +90,7 @@ OperatorComment readOperatorComment(TextScreen& screen) {
         switch (command.kind) {
             case PromptCommand::Kind::Ignore: break;
             case PromptCommand::Kind::Accept:
-            case PromptCommand::Kind::Cancel: erasePrompt(screen); return comment;
+            case PromptCommand::Kind::Cancel: erasePrompt(screen); return;
             case PromptCommand::Kind::Erase:
                 if (length == 0) {
                     screen.beep();

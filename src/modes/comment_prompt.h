@@ -37,5 +37,8 @@ PromptCommand promptCommand(const InputEvent& input);
 // leaves the prompt's columns blank. A key it cannot take beeps. After each key, the keys
 // typed ahead are discarded.
 OperatorComment readOperatorComment(TextScreen& screen);
+// The same, going on with the text of `comment` (a prompt left open when the program
+// ended), and keeping `comment.text` up to date as it is typed, for whoever watches it.
+void readOperatorComment(TextScreen& screen, OperatorComment& comment);
 
 }  // namespace kova

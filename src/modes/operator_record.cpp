@@ -9,17 +9,12 @@
 
 namespace kova {
 
-namespace {
-
-void showSaveFailure(TextScreen& screen) {
+void drawSaveFailure(TextScreen& screen) {
     screen.setColours(7, 1);
     screen.moveCursor(kPromptRow, kPromptColumn);
     // TRANSLATORS: row 23 from column 4, where the comment prompt was: at most 35 columns.
     screen.printText(screenText("No se pudo guardar KOVA.TXT"));
-    screen.beep();
 }
-
-}  // namespace
 
 void clearSaveFailure(TextScreen& screen) {
     screen.setColours(7, 1);
@@ -28,12 +23,18 @@ void clearSaveFailure(TextScreen& screen) {
 }
 
 bool saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records) {
-    const OperatorComment comment = readOperatorComment(screen);
+    OperatorComment comment;
+    return saveOperatorRecord(screen, game, records, comment);
+}
+
+bool saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records, OperatorComment& comment) {
+    readOperatorComment(screen, comment);
     if (comment.lastPromptKey == kKeyEsc) return false;
     const std::string record = buildOperatorRecord(comment.text, game.position(), kPieceStyles.fileLabels,
                                                    game.history().operatorsToCurrent());
     if (records.append(record)) return false;
-    showSaveFailure(screen);
+    drawSaveFailure(screen);
+    screen.beep();
     return true;
 }
 

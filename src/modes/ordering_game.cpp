@@ -4,9 +4,11 @@
 
 #include "console/pointer_clicks.h"
 #include "modes/hint_panel.h"
+#include "modes/kept_game.h"
 #include "modes/side_panel.h"
 #include "console/screen_text.h"
 #include "ui/game_screen.h"
+#include "ui/main_menu.h"
 
 namespace kova {
 
@@ -61,7 +63,11 @@ bool showHint(TextScreen& screen, const Hint& hint) {
 
 // Input, as handlePlayKeys reads it. While `hintPending` (a hint's tables are being got
 // ready) the panel is brought up to date between commands, and the hint shown once it is there.
-GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, bool& hintPending, BoardLook look) {
+GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, bool& hintPending, BoardLook look,
+                           GameKeeper* keeper = nullptr) {
+    const auto noteHint = [keeper](bool shown) {
+        if (keeper) keeper->setHintShown(shown);
+    };
     const bool hintsOn = game.hasHints();
     const std::vector<HotKey> hotKeys = panelHotKeys(hintsOn);
     const GameInput::KeyCommands keyCommands = [hintsOn](PcKey key) { return orderingCommand(key, hintsOn); };
@@ -70,14 +76,17 @@ GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, boo
             input.next(screen, keyCommands, hotKeys, hintPending ? screen.now() + kHintRefresh : kNoDeadline);
         if (!command) {
             hintPending = showHint(screen, game.apply(Action::Hint).hint);
+            noteHint(true);
             continue;
         }
         if (command->kind == GameCommand::Kind::Leave) return *command;
         const ActionResult result = game.apply(command->action);
         if (result.outcome == Outcome::Hinted) {
+            noteHint(true);
             hintPending = showHint(screen, result.hint);
             continue;
         }
+        if (changesPosition(result.outcome)) noteHint(false);
         beepFor(screen, result.outcome);
         if (changesPosition(result.outcome)) {
             if (hintsOn) clearHint(screen);
@@ -128,10 +137,33 @@ bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource&
     }
 }
 
+// The key loop of the game on screen, until Esc or the solved banner's Enter. A game taken
+// up again shows its hint again when the hint rows showed one.
+void playDealtGame(TextScreen& screen, Game& game, BoardLook look, GameKeeper* keeper, bool hintShown) {
+    GameOnScreen onScreen(keeper, game.puzzle() == Puzzle::ColourGroups ? kModeColores : kModeNumeros, game);
+    bool hintPending = false;
+    if (hintShown && game.hasHints()) {
+        const Hint hint = game.apply(Action::Hint).hint;
+        drawHint(screen, hint);  // without the beep of a failed hint: it was heard before
+        hintPending = hint.status == Hint::Status::Calculating;
+        if (keeper) keeper->setHintShown(true);
+    }
+    // Only a move can solve the puzzle: neither the dealt position nor a step through the
+    // history is tested.
+    GameInput input;
+    while (handlePlayKeys(screen, game, input, hintPending, look, onScreen.keeper()) != kLeaveCommand) {
+        if (game.isSolved()) {
+            onScreen.end();  // a solved game is not kept
+            showSolvedBanner(screen);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, HintSource* hints,
-                      const Dealing& dealing, BoardLook look) {
+                      const Dealing& dealing, BoardLook look, GameKeeper* keeper) {
     look.groupMarks = look.groupMarks && puzzle == Puzzle::ColourGroups;  // numbers carry none
     setUpGameScreen(screen, look);
     const bool atDistance = !dealing.deal && dealing.distances && dealing.distance > 0;
@@ -144,17 +176,19 @@ void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSourc
     if (game.hasHints()) drawHintKey(screen);
     drawBoard(screen, game, look);
     if (atDistance && !dealAtDistance(screen, game, puzzle, random, dealing, look)) return;
+    playDealtGame(screen, game, look, keeper, false);
+}
 
-    // Only a move can solve the puzzle: neither the dealt position nor a step through the
-    // history is tested.
-    GameInput input;
-    bool hintPending = false;
-    while (handlePlayKeys(screen, game, input, hintPending, look) != kLeaveCommand) {
-        if (game.isSolved()) {
-            showSolvedBanner(screen);
-            return;
-        }
-    }
+void resumeOrderingGame(TextScreen& screen, Game& game, const KeptGame& kept, HintSource* hints, BoardLook look,
+                        GameKeeper* keeper) {
+    look.groupMarks = look.groupMarks && kept.mode == kModeColores;
+    setUpGameScreen(screen, look);
+    restoreGame(kept, game);
+    game.setHintSource(hints);
+    drawSidePanel(screen, game.puzzle());
+    if (game.hasHints()) drawHintKey(screen);
+    drawBoard(screen, game, look);
+    playDealtGame(screen, game, look, keeper, kept.hintShown);
 }
 
 GameCommand orderingCommand(PcKey key, bool hintsOn) {

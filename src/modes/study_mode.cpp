@@ -2,11 +2,13 @@
 
 #include "console/text.h"
 #include "modes/game_input.h"
+#include "modes/kept_game.h"
 #include "modes/operator_record.h"
 #include "modes/ordering_game.h"
 #include "modes/side_panel.h"
 #include "console/screen_text.h"
 #include "ui/game_screen.h"
+#include "ui/main_menu.h"
 
 namespace kova {
 
@@ -44,17 +46,40 @@ void redraw(TextScreen& screen, const Game& game) {
     drawMoveList(screen, game.history());
 }
 
-}  // namespace
-
-void playStudy(TextScreen& screen, Game& game, RecordFile& records) {
-    setUpGameScreen(screen);
-    game.start(orderedDeal(Puzzle::Numbers), FullHistoryRule::DropMove);
+// The study's screen for the game in `game`, then its key loop until Esc. A prompt left
+// open when the program ended opens again with its text.
+void playStudyGame(TextScreen& screen, Game& game, RecordFile& records, GameKeeper* keeper,
+                   const KeptGame* resumed) {
     game.setHintSource(nullptr);  // the study mode has no hints
     drawSidePanel(screen);
     drawBoard(screen, game);
-    GameInput input;
-    while (handleStudyKeys(screen, game, records, input) != kLeaveCommand) {
+    GameOnScreen onScreen(keeper, kModeEstudio, game);
+    StudyScreen study{records, onScreen.keeper()};
+    if (resumed) {
+        drawMoveList(screen, game.history());
+        if (resumed->saveFailureShown) {
+            drawSaveFailure(screen);
+            study.noteSaveFailure(true);
+        }
+        if (resumed->comment) study.save(screen, game, *resumed->comment);
     }
+    GameInput input;
+    while (handleStudyKeys(screen, game, study, input) != kLeaveCommand) {
+    }
+}
+
+}  // namespace
+
+void playStudy(TextScreen& screen, Game& game, RecordFile& records, GameKeeper* keeper) {
+    setUpGameScreen(screen);
+    game.start(orderedDeal(Puzzle::Numbers), FullHistoryRule::DropMove);
+    playStudyGame(screen, game, records, keeper, nullptr);
+}
+
+void resumeStudy(TextScreen& screen, Game& game, const KeptGame& kept, RecordFile& records, GameKeeper* keeper) {
+    setUpGameScreen(screen);
+    restoreGame(kept, game);
+    playStudyGame(screen, game, records, keeper, &kept);
 }
 
 GameCommand studyCommand(PcKey key) {
@@ -64,16 +89,35 @@ GameCommand studyCommand(PcKey key) {
     return orderingCommand(upper);
 }
 
+void StudyScreen::save(TextScreen& screen, const Game& game, std::string_view startText) {
+    OperatorComment comment;
+    comment.text = startText;
+    noteSaveFailure(false);  // the prompt takes the notice's row
+    if (keeper) keeper->setComment(&comment.text);
+    const bool failed = saveOperatorRecord(screen, game, records, comment);
+    if (keeper) keeper->setComment(nullptr);
+    noteSaveFailure(failed);
+}
+
+void StudyScreen::noteSaveFailure(bool shown) {
+    saveFailureShown = shown;
+    if (keeper) keeper->setSaveFailureShown(shown);
+}
+
 GameCommand handleStudyKeys(TextScreen& screen, Game& game, RecordFile& records, GameInput& input) {
-    bool saveFailureShown = false;
+    StudyScreen study{records, nullptr};
+    return handleStudyKeys(screen, game, study, input);
+}
+
+GameCommand handleStudyKeys(TextScreen& screen, Game& game, StudyScreen& study, GameInput& input) {
     for (;;) {
         const GameCommand command = *input.next(screen, studyCommand, kHotKeys);
         // A failed save's notice goes with the next key, which still acts.
-        if (saveFailureShown) clearSaveFailure(screen);
-        saveFailureShown = false;
+        if (study.saveFailureShown) clearSaveFailure(screen);
+        study.noteSaveFailure(false);
         if (command.kind == GameCommand::Kind::Leave) return command;
         if (command.kind == GameCommand::Kind::Save) {
-            saveFailureShown = saveOperatorRecord(screen, game, records);
+            study.save(screen, game);
             continue;
         }
         const ActionResult result = game.apply(command.action);

@@ -64,6 +64,12 @@ public:
     // the history rule: the ordering games keep a move that finds the history full, the
     // study mode drops it.
     void start(const Deal& deal, FullHistoryRule rule);
+    // Starts a game taken up again: entry 0 is `entryZero` (the deal, or where a full history
+    // restarted), while deal() stays the deal it started from.
+    void startFrom(const Deal& deal, const Deal& entryZero, FullHistoryRule rule) {
+        start(entryZero, rule);
+        deal_ = deal;
+    }
 
     Puzzle puzzle() const { return puzzle_; }
     // The deal the game started from (whatever the history has become since); its code,

@@ -11,6 +11,8 @@
 #include "hints/solver_hints.h"
 #include "language/charset.h"
 #include "language/language.h"
+#include "language/translate.h"
+#include "terminal/kept_game_file.h"
 #include "terminal/terminal_device.h"
 
 using namespace kova;
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
         case kova::CommandAction::Run: break;
     }
 
+    // A game in progress when a signal ends the program is kept for the next start.
+    KeptGameFile keptGameFile = userKeptGameFile();
+    GameKeeper keeper(keptGameFile);
+
     std::string error;
     auto device = TerminalDevice::open(error, commandLine.options.mouse);
     if (!device) {
@@ -58,6 +64,12 @@ int main(int argc, char** argv) {
     AppendingRecordFile records;
     ProgramState program{screen, random, records};
     program.options = commandLine.options;
+    program.keeper = &keeper;
+    device->whenEndedBySignal([&keeper, &keptGameFile]() -> std::string {
+        if (keeper.keepNow()) return {};
+        return "kova: " + textForLocale(fill(tr("no se pudo guardar la partida en curso en %s"),
+                                             {keptGameFile.path().string()}));
+    });
     std::unique_ptr<SolverHints> hints;
     if (program.options.hints || program.options.distance > 0) {
         hints = std::make_unique<SolverHints>(cachedHintTables());

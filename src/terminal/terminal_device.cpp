@@ -18,6 +18,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/bell_queue.h"
 #include "language/translate.h"
@@ -206,11 +207,23 @@ void TerminalDevice::close() {
     impl_->bells.dropWaiting();  // the program ends now, not after the bells
     impl_->restoreTerminal();
     if (gOpenDevice == this) gOpenDevice = nullptr;
+    if (!endingMessage_.empty()) {
+        const std::string line = endingMessage_ + "\n";
+        if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+            // the terminal is gone: nobody to tell
+        }
+    }
     if (const int signalNumber = TerminalSignals::endSignal()) std::_Exit(128 + signalNumber);
 }
 
 void TerminalDevice::serviceSignals() {
-    if (TerminalSignals::endSignal()) close();  // does not return
+    if (TerminalSignals::endSignal()) {
+        // Here, between two uses of the terminal library and of the game's state, is where
+        // the program learns that it ends: what must outlive it is kept first.
+        if (std::function<std::string()> beforeEnding = std::exchange(beforeEnding_, nullptr))
+            endingMessage_ = beforeEnding();
+        close();  // does not return
+    }
     if (TerminalSignals::stopAsked()) impl_->stopProgram();
     // The window may have changed while the program was stopped, too.
     if (TerminalSignals::takeResumedOrResized()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,10 @@ public:
     // and at exit too; safe to repeat.
     void close();
 
+    // What to do, on the main thread, once a signal has asked the program to end and before
+    // the terminal is given back (keep the game in progress, say). It must not use the device.
+    // What it returns, unless empty, is printed on standard error once the terminal is back.
+    void whenEndedBySignal(std::function<std::string()> beforeEnding) { beforeEnding_ = std::move(beforeEnding); }
     // Blinking cells shown steady.
     void setSteadyBlink(bool steady);
     // The terminal's cursor shown where the screen's focus is (TextScreen::setFocus), which
@@ -47,6 +52,8 @@ private:
     // SIGHUP (terminal restored, status 128 + signal), repaints after a resume.
     void serviceSignals();
     std::unique_ptr<Impl> impl_;
+    std::function<std::string()> beforeEnding_;
+    std::string endingMessage_;
 };
 
 }  // namespace kova

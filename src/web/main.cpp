@@ -10,6 +10,7 @@
 #include "puzzle/deal_code.h"
 #include "web/browser_device.h"
 #include "web/browser_hints.h"
+#include "web/browser_kept_game.h"
 #include "web/browser_record_file.h"
 
 using namespace kova;
@@ -61,6 +62,7 @@ std::vector<std::string> withPageLanguage(std::vector<std::string> args) {
 }
 
 ProgramState* runningProgram = nullptr;
+GameKeeper* pageKeeper = nullptr;
 BrowserHints* pageHints = nullptr;
 bool hintsOn = false;  // the page's hints control, kept when the program starts again
 
@@ -91,6 +93,17 @@ std::vector<std::string> pageArguments(int argc, char** argv) {
 }
 
 }  // namespace
+
+// The page is hidden or goes away (pagehide, visibilitychange): the game on screen is kept in
+// the page's storage, at once, before the browser may end the page. 0 when it could not be
+// kept (the storage full or turned off), for the page to say so.
+extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_keep_game() { return !pageKeeper || pageKeeper->keepNow() ? 1 : 0; }
+
+// The page is shown again: the game goes on here, and what was kept of it is dropped, so that
+// another page does not take it up meanwhile; it is kept again when this one is hidden.
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_game_shown() {
+    if (pageKeeper) pageKeeper->forgetKept();
+}
 
 // The code of the last NUMEROS or COLORES deal of the program ("XXXX-XXXX"; empty before
 // the first), for the page to share or deal again: a text in the module's memory, valid
@@ -134,6 +147,9 @@ int main(int argc, char** argv) {
     pageHints = &hints;
     useHints(commandLine.options.hints);
     kova_web_connect_hints(hintsOn ? 1 : 0);
+    BrowserKeptGame keptGame;
+    GameKeeper keeper(keptGame);
+    pageKeeper = &keeper;
     for (;;) {
         TextScreen screen(device);
         SeededRandom random;
@@ -142,6 +158,7 @@ int main(int argc, char** argv) {
         program.options = commandLine.options;
         program.options.hints = hintsOn;
         program.hints = &hints;
+        program.keeper = &keeper;
         program.distanceDeals = &hints;
         runningProgram = &program;
         const int status = runKova(program);

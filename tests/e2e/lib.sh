@@ -41,6 +41,9 @@ e2e_setup() {
     command -v tmux >/dev/null || e2e_fail "tmux is needed"
     E2E_SOCKET="kova-$1-$$"
     E2E_DIR=$(mktemp -d)
+    # A state folder of its own, which the tmux server and its programs inherit: a game
+    # kept when a test ends the program by a signal never reaches another test or the user.
+    export XDG_STATE_HOME="$E2E_DIR/state"
     E2E_BELLS="$E2E_DIR/bells"
     : >"$E2E_BELLS"
     # 256 colours inside; keep a pane whose program has ended, so that its last screen and

@@ -145,13 +145,16 @@ start_game
 e2e_keys Left
 e2e_keys C-c
 e2e_expect_exit 130 "Ctrl+C in a game"
-e2e_pass "Ctrl+C in a game: status 130, terminal restored"
+[ -s "$XDG_STATE_HOME/kova/partida.txt" ] || e2e_fail "Ctrl+C in a game: the game was not kept"
+rm "$XDG_STATE_HOME/kova/partida.txt"  # the next start shows the menu again
+e2e_pass "Ctrl+C in a game: status 130, terminal restored, the game kept"
 
 start_game
 resize 50 12
 e2e_wait_for "$NOTICE"
 e2e_keys C-c
 e2e_expect_exit 130 "Ctrl+C while the notice is shown"
+rm "$XDG_STATE_HOME/kova/partida.txt"
 e2e_pass "Ctrl+C while the notice is shown: status 130, terminal restored"
 
 start_game

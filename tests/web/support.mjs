@@ -180,11 +180,20 @@ export async function waitForScreen(page, columns, predicate, what, timeout = 20
 export const hasText = (screen, text) => screen.cells.some((_, row) => screen.text(row + 1).includes(text));
 export const menuShown = (screen) => screen.text(8, 18, 4) === 'KOVA' && screen.text(14, 17, 3) === 'FIN';
 
-// Opens the site and counts the beep events of its canvas.
-export async function openKova(context, url) {
+// Opens the site and counts the beep events of its canvas. A game that an earlier test left
+// kept in the storage (its page closed in the middle of a game) is dropped when the tab
+// first loads, unless `keptGame`; a reload of the tab takes its own game up as a player's would.
+export async function openKova(context, url, { keptGame = false } = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
+  if (!keptGame) {
+    await page.addInitScript(() => {
+      if (sessionStorage.getItem('kova-test-opened')) return;
+      sessionStorage.setItem('kova-test-opened', '1');
+      localStorage.removeItem('kova.partida');
+    });
+  }
   await page.addInitScript(() => {
     window.kovaBeeps = 0;
     document.addEventListener('DOMContentLoaded', () => {

@@ -5,7 +5,7 @@
 import { ScreenPlacement, TextCanvas, cssColours } from './kova-screen.js';
 import { setUpInput } from './kova-input.js';
 import { Speaker } from './kova-sound.js';
-import { appendRecord } from './kova-storage.js';
+import { appendRecord, keptGame } from './kova-storage.js';
 import { fillSetting, setUpControls } from './kova-controls.js';
 
 const canvas = document.getElementById('screen');
@@ -196,8 +196,30 @@ const page = {
     showElement('message', text.replace(/\n$/, '')).classList.toggle('error', error);
     document.body.classList.add('message');
   },
+  keptGame,
   stats,
 };
+
+// --- the game kept when the page goes away ----------------------------------------------
+
+// Reloading, closing the tab or a phone discarding a hidden page ends the program without a
+// word: each time the page is hidden or goes away, the game on screen is kept in the
+// storage, and the next visit returns into it. When it cannot be kept (the storage full or
+// turned off) the note says so. Shown again, the page goes on with its game and drops what
+// it kept, so that another page does not take the same game up meanwhile.
+const keptNote = document.getElementById('kept-note');
+function keepGame() {
+  if (stats.firstFrame === null || !window.Module._kova_web_keep_game) return;  // not running yet
+  const kept = window.Module._kova_web_keep_game() !== 0;
+  if (keptNote.hidden === kept) return;
+  keptNote.hidden = kept;
+  fitScreen();
+}
+window.addEventListener('pagehide', keepGame);
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') keepGame();
+  else if (stats.firstFrame !== null && window.Module._kova_web_game_shown) window.Module._kova_web_game_shown();
+});
 
 // After the end, a key or a tap starts the program again in the page, without a reload.
 function restart() {

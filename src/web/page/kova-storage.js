@@ -160,3 +160,48 @@ export function recordBytes() {
   const file = readRecords() ?? '';
   return Uint8Array.from(file, (character) => character.charCodeAt(0));
 }
+
+// --- the kept game ----------------------------------------------------------------------
+
+// A game in progress when the page is hidden or goes away, kept for the next visit (the
+// program's text, plain ASCII). Each step is synchronous, so that it is done before the
+// browser may end the page; a storage that is full or turned off keeps what it had.
+const KEPT_GAME_KEY = 'kova.partida';
+
+export const keptGame = {
+  // The kept text, taken away so that another page does not take it up too; null: none.
+  take() {
+    try {
+      const text = window.localStorage.getItem(KEPT_GAME_KEY);
+      if (text !== null) window.localStorage.removeItem(KEPT_GAME_KEY);
+      return text;
+    } catch (error) {
+      return null;
+    }
+  },
+  // A text that is no game the program can take up, kept aside where it is read no more.
+  setAside(text) {
+    try {
+      window.localStorage.setItem(`${KEPT_GAME_KEY}.bad`, text);
+      return true;
+    } catch (error) {
+      return false;
+    }
+  },
+  keep(text) {
+    try {
+      window.localStorage.setItem(KEPT_GAME_KEY, text);
+      return true;
+    } catch (error) {
+      return false;
+    }
+  },
+  // Removes the kept game when it is still `text`, not one another page kept since.
+  removeIfKept(text) {
+    try {
+      if (window.localStorage.getItem(KEPT_GAME_KEY) === text) window.localStorage.removeItem(KEPT_GAME_KEY);
+    } catch (error) {
+      // nothing kept to remove
+    }
+  },
+};

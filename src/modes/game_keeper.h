@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "modes/kept_game.h"
+#include "puzzle/game.h"
+
+namespace kova {
+
+// Where a game kept at the end of the program waits for the next start: a file in the
+// user's state folder in the terminal, the page's storage in the browser. Each call is
+// one whole step.
+class KeptGameStore {
+public:
+    virtual ~KeptGameStore() = default;
+    // Takes the kept text away, so that no other program running at the same time takes it
+    // up too; nullopt when none is kept (or it cannot be read). Until setAside() or
+    // discardTaken(), the taken text may still lie in a place of this program's own.
+    virtual std::optional<std::string> take() = 0;
+    // Puts the text last taken where it is read no more but can still be looked at; the
+    // name it was put under, for the notice, or empty when it could not be kept.
+    virtual std::string setAside() = 0;
+    // Forgets the text last taken.
+    virtual void discardTaken() = 0;
+    // Replaces what is kept with `text`, whole; false when it could not be kept.
+    virtual bool keep(std::string_view text) = 0;
+    // Removes what is kept when it is still `text`, and leaves a game kept since by another
+    // program alone.
+    virtual void removeIfKept(std::string_view text) = 0;
+};
+
+// The game on screen as the modes tell it, kept through a store when the program is ended
+// in the middle of it, and taken up again at the next start.
+class GameKeeper {
+public:
+    explicit GameKeeper(KeptGameStore& store) : store_(store) {}
+
+    // The game an earlier run kept, taken away from the store so that it is taken up once.
+    // A damaged one, of another version or impossible is set aside; notice() then says so.
+    std::optional<KeptGame> takeUp();
+    // Drops a kept game unread (a new start asked for).
+    void dropKept();
+    // One line on what went wrong with the kept game; empty when nothing did.
+    const std::string& notice() const { return notice_; }
+
+    // The modes: a game of `mode` is on screen (NUMEROS, COLORES, ESTUDIO), and what is
+    // shown beside its board. ended() when it leaves the screen (Esc, solved), so that it
+    // is not kept, and what this program kept of it earlier is removed.
+    void playing(std::int16_t mode, const Game& game);
+    void setHintShown(bool shown) { onScreen_.hintShown = shown; }
+    void setComment(const std::string* comment) { comment_ = comment; }
+    void setSaveFailureShown(bool shown) { onScreen_.saveFailureShown = shown; }
+    void setScore(long long movesMade, long long playedMilliseconds);
+    void ended();
+    bool inGame() const { return game_ != nullptr; }
+
+    // The front end, when the program is ended (a signal, the page going away): keeps the
+    // game on screen. True when there was none, or it was kept; false when it could not be.
+    bool keepNow();
+    // The game goes on after all (the page shown again): what keepNow kept of it is removed,
+    // unless another program has kept a game since.
+    void forgetKept();
+
+private:
+    KeptGameStore& store_;
+    std::string notice_;
+    const Game* game_ = nullptr;
+    KeptGame onScreen_;  // the mode and what is shown beside the board
+    const std::string* comment_ = nullptr;
+    std::string keptText_;  // what this program kept last, to be removed if its game goes on and ends
+};
+
+// Tells the keeper about a game for as long as it lives: the mode's game is on screen
+// from its construction, and has ended at its end.
+class GameOnScreen {
+public:
+    GameOnScreen(GameKeeper* keeper, std::int16_t mode, const Game& game) : keeper_(keeper) {
+        if (keeper_) keeper_->playing(mode, game);
+    }
+    ~GameOnScreen() { end(); }
+    GameOnScreen(const GameOnScreen&) = delete;
+    GameOnScreen& operator=(const GameOnScreen&) = delete;
+
+    void end() {
+        if (keeper_) keeper_->ended();
+        keeper_ = nullptr;
+    }
+    GameKeeper* keeper() const { return keeper_; }
+
+private:
+    GameKeeper* keeper_;
+};
+
+}  // namespace kova
