@@ -49,6 +49,9 @@ std::string usage() {
            tr("  --nueva                   empieza en el menú y olvida la partida guardada\n") +
            tr("  --pistas                  en NUMEROS y COLORES, la tecla P dice cuántos\n"
               "                            movimientos faltan y cuál es el siguiente\n") +
+           tr("  --marcador                en NUMEROS y COLORES, los movimientos, el tiempo\n"
+              "                            y, al resolver, el mínimo posible y las mejores\n"
+              "                            marcas (guardadas en $XDG_STATE_HOME/kova)\n") +
            tr("  --partida CÓDIGO          juega en seguida la partida de ese código (ocho\n"
               "                            letras y cifras, como 3KPG-5X5X); Esc lleva al menú\n") +
            tr("  --partida hoy             NUMEROS y COLORES reparten la partida del día: la\n"
@@ -147,6 +150,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             result.options.newGame = true;
         } else if (arg == "--pistas") {
             result.options.hints = true;
+        } else if (arg == "--marcador") {
+            result.options.score = true;
         } else if (arg == "--sin-raton" || arg == "--no-mouse") {
             result.options.mouse = false;
         } else if (isValueOption(arg, "--partida") || isValueOption(arg, "--distancia")) {

@@ -23,6 +23,9 @@ constexpr int kNoticeRow = 20;
 
 HintSource* hintsOf(const ProgramState& program) { return program.options.hints ? program.hints : nullptr; }
 BoardLook lookOf(const ProgramState& program) { return BoardLook{.groupMarks = program.options.symbols}; }
+ScoreKeeping scoreOf(ProgramState& program) {
+    return ScoreKeeping{program.score, program.optimum ? program.optimum : program.hints, program.bestResults};
+}
 
 // How the menu's NUMEROS and COLORES deal: as the shuffle does, or the day's deal, or at a
 // distance, as the command line says.
@@ -34,8 +37,9 @@ Dealing menuDealing(const ProgramState& program, Puzzle puzzle) {
 }
 
 void playOrdering(ProgramState& program, Puzzle puzzle, const Dealing& dealing) {
+    ScoreKeeping score = scoreOf(program);
     playOrderingGame(program.screen, program.game, puzzle, program.random, hintsOf(program), dealing,
-                     lookOf(program), program.keeper);
+                     lookOf(program), program.keeper, program.options.score ? &score : nullptr);
 }
 
 void dispatch(ProgramState& program) {
@@ -66,8 +70,11 @@ void takeUpKeptGame(ProgramState& program) {
     program.gameMode = kept->mode;
     if (kept->mode == kModeEstudio)
         resumeStudy(program.screen, program.game, *kept, program.records, program.keeper);
-    else
-        resumeOrderingGame(program.screen, program.game, *kept, hintsOf(program), lookOf(program), program.keeper);
+    else {
+        ScoreKeeping score = scoreOf(program);
+        resumeOrderingGame(program.screen, program.game, *kept, hintsOf(program), lookOf(program), program.keeper,
+                           program.options.score ? &score : nullptr);
+    }
 }
 
 // The one line that says what became of a kept game that could not be taken up, below the

@@ -6,6 +6,7 @@
 #include "modes/game_keeper.h"
 #include "modes/options.h"
 #include "modes/record_file.h"
+#include "modes/score.h"
 #include "puzzle/distance_deal.h"
 #include "puzzle/game.h"
 #include "puzzle/hints.h"
@@ -22,8 +23,13 @@ struct ProgramState {
     RecordFile& records;
     // What the command line asked for.
     Options options{};
-    // Where the ordering game's hints come from when they are on (options.hints).
+    // Where the ordering game's hints come from when they are on (options.hints), and the
+    // score's optimum (options.score).
     HintSource* hints = nullptr;
+    // Where the score's optimum comes from when not from `hints` (the browser's quick one).
+    HintSource* optimum = nullptr;
+    // Where the best results of the score are kept (options.score); none: not kept.
+    BestResultsKeeper* bestResults = nullptr;
     // Where the deals of --distancia come from.
     DistanceDealSource* distanceDeals = nullptr;
     // The main-menu choice, `GameMode`; it keeps its value while the chosen mode runs. The
@@ -31,6 +37,8 @@ struct ProgramState {
     std::int16_t gameMode = kModeNone;
     // The game in progress of NUMEROS, COLORES or ESTUDIO, started afresh by each of them.
     Game game{};
+    // The score of that game, in NUMEROS and COLORES with options.score.
+    ScoreTally score{};
     // Where that game is kept when the program is ended in the middle of it, and taken up
     // from at the next start; none: games are not kept.
     GameKeeper* keeper = nullptr;

@@ -11,6 +11,7 @@ struct Options {
     bool showTitle = true;  // false: start at the menu, without the title animation
     bool hints = false;     // optimal hints in NUMEROS and COLORES
     bool mouse = true;      // the terminal reports the mouse (false: its own text selection stays)
+    bool score = false;     // the score on the panel of NUMEROS and COLORES: moves, time, the optimum
     bool newGame = false;   // start at the menu, dropping a game kept at the end of the last run
     // How NUMEROS and COLORES deal, when not by the shuffle: one deal played at once
     // (--partida CODE), every deal the day's (--partida hoy), or every deal this many moves

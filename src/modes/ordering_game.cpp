@@ -1,9 +1,11 @@
 #include "modes/ordering_game.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "console/pointer_clicks.h"
 #include "modes/hint_panel.h"
+#include "modes/score_run.h"
 #include "modes/kept_game.h"
 #include "modes/side_panel.h"
 #include "console/screen_text.h"
@@ -62,21 +64,30 @@ bool showHint(TextScreen& screen, const Hint& hint) {
 }
 
 // Input, as handlePlayKeys reads it. While `hintPending` (a hint's tables are being got
-// ready) the panel is brought up to date between commands, and the hint shown once it is there.
+// ready) the panel is brought up to date between commands, and the hint shown once it is
+// there; with the score on, the time shown each second. `keeper`, when given, is told what
+// the panel shows.
 GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, bool& hintPending, BoardLook look,
-                           GameKeeper* keeper = nullptr) {
+                           ScoreRun& score, GameKeeper* keeper = nullptr) {
     const auto noteHint = [keeper](bool shown) {
         if (keeper) keeper->setHintShown(shown);
+    };
+    const auto noteScore = [&] {
+        if (keeper && score.tally()) keeper->setScore(score.tally()->moves(), score.tally()->playedAt(screen.now()).count());
     };
     const bool hintsOn = game.hasHints();
     const std::vector<HotKey> hotKeys = panelHotKeys(hintsOn);
     const GameInput::KeyCommands keyCommands = [hintsOn](PcKey key) { return orderingCommand(key, hintsOn); };
     for (;;) {
-        const std::optional<GameCommand> command =
-            input.next(screen, keyCommands, hotKeys, hintPending ? screen.now() + kHintRefresh : kNoDeadline);
+        score.tick();  // also when commands come faster than the seconds
+        const Instant deadline = std::min(hintPending ? screen.now() + kHintRefresh : kNoDeadline, score.deadline());
+        const std::optional<GameCommand> command = input.next(screen, keyCommands, hotKeys, deadline);
         if (!command) {
-            hintPending = showHint(screen, game.apply(Action::Hint).hint);
-            noteHint(true);
+            if (hintPending) {
+                hintPending = showHint(screen, game.apply(Action::Hint).hint);
+                noteHint(true);
+            }
+            noteScore();
             continue;
         }
         if (command->kind == GameCommand::Kind::Leave) return *command;
@@ -93,7 +104,11 @@ GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, boo
             hintPending = false;
             drawBoard(screen, game, look);
         }
-        if (endsWithMove(result.outcome)) return *command;
+        if (endsWithMove(result.outcome)) {
+            score.moved();
+            noteScore();
+            return *command;
+        }
     }
 }
 
@@ -108,6 +123,36 @@ bool onBannerText(const PointerClick& click) {
         return holds(kBannerPromptRow, screenText(kBannerPrompt)) || holds(kBannerKeyRow, kBannerKey);
     };
     return onText(click.pressRow, click.pressColumn) && onText(click.row, click.column);
+}
+
+void drawSolvedBanner(TextScreen& screen) {
+    const int column = kGameScreen.panelColumn - 3;
+    screen.setColours(kBannerColour, kPanelBackground);
+    // TRANSLATORS: the blinking solved banner, row 18 from column 57: at most 24 columns.
+    printAt(screen, kBannerTitleRow, column, screenText("R E S U E L T O"));
+    screen.setFocus(kBannerTitleRow, column);
+    screen.setColours(kPanelTextColour, kPanelBackground);
+    printAt(screen, kBannerPromptRow, column, screenText(kBannerPrompt));
+    printAt(screen, kBannerKeyRow, column, kBannerKey);
+}
+
+// Waits for Enter, or a click on the banner's texts, dropping everything else; meanwhile the
+// score's result is brought up to date while its optimum is on its way.
+void waitForBannerAnswer(TextScreen& screen, ScoreRun& score) {
+    // A click that counts is pressed once the banner is there: the release of a click or
+    // drag that made the last move, or a second click of a double click on the board, is
+    // no answer.
+    ClickTracker clicks;
+    for (;;) {
+        const Instant deadline = score.resultDeadline();
+        const InputEvent input = deadline == kNoDeadline ? screen.waitForInput() : screen.waitForInputUntil(deadline);
+        if (input.empty()) {
+            score.refreshResult();
+            continue;
+        }
+        if (input.kind == InputKind::Key && input.key == kKeyEnter) return;
+        if (const auto click = clicks.take(input); click && onBannerText(*click)) return;
+    }
 }
 
 // A deal at a distance. Until the solver's tables are there the ordered cross stands on
@@ -139,7 +184,8 @@ bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource&
 
 // The key loop of the game on screen, until Esc or the solved banner's Enter. A game taken
 // up again shows its hint again when the hint rows showed one.
-void playDealtGame(TextScreen& screen, Game& game, BoardLook look, GameKeeper* keeper, bool hintShown) {
+void playDealtGame(TextScreen& screen, Game& game, BoardLook look, GameKeeper* keeper, bool hintShown,
+                   ScoreRun& scoreRun) {
     GameOnScreen onScreen(keeper, game.puzzle() == Puzzle::ColourGroups ? kModeColores : kModeNumeros, game);
     bool hintPending = false;
     if (hintShown && game.hasHints()) {
@@ -151,10 +197,12 @@ void playDealtGame(TextScreen& screen, Game& game, BoardLook look, GameKeeper* k
     // Only a move can solve the puzzle: neither the dealt position nor a step through the
     // history is tested.
     GameInput input;
-    while (handlePlayKeys(screen, game, input, hintPending, look, onScreen.keeper()) != kLeaveCommand) {
+    while (handlePlayKeys(screen, game, input, hintPending, look, scoreRun, onScreen.keeper()) != kLeaveCommand) {
         if (game.isSolved()) {
             onScreen.end();  // a solved game is not kept
-            showSolvedBanner(screen);
+            drawSolvedBanner(screen);
+            scoreRun.solved();
+            waitForBannerAnswer(screen, scoreRun);
             return;
         }
     }
@@ -163,7 +211,7 @@ void playDealtGame(TextScreen& screen, Game& game, BoardLook look, GameKeeper* k
 }  // namespace
 
 void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, HintSource* hints,
-                      const Dealing& dealing, BoardLook look, GameKeeper* keeper) {
+                      const Dealing& dealing, BoardLook look, GameKeeper* keeper, ScoreKeeping* score) {
     look.groupMarks = look.groupMarks && puzzle == Puzzle::ColourGroups;  // numbers carry none
     setUpGameScreen(screen, look);
     const bool atDistance = !dealing.deal && dealing.distances && dealing.distance > 0;
@@ -176,11 +224,13 @@ void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSourc
     if (game.hasHints()) drawHintKey(screen);
     drawBoard(screen, game, look);
     if (atDistance && !dealAtDistance(screen, game, puzzle, random, dealing, look)) return;
-    playDealtGame(screen, game, look, keeper, false);
+    ScoreRun scoreRun(screen, score);
+    scoreRun.dealt(game.deal());
+    playDealtGame(screen, game, look, keeper, false, scoreRun);
 }
 
 void resumeOrderingGame(TextScreen& screen, Game& game, const KeptGame& kept, HintSource* hints, BoardLook look,
-                        GameKeeper* keeper) {
+                        GameKeeper* keeper, ScoreKeeping* score) {
     look.groupMarks = look.groupMarks && kept.mode == kModeColores;
     setUpGameScreen(screen, look);
     restoreGame(kept, game);
@@ -188,7 +238,9 @@ void resumeOrderingGame(TextScreen& screen, Game& game, const KeptGame& kept, Hi
     drawSidePanel(screen, game.puzzle());
     if (game.hasHints()) drawHintKey(screen);
     drawBoard(screen, game, look);
-    playDealtGame(screen, game, look, keeper, kept.hintShown);
+    ScoreRun scoreRun(screen, score);
+    scoreRun.resumed(game.deal(), static_cast<int>(kept.movesMade), ScoreTally::Duration{kept.playedMilliseconds});
+    playDealtGame(screen, game, look, keeper, kept.hintShown, scoreRun);
 }
 
 GameCommand orderingCommand(PcKey key, bool hintsOn) {
@@ -203,27 +255,14 @@ GameCommand orderingCommand(PcKey key, bool hintsOn) {
 
 GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input) {
     bool hintPending = false;
-    return handlePlayKeys(screen, game, input, hintPending, {});
+    ScoreRun noScore(screen, nullptr);
+    return handlePlayKeys(screen, game, input, hintPending, {}, noScore);
 }
 
 void showSolvedBanner(TextScreen& screen) {
-    const int column = kGameScreen.panelColumn - 3;
-    screen.setColours(kBannerColour, kPanelBackground);
-    // TRANSLATORS: the blinking solved banner, row 18 from column 57: at most 24 columns.
-    printAt(screen, kBannerTitleRow, column, screenText("R E S U E L T O"));
-    screen.setFocus(kBannerTitleRow, column);
-    screen.setColours(kPanelTextColour, kPanelBackground);
-    printAt(screen, kBannerPromptRow, column, screenText(kBannerPrompt));
-    printAt(screen, kBannerKeyRow, column, kBannerKey);
-    // A click that counts is pressed once the banner is there: the release of a click or
-    // drag that made the last move, or a second click of a double click on the board, is
-    // no answer.
-    ClickTracker clicks;
-    for (;;) {
-        const InputEvent input = screen.waitForInput();
-        if (input.kind == InputKind::Key && input.key == kKeyEnter) return;
-        if (const auto click = clicks.take(input); click && onBannerText(*click)) return;
-    }
+    drawSolvedBanner(screen);
+    ScoreRun noScore(screen, nullptr);
+    waitForBannerAnswer(screen, noScore);
 }
 
 }  // namespace kova

@@ -6,6 +6,7 @@
 #include "console/text_screen.h"
 #include "modes/game_command.h"
 #include "modes/game_input.h"
+#include "modes/score.h"
 #include "modes/game_keeper.h"
 #include "puzzle/deal.h"
 #include "puzzle/distance_deal.h"
@@ -29,16 +30,17 @@ struct Dealing {
 // Returns on Esc, or once the solved banner has been acknowledged with Enter. `dealing`
 // may deal otherwise; a deal at a distance waits for its tables, saying so, and Esc
 // meanwhile returns at once. `look` adds to the board what it asks for (COLORES's group
-// marks).
-// `keeper`, when given, is told of the game while it is on screen, so that it can be kept
-// if the program is ended in the middle of it.
+// marks). With `score` (--marcador) the side panel shows the score. `keeper`, when given,
+// is told of the game while it is on screen, so that it can be kept if the program is
+// ended in the middle of it.
 void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random,
                       HintSource* hints = nullptr, const Dealing& dealing = {}, BoardLook look = {},
-                      GameKeeper* keeper = nullptr);
+                      GameKeeper* keeper = nullptr, ScoreKeeping* score = nullptr);
 
-// Takes up a game kept by an earlier run (checked by readKeptGame) on the screen it left.
+// Takes up a game kept by an earlier run (checked by readKeptGame) on the screen it left,
+// its score going on from the moves and time kept.
 void resumeOrderingGame(TextScreen& screen, Game& game, const KeptGame& kept, HintSource* hints = nullptr,
-                        BoardLook look = {}, GameKeeper* keeper = nullptr);
+                        BoardLook look = {}, GameKeeper* keeper = nullptr, ScoreKeeping* score = nullptr);
 
 // The ordering game's meaning of a key: A and S (in either case) step through the history,
 // the arrows move, Esc leaves, and with hints on P asks for a hint; every other key is

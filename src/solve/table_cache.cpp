@@ -12,6 +12,7 @@
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "platform/mapped_file.h"
+#include "platform/signal_guard.h"
 
 namespace kova::solve {
 
@@ -96,7 +97,11 @@ std::string_view bytesOf(const void* data, std::size_t size) { return {static_ca
 // again, so it is not waited onto the disk.
 bool replaceWith(const std::filesystem::path& file, std::string_view header, std::string_view bytes) {
     platform::Replacement replacement(files(), file.string());
-    return replacement.append(header) && replacement.append(bytes) && replacement.publish(nullptr, false);
+    if (!replacement.append(header) || !replacement.append(bytes)) return false;
+    // Publishing names the new file for a moment before it takes the table's name: an
+    // ending signal meanwhile waits until it has, so that no named temporary stays behind.
+    const platform::EndSignalGuard signals;
+    return replacement.publish(nullptr, false);
 }
 
 bool readChecked(const std::filesystem::path& file, CheckedIdentity& identity) {

@@ -11,6 +11,7 @@
 #include "hints/solver_hints.h"
 #include "language/charset.h"
 #include "language/language.h"
+#include "terminal/score_file.h"
 #include "language/translate.h"
 #include "terminal/kept_game_file.h"
 #include "terminal/terminal_device.h"
@@ -71,11 +72,14 @@ int main(int argc, char** argv) {
                                              {keptGameFile.path().string()}));
     });
     std::unique_ptr<SolverHints> hints;
-    if (program.options.hints || program.options.distance > 0) {
+    if (program.options.hints || program.options.score || program.options.distance > 0) {
         hints = std::make_unique<SolverHints>(cachedHintTables());
         program.hints = hints.get();
         program.distanceDeals = hints.get();
     }
+    ScoreFile scoreFile = userScoreFile();
+    BestResultsKeeper bestResults(scoreFile);
+    if (program.options.score) program.bestResults = &bestResults;
     const int status = runKova(program);
     device->close();
     return status;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "language/translate.h"
 #include "puzzle/piece_styles.h"
 #include "ui/game_screen.h"
 
@@ -52,57 +53,89 @@ std::string unspaced(std::string text) {
     return text;
 }
 
-std::string_view moveName(std::string_view op) {
-    if (op == kMoveLeft) return "izquierda";
-    if (op == kMoveRight) return "derecha";
-    if (op == kMoveUp) return "arriba";
-    if (op == kMoveDown) return "abajo";
-    return {};
+// A text as readText gives it from the screen: runs of blanks as one, none at either end.
+std::string asRead(std::string_view text) {
+    std::string out;
+    bool blank = false;
+    for (const char c : text) {
+        if (c == ' ') {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
 }
 
-std::string_view arrowName(unsigned char arrow) {
+// Whether `shown` (as readText reads it) is the pattern `pattern` with some value in the
+// place of its "%s": what stands before and after the place, around at least one character.
+bool showsPattern(const std::string& shown, std::string_view pattern) {
+    const std::size_t place = pattern.find("%s");
+    if (place == std::string_view::npos) return shown == asRead(pattern);
+    const std::string before = asRead(pattern.substr(0, place));
+    const std::string after = asRead(pattern.substr(place + 2));
+    return shown.size() > before.size() + after.size() && shown.starts_with(before) && shown.ends_with(after);
+}
+
+// The directions, as the moves and the hint's arrows are told.
+const char* moveName(std::string_view op) {
+    if (op == kMoveLeft) return tr("izquierda");
+    if (op == kMoveRight) return tr("derecha");
+    if (op == kMoveUp) return tr("arriba");
+    if (op == kMoveDown) return tr("abajo");
+    return nullptr;
+}
+
+const char* arrowName(unsigned char arrow) {
     switch (arrow) {
-        case 0x18: return "arriba";
-        case 0x19: return "abajo";
-        case 0x1A: return "derecha";
-        case 0x1B: return "izquierda";
-        default: return {};
+        case 0x18: return tr("arriba");
+        case 0x19: return tr("abajo");
+        case 0x1A: return tr("derecha");
+        case 0x1B: return tr("izquierda");
+        default: return nullptr;
     }
 }
 
-constexpr std::string_view kGroupNames[] = {"vacío", "azul", "marrón", "rojo", "verde"};
+constexpr const char* kGroupNames[] = {N_("vacío"), N_("azul"), N_("marrón"), N_("rojo"), N_("verde")};
 
 std::string pieceName(const Game& game, int row, int col) {
     const int value = game.position()[row][col];
-    if (value == 0) return std::string(kGroupNames[0]);
-    std::string name = game.puzzle() == Puzzle::ColourGroups ? std::string(kGroupNames[value]) : std::to_string(value);
-    if (value == game.goal()[row][col]) name += " en su sitio";
-    return name;
+    if (value == 0) return tr(kGroupNames[0]);
+    const std::string name = game.puzzle() == Puzzle::ColourGroups ? tr(kGroupNames[value]) : std::to_string(value);
+    // TRANSLATORS: the screen reader's text: a piece on its goal cell ("7 en su sitio", "azul en su sitio").
+    return value == game.goal()[row][col] ? fill(tr("%s en su sitio"), {name}) : name;
 }
 
-// A band of the board, its cells in order: "fila 3: vacío, 3, 4 en su sitio, ...".
-std::string bandLine(const Game& game, bool horizontal, int line) {
-    std::string text = horizontal ? "fila " : "columna ";
-    text += std::to_string(line) + ":";
+// A band of the board, its cells in order: "Brazo horizontal, fila 3: vacío, 3, 4 en su sitio, ...".
+// `cell(i)` names its i-th cell.
+template <typename CellName>
+std::string bandLine(bool horizontal, int line, CellName cell) {
+    std::string cells;
     for (int i = 1; i <= 6; ++i) {
-        text += i == 1 ? " " : ", ";
-        text += horizontal ? pieceName(game, line, i) : pieceName(game, i, line);
+        if (i > 1) cells += ", ";
+        cells += cell(i);
     }
-    return text;
+    // TRANSLATORS: the screen reader's text: an arm of the cross, its band (row or column
+    // number) and its six cells.
+    return fill(horizontal ? tr("Brazo horizontal, fila %s: %s") : tr("Brazo vertical, columna %s: %s"),
+                {std::to_string(line), cells});
+}
+
+std::string bandLine(const Game& game, bool horizontal, int line) {
+    return bandLine(horizontal, line,
+                    [&](int i) { return horizontal ? pieceName(game, line, i) : pieceName(game, i, line); });
 }
 
 // The board read from the screen alone: each band cell's label.
 std::string screenBandLine(const TextScreen& screen, bool horizontal, int line) {
-    std::string text = horizontal ? "fila " : "columna ";
-    text += std::to_string(line) + ":";
-    for (int i = 1; i <= 6; ++i) {
+    return bandLine(horizontal, line, [&](int i) {
         const int row = horizontal ? line : i, col = horizontal ? i : line;
         const std::string label = readText(screen, kGameScreen.boardTop + 3 * row + 1, kGameScreen.boardLeft + 6 * col + 2,
                                            kGameScreen.boardLeft + 6 * col + 3);
-        text += i == 1 ? " " : ", ";
-        text += label.empty() ? "-" : label;
-    }
-    return text;
+        return label.empty() ? std::string("-") : label;
+    });
 }
 
 bool isGameScreen(const TextScreen& screen) {
@@ -112,41 +145,44 @@ bool isGameScreen(const TextScreen& screen) {
 
 void describeGame(const TextScreen& screen, const Game* game, std::vector<std::string>& lines) {
     const int panel = kGameScreen.panelColumn;
-    const bool study = readText(screen, kGameScreen.listTop - 1, panel, 80) == "estudio";
-    lines.push_back(study ? "ESTUDIO" : readText(screen, 8, panel, 80));
+    const bool study = readText(screen, kGameScreen.listTop - 1, panel, 80) == asRead(tr("estudio"));
+    lines.push_back(study ? tr("ESTUDIO") : readText(screen, 8, panel, 80));
     if (game) {
-        for (int row : {3, 4}) lines.push_back("Brazo horizontal, " + bandLine(*game, true, row));
-        for (int col : {3, 4}) lines.push_back("Brazo vertical, " + bandLine(*game, false, col));
+        for (int row : {3, 4}) lines.push_back(bandLine(*game, true, row));
+        for (int col : {3, 4}) lines.push_back(bandLine(*game, false, col));
         const MoveHistory& history = game->history();
-        const std::string_view move = moveName(history.entry(history.current()).opText());
-        if (history.current() > 0 && !move.empty())
-            lines.push_back("Movimiento " + std::to_string(history.current()) + ": " + std::string(move));
+        const char* move = moveName(history.entry(history.current()).opText());
+        // TRANSLATORS: the screen reader's text: the move on the screen, its number and direction.
+        if (history.current() > 0 && move) lines.push_back(fill(tr("Movimiento %s: %s"), {std::to_string(history.current()), move}));
     } else {
-        for (int row : {3, 4}) lines.push_back("Brazo horizontal, " + screenBandLine(screen, true, row));
-        for (int col : {3, 4}) lines.push_back("Brazo vertical, " + screenBandLine(screen, false, col));
+        for (int row : {3, 4}) lines.push_back(screenBandLine(screen, true, row));
+        for (int col : {3, 4}) lines.push_back(screenBandLine(screen, false, col));
     }
     // The hint panel: the distance, and the key of the next move as a word.
     const std::string distance = readText(screen, 10, panel, 80);
-    if (distance.rfind("faltan", 0) == 0 || distance.rfind("calculando", 0) == 0) {
+    if (showsPattern(distance, tr("faltan %s")) || distance == asRead(tr("calculando..."))) {
         lines.push_back(distance);
         const std::string key = readText(screen, 11, panel, 80);
-        const std::string_view arrow = arrowName(screen.cell(11, panel + 6).character);
-        if (key.rfind("tecla", 0) == 0 && !arrow.empty()) lines.push_back("tecla " + std::string(arrow));
+        const char* arrow = nullptr;
+        for (int column = panel; column <= 80 && !arrow; ++column) arrow = arrowName(screen.cell(11, column).character);
+        if (arrow && showsPattern(key, tr("tecla %s"))) lines.push_back(fill(tr("tecla %s"), {arrow}));
         else if (!key.empty()) lines.push_back(key);
     }
     if (study) {
         std::string list;
         for (int row = kGameScreen.listTop + 1; row <= kGameScreen.listTop + 10; ++row) {
             const std::string number = readText(screen, row, panel - 1, panel + 3);
-            const std::string_view move = moveName(screen.text(row, panel + 5, 2));
-            if (number.empty() || move.empty()) continue;
-            list += (list.empty() ? "Lista: " : ", ") + number + " " + std::string(move);
+            const char* move = moveName(screen.text(row, panel + 5, 2));
+            if (number.empty() || !move) continue;
+            list += (list.empty() ? "" : ", ") + number + " " + move;
         }
-        if (!list.empty()) lines.push_back(list);
+        // TRANSLATORS: the screen reader's text: ESTUDIO's move list ("1 izquierda, 2 arriba").
+        if (!list.empty()) lines.push_back(fill(tr("Lista: %s"), {list}));
     }
     const int banner = panel - 3;
-    if (unspaced(readText(screen, 18, banner, 80)) == "RESUELTO")
-        lines.push_back("RESUELTO. " + readText(screen, 20, banner, 80) + " " + unspaced(readText(screen, 21, banner, 80)));
+    const std::string solved = unspaced(tr("R E S U E L T O"));
+    if (unspaced(readText(screen, 18, banner, 80)) == solved)
+        lines.push_back(solved + ". " + readText(screen, 20, banner, 80) + " " + unspaced(readText(screen, 21, banner, 80)));
     // ESTUDIO's prompt row: the prompt and what has been typed, or the notice a save left.
     if (!study) return;
     std::string prompt = readText(screen, 23, 1, 80);
@@ -167,10 +203,13 @@ bool describeMenu(const TextScreen& screen, std::vector<std::string>& lines) {
                 if (screen.cell(row, left + 1).background == 7) selected = static_cast<int>(entries.size());
             }
             if (entries.empty()) continue;
-            lines.push_back("Menú " + readText(screen, top + 1, left + 1, screen.width()));
-            if (selected > 0)
-                lines.push_back(entries[static_cast<std::size_t>(selected - 1)] + ", " + std::to_string(selected) + " de " +
-                                std::to_string(entries.size()));
+            // TRANSLATORS: the screen reader's text: the menu and its title.
+            lines.push_back(fill(tr("Menú %s"), {readText(screen, top + 1, left + 1, screen.width())}));
+            if (selected == 0) return true;
+            // TRANSLATORS: the screen reader's text: the menu's selected entry, its place and
+            // how many there are ("NUMEROS, 1 de 5").
+            lines.push_back(fill(tr("%1$s, %2$s de %3$s"), {entries[static_cast<std::size_t>(selected - 1)],
+                                                             std::to_string(selected), std::to_string(entries.size())}));
             return true;
         }
     return false;

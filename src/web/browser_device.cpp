@@ -6,8 +6,12 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "console/text_screen.h"
+#include "language/language.h"
+#include "language/translate.h"
+#include "ui/screen_description.h"
 #include "web/browser_keys.h"
 
 namespace kova {
@@ -21,6 +25,22 @@ constexpr std::size_t kPasteBufferSize = 1024;  // far more than a comment takes
 BrowserDevice* connectedDevice = nullptr;
 char keyBuffer[kKeyBufferSize];
 char pasteBuffer[kPasteBufferSize];
+
+// Lines as one text, a line each.
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    return text;
+}
+
+// The beeps heard since the last telling, as a word.
+std::string beepWords(int beeps) {
+    // TRANSLATORS: the screen reader's text: a key refused with a beep, or several beeps.
+    return beeps == 1 ? std::string(tr("pitido")) : fill(tr("%s pitidos"), {std::to_string(beeps)});
+}
 
 // Milliseconds from now until `deadline`, rounded up so that a timer never fires early.
 double millisecondsUntil(Instant deadline, Instant now) {
@@ -81,6 +101,11 @@ EM_ASYNC_JS(void, kova_web_wait_for_key, (double milliseconds), {
 EM_JS(void, kova_web_beep, (int accepted), { Module.kovaPage.beep(accepted !== 0); });
 // A bell due now: the page sounds it.
 EM_JS(void, kova_web_ring, (), { Module.kovaPage.ring(); });
+// What the screen shows and what changed, for the page's text twin: lines of UTF-8 text in
+// the language `language` (its code).
+EM_JS(void, kova_web_describe, (const char* screen, const char* change, const char* language), {
+    Module.kovaPage.describe(UTF8ToString(screen), UTF8ToString(change), UTF8ToString(language));
+});
 EM_JS(void, kova_web_program_ended, (int status), { Module.kovaPage.programEnded(status); });
 EM_ASYNC_JS(void, kova_web_wait_for_restart, (), { await Module.kovaPage.waitForRestart(); });
 EM_JS(double, kova_web_clock_seconds, (), {
@@ -127,11 +152,13 @@ InputEvent BrowserDevice::waitForInput(Instant deadline) {
         const Instant current = now();
         if (deadline <= current) return {};
         const Instant until = wakeUpFor(deadline);
+        tellScreen();
         kova_web_wait_for_key(until == kNoDeadline ? -1.0 : millisecondsUntil(until, current));
     }
 }
 
 void BrowserDevice::pauseUntil(Instant deadline) {
+    if (now() < deadline) tellScreen();
     for (Instant current = now(); current < deadline; current = now()) {
         emscripten_sleep(static_cast<unsigned>(millisecondsUntil(wakeUpFor(deadline), current)));
         ringDueBell();
@@ -141,8 +168,28 @@ void BrowserDevice::pauseUntil(Instant deadline) {
 void BrowserDevice::beep() {
     const int waitingBefore = bells_.waiting();
     const bool ringsNow = bells_.request(now());
-    kova_web_beep(ringsNow || bells_.waiting() > waitingBefore ? 1 : 0);
+    const bool accepted = ringsNow || bells_.waiting() > waitingBefore;
+    if (accepted) ++untoldBeeps_;
+    kova_web_beep(accepted ? 1 : 0);
     if (ringsNow) kova_web_ring();
+}
+
+void BrowserDevice::setDescriber(Describer describer) {
+    describer_ = std::move(describer);
+    toldLines_.clear();
+    untoldBeeps_ = 0;
+}
+
+void BrowserDevice::tellScreen() {
+    if (!describer_) return;
+    std::vector<std::string> lines = describer_();
+    if (lines == toldLines_ && untoldBeeps_ == 0) return;
+    std::vector<std::string> change = describeChange(toldLines_, lines);
+    if (untoldBeeps_ > 0) change.push_back(beepWords(untoldBeeps_));
+    untoldBeeps_ = 0;
+    const char* language = currentLanguage() == Language::English ? "en" : "es";
+    kova_web_describe(joinedLines(lines).c_str(), joinedLines(change).c_str(), language);
+    toldLines_ = std::move(lines);
 }
 
 void BrowserDevice::ringDueBell() {

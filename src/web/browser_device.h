@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/bell_queue.h"
 #include "console/device.h"
@@ -55,6 +58,14 @@ public:
     // Blocks until the page asks for the program to start again (a key or a tap after the end).
     void waitForRestart();
 
+    // What the screen shows as lines of text, for the page's text twin (screen readers).
+    using Describer = std::function<std::vector<std::string>()>;
+
+    // Tells the page, whenever the program is about to wait, what the screen shows and
+    // what changed since the last time (the lines that are new, and the beeps told as a
+    // word), when anything did. An empty describer tells nothing.
+    void setDescriber(Describer describer);
+
     // One cell as the page reads it: the character in bits 0-7, the foreground in 8-11,
     // the background in 12-14, blinking in bit 15.
     static std::uint16_t packCell(unsigned char character, int foreground, int background, bool blink);
@@ -64,6 +75,12 @@ private:
     void ringDueBell();
     // `deadline`, or earlier when a waiting bell is due first.
     Instant wakeUpFor(Instant deadline) const;
+    // Tells the page what the screen shows, if it or the beeps changed since it was told.
+    void tellScreen();
+
+    Describer describer_;
+    std::vector<std::string> toldLines_;
+    int untoldBeeps_ = 0;
 
     InputQueue input_;
     BellQueue bells_;

@@ -8,10 +8,14 @@
 #include "app/main_loop.h"
 #include "language/language.h"
 #include "puzzle/deal_code.h"
+#include "ui/main_menu.h"
+#include "ui/screen_description.h"
 #include "web/browser_device.h"
+#include "hints/quick_optimum.h"
 #include "web/browser_hints.h"
 #include "web/browser_kept_game.h"
 #include "web/browser_record_file.h"
+#include "web/browser_score_store.h"
 
 using namespace kova;
 
@@ -65,6 +69,11 @@ ProgramState* runningProgram = nullptr;
 GameKeeper* pageKeeper = nullptr;
 BrowserHints* pageHints = nullptr;
 bool hintsOn = false;  // the page's hints control, kept when the program starts again
+bool scoreOn = false;  // the same for the score
+// The page's controls of the program's options, kept the same way.
+bool symbolsOn = false;
+bool contrastOn = false;
+int dealDistance = 0;  // 0: deals at random
 
 void useHints(bool on) {
     hintsOn = on;
@@ -92,7 +101,19 @@ std::vector<std::string> pageArguments(int argc, char** argv) {
     return args;
 }
 
+// The screen told for the page's text twin; a game screen read with its game.
+std::vector<std::string> describeProgram(const ProgramState& program) {
+    const bool onGame = program.gameMode >= kModeNumeros && program.gameMode <= kModeEstudio;
+    return describeScreen(program.screen, onGame ? &program.game : nullptr);
+}
+
 }  // namespace
+
+// The page's score control: from the next NUMEROS or COLORES game on, the score is shown or not.
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_score(int on) {
+    scoreOn = on != 0;
+    if (runningProgram) runningProgram->options.score = scoreOn;
+}
 
 // The page is hidden or goes away (pagehide, visibilitychange): the game on screen is kept in
 // the page's storage, at once, before the browser may end the page. 0 when it could not be
@@ -116,6 +137,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kova_web_deal_code() {
     return code.c_str();
 }
 
+// The page's controls of the marks, the contrast and the distance of a deal: from the next
+// game on (the contrast from the next text drawn).
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_symbols(int on) {
+    symbolsOn = on != 0;
+    if (runningProgram) runningProgram->options.symbols = symbolsOn;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_contrast(int on) {
+    contrastOn = on != 0;
+    if (!runningProgram) return;
+    runningProgram->options.contrast = contrastOn;
+    runningProgram->screen.setLegibleText(contrastOn);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_distance(int distance) {
+    dealDistance = distance >= 1 && distance <= kMaxDealDistance ? distance : 0;
+    if (runningProgram) runningProgram->options.distance = dealDistance;
+}
+
 // The page's hints control: from the next NUMEROS or COLORES game on, hints are on or off.
 extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_hints(int on) {
     if (pageHints) useHints(on != 0);
@@ -126,8 +166,9 @@ EM_JS(void, kova_web_connect_hints, (int on), {
 });
 
 // The page passes the arg= parameters of its address as the command line, so that
-// index.html?arg=--no-title starts at the menu and ?arg=--pistas with hints; ?partida=CODE
-// and ?distancia=N are --partida CODE and --distancia N. --help, --version
+// index.html?arg=--no-title starts at the menu, ?arg=--pistas with hints and ?arg=--marcador
+// with the score; ?partida=CODE and ?distancia=N are --partida CODE and --distancia N.
+// --help, --version
 // and a faulty argument show the terminal's text on the page instead of the game. After FIN
 // the page waits for a key and the program starts again from the beginning, title and all,
 // without reloading the page; the hints' tables and the hints control stay as they were.
@@ -144,8 +185,16 @@ int main(int argc, char** argv) {
     }
     BrowserDevice device;
     BrowserHints hints;
+    // The score's NUMEROS optimum does not wait the ten seconds of the tables' first build.
+    QuickOptimum optimum(hints);
     pageHints = &hints;
     useHints(commandLine.options.hints);
+    scoreOn = commandLine.options.score;
+    BrowserScoreStore scoreStore;
+    BestResultsKeeper bestResults(scoreStore);
+    symbolsOn = commandLine.options.symbols;
+    contrastOn = commandLine.options.contrast;
+    dealDistance = commandLine.options.distance;
     kova_web_connect_hints(hintsOn ? 1 : 0);
     BrowserKeptGame keptGame;
     GameKeeper keeper(keptGame);
@@ -157,11 +206,19 @@ int main(int argc, char** argv) {
         ProgramState program{screen, random, records};
         program.options = commandLine.options;
         program.options.hints = hintsOn;
+        program.options.symbols = symbolsOn;
+        program.options.contrast = contrastOn;
+        program.options.distance = dealDistance;
         program.hints = &hints;
+        program.optimum = &optimum;
+        program.options.score = scoreOn;
+        program.bestResults = &bestResults;
         program.keeper = &keeper;
         program.distanceDeals = &hints;
         runningProgram = &program;
+        device.setDescriber([&program] { return describeProgram(program); });
         const int status = runKova(program);
+        device.setDescriber({});
         runningProgram = nullptr;
         device.programEnded(status);
         device.waitForRestart();

@@ -18,6 +18,7 @@ struct Case {
     bool hints;
     std::string error;  // for UsageError
     bool mouse = true;
+    bool score = false;
 };
 
 TEST(CommandLine, ArgumentListsGiveTheirAction) {
@@ -30,6 +31,8 @@ TEST(CommandLine, ArgumentListsGiveTheirAction) {
         {{"--no-title", "--"}, CommandAction::Run, false, false, ""},
         {{"--sin-raton"}, CommandAction::Run, true, false, "", false},
         {{"--no-mouse", "--pistas"}, CommandAction::Run, true, true, "", false},
+        {{"--marcador", "--pistas"}, CommandAction::Run, true, true, "", true, true},
+        {{"--marcador=1"}, CommandAction::UsageError, true, false, "opci\u00f3n desconocida \u00ab--marcador=1\u00bb"},
         {{"--help"}, CommandAction::ShowHelp, true, false, ""},
         {{"-h"}, CommandAction::ShowHelp, true, false, ""},
         {{"--version"}, CommandAction::ShowVersion, true, false, ""},
@@ -59,6 +62,7 @@ TEST(CommandLine, ArgumentListsGiveTheirAction) {
             EXPECT_EQ(result.options.showTitle, c.showTitle);
             EXPECT_EQ(result.options.hints, c.hints);
             EXPECT_EQ(result.options.mouse, c.mouse);
+            EXPECT_EQ(result.options.score, c.score);
         }
     }
 }
@@ -92,7 +96,7 @@ TEST(CommandLine, TextsNameVersionOptionsAndTheHelpHint) {
     EXPECT_TRUE(std::regex_match(versionText(), std::regex("kova [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << versionText();
 
     const std::string usage = usageText();
-    for (const char* word : {"--no-title", "--sin-titulo", "--pistas", "--sin-raton", "--no-mouse", "--help", "--version", "kova.txt", "NUMEROS",
+    for (const char* word : {"--no-title", "--sin-titulo", "--pistas", "--marcador", "--sin-raton", "--no-mouse", "--help", "--version", "kova.txt", "NUMEROS",
                              "COLORES", "ESTUDIO", "AYUDA", "Esc"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     // Every line fits an 80-column terminal (counting characters, not UTF-8 bytes).

@@ -5,6 +5,7 @@
 
 #include "app/main_loop.h"
 #include "console/text_screen.h"
+#include "language/language.h"
 #include "support/program_modes.h"
 #include "modes/record_file.h"
 #include "support/deals.h"
@@ -103,6 +104,22 @@ TEST(ScreenDescription, OtherScreensTheirText) {
     ASSERT_GE(help.size(), 4u);
     EXPECT_EQ(help[0], "K O V A versión 1.0");
     EXPECT_EQ(help.back(), "Pulsa ESC para Cancelar 1 / 5");
+}
+
+TEST(ScreenDescription, EnglishScreensAreToldInEnglish) {
+    setLanguage(Language::English);
+    const Lines menu = Described({kDown}).lines();
+    std::vector<PcKey> keys = kStudy;
+    keys.push_back(kLeft);
+    const Lines study = Described(keys).lines();
+    setLanguage(Language::Spanish);
+    EXPECT_EQ(menu, (Lines{"Menu KOVA", "COLOURS, 2 of 5"}));
+    ASSERT_EQ(study.size(), 7u);
+    EXPECT_EQ(study[0], "STUDY");
+    EXPECT_EQ(study[2], "Horizontal arm, row 4: 7, 8, 9, 10, empty, empty");
+    EXPECT_EQ(study[4], "Vertical arm, column 4: empty, 2 in place, 6, 10, 12 in place, empty");
+    EXPECT_EQ(study[5], "Move 1: left");
+    EXPECT_EQ(study[6], "List: 1 left");
 }
 
 }  // namespace

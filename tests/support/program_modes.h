@@ -12,9 +12,11 @@ namespace kova {
 // The modes given the parts of the program's state they use, as the main loop gives them.
 
 inline void playOrderingGame(ProgramState& program, Puzzle puzzle) {
+    ScoreKeeping score{program.score, program.optimum ? program.optimum : program.hints, program.bestResults};
     playOrderingGame(program.screen, program.game, puzzle, program.random,
                      program.options.hints ? program.hints : nullptr, Dealing{},
-                     BoardLook{.groupMarks = program.options.symbols});
+                     BoardLook{.groupMarks = program.options.symbols}, program.keeper,
+                     program.options.score ? &score : nullptr);
 }
 
 inline void playStudy(ProgramState& program) { playStudy(program.screen, program.game, program.records); }

@@ -317,7 +317,7 @@ test('the page says what Kova is, in Spanish; Tab reaches its links and leaves, 
   // From the game, Tab goes through the links and comes back to the game.
   await page.focus('#screen');
   const visited = [];
-  for (let i = 0; i < 12; i++) {
+  for (let i = 0; i < 24; i++) {
     await page.keyboard.press('Tab');
     visited.push(await page.evaluate(() => document.activeElement.id || document.activeElement.textContent));
   }

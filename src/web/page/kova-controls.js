@@ -1,7 +1,8 @@
-// The page's own controls in the bar above the screen: kova.txt's links, the sound, filling
-// the window, full screen. A control that is on or off is one `toggleControl`; a new one
-// takes a button in index.html and a call here.
-import { clearRecords, recordBytes, storedSwitch } from './kova-storage.js';
+// The page's own controls in the bar above the screen: kova.txt's links, the sound, the
+// score, program's options (marks, contrast, the distance of a deal), sharing and replaying
+// a deal, filling the window, full screen, the language. A control that is on or off is one
+// `toggleControl`; a new one takes a button in index.html and a call here.
+import { clearRecords, readSetting, recordBytes, storedSwitch, writeSetting } from './kova-storage.js';
 
 // A button that turns something on and off: `isOn()` and `setOn(on)` keep the state,
 // `label(on)` (optional) gives its text. aria-pressed tells the state.
@@ -28,6 +29,23 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
     setOn: (on) => speaker.setMuted(on),
     label: (on) => (on ? 'sonido: no' : 'sonido: sí'),
   });
+
+  const started = startArguments();
+  for (const option of PROGRAM_SWITCHES) {
+    let on = started.includes(option.argument);
+    toggleControl(document.getElementById(option.button), {
+      isOn: () => on,
+      setOn: (turnOn) => {
+        on = turnOn;
+        storedSwitch(option.key).set(on);
+        window.Module?.[option.tell]?.(on ? 1 : 0);
+      },
+      label: (isOn) => `${option.word}: ${isOn ? 'sí' : 'no'}`,
+    });
+  }
+  setUpDistance(started);
+  setUpDeals();
+  setUpLanguage(started);
 
   toggleControl(document.getElementById('fill'), {
     isOn: () => fill.on,
@@ -67,6 +85,193 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
       if (event.detail > 0) setTimeout(focusGame, 0);
     });
   }
+  // So does a choice in a list made with the pointer; one made with the keys keeps the focus.
+  for (const list of document.querySelectorAll('#bar select')) {
+    let byPointer = false;
+    list.addEventListener('pointerdown', () => (byPointer = true));
+    list.addEventListener('keydown', () => (byPointer = false));
+    list.addEventListener('change', () => {
+      if (byPointer) setTimeout(focusGame, 0);
+    });
+  }
+}
+
+// --- the program's options ---------------------------------------------------------------
+
+// Options of the program that a control turns on and off: remembered, given to the program
+// at the start, and told to the running program (`tell`, its export), which takes them from
+// the next game on (the contrast from the next text it draws).
+const PROGRAM_SWITCHES = [
+  { button: 'score', argument: '--marcador', key: 'kova.marcador.activo', word: 'Marcador', tell: '_kova_web_set_score' },
+  { button: 'symbols', argument: '--simbolos', key: 'kova.simbolos', word: 'Símbolos', tell: '_kova_web_set_symbols' },
+  { button: 'contrast', argument: '--contraste', key: 'kova.contraste', word: 'Contraste', tell: '_kova_web_set_contrast' },
+];
+const DISTANCE_KEY = 'kova.distancia';
+const MAX_DISTANCE = 44;  // NUMEROS's farthest position; COLORES's is 32, where more is 32
+
+function rememberedDistance() {
+  const distance = Number(readSetting(DISTANCE_KEY));
+  return Number.isInteger(distance) && distance >= 1 && distance <= MAX_DISTANCE ? distance : 0;
+}
+
+// A deal named in the address (?partida=, or arg=--partida): it is not dealt at a distance.
+function addressNamesDeal(args) {
+  const address = new URLSearchParams(window.location.search);
+  return address.has('partida') || address.has('distancia') ||
+    args.some((arg) => arg.startsWith('--partida') || arg.startsWith('--distancia'));
+}
+
+// The program's command line: the address's arg= parameters, then the remembered options
+// that they do not already give.
+export function startArguments() {
+  const args = new URLSearchParams(window.location.search).getAll('arg');
+  // Options go before a "--", after which every word is an argument.
+  const end = args.indexOf('--');
+  const added = [];
+  for (const option of PROGRAM_SWITCHES) {
+    if (storedSwitch(option.key).on && !args.includes(option.argument)) added.push(option.argument);
+  }
+  const distance = rememberedDistance();
+  if (distance > 0 && !addressNamesDeal(args)) added.push(`--distancia=${distance}`);
+  const language = rememberedLanguage();
+  if (language && !askedLanguage(args)) added.push(`--idioma=${language}`);
+  args.splice(end < 0 ? args.length : end, 0, ...added);
+  return args;
+}
+
+// --- the language -----------------------------------------------------------------------
+
+const LANGUAGE_KEY = 'kova.idioma';
+const LANGUAGES = ['es', 'en'];
+
+function rememberedLanguage() {
+  const language = readSetting(LANGUAGE_KEY);
+  return LANGUAGES.includes(language) ? language : null;
+}
+
+// The language the address asks for, ?idioma= or arg=--idioma (which wins), or null.
+function askedLanguage(args) {
+  let asked = new URLSearchParams(window.location.search).get('idioma');
+  for (let i = 0; i < args.length; i++) {
+    if (args[i].startsWith('--idioma=')) asked = args[i].slice('--idioma='.length);
+    else if (args[i] === '--idioma' && i + 1 < args.length) asked = args[i + 1];
+  }
+  return asked;
+}
+
+// The language the program speaks: the address's, else the one chosen here before, else
+// the first of the browser's that it speaks, else Spanish.
+function programLanguage(args) {
+  const wished = [askedLanguage(args), ...(navigator.languages ?? [navigator.language])];
+  for (const tag of wished) {
+    const language = tag?.toLowerCase().split(/[-_]/)[0];
+    if (LANGUAGES.includes(language)) return language;
+  }
+  return 'es';
+}
+
+// The language control: remembered; the page starts again in the language chosen.
+function setUpLanguage(started) {
+  const control = document.getElementById('language');
+  control.value = programLanguage(started);
+  control.addEventListener('change', () => {
+    writeSetting(LANGUAGE_KEY, control.value);
+    const address = new URL(window.location.href);
+    const args = address.searchParams.getAll('arg').filter((arg, i, all) =>
+      !arg.startsWith('--idioma') && all[i - 1] !== '--idioma');
+    address.searchParams.delete('arg');
+    for (const arg of args) address.searchParams.append('arg', arg);
+    address.searchParams.set('idioma', control.value);
+    window.location.assign(address.href);
+  });
+}
+
+// The distance of the next deals: at random, or exactly 1 to 44 moves from the ordered cross.
+function setUpDistance(started) {
+  const control = document.getElementById('distance');
+  for (let distance = 1; distance <= MAX_DISTANCE; distance++) control.add(new Option(String(distance), String(distance)));
+  const given = started.find((arg) => arg.startsWith('--distancia='));
+  const asked = new URLSearchParams(window.location.search).get('distancia');
+  control.value = given ? given.slice('--distancia='.length) : asked ?? '';
+  if (control.selectedIndex < 0) control.value = '';
+  control.addEventListener('change', () => {
+    const distance = Number(control.value) || 0;
+    writeSetting(DISTANCE_KEY, distance > 0 ? String(distance) : null);
+    window.Module?._kova_web_set_distance?.(distance);
+  });
+}
+
+// --- sharing and replaying a deal -------------------------------------------------------
+
+// The code of the last NUMEROS or COLORES deal ("XXXX-XXXX"), or '' before the first.
+function dealCode() {
+  const module = window.Module;
+  if (!module?._kova_web_deal_code || !module.HEAPU8) return '';
+  let code = '';
+  for (let at = module._kova_web_deal_code(); module.HEAPU8[at]; at++) code += String.fromCharCode(module.HEAPU8[at]);
+  return code;
+}
+
+// The address that deals `code`: this page with ?partida=CODE and no other parameter.
+export function dealAddress(code) {
+  const address = new URL(window.location.href);
+  address.search = '';
+  address.hash = '';
+  address.searchParams.set('partida', code);
+  return address.href;
+}
+
+function setUpDeals() {
+  const note = document.getElementById('deal-note');
+  const say = (text, link) => {
+    note.replaceChildren(text);
+    if (link) {
+      const anchor = document.createElement('a');
+      anchor.href = link;
+      anchor.textContent = link;
+      note.append(' ', anchor);
+    }
+    note.hidden = false;
+  };
+  const noDeal = () => say('Aún no hay partida: empiece una en NUMEROS o COLORES.');
+
+  // Shares a link to the deal: the system's share sheet where there is one, else the
+  // clipboard, else the link shown to copy by hand.
+  document.getElementById('share').addEventListener('click', async () => {
+    const code = dealCode();
+    if (!code) return noDeal();
+    const link = dealAddress(code);
+    if (navigator.share) {
+      try {
+        await navigator.share({ title: `Kova, partida ${code}`, url: link });
+        return say(`Partida ${code} compartida.`);
+      } catch (error) {
+        if (error.name === 'AbortError') return undefined;
+      }
+    }
+    try {
+      await navigator.clipboard.writeText(link);
+      return say(`Enlace de la partida ${code} copiado:`, link);
+    } catch (error) {
+      return say(`Enlace de la partida ${code}:`, link);
+    }
+  });
+
+  // Deals the last deal again: the page starts anew on it, at once (without the title),
+  // with the options of its address.
+  document.getElementById('again').addEventListener('click', () => {
+    const code = dealCode();
+    if (!code) return noDeal();
+    const address = new URL(window.location.href);
+    address.searchParams.delete('distancia');
+    const args = address.searchParams.getAll('arg').filter((arg) => !arg.startsWith('--partida') && !arg.startsWith('--distancia'));
+    address.searchParams.delete('arg');
+    if (!args.includes('--no-title') && !args.includes('--sin-titulo')) args.unshift('--no-title');
+    for (const arg of args) address.searchParams.append('arg', arg);
+    address.searchParams.set('partida', code);
+    window.location.assign(address.href);
+    return undefined;
+  });
 }
 
 // Whether the screen fills the window rather than keeping whole device pixels per game pixel.

@@ -27,11 +27,13 @@ function modifierBits(event) {
 export function setUpInput({ elements, screen, speaker, game, touch }) {
   const { canvas, stage, touchKeys, textInput } = elements;
 
-  // A link or button of the page with the focus keeps its own keys (Enter, Space); every
-  // other key still goes to the game. Tab always moves the focus, so that it never traps.
+  // A link or button of the page with the focus keeps its own keys (Enter, Space), a list
+  // all of them; every other key still goes to the game. Tab always moves the focus, so
+  // that it never traps.
   function pageControlKeeps(event) {
     if (event.key === 'Tab') return true;
     const focused = document.activeElement;
+    if (focused?.tagName === 'SELECT') return true;
     const control = focused && focused !== textInput && (focused.tagName === 'A' || focused.tagName === 'BUTTON');
     return control && (event.key === 'Enter' || event.key === ' ');
   }

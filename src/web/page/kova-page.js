@@ -6,7 +6,8 @@ import { ScreenPlacement, TextCanvas, cssColours } from './kova-screen.js';
 import { setUpInput } from './kova-input.js';
 import { Speaker } from './kova-sound.js';
 import { appendRecord, keptGame } from './kova-storage.js';
-import { fillSetting, setUpControls } from './kova-controls.js';
+import { fillSetting, setUpControls, startArguments } from './kova-controls.js';
+import { TextTwin } from './kova-twin.js';
 
 const canvas = document.getElementById('screen');
 const stage = document.getElementById('stage');
@@ -15,11 +16,17 @@ const touchKeys = document.getElementById('touch-keys');
 const textInput = document.getElementById('text-input');
 
 const screen = new TextCanvas(canvas);
+const twin = new TextTwin({
+  root: document.getElementById('twin'),
+  screen: document.getElementById('twin-screen'),
+  news: document.getElementById('twin-news'),
+});
 
-// The program's command line: the arg= parameters of the address. A reader who asks for
-// less motion (prefers-reduced-motion) gets --sin-parpadeo, placed first, ahead of any "--":
-// the title stands still, and with it the screen shows blinking cells steady.
-const programArguments = new URLSearchParams(window.location.search).getAll('arg');
+// The program's command line: the arg= parameters of the address and the remembered
+// options (kova-controls.js). A reader who asks for less motion (prefers-reduced-motion)
+// gets --sin-parpadeo, placed first, ahead of any "--": the title stands still, and with it
+// the screen shows blinking cells steady.
+const programArguments = startArguments();
 if (window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches &&
     !programArguments.includes('--sin-parpadeo')) programArguments.unshift('--sin-parpadeo');
 screen.steady = programArguments.includes('--sin-parpadeo');
@@ -152,6 +159,11 @@ const page = {
     }
     input.offerTextInput();
   },
+  // What the screen shows and what the last keys changed, as lines of text in `language`,
+  // for the twin.
+  describe(screenText, changeText, language) {
+    twin.show(screenText, changeText, language);
+  },
   waitForKey(milliseconds) {
     stats.lastKeyTime = null;  // that key changed nothing on the screen
     return new Promise((resolve) => {
@@ -183,6 +195,7 @@ const page = {
     ended = true;
     input.closeTextInput();
     document.body.classList.add('ended');
+    twin.announce(document.getElementById('ended-text').innerText.replace(/\s+/g, ' '));
     canvas.dispatchEvent(new CustomEvent('kova-ended', { detail: { status } }));
   },
   waitForRestart() {

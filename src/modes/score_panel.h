@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "console/text_screen.h"
+#include "modes/score.h"
+#include "puzzle/hints.h"
+
+namespace kova {
+
+// The score on the ordering game's side panel, clear of the hint rows (10, 11 and the hot
+// key on 16) and of the solved banner (rows 18 to 21 from column 57). While playing, rows 2
+// to 4 from column 60: "movimientos 12", "tiempo 0:42" and "partida 3KPG-5X5X", the deal's
+// code; once solved,
+// rows 22 to 24: the optimum and how far above it the game went, the best results and the
+// games solved. Row 25 takes a notice about the kept results.
+
+// The three rows of the game in progress.
+void drawScore(TextScreen& screen, const ScoreTally& tally, Instant now);
+void drawScoreMoves(TextScreen& screen, int moves);
+void drawScoreTime(TextScreen& screen, long long seconds);
+
+// What the result beside the banner shows.
+struct ScoreResult {
+    int moves = 0;
+    Hint::Status optimumStatus = Hint::Status::Calculating;
+    int optimum = 0;                   // for Ready
+    std::optional<BestResults> best;  // none: not kept
+};
+void drawScoreResult(TextScreen& screen, const ScoreResult& result);
+
+// A one-line notice on row 25 (a damaged score file set aside, one not saved).
+void drawScoreNotice(TextScreen& screen, std::string_view notice);
+
+}  // namespace kova

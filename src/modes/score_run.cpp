@@ -1,0 +1,96 @@
+#include "modes/score_run.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "modes/score_panel.h"
+
+namespace kova {
+
+namespace {
+
+constexpr std::chrono::seconds kOptimumRefresh{1};  // while the solved banner waits for the optimum
+
+}  // namespace
+
+void ScoreRun::dealt(const Deal& deal) {
+    if (!keeping_) return;
+    keeping_->tally.start(deal, screen_.now());
+    drawScore(screen_, keeping_->tally, screen_.now());
+    shownSeconds_ = 0;
+}
+
+void ScoreRun::resumed(const Deal& deal, int moves, ScoreTally::Duration played) {
+    if (!keeping_) return;
+    keeping_->tally.resume(deal, moves, played, screen_.now());
+    drawScore(screen_, keeping_->tally, screen_.now());
+    shownSeconds_ = keeping_->tally.secondsAt(screen_.now());
+}
+
+Instant ScoreRun::deadline() const { return keeping_ ? keeping_->tally.nextSecond(screen_.now()) : kNoDeadline; }
+
+void ScoreRun::tick() {
+    if (!keeping_) return;
+    const long long seconds = keeping_->tally.secondsAt(screen_.now());
+    if (seconds == shownSeconds_) return;
+    shownSeconds_ = seconds;
+    drawScoreTime(screen_, seconds);
+    if (!optimumAsked_) askOptimum();
+}
+
+void ScoreRun::moved() {
+    if (!keeping_) return;
+    keeping_->tally.countMove();
+    drawScoreMoves(screen_, keeping_->tally.moves());
+}
+
+void ScoreRun::solved() {
+    if (!keeping_) return;
+    ScoreTally& tally = keeping_->tally;
+    tally.stop(screen_.now());
+    drawScoreTime(screen_, tally.secondsAt(screen_.now()));
+    if (optimumStatus_ == Hint::Status::Calculating) askOptimum();
+    if (keeping_->best) {
+        best_ = keeping_->best->recordSolved(tally.deal().puzzle, tally.secondsAt(screen_.now()));
+        if (optimumStatus_ == Hint::Status::Ready) recordExtra();
+        if (!keeping_->best->notice().empty()) drawScoreNotice(screen_, keeping_->best->notice());
+    }
+    drawResult();
+}
+
+Instant ScoreRun::resultDeadline() const {
+    return keeping_ && optimumStatus_ == Hint::Status::Calculating ? screen_.now() + kOptimumRefresh : kNoDeadline;
+}
+
+void ScoreRun::refreshResult() {
+    if (!keeping_ || optimumStatus_ != Hint::Status::Calculating) return;
+    askOptimum();
+    if (optimumStatus_ == Hint::Status::Calculating) return;
+    if (optimumStatus_ == Hint::Status::Ready && keeping_->best) {
+        recordExtra();
+        if (!keeping_->best->notice().empty()) drawScoreNotice(screen_, keeping_->best->notice());
+    }
+    drawResult();
+}
+
+// The deal's distance from the goal, from the hints' solver; a source not ready yet starts
+// getting its tables ready.
+void ScoreRun::askOptimum() {
+    optimumAsked_ = true;
+    if (!keeping_->optimum) {
+        optimumStatus_ = Hint::Status::Failed;
+        return;
+    }
+    const Deal& deal = keeping_->tally.deal();
+    const Hint hint = keeping_->optimum->hintFor(deal.puzzle, deal.position, deal.offsets);
+    optimumStatus_ = hint.status;
+    optimum_ = hint.distance;
+}
+
+long long ScoreRun::extra() const { return std::max(0, keeping_->tally.moves() - optimum_); }
+
+void ScoreRun::recordExtra() { best_ = keeping_->best->recordExtra(keeping_->tally.deal().puzzle, extra()); }
+
+void ScoreRun::drawResult() { drawScoreResult(screen_, {keeping_->tally.moves(), optimumStatus_, optimum_, best_}); }
+
+}  // namespace kova

@@ -1,0 +1,167 @@
+// The screen's text twin, read as a screen reader reads it: through Chromium's
+// accessibility tree. It tells the screen shown and, after each key, what changed, in a
+// live region that is in the page before it first speaks and is hidden from sight.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { hasText, openAtMenu, openKova, openStudy, siteAndBrowser, waitForScreen } from './support.mjs';
+
+const site = siteAndBrowser();
+
+// The twin as the accessibility tree has it: `screen`, the lines of the whole screen;
+// `news`, what the live region says; `live`, its politeness; `canvas`, the canvas's
+// accessible description.
+async function readTwin(page) {
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const { root } = await cdp.send('DOM.getDocument');
+    const backendId = async (selector) => {
+      const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+      return (await cdp.send('DOM.describeNode', { nodeId })).node.backendNodeId;
+    };
+    const ids = { screen: await backendId('#twin-screen'), news: await backendId('#twin-news'), canvas: await backendId('#screen') };
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+    const find = (backend) => nodes.find((node) => node.backendDOMNodeId === backend);
+    // The texts under a node, a paragraph a line.
+    const lines = (node) => {
+      if (!node || node.ignored) return [];
+      if (node.role?.value === 'StaticText') return [node.name.value];
+      return (node.childIds ?? []).flatMap((id) => lines(byId.get(id)));
+    };
+    const news = find(ids.news);
+    const property = (node, name) => node?.properties?.find((entry) => entry.name === name)?.value.value;
+    const canvas = find(ids.canvas);
+    return {
+      screen: lines(find(ids.screen)),
+      news: lines(news).join(' '),
+      live: property(news, 'live'),
+      canvas: canvas?.description?.value ?? '',
+    };
+  } finally {
+    await cdp.detach();
+  }
+}
+
+// Waits until the twin satisfies `predicate`; fails with what it said.
+async function waitForTwin(page, predicate, what, timeout = 20000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const twin = await readTwin(page);
+    if (predicate(twin)) return twin;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}; the twin reads ${JSON.stringify(twin, null, 1)}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// Presses `key` and waits for the live region to say what matches `expected`.
+async function pressAndHear(page, key, expected, what) {
+  await page.keyboard.press(key);
+  return waitForTwin(page, (twin) => expected.test(twin.news), what);
+}
+
+test('the live region is there before the program speaks, and hidden from sight', async () => {
+  const page = await site.browser.context.newPage();
+  await page.route('**/kova.wasm', (route) => route.abort());  // the program never starts
+  await page.goto(site.server.url);
+  const twin = await readTwin(page);
+  assert.equal(twin.live, 'polite');
+  assert.equal(twin.news, '');
+  const box = await page.locator('#twin').boundingBox();
+  assert.ok(box && box.width <= 1 && box.height <= 1, `the twin takes no room: ${JSON.stringify(box)}`);
+  assert.equal(await page.locator('#twin').evaluate((element) => getComputedStyle(element).display), 'block');
+  await page.close();
+});
+
+// How many times the live region has been given something to say.
+const countAnnouncements = (page) => page.evaluate(() => {
+  if (!window.kovaNews) {
+    window.kovaNews = { count: 0 };
+    new MutationObserver(() => window.kovaNews.count++).observe(document.getElementById('twin-news'),
+      { childList: true, characterData: true, subtree: true });
+  }
+  return window.kovaNews.count;
+});
+
+// Lets the program take a key and wait again, so that what it said has been said.
+const settle = (page) => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 200)));
+
+test('the menu, a game, its moves, a refused arrow, A and S, Esc: each told as it changes', async () => {
+  const { page, errors } = await openAtMenu(site.browser.context, site.server.url);
+  let twin = await waitForTwin(page, (shown) => shown.news !== '', 'the menu told');
+  assert.deepEqual(twin.screen, ['Menú KOVA', 'NUMEROS, 1 de 5']);
+  assert.equal(twin.news, 'Menú KOVA. NUMEROS, 1 de 5');
+  assert.match(twin.canvas, /NUMEROS, 1 de 5/, 'the canvas is described by the twin');
+
+  await pressAndHear(page, 'ArrowDown', /^COLORES, 2 de 5$/, 'the next entry');
+  await pressAndHear(page, 'ArrowUp', /^NUMEROS, 1 de 5$/, 'the entry before');
+  twin = await pressAndHear(page, 'Enter', /^NUMEROS\. Brazo horizontal, fila 3: /, 'the game');
+  assert.equal(twin.screen.length, 5, `the mode and its four arm lines: ${twin.screen}`);
+  assert.match(twin.screen[1], /^Brazo horizontal, fila 3: (vacío|\d+( en su sitio)?)(, (vacío|\d+( en su sitio)?)){5}$/);
+
+  twin = await pressAndHear(page, 'ArrowLeft', /Movimiento 1: izquierda/, 'the move');
+  assert.match(twin.news, /Brazo horizontal, fila 3: [^.]*, vacío, vacío\./, 'the arm moved left leaves two free cells at its right');
+  const heard = await countAnnouncements(page);
+  twin = await pressAndHear(page, 'ArrowLeft', /^pitido$/, 'the refused arrow');
+  assert.equal(await countAnnouncements(page), heard + 1);
+  await page.keyboard.press('ArrowLeft');
+  await settle(page);
+  assert.equal(await countAnnouncements(page), heard + 1, 'the same news again is not announced twice');
+
+  twin = await pressAndHear(page, 'a', /Brazo horizontal/, 'A, a step back');
+  assert.ok(!twin.screen.some((line) => line.startsWith('Movimiento')), 'back at the deal, no move is told');
+  await pressAndHear(page, 'a', /^pitido$/, 'A at the deal');
+  await pressAndHear(page, 's', /Movimiento 1: izquierda/, 'S, the move again');
+  await pressAndHear(page, 'Escape', /^Menú KOVA\. NUMEROS, 1 de 5$/, 'the menu again');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('ESTUDIO: its move list, the prompt and what is typed, the help pages, the end', async () => {
+  const { page, errors } = await openAtMenu(site.browser.context, site.server.url);
+  await openStudy(page);
+  let twin = await waitForTwin(page, (shown) => shown.screen[0] === 'ESTUDIO', 'ESTUDIO told');
+  assert.match(twin.news, /^ESTUDIO\. Brazo horizontal, fila 3: vacío, 3 en su sitio/);
+  await pressAndHear(page, 'ArrowUp', /Lista: 1 arriba/, 'the move list');
+  await pressAndHear(page, 'g', /^Operador:$/, 'the prompt');
+  await page.keyboard.type('ab');
+  twin = await waitForTwin(page, (shown) => shown.news === 'Operador: ab', 'the typed text');
+  assert.equal(twin.screen.at(-1), 'Operador: ab');
+  await page.keyboard.press('Escape');  // the comment dropped
+  await waitForScreen(page, 80, (screen) => !hasText(screen, 'Operador:'), 'the prompt gone');
+  await page.keyboard.press('Escape');
+
+  await waitForTwin(page, (shown) => shown.screen[0] === 'Menú KOVA', 'the menu');
+  await page.keyboard.press('ArrowUp');
+  twin = await pressAndHear(page, 'ArrowUp', /^AYUDA, 4 de 5$/, 'AYUDA selected');
+  twin = await pressAndHear(page, 'Enter', /1 \/ 5$/, 'the first help page');
+  assert.ok(twin.screen.length > 5, 'a help page is read row by row');
+  assert.ok(twin.news.split('. ').length > 3, `the new page is told whole: ${twin.news}`);
+  twin = await pressAndHear(page, 'Enter', /2 \/ 5$/, 'the second help page');
+  await pressAndHear(page, 'Escape', /^Menú KOVA/, 'back at the menu');
+  await page.keyboard.press('Escape');
+  await waitForTwin(page, (shown) => /^Kova ha terminado\. Pulse una tecla/.test(shown.news), 'the end told');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+const ARROW_WORDS = { izquierda: 'ArrowLeft', derecha: 'ArrowRight', arriba: 'ArrowUp', abajo: 'ArrowDown' };
+
+test('hints: P tells what is left and the key; followed by ear alone, COLORES ends at the banner', async () => {
+  const { page, errors } = await openAtMenu(site.browser.context, site.server.url, ['--pistas']);
+  await page.keyboard.press('ArrowDown');
+  await pressAndHear(page, 'Enter', /^COLORES\. /, 'COLORES');
+  for (let moves = 0; ; moves++) {
+    await page.keyboard.press('p');
+    const twin = await waitForTwin(page, (shown) => /faltan \d+\. tecla \w+/.test(shown.news), 'a hint told', 90000);
+    const [, left, word] = /faltan (\d+)\. tecla (\w+)/.exec(twin.news);
+    assert.ok(ARROW_WORDS[word], `the key is named: ${twin.news}`);
+    await page.keyboard.press(ARROW_WORDS[word]);
+    if (Number(left) === 1) break;
+    await waitForTwin(page, (shown) => !shown.screen.some((line) => line.startsWith('faltan')), 'the hint cleared by the move');
+    assert.ok(moves < 40, 'the hints lead to the goal');
+  }
+  const twin = await waitForTwin(page, (shown) => /RESUELTO/.test(shown.news), 'the banner told');
+  assert.match(twin.news, /RESUELTO\. .*RETURN/);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
