@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 
+#include "language/translate.h"
 #include "puzzle/layouts.h"
 #include "puzzle/parity.h"
 
@@ -237,21 +238,25 @@ DealCodeReading readDealCode(std::string_view text) {
         const int value = characterValue(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
         if (value < 0) {
             const bool ascii = static_cast<unsigned char>(c) < 0x80 && std::isgraph(static_cast<unsigned char>(c));
-            return {std::nullopt, "el c\u00f3digo de partida " + quotedCode(text) + " lleva " +
-                                      (ascii ? quotedCode(std::string(1, c)) : std::string("un car\u00e1cter")) +
-                                      ", que no se usa en los c\u00f3digos (se usan 2-9 y las letras salvo I, L, O, Q y U)"};
+            if (ascii)
+                return {std::nullopt,
+                        fill(tr("el código de partida %s lleva %s, que no se usa en los códigos (se usan 2-9 y las letras salvo I, L, O, Q y U)"),
+                             {quotedCode(text), quotedCode(std::string(1, c))})};
+            return {std::nullopt,
+                    fill(tr("el código de partida %s lleva un carácter, que no se usa en los códigos (se usan 2-9 y las letras salvo I, L, O, Q y U)"),
+                         {quotedCode(text)})};
         }
         if (length < kCodeLength) values[static_cast<std::size_t>(length)] = value;
         ++length;
     }
     if (length != kCodeLength)
-        return {std::nullopt, "el c\u00f3digo de partida " + quotedCode(text) + " tiene " + std::to_string(length) +
-                                  " caracteres y son 8, como en XXXX-XXXX"};
+        return {std::nullopt, fill(length == 1 ? tr("el código de partida %s tiene %s carácter y son 8, como en XXXX-XXXX")
+                                               : tr("el código de partida %s tiene %s caracteres y son 8, como en XXXX-XXXX"),
+                                   {quotedCode(text), std::to_string(length)})};
     std::uint64_t number = 0;
     for (int i = 0; i < kDataLength; ++i) number = number * kBase + static_cast<std::uint64_t>(values[static_cast<std::size_t>(i)]);
     if (checkSum(values, kCodeLength) != 0 || number >= kNumberedDeals + kColourDeals)
-        return {std::nullopt, "el c\u00f3digo de partida " + quotedCode(text) +
-                                  " no es v\u00e1lido: alg\u00fan car\u00e1cter est\u00e1 mal escrito"};
+        return {std::nullopt, fill(tr("el código de partida %s no es válido: algún carácter está mal escrito"), {quotedCode(text)})};
     return {dealOfNumber(number), {}};
 }
 

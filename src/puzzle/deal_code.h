@@ -40,7 +40,7 @@ std::optional<std::string> dealCode(const Deal& deal);
 // What reading a code gave: the deal, or why there is none.
 struct DealCodeReading {
     std::optional<Deal> deal;
-    std::string error;  // in Spanish, for the player, when there is no deal
+    std::string error;  // for the player, in the language in force, when there is no deal
 };
 
 // Reads a code as a player may type it: either case, dashes and blanks anywhere.

@@ -183,6 +183,10 @@ TEST(CommandLine, DealOptions) {
         {{"--distancia=44", "--pistas"}, "", false, false, 44},
         {{"--partida", "3KPG-5X5Y"}, "el c\u00f3digo de partida \u00ab3KPG-5X5Y\u00bb no es v\u00e1lido: alg\u00fan car\u00e1cter est\u00e1 mal escrito"},
         {{"--partida", "3KPG5X5"}, "el c\u00f3digo de partida \u00ab3KPG5X5\u00bb tiene 7 caracteres y son 8, como en XXXX-XXXX"},
+        {{"--partida", "2"}, "el c\u00f3digo de partida \u00ab2\u00bb tiene 1 car\u00e1cter y son 8, como en XXXX-XXXX"},
+        {{"--partida", "3KPG-5X5\u00d1"},
+         "el c\u00f3digo de partida \u00ab3KPG-5X5\u00d1\u00bb lleva un car\u00e1cter, que no se usa en los c\u00f3digos (se usan 2-9 y las letras "
+         "salvo I, L, O, Q y U)"},
         {{"--partida"}, "falta el c\u00f3digo de partida tras --partida"},
         {{"--distancia"}, "falta la distancia tras --distancia"},
         {{"--distancia", "45"}, "la distancia de --distancia es un n\u00famero de 1 a 44, no \u00ab45\u00bb"},
@@ -204,6 +208,25 @@ TEST(CommandLine, DealOptions) {
     }
     EXPECT_EQ(parseCommandLine({"--partida", "3kpg-5x5x"}).options.firstDeal->offsets, (BarOffsets{1, 1}));
     for (const char* word : {"--partida", "hoy", "--distancia"}) EXPECT_NE(usageText().find(word), std::string::npos) << word;
+}
+
+// The deal options' errors are worded in English too, every value in its place.
+TEST(CommandLine, DealErrorsInEnglish) {
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--partida", "3KPG-5X5Y"}, "the deal code \u00ab3KPG-5X5Y\u00bb is not valid: a character is mistyped"},
+        {{"--partida", "3KPG5X5"}, "the deal code \u00ab3KPG5X5\u00bb has 7 characters and needs 8, as in XXXX-XXXX"},
+        {{"--partida", "2"}, "the deal code \u00ab2\u00bb has 1 character and needs 8, as in XXXX-XXXX"},
+        {{"--partida", "3KPG-5X5I"},
+         "the deal code \u00ab3KPG-5X5I\u00bb has \u00abI\u00bb, which codes do not use (they use 2-9 and the letters but I, L, O, Q and U)"},
+        {{"--partida"}, "missing deal code after --partida"},
+        {{"--distancia", "45"}, "the distance of --distancia is a number from 1 to 44, not \u00ab45\u00bb"},
+    };
+    setLanguage(Language::English);
+    for (const auto& c : cases) EXPECT_EQ(parseCommandLine(c.args).error, c.error) << c.args.back();
+    setLanguage(Language::Spanish);
 }
 
 }  // namespace

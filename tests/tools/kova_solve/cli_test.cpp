@@ -7,6 +7,7 @@
 
 #include "kova_solve/cli.h"
 #include "kova_version.h"
+#include "language/language.h"
 #include "record/record_fixture.h"
 #include "solve/small_solvers.h"
 #include "support/temp_directory.h"
@@ -178,6 +179,14 @@ TEST(KovaSolveCommand, DealCodes) {
     const CommandRun colours = run({"--partida", run({"--codigo", "--colours", "y+"}).outLines()[0]});
     EXPECT_EQ(colours.status, 0) << colours.err;
     EXPECT_NE(colours.out.find(" de COLORES\nMovimientos hasta la posici\u00f3n ordenada: 1\ny-\n"), std::string::npos) << colours.out;
+
+    setLanguage(Language::English);
+    const CommandRun english = run({"--partida", dealCode});
+    const CommandRun wrongPuzzle = run({"--partida", dealCode, "--colours"});
+    setLanguage(Language::Spanish);
+    EXPECT_EQ(english.out, framed(kExampleRows) + "NUMBERS deal " + dealCode + "\nMoves to the ordered position: 2\ny- x-\n");
+    EXPECT_EQ(wrongPuzzle.err, "kova-solve: the code \u00ab" + dealCode + "\u00bb is of a NUMBERS deal, not a COLOURS one\n"
+                               "Try \u00abkova-solve --help\u00bb for how to use it.\n");
 
     const struct {
         std::vector<std::string> args;

@@ -248,16 +248,16 @@ int solveDeal(const std::string& text, bool colours, std::ostream& out, std::ost
         const DealCodeReading reading = readDealCode(text);
         if (!reading.deal) return usageError(err, reading.error);
         if (colours && reading.deal->puzzle != Puzzle::ColourGroups)
-            return usageError(err, "el c\u00f3digo " + argumentQuoted(text) + " es de una partida de NUMEROS, no de COLORES");
+            return usageError(err, fill(tr("el código %s es de una partida de NUMEROS, no de COLORES"), {argumentQuoted(text)}));
         deal = *reading.deal;
     }
     const bool dealColours = deal.puzzle == Puzzle::ColourGroups;
     out << kPictureFrame << "\n";
     for (const std::string& row : pictureRows(deal.position)) out << row << "\n";
     out << kPictureFrame << "\n";
-    out << "Partida " << *dealCode(deal) << " de " << (dealColours ? "COLORES" : "NUMEROS") << "\n";
+    out << fill(dealColours ? tr("Partida %s de COLORES") : tr("Partida %s de NUMEROS"), {*dealCode(deal)}) << "\n";
     const std::vector<int> moves = solvers.solve(stateFromBoard(deal.position, deal.offsets), dealColours);
-    out << "Movimientos hasta la posici\u00f3n ordenada: " << moves.size() << "\n";
+    out << fill(tr("Movimientos hasta la posición ordenada: %s"), {std::to_string(moves.size())}) << "\n";
     out << operatorText(moves) << "\n";
     return 0;
 }
@@ -411,7 +411,7 @@ int runKovaSolve(const std::vector<std::string>& args, std::istream& in, std::os
         } else if (arg == "--codigo" || arg == "--code") {
             codeOnly = true;
         } else if (arg == "--partida") {
-            if (i + 1 == args.size()) return usageError(err, "falta el c\u00f3digo de partida tras --partida");
+            if (i + 1 == args.size()) return usageError(err, fill(tr("falta el código de partida tras %s"), {arg}));
             dealText = args[++i];
         } else if (arg == "--file" || arg == "--grid") {
             if (i + 1 == args.size()) return usageError(err, fill(tr("falta el nombre del archivo tras %s"), {arg}));
