@@ -72,7 +72,8 @@ async function pageTexts(locale, query) {
       labels: ['twin', 'screen', 'touch-keys'].map((id) => document.getElementById(id).getAttribute('aria-label')),
     }));
     await page.locator('#symbols').click();
-    texts.pressed = await page.locator('#symbols').textContent();
+    await page.locator('#hints').click();
+    texts.pressed = [await page.locator('#symbols').textContent(), await page.locator('#hints').textContent()];
     return texts;
   } finally {
     await context.close();
@@ -86,7 +87,7 @@ test('the page\'s own texts follow the language: Spanish by default, English as 
   assert.ok(spanish.controls.includes('Compartir') && spanish.controls.includes('Partida del día'), spanish.controls.join('|'));
   assert.deepEqual(spanish.labels, ['La pantalla en texto', 'Pantalla de Kova', 'Teclas']);
   assert.ok(spanish.notes[2].startsWith('Kova ha terminado.'));
-  assert.equal(spanish.pressed, 'Símbolos: sí');
+  assert.deepEqual(spanish.pressed, ['Símbolos: sí', 'Pistas: sí']);
 
   for (const [locale, query] of [['es-ES', 'arg=--no-title&idioma=en'], ['en-US', 'arg=--no-title']]) {
     const english = await pageTexts(locale, query);
@@ -103,6 +104,6 @@ test('the page\'s own texts follow the language: Spanish by default, English as 
     spanish.notes.forEach((text, i) => assert.notEqual(english.notes[i], text, `${where}: note ${text.slice(0, 30)}`));
     assert.ok(english.notes.some((text) => text.startsWith('↑ ↓ and Enter choose')), `${where}: the keys of the controls' text`);
     assert.deepEqual(english.labels, ['The screen as text', 'Kova\'s screen', 'Keys'], where);
-    assert.equal(english.pressed, 'Symbols: on', where);
+    assert.deepEqual(english.pressed, ['Symbols: on', 'Hints: on'], where);
   }
 });
