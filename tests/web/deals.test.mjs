@@ -90,3 +90,37 @@ test('?distancia=N deals NUMEROS exactly N moves from the goal, by kova-solve', 
     await context.close();
   }
 });
+
+test('"Partida del día" deals the day\'s NUMEROS position, as kova-solve --partida hoy gives it', async (t) => {
+  const context = await site.browser.newContext();
+  try {
+    const { page, errors } = await openKova(context, `${site.server.url}?arg=--no-title&idioma=es`);
+    await waitForScreen(page, 40, menuShown, 'the menu', 30000);
+    const link = page.locator('#today');
+    assert.equal(await link.textContent(), 'Partida del día');
+    assert.equal(await link.getAttribute('href'), `${site.server.url}?partida=hoy&idioma=es`);
+    await Promise.all([page.waitForNavigation(), link.click()]);
+    // The title, then the menu, whose choice picks the puzzle.
+    await page.keyboard.press('Escape');
+    await waitForScreen(page, 40, menuShown, 'the menu after the title', 30000);
+    const screen = await startGame(page, false);
+    const code = await page.evaluate(() => {
+      let text = '';
+      for (let at = window.Module._kova_web_deal_code(); window.Module.HEAPU8[at]; at++) text += String.fromCharCode(window.Module.HEAPU8[at]);
+      return text;
+    });
+    if (solver) {
+      const picture = (await solve('--partida hoy')).split('\n').slice(1, 7);
+      assert.deepEqual(pictureRows(screen), picture);
+    } else {
+      t.diagnostic('KOVA_SOLVE (or KOVA_TERMINAL) not set: the position is not checked against kova-solve');
+    }
+    // The same deal as its code names.
+    const named = await openKova(context, `${site.server.url}?arg=--no-title&partida=${code}`);
+    const again = await waitForScreen(named.page, 80, gameShown, 'the deal by its code', 30000);
+    assert.deepEqual(pictureRows(again), pictureRows(screen));
+    assert.deepEqual([...errors, ...named.errors], []);
+  } finally {
+    await context.close();
+  }
+});

@@ -3,6 +3,7 @@
 // a deal, filling the window, full screen, the language. A control that is on or off is one
 // `toggleControl`; a new one takes a button in index.html and a call here.
 import { clearRecords, readSetting, recordBytes, storedSwitch, writeSetting } from './kova-storage.js';
+import { pageText } from './kova-text.js';
 
 // A button that turns something on and off: `isOn()` and `setOn(on)` keep the state,
 // `label(on)` (optional) gives its text. aria-pressed tells the state.
@@ -27,7 +28,7 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
   toggleControl(document.getElementById('mute'), {
     isOn: () => speaker.muted,
     setOn: (on) => speaker.setMuted(on),
-    label: (on) => (on ? 'sonido: no' : 'sonido: sí'),
+    label: (on) => pageText(on ? 'sonido: no' : 'sonido: sí'),
   });
 
   const started = startArguments();
@@ -40,11 +41,12 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
         storedSwitch(option.key).set(on);
         window.Module?.[option.tell]?.(on ? 1 : 0);
       },
-      label: (isOn) => `${option.word}: ${isOn ? 'sí' : 'no'}`,
+      label: (isOn) => pageText(`${option.word}: ${isOn ? 'sí' : 'no'}`),
     });
   }
   setUpDistance(started);
   setUpDeals();
+  setUpDayDeal();
   setUpLanguage(started);
 
   toggleControl(document.getElementById('fill'), {
@@ -74,7 +76,7 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
   });
   document.getElementById('kova-txt-clear').addEventListener('click', (event) => {
     event.preventDefault();
-    if (!window.confirm('¿Borrar kova.txt? Se perderán todos los operadores guardados.')) return;
+    if (!window.confirm(pageText('¿Borrar kova.txt? Se perderán todos los operadores guardados.'))) return;
     clearRecords();
   });
 
@@ -161,7 +163,7 @@ function askedLanguage(args) {
 
 // The language the program speaks: the address's, else the one chosen here before, else
 // the first of the browser's that it speaks, else Spanish.
-function programLanguage(args) {
+export function programLanguage(args) {
   const wished = [askedLanguage(args), ...(navigator.languages ?? [navigator.language])];
   for (const tag of wished) {
     const language = tag?.toLowerCase().split(/[-_]/)[0];
@@ -233,7 +235,7 @@ function setUpDeals() {
     }
     note.hidden = false;
   };
-  const noDeal = () => say('Aún no hay partida: empiece una en NUMEROS o COLORES.');
+  const noDeal = () => say(pageText('Aún no hay partida: empiece una en NUMEROS o COLORES.'));
 
   // Shares a link to the deal: the system's share sheet where there is one, else the
   // clipboard, else the link shown to copy by hand.
@@ -243,17 +245,17 @@ function setUpDeals() {
     const link = dealAddress(code);
     if (navigator.share) {
       try {
-        await navigator.share({ title: `Kova, partida ${code}`, url: link });
-        return say(`Partida ${code} compartida.`);
+        await navigator.share({ title: pageText('Kova, partida %s', code), url: link });
+        return say(pageText('Partida %s compartida.', code));
       } catch (error) {
         if (error.name === 'AbortError') return undefined;
       }
     }
     try {
       await navigator.clipboard.writeText(link);
-      return say(`Enlace de la partida ${code} copiado:`, link);
+      return say(pageText('Enlace de la partida %s copiado:', code), link);
     } catch (error) {
-      return say(`Enlace de la partida ${code}:`, link);
+      return say(pageText('Enlace de la partida %s:', code), link);
     }
   });
 
@@ -272,6 +274,17 @@ function setUpDeals() {
     window.location.assign(address.href);
     return undefined;
   });
+}
+
+// The deal of the day: the same NUMEROS or COLORES position for everyone on a UTC date,
+// which the program works out from the date (--partida hoy). The link keeps the language
+// of the address.
+function setUpDayDeal() {
+  const link = document.getElementById('today');
+  const address = new URL(dealAddress('hoy'));
+  const language = new URLSearchParams(window.location.search).get('idioma');
+  if (language) address.searchParams.set('idioma', language);
+  link.href = address.href;
 }
 
 // Whether the screen fills the window rather than keeping whole device pixels per game pixel.

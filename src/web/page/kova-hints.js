@@ -100,7 +100,7 @@
 
   function showHints(on) {
     control.setAttribute('aria-pressed', on ? 'true' : 'false');
-    control.textContent = on ? 'Pistas: sí' : 'Pistas: no';
+    control.textContent = (window.kovaText || String)(on ? 'Pistas: sí' : 'Pistas: no');
   }
 
   // The address keeps the choice, so that a reload or a bookmark plays the same way.

@@ -6,7 +6,8 @@ import { ScreenPlacement, TextCanvas, cssColours } from './kova-screen.js';
 import { setUpInput } from './kova-input.js';
 import { Speaker } from './kova-sound.js';
 import { appendRecord, keptGame } from './kova-storage.js';
-import { fillSetting, setUpControls, startArguments } from './kova-controls.js';
+import { fillSetting, programLanguage, setUpControls, startArguments } from './kova-controls.js';
+import { pageText, translatePage } from './kova-text.js';
 import { TextTwin } from './kova-twin.js';
 
 const canvas = document.getElementById('screen');
@@ -27,6 +28,8 @@ const twin = new TextTwin({
 // gets --sin-parpadeo, placed first, ahead of any "--": the title stands still, and with it
 // the screen shows blinking cells steady.
 const programArguments = startArguments();
+// The page's own texts speak the program's language.
+translatePage(programLanguage(programArguments));
 if (window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches &&
     !programArguments.includes('--sin-parpadeo')) programArguments.unshift('--sin-parpadeo');
 screen.steady = programArguments.includes('--sin-parpadeo');
@@ -254,7 +257,7 @@ function fetchFile(name) {
     if (!response.ok) throw new Error(`${name}: ${response.status}`);
     return response;
   }).catch((error) => {
-    showLoadError(`No se pudo cargar ${name}. Compruebe la conexión y vuelva a cargar la página.`);
+    showLoadError(pageText('No se pudo cargar %s. Compruebe la conexión y vuelva a cargar la página.', name));
     throw error;
   });
 }
@@ -301,7 +304,7 @@ const program = document.createElement('script');
 program.src = 'kova.js';
 program.async = true;
 program.addEventListener('error', () => {
-  showLoadError('No se pudo cargar kova.js. Compruebe la conexión y vuelva a cargar la página.');
+  showLoadError(pageText('No se pudo cargar %s. Compruebe la conexión y vuelva a cargar la página.', 'kova.js'));
 });
 document.body.appendChild(program);
 
