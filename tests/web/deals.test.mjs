@@ -6,26 +6,13 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { openKova, menuShown, run, startGame, waitForScreen, siteAndBrowser } from './support.mjs';
+import { menuShown, openKova, pictureRows, run, siteAndBrowser, startGame, waitForScreen } from './support.mjs';
 
 const TABLE_TIMEOUT = 90000;  // the NUMEROS table takes some ten seconds to build here
 const site = siteAndBrowser();
 const terminal = process.env.KOVA_TERMINAL;
 const solver = process.env.KOVA_SOLVE ?? (terminal && join(dirname(terminal), 'kova-solve'));
 
-// The board read from the canvas as the six rows of a kova.txt picture (labels 01..12).
-function pictureRows(screen) {
-  const label = (row, col) => {
-    const text = screen.text(3 * row + 2, 6 * col + 4, 2).trim();
-    return text === '' ? '  ' : text.padStart(2, '0');
-  };
-  const rows = [];
-  for (let row = 1; row <= 6; row++) {
-    if (row === 3 || row === 4) rows.push('#' + [1, 2, 3, 4, 5, 6].map((col) => ' ' + label(row, col)).join('') + ' #');
-    else rows.push(`####### ${label(row, 3)} ${label(row, 4)} #######`);
-  }
-  return rows;
-}
 
 async function solve(args, input = []) {
   const cache = mkdtempSync(join(tmpdir(), 'kova-deals-web-'));

@@ -7,9 +7,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import {
-  hasText, openAtMenu as openSiteAtMenu, readScreen, run, startGame, waitForScreen, siteAndBrowser,
-} from './support.mjs';
+import { hasText, openAtMenu as openSiteAtMenu, pictureRows, readScreen, run, siteAndBrowser, startGame, waitForScreen } from './support.mjs';
 
 const TABLE_TIMEOUT = 90000;  // the NUMEROS table takes some ten seconds to build here
 const ARROWS = { 0x18: 'ArrowUp', 0x19: 'ArrowDown', 0x1a: 'ArrowRight', 0x1b: 'ArrowLeft' };
@@ -48,22 +46,6 @@ async function playByHints(page, first) {
   await waitForScreen(page, 80, (screen) => hasText(screen, 'R E S U E L T O'), 'the solved banner');
 }
 
-// The board read from the canvas as the six rows of a kova.txt picture (labels 01..12).
-function pictureRows(screen) {
-  const label = (row, col) => {
-    const text = screen.text(3 * row + 2, 6 * col + 4, 2).trim();
-    return text === '' ? '  ' : text.padStart(2, '0');
-  };
-  const rows = [];
-  for (let row = 1; row <= 6; row++) {
-    if (row === 3 || row === 4) {
-      rows.push('#' + [1, 2, 3, 4, 5, 6].map((col) => ' ' + label(row, col)).join('') + ' #');
-    } else {
-      rows.push(`####### ${label(row, 3)} ${label(row, 4)} #######`);
-    }
-  }
-  return rows;
-}
 
 test('the control turns hints on; COLORES is played to the banner by its hints alone', async () => {
   const context = await site.browser.newContext();

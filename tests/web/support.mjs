@@ -177,6 +177,20 @@ export async function waitForScreen(page, columns, predicate, what, timeout = 20
   }
 }
 
+// The board read from the canvas as the six rows of a kova.txt picture (labels 01..12).
+export function pictureRows(screen) {
+  const label = (row, col) => {
+    const text = screen.text(3 * row + 2, 6 * col + 4, 2).trim();
+    return text === '' ? '  ' : text.padStart(2, '0');
+  };
+  const rows = [];
+  for (let row = 1; row <= 6; row++) {
+    if (row === 3 || row === 4) rows.push('#' + [1, 2, 3, 4, 5, 6].map((col) => ' ' + label(row, col)).join('') + ' #');
+    else rows.push(`####### ${label(row, 3)} ${label(row, 4)} #######`);
+  }
+  return rows;
+}
+
 export const hasText = (screen, text) => screen.cells.some((_, row) => screen.text(row + 1).includes(text));
 export const menuShown = (screen) => screen.text(8, 18, 4) === 'KOVA' && screen.text(14, 17, 3) === 'FIN';
 
