@@ -22,8 +22,6 @@ const PcKey kUp = kKeyUp;
 const PcKey kDown = kKeyDown;
 const PcKey kEnter = kKeyEnter;
 
-// Undoes scrambledCross(), last move first.
-const std::vector<PcKey> kUnscrambleKeys = {kUp, kRight, kDown, kLeft, kUp, kLeft, kDown, kRight};
 
 // Hints that are always ready: 23 moves left, Left next.
 struct ReadyHints final : HintSource {

@@ -39,8 +39,6 @@ const std::vector<PcKey> kAltFunctionKeys = {PcKey::extended(104), PcKey::extend
 
 bool isBandCell(int row, int col) { return row == 3 || row == 4 || col == 3 || col == 4; }
 
-// The arrows that undo it, last move first.
-const std::vector<PcKey> kUnscrambleKeys = {kUp, kRight, kDown, kLeft, kUp, kLeft, kDown, kRight};
 
 
 

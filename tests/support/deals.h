@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/pc_key.h"
 #include "puzzle/board.h"
 #include "puzzle/shuffle.h"
 #include "support/cross_checks.h"
@@ -68,5 +69,9 @@ inline Board scrambledCross() {
     EXPECT_EQ(offsets, BarOffsets{});
     return board;
 }
+
+// The arrows that undo the scramble, last move first.
+inline const std::vector<PcKey> kUnscrambleKeys = {kKeyUp,   kKeyRight, kKeyDown, kKeyLeft,
+                                                   kKeyUp,   kKeyLeft,  kKeyDown, kKeyRight};
 
 }  // namespace kova
