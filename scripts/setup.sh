@@ -2,7 +2,7 @@
 # Installs what is missing for one purpose, with apt-get (through sudo when not root):
 #   scripts/setup.sh play   to build and play: a C++ compiler, make, CMake, pkg-config, ncursesw
 #   scripts/setup.sh test   the same, and GoogleTest, Google Benchmark, the gettext tools,
-#                           tmux, strace, man, mandoc, the Debian packaging tools, lintian
+#                           tmux, strace, setfacl, man, mandoc, the Debian packaging tools, lintian
 #                           and the validators of the desktop entry and the AppStream metainfo
 # Each need is checked with the tool itself, not the package database, so that something
 # installed another way counts and nothing is installed when all is there. Without apt-get
@@ -49,6 +49,7 @@ if [ "$purpose" = test ]; then
         "libbenchmark-dev|have_cmake_config benchmark/benchmarkConfig.cmake"
         "tmux|command -v tmux"
         "strace|command -v strace"
+        "acl|command -v setfacl"
         "man-db|command -v man"
         "mandoc|command -v mandoc"
         "dpkg|command -v dpkg-deb"

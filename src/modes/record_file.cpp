@@ -106,10 +106,13 @@ bool saveLocked(FileSystem& files, const LockedFile& locked, std::string_view re
     std::string bytes(lineEndBeforeRecord(std::string_view(tail).substr(0, textEnd)));
     bytes += record;
 
-    // A new file would part the hard links of a file that has several.
+    // A new file would part the hard links of a file that has several. One that could not
+    // be given the old file's owner or access control list would change who may use the
+    // records: then too the record goes into the file itself.
     if (locked.status.links <= 1) {
         platform::Replacement replacement(files, locked.target);
-        if (replacement.copyFrom(locked.file, kept) && replacement.append(bytes) && replacement.publish(&locked.status))
+        if (replacement.copyFrom(locked.file, kept) && replacement.append(bytes) &&
+            replacement.keepAttributesOf(locked.file) && replacement.publish(&locked.status))
             return true;
         if (replacement.error() != FileError::NotAllowed) return false;
     }

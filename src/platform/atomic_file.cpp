@@ -35,6 +35,11 @@ bool Replacement::append(std::string_view bytes) {
     return true;
 }
 
+bool Replacement::keepAttributesOf(int original) {
+    if (file_ < 0) return false;
+    return files_.copyAttributes(original, file_) || failed();
+}
+
 bool Replacement::publish(const FileStatus* like, bool durable) {
     if (file_ < 0) return false;
     if ((like && !files_.takeIdentity(file_, *like)) || (durable && !files_.sync(file_))) return failed();
@@ -49,7 +54,18 @@ bool writeFileAtomically(FileSystem& files, const std::string& path, std::string
     const bool exists = files.pathStatus(target, old);
     if (exists && !old.regular) return false;
     Replacement replacement(files, target);
-    return replacement.append(bytes) && replacement.publish(exists ? &old : nullptr);
+    if (!replacement.append(bytes)) return false;
+    if (exists) {
+        // The old file's attributes go with it; one that cannot be opened for reading is
+        // replaced without them.
+        const int original = files.openForReading(target);
+        if (original >= 0) {
+            const bool kept = replacement.keepAttributesOf(original);
+            files.close(original);
+            if (!kept) return false;
+        }
+    }
+    return replacement.publish(exists ? &old : nullptr);
 }
 
 }  // namespace kova::platform

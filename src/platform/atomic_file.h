@@ -11,8 +11,9 @@ namespace kova::platform {
 // A new version of a file, written beside it and put in its place in one step, so that a
 // reader, or a process ended at any instant (even by SIGKILL), finds the old file or the
 // new one, never a part of either. The new version keeps the old one's permissions and
-// owner and is on the disk before it takes the name. Unless published, it leaves nothing
-// behind when it goes.
+// owner, with keepAttributesOf() its extended attributes and access control list too, and
+// is on the disk before it takes the name. Unless published, it leaves nothing behind
+// when it goes.
 class Replacement {
 public:
     // For the file at `target`, which names no link (see FileSystem::resolveLinks).
@@ -29,6 +30,12 @@ public:
     // The first `length` bytes of the open file `from`, then `bytes`, at the end so far.
     bool copyFrom(int from, std::uint64_t length);
     bool append(std::string_view bytes);
+
+    // Gives the new version the extended attributes of the open file `original`, before
+    // publish() gives it the owner. Those the system will not set are left out, but false
+    // (error() NotAllowed) when the access control list cannot be kept: the new version
+    // would let other users in than the old one did.
+    bool keepAttributesOf(int original);
 
     // Puts the new version in place, with the permissions and owner of `like` when given
     // (error() NotAllowed when the owner cannot be kept, and nothing is published). Unless
@@ -47,7 +54,8 @@ private:
 };
 
 // Replaces the file at `path` (or the file a link there leads to) with `bytes` through a
-// Replacement, creating it when missing; false when it could not be written, and the old
+// Replacement, creating it when missing, keeping the old file's attributes; false when it
+// could not be written, or its owner or access control list could not be kept, and the old
 // file, if any, is then as it was. For small files that a program keeps whole, such as its
 // state; the caller holds the ending signals back (EndSignalGuard) when it must not be
 // cut off before the new version is in place.

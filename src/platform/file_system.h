@@ -64,6 +64,12 @@ public:
     // Gives the file the permissions and, where they differ from its own, the owner and
     // group of `like`; NotAllowed when the owner cannot be given.
     virtual bool takeIdentity(int file, const FileStatus& like) = 0;
+    // Gives the file `to` the extended attributes of the file `from`, so that a file put in
+    // place of another keeps them; an attribute the system will not set is left out. Its
+    // access control list decides who else may use it, so that one is never changed: false
+    // (NotAllowed) when `from`'s could not be given, or an inherited one `from` lacks could
+    // not be taken off.
+    virtual bool copyAttributes(int from, int to) = 0;
     // Waits until the file's bytes are on the disk.
     virtual bool sync(int file) = 0;
     // Puts the temporary file in place of `path` in one step, closing it; true when done.

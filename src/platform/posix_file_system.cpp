@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/xattr.h>
+#define KOVA_HAVE_XATTR 1
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -47,6 +51,41 @@ FileStatus statusOf(const struct stat& s) {
     status.changedNanoseconds = s.st_ctim.tv_nsec;
     return status;
 }
+
+#ifdef KOVA_HAVE_XATTR
+// The extended attribute that holds a file's POSIX access control list.
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+
+// The names of the open file's extended attributes, each ended by a zero byte; nullopt
+// when the system cannot say (none at all where the file system has none).
+std::optional<std::string> attributeNames(int file) {
+    for (;;) {
+        const ssize_t size = ::flistxattr(file, nullptr, 0);
+        if (size < 0 && (errno == ENOTSUP || errno == ENOSYS)) return std::string();
+        if (size < 0) return std::nullopt;
+        std::string names(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = size == 0 ? 0 : ::flistxattr(file, names.data(), names.size());
+        if (got < 0 && errno == ERANGE) continue;  // one was added meanwhile
+        if (got < 0) return std::nullopt;
+        names.resize(static_cast<std::size_t>(got));
+        return names;
+    }
+}
+
+// The value of the open file's attribute `name`; nullopt when it has none or it cannot be read.
+std::optional<std::string> attributeValue(int file, const char* name) {
+    for (;;) {
+        const ssize_t size = ::fgetxattr(file, name, nullptr, 0);
+        if (size < 0) return std::nullopt;
+        std::string value(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = size == 0 ? 0 : ::fgetxattr(file, name, value.data(), value.size());
+        if (got < 0 && errno == ERANGE) continue;  // it grew meanwhile
+        if (got < 0) return std::nullopt;
+        value.resize(static_cast<std::size_t>(got));
+        return value;
+    }
+}
+#endif
 
 constexpr int kOpenFlags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
@@ -200,6 +239,39 @@ public:
         }
         // After the owner, which may clear the set-id bits.
         return ::fchmod(file, like.mode) == 0 || failed();
+    }
+
+    bool copyAttributes([[maybe_unused]] int from, [[maybe_unused]] int to) override {
+#ifdef KOVA_HAVE_XATTR
+        const std::optional<std::string> names = attributeNames(from);
+        // Without the names there is no telling whether `from` has an access list.
+        bool accessKept = names.has_value() || failed();
+        bool hasAccessAcl = false;
+        for (std::size_t at = 0; names && at < names->size();) {
+            const std::size_t end = names->find('\0', at);
+            const std::string name = names->substr(at, end - at);
+            at = end == std::string::npos ? names->size() : end + 1;
+            if (name.empty()) continue;
+            const bool access = name == kAccessAcl;
+            hasAccessAcl = hasAccessAcl || access;
+            const std::optional<std::string> value = attributeValue(from, name.c_str());
+            // One removed since the list was read is not there to keep.
+            if (!value) {
+                if (access && errno != ENODATA) accessKept = failed();
+                continue;
+            }
+            // Most often a label the new file already has, which setting could be refused.
+            if (attributeValue(to, name.c_str()) == value) continue;
+            if (::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0 && access) accessKept = failed();
+        }
+        // One that the directory's default list gave the new file would let in others.
+        if (names && !hasAccessAcl && ::fremovexattr(to, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP)
+            accessKept = failed();
+        if (!accessKept && lastError() != FileError::NotAllowed) tLastErrno = EPERM;
+        return accessKept;
+#else
+        return true;
+#endif
     }
 
     bool sync(int file) override { return ::fsync(file) == 0 || errno == EINVAL || failed(); }

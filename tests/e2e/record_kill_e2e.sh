@@ -62,7 +62,7 @@ printf '\x1a' >>kova.txt
 
 # CALL@limit: the save also runs into the file size limit (ulimit -f) part way through its
 # record, so that a save that writes in place has a part record to take back.
-for entry in ${E2E_CALLS:-flock pread64 copy_file_range pwrite64 fsync linkat rename ftruncate ftruncate@limit}; do
+for entry in ${E2E_CALLS:-flock pread64 copy_file_range pwrite64 flistxattr fsync linkat rename ftruncate ftruncate@limit}; do
     call=${entry%@limit}
     program=$KOVA
     if [ "$call" != "$entry" ]; then

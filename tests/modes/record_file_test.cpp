@@ -26,6 +26,7 @@
 #include "record/record_format.h"
 #include "record/record_reader.h"
 #include "support/faulty_file_system.h"
+#include "support/file_attributes.h"
 #include "support/temp_directory.h"
 
 namespace kova {
@@ -443,6 +444,37 @@ TEST(RecordFile, TheFileKeepsWhatItIs) {
         EXPECT_EQ(entriesIn("shut"), 1u);
         chmod("shut", 0755);
     }
+}
+
+// The replaced file keeps the old one's extended attributes and access control list; where
+// the list cannot be given to a new file, whose owning group would then have the rights the
+// list's mask gave, the record is written into the file itself, which keeps them.
+TEST(RecordFile, TheFileKeepsItsAttributesAndAccessList) {
+    const TempDirectory directory;
+    writeFile(kFile, "old\r\n");
+    const bool user = setUserAttribute(kFile, "user.origin", "kept");
+    const bool lists = setAccessList(std::string("-m u:nobody:rw,g::r ") + kFile);
+    if (!user && !lists) GTEST_SKIP() << "the test folder's file system keeps neither attributes nor lists";
+    const std::string list = accessListOf(kFile);
+    const auto keptAll = [&](const char* what) {
+        if (user) {
+            EXPECT_EQ(attributeOf(kFile, "user.origin"), "kept") << what;
+        }
+        EXPECT_EQ(accessListOf(kFile), list) << what;
+        EXPECT_EQ(entriesIn("."), 1u) << what;
+    };
+    const ino_t old = inodeOf(kFile);
+    ASSERT_TRUE(appendRecordFile(kFile, kRecord));
+    EXPECT_NE(inodeOf(kFile), old) << "written in place";
+    keptAll("replaced");
+
+    FaultyFileSystem refusing;
+    refusing.refuseAccessList = true;
+    const ino_t replaced = inodeOf(kFile);
+    ASSERT_TRUE(appendRecordFile(refusing, kFile, "next" + kRecord));
+    EXPECT_EQ(inodeOf(kFile), replaced) << "replaced without its list";
+    EXPECT_EQ(readFile(kFile), "old\r\n" + kRecord + "next" + kRecord);
+    keptAll("written in place");
 }
 
 // An ending signal while the save waits for another writer's lock ends the wait at once:

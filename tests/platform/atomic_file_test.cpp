@@ -13,6 +13,8 @@
 #include "platform/atomic_file.h"
 #include "platform/directories.h"
 #include "platform/signal_guard.h"
+#include "support/faulty_file_system.h"
+#include "support/file_attributes.h"
 #include "support/temp_directory.h"
 
 namespace kova::platform {
@@ -46,6 +48,44 @@ TEST(AtomicFile, WritesTheWholeFileInOneStep) {
     EXPECT_TRUE(std::filesystem::is_directory("folder"));
     EXPECT_FALSE(writeFileAtomically(files, "missing/state", "x"));
     EXPECT_EQ(entriesIn("."), 3u);
+}
+
+// The new file takes the old one's extended attributes and its access control list, and
+// none that the folder's default list would give a new file; where the list cannot be kept,
+// the old file stays as it was. Skipped only where the file system keeps neither.
+TEST(AtomicFile, TheNewFileKeepsTheOldOnesAttributesAndAccessList) {
+    const TempDirectory directory;
+    EXPECT_TRUE(haveAccessListTools()) << "setfacl and getfacl (Debian's acl) are needed";
+    FileSystem& files = systemFileSystem();
+    writeFile("state", "old");
+    const bool user = setUserAttribute("state", "user.origin", "kept");
+    const bool lists = setAccessList("-m u:nobody:rw,g::r state");
+    if (!user && !lists) GTEST_SKIP() << "the test folder's file system keeps neither attributes nor lists";
+    const std::string list = accessListOf("state");
+    const ino_t before = inodeOf("state");
+    ASSERT_TRUE(writeFileAtomically(files, "state", "new"));
+    EXPECT_EQ(readFile("state"), "new");
+    EXPECT_NE(inodeOf("state"), before) << "written in place";
+    if (user) {
+        EXPECT_EQ(attributeOf("state", "user.origin"), "kept");
+    }
+    EXPECT_EQ(accessListOf("state"), list);
+
+    FaultyFileSystem refusing;
+    refusing.refuseAccessList = true;
+    EXPECT_FALSE(writeFileAtomically(refusing, "state", "newer"));
+    EXPECT_EQ(readFile("state"), "new");
+    EXPECT_EQ(entriesIn("."), 1u);
+
+    if (lists) {
+        std::filesystem::create_directory("shared");
+        ASSERT_TRUE(setAccessList("-d -m u:nobody:rwx shared"));
+        writeFile("shared/state", "old");
+        ASSERT_TRUE(setAccessList("-b shared/state"));
+        const std::string plain = accessListOf("shared/state");
+        ASSERT_TRUE(writeFileAtomically(files, "shared/state", "new"));
+        EXPECT_EQ(accessListOf("shared/state"), plain) << "the folder's default list taken on";
+    }
 }
 
 TEST(Directories, StateDirectoryFollowsXdgThenHome) {

@@ -44,6 +44,15 @@ public:
     bool takeIdentity(int file, const platform::FileStatus& like) override {
         return !fault() && real_.takeIdentity(file, like);
     }
+    // The system refusing to give a new file the access control list, as copyAttributes
+    // reports it.
+    bool refuseAccessList = false;
+    bool copyAttributes(int from, int to) override {
+        if (fault()) return false;
+        if (!refuseAccessList) return real_.copyAttributes(from, to);
+        refused_ = true;
+        return false;
+    }
     bool sync(int file) override { return !fault() && real_.sync(file); }
     bool publish(int temporary, const std::string& path) override {
         if (!fault()) return real_.publish(temporary, path);
@@ -65,7 +74,8 @@ public:
     }
     std::string resolveLinks(const std::string& path) override { return fault() ? std::string() : real_.resolveLinks(path); }
     platform::FileError lastError() const override {
-        return failed_ ? platform::FileError::Other : real_.lastError();
+        if (failed_) return platform::FileError::Other;
+        return refused_ ? platform::FileError::NotAllowed : real_.lastError();
     }
 
     std::string lastErrorText() const override { return failed_ ? "fault" : real_.lastErrorText(); }
@@ -74,6 +84,7 @@ private:
     // Whether this step is the one to fail.
     bool fault() {
         failed_ = ++calls == faultAt_;
+        refused_ = false;
         if (failed_ && kill_) ::kill(::getpid(), SIGKILL);
         return failed_;
     }
@@ -82,6 +93,7 @@ private:
     int faultAt_;
     bool kill_;
     bool failed_ = false;
+    bool refused_ = false;
 };
 
 }  // namespace kova
