@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/mapped_file.h"
+#include "platform/processors.h"
 
 namespace kova::solve {
 
@@ -11,8 +12,9 @@ int workerCount() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     return 1;  // a browser build without threads: the work runs where it is asked for
 #else
-    const unsigned count = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(count, 1u, 64u));
+    // The processors this program may use, not all the machine's: under taskset or in a
+    // container's cpuset, more threads than those would only take turns.
+    return std::clamp(platform::usableProcessorCount(), 1, 64);
 #endif
 }
 

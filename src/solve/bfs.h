@@ -18,7 +18,7 @@ namespace kova::solve {
 
 inline constexpr std::uint8_t kUnreached = 255;
 
-// The number of worker threads: every processor, within limits.
+// The number of worker threads: every processor this program may run on, within limits.
 int workerCount();
 
 // Runs body(begin, end) over [0, count) in chunks of `chunk`, on `threads` threads.
