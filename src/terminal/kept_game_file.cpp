@@ -4,9 +4,12 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/directories.h"
@@ -19,8 +22,21 @@ namespace {
 
 constexpr const char* kFileName = "partida.txt";
 constexpr const char* kAsideSuffix = ".bad";
+// What follows the file's name, before the process number, while a program takes it up.
+constexpr const char* kTakenInfix = ".taken-";
 // A kept game is under 2 kB; what is much longer is no kept game and is not read whole.
 constexpr std::size_t kLargestText = 64 * 1024;
+
+// Renames `from` to `to` unless a file is named `to` already: that may be a game an earlier
+// process of this number claimed and never read. Where the file system (or a system call
+// filter) has no such rename, a plain one.
+bool claim(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EPERM) return false;
+#endif
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
 
 // The whole file, at most kLargestText and a byte; nullopt when it cannot be opened.
 std::optional<std::string> readFile(const std::filesystem::path& path) {
@@ -47,11 +63,44 @@ KeptGameFile::KeptGameFile(std::filesystem::path directory)
 std::optional<std::string> KeptGameFile::take() {
     if (path_.empty()) return std::nullopt;
     // The rename is the claim: whichever program makes it has the file, the other finds none.
-    const std::filesystem::path taken = path_.string() + ".taken-" + std::to_string(::getpid());
-    if (::rename(path_.c_str(), taken.c_str()) != 0) return std::nullopt;
+    const std::filesystem::path taken = takenName(platform::currentProcessId());
+    if (!claim(path_, taken) && (errno != ENOENT || !claimLeftOver(taken))) return std::nullopt;
     taken_ = taken;
     std::optional<std::string> text = readFile(taken_);
     return text ? text : std::string();  // unreadable: damaged
+}
+
+std::filesystem::path KeptGameFile::takenName(int processId) const {
+    return path_.string() + kTakenInfix + std::to_string(processId);
+}
+
+bool KeptGameFile::claimLeftOver(const std::filesystem::path& taken) {
+    // A program ended between its claim and its read (killed, the machine off) leaves the
+    // game under its claim's name. Once that program is gone, the game is taken up like one
+    // kept; while a process of that number runs, it may be that program reading it, and the
+    // file stays. Of several, the last kept comes back first.
+    const std::string prefix = path_.filename().string() + kTakenInfix;
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> leftOvers;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(directory_, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) {
+                return c >= '0' && c <= '9';
+            }))
+            continue;
+        std::error_code kindError;
+        if (it->symlink_status(kindError).type() != std::filesystem::file_type::regular) continue;
+        if (!platform::processHasEnded(std::stoi(digits))) continue;
+        std::error_code timeError;
+        leftOvers.emplace_back(it->last_write_time(timeError), it->path());
+    }
+    std::sort(leftOvers.begin(), leftOvers.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    // The rename is the claim here too: of two programs after the same file, one gets it.
+    for (const auto& leftOver : leftOvers)
+        if (claim(leftOver.second, taken)) return true;
+    return false;
 }
 
 std::string KeptGameFile::setAside() {

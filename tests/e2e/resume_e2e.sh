@@ -4,7 +4,8 @@
 # kill-server: SIGHUP) and taken up after the title, COLORES ended by Ctrl+C. Each time the
 # screen taken up equals, cell for cell and colour for colour, the one the program left,
 # the next moves and steps back act as in the first run, and the kept file is gone. Then a
-# damaged kept game (set aside, with a notice) and --nueva.
+# game a killed start had claimed but not read, a damaged kept game (set aside, with a
+# notice) and --nueva.
 # Usage: resume_e2e.sh PATH-TO-KOVA
 set -u
 KOVA=$(realpath "${1:?usage: resume_e2e.sh PATH-TO-KOVA}")
@@ -106,6 +107,30 @@ e2e_wait_match 'C ?O ?L ?O ?R ?E ?S'
 e2e_keys Escape
 e2e_expect_exit 0 "Esc in the menu"
 e2e_pass "COLORES: Ctrl+C, the same screen at the next start; Esc leads to the menu"
+
+# --- a game claimed by a start that was killed before it read it ---------------------------
+start_kova --no-title
+e2e_open_study
+e2e_keys Right
+e2e_wait_for ' 1    x+'
+before=$(e2e_settled)
+kill -TERM "$(e2e_program_pid)"
+e2e_expect_exit 143 "SIGTERM"
+has_kept || e2e_fail "the study was not kept"
+# The claim's name, with the number of a process that has ended.
+sh -c 'exit 0' &
+ended=$!
+wait "$ended"
+mv "$kept" "$kept.taken-$ended"
+start_kova --no-title
+e2e_until "the claimed game taken up on the same screen" e2e_screen_is "$before"
+left=$(ls -A "$(dirname "$kept")")
+[ -z "$left" ] || e2e_fail "left in the state folder: $left"
+e2e_keys Escape
+e2e_wait_match 'E ?S ?T ?U ?D ?I ?O'
+e2e_keys Escape
+e2e_expect_exit 0 "Esc in the menu"
+e2e_pass "a game claimed by a program killed before reading it comes back at the next start"
 
 # --- a damaged kept game, and --nueva -------------------------------------------------------
 mkdir -p "$(dirname "$kept")"

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -34,6 +38,48 @@ TEST(KeptGameFile, ProgramsSharingTheFolderNeverMixTheirGames) {
     EXPECT_EQ(readFile(state / "partida.txt"), "two");
     second.removeIfKept("two");
     EXPECT_FALSE(std::filesystem::exists(state / "partida.txt"));
+}
+
+// A program ended between claiming the kept game and reading it leaves it under its claim's
+// name: once that program has ended, the next start takes the game up (the last kept first,
+// partida.txt before any); while the claimer runs, its file stays where it is.
+TEST(KeptGameFile, AGameClaimedByAProgramThatEndedComesBack) {
+    TempDirectory folder;
+    const std::filesystem::path kept = folder.path / "partida.txt";
+    // The numbers of two processes that have ended, and of one that still runs.
+    pid_t ended[2] = {};
+    for (pid_t& process : ended) {
+        process = fork();
+        ASSERT_GE(process, 0);
+        if (process == 0) _exit(0);
+    }
+    for (const pid_t process : ended) ASSERT_EQ(waitpid(process, nullptr, 0), process);
+    const pid_t running = getppid();
+    const auto claimedBy = [&](pid_t process) { return kept.string() + ".taken-" + std::to_string(process); };
+
+    writeText(claimedBy(running), "held");
+    writeText(claimedBy(ended[0]), "older");
+    writeText(claimedBy(ended[1]), "newer");
+    std::filesystem::last_write_time(claimedBy(ended[0]),
+                                     std::filesystem::last_write_time(claimedBy(ended[1])) - std::chrono::hours(1));
+    writeText(kept, "kept");
+    KeptGameFile file(folder.path);
+    EXPECT_EQ(file.take(), "kept");
+    file.discardTaken();
+    EXPECT_EQ(file.take(), "newer");
+    file.discardTaken();
+    EXPECT_EQ(file.take(), "older");
+    EXPECT_EQ(file.setAside(), "partida.txt.bad");
+    EXPECT_FALSE(file.take()) << "taken from a program still running";
+    EXPECT_EQ(readFile(claimedBy(running)), "held");
+
+    // A claim an earlier process of this program's number left is never overwritten: this
+    // start takes up nothing, and a later one (of another number) both games.
+    writeText(kept, "kept");
+    writeText(claimedBy(getpid()), "mine");
+    EXPECT_FALSE(file.take());
+    EXPECT_EQ(readFile(kept), "kept");
+    EXPECT_EQ(readFile(claimedBy(getpid())), "mine");
 }
 
 TEST(KeptGameFile, ADamagedGameIsSetAsideBesideIt) {
