@@ -188,12 +188,15 @@ test('the score: the result of the solving move is heard, a late optimum when it
     }
     assert.ok(twin.screen.includes('mínimo 1 (+0)'), `the optimum read: ${twin.screen}`);
 
-    // A shuffled game with the score: its clock goes on in the twin, silently.
+    // A shuffled game with the score: its clock goes on in the twin, silently, and the lines
+    // that stay are left in place for a screen reader reading them.
     await pressAndHear(page, 'Enter', /^Menú KOVA/, 'the menu');
     twin = await pressAndHear(page, 'Enter', /^NUMEROS\. .*\. partida \w{4}-\w{4}$/, 'a new game');
     const heard = await countAnnouncements(page);
+    await page.evaluate(() => { window.kovaFirstLine = document.querySelector('#twin-screen p'); });
     twin = await waitForTwin(page, (shown) => shown.screen.includes('tiempo 0:02'), 'the clock at two seconds');
     assert.equal(await countAnnouncements(page), heard, `the ticking clock is announced: ${twin.news}`);
+    assert.ok(await page.evaluate(() => document.querySelector('#twin-screen p') === window.kovaFirstLine), 'the twin rebuilt');
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
