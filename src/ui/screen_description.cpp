@@ -72,8 +72,7 @@ std::string asRead(std::string_view text) {
 
 // The value that `shown` (as readText reads it) has in the place of the "%s" of `pattern`:
 // what stands between the texts before and after the place, without the blanks around it.
-// None
-// when `shown` is not the pattern; an empty value for a pattern without a place that
+// None when `shown` is not the pattern; an empty value for a pattern without a place that
 // `shown` is.
 std::optional<std::string> patternValue(const std::string& shown, std::string_view pattern) {
     const std::size_t place = pattern.find("%s");

@@ -13,8 +13,8 @@ namespace kova {
 // mode, both arms cell by cell (what stands in each, "vacío" for a free cell, "en su
 // sitio" for a piece on its goal cell), the move just made, the hint panel, the move list,
 // the score (its moves, time and deal; once solved, the result in words and the rows beside
-// the banner), the solved banner and the comment prompt; the title its name; any other screen (the help
-// pages) its text row by row. Lines are UTF-8, in the screen's language.
+// the banner), the solved banner and the comment prompt; the title its name; any other
+// screen (the help pages) its text row by row. Lines are UTF-8, in the screen's language.
 //
 // It reads the screen model, and `game` for the board and the last move when a game
 // screen is shown (null: the board is read from the screen alone).
