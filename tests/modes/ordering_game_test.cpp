@@ -19,6 +19,7 @@
 #include "puzzle/shuffle.h"
 #include "support/cross_checks.h"
 #include "support/deals.h"
+#include "support/text_screens.h"
 
 namespace kova {
 
@@ -74,10 +75,7 @@ struct OrderingGameTest : ::testing::Test {
     // Starts a game as the main menu does: from the 40-column menu screen, with the
     // game mode already set.
     void play(Puzzle mode) {
-        screen.selectTextMode();
-        screen.setWidth(40);
-        screen.setColours(7, 1, 1);
-        screen.clearScreen();
+        clearTextScreen(screen, 40);
         playOrderingGame(program, mode);
     }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "support/temp_directory.h"
 #include "terminal/kept_game_file.h"
@@ -9,8 +8,6 @@
 namespace kova {
 
 namespace {
-
-void writeText(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
 
 // Two programs sharing the state folder: the one that ends last is kept, a game is taken up
 // by one of them only, and what one removes is only what it kept itself.
@@ -39,7 +36,7 @@ TEST(KeptGameFile, ProgramsSharingTheFolderNeverMixTheirGames) {
 TEST(KeptGameFile, ADamagedGameIsSetAsideBesideIt) {
     TempDirectory folder;
     KeptGameFile file(folder.path);
-    writeText(folder.path / "partida.txt", "damaged");
+    writeFile(folder.path / "partida.txt", "damaged");
     EXPECT_EQ(file.take(), "damaged");
     EXPECT_EQ(file.setAside(), "partida.txt.bad");
     EXPECT_EQ(readFile(folder.path / "partida.txt.bad"), "damaged");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/test_device.h"
+#include "support/text_screens.h"
 #include "console/text_screen.h"
 #include "ui/selection_menu.h"
 
@@ -18,10 +19,7 @@ struct MenuTest : ::testing::Test {
     TestDevice device;
     TextScreen screen{device};
     void SetUp() override {
-        screen.selectTextMode();
-        screen.setWidth(40);
-        screen.setColours(7, 1, 1);
-        screen.clearScreen();
+        clearTextScreen(screen, 40);
     }
     int run(const std::vector<PcKey>& keys, const std::vector<std::string>& items = kMainMenu) {
         device.pushKeys(keys);
