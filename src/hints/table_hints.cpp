@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstddef>
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "puzzle/game.h"
