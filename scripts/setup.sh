@@ -3,7 +3,8 @@
 #   scripts/setup.sh play   to build and play: a C++ compiler, make, CMake, pkg-config, ncursesw
 #   scripts/setup.sh test   the same, and GoogleTest, Google Benchmark, the gettext tools,
 #                           tmux, strace, man, mandoc, the Debian packaging tools, lintian
-#                           and the validators of the desktop entry and the AppStream metainfo
+#                           and the validators of the desktop entry and the AppStream metainfo,
+#                           Xvfb and xterm (a real terminal emulator under a virtual display)
 # Each need is checked with the tool itself, not the package database, so that something
 # installed another way counts and nothing is installed when all is there. Without apt-get
 # it names the Debian packages that are missing and fails.
@@ -58,6 +59,8 @@ if [ "$purpose" = test ]; then
         "lintian|command -v lintian"
         "desktop-file-utils|command -v desktop-file-validate"
         "appstream|command -v appstreamcli"
+        "xvfb|command -v Xvfb"
+        "xterm|command -v xterm"
     )
 fi
 
