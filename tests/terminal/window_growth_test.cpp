@@ -83,7 +83,7 @@ private:
     int terminal_ = -1;
 };
 
-TEST(WindowGrowth, AskedOnlyWhenTooSmallAndOnlyOfTerminalsThatIgnoreWhatTheyLack) {
+TEST(WindowGrowth, AskedOnlyWhenTooSmallAndOfTerminalsThatSpeakControlSequences) {
     const struct {
         const char* term;
         winsize size;
