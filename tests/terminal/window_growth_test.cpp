@@ -119,4 +119,12 @@ TEST(WindowGrowth, ATerminalThatGrowsShowsTheGameWithoutTheNotice) {
     EXPECT_EQ(output.find(kNotice), std::string::npos) << "the notice shown before the game";
 }
 
+TEST(WindowGrowth, ATerminalOutsideTheControlSequencesGetsNoModeSequencesEither) {
+    GameInTerminal game("vt52", windowOf(25, 80));
+    std::string output;
+    ASSERT_TRUE(game.readUntil(output, kMenu));
+    EXPECT_EQ(output.find("\033[?100"), std::string::npos) << "mouse reports asked of a VT52";
+    EXPECT_EQ(output.find("\033[?2004"), std::string::npos) << "bracketed paste asked of a VT52";
+}
+
 }  // namespace
