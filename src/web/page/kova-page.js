@@ -289,12 +289,12 @@ window.Module = {
       .then((result) => receiveInstance(result.instance, result.module))
       .catch((error) => {
         console.error(error);
-        if (document.getElementById('load-error').hidden) showLoadError('No se pudo iniciar kova.wasm.');
+        if (document.getElementById('load-error').hidden) showLoadError(pageText('No se pudo iniciar kova.wasm.'));
       });
     return {};
   },
   onAbort(what) {
-    if (document.getElementById('load-error').hidden) showLoadError(`Kova se ha detenido por un error: ${what}`);
+    if (document.getElementById('load-error').hidden) showLoadError(pageText('Kova se ha detenido por un error: %s', what));
   },
 };
 window.kovaPage = page;
