@@ -28,16 +28,16 @@ extract() {
     grep '\.js$' po/POTFILES.in >"$sources/js" || true
     grep '\.\(html\|webmanifest\)$' po/POTFILES.in >"$sources/page" || true
     page_texts="$sources/page-texts.po"
-    # shellcheck disable=SC2046
-    python3 src/web/tools/page-texts.py $(cat "$sources/page") >"$page_texts"
     local common=(--from-code=UTF-8 --add-comments=TRANSLATORS: --add-location=file
                   --package-name=kova --msgid-bugs-address=kova@example.org --copyright-holder="el equipo de Kova")
+    local status=0
+    # shellcheck disable=SC2046
+    python3 src/web/tools/page-texts.py $(cat "$sources/page") >"$page_texts" &&
     xgettext --language=C++ --keyword= --keyword=tr --keyword=screenText --keyword=N_ --flag=fill:1:c-format \
         "${common[@]}" --files-from="$sources/cpp" --output="$1" &&
     xgettext --join-existing --language=JavaScript --keyword= --keyword=pageText --keyword=N_ \
         "${common[@]}" --files-from="$sources/js" --output="$1" &&
-    xgettext --join-existing "${common[@]}" "$page_texts" --output="$1"
-    local status=$?
+    xgettext --join-existing "${common[@]}" "$page_texts" --output="$1" || status=$?
     rm -rf "$sources"
     return $status
 }

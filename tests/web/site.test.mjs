@@ -381,9 +381,9 @@ test('installable and offline: manifest, icons, favicon; the site plays without 
   await page.keyboard.press('Enter');
   await waitForScreen(page, 80, (screen) => hasText(screen, 'Siguiente'), 'NUMEROS offline');
   assert.ok(await page.evaluate(() => fetch('font-COPYING.txt').then((response) => response.ok)), 'every file kept');
-  // The English page too, with its own texts and manifest.
-  await page.goto(`${own.url}?arg=--no-title&idioma=en`);
-  await waitForScreen(page, 40, (screen) => screen.text(14, 17, 4) === 'QUIT', 'the English menu offline');
+  // The English page too, with its own texts and manifest: it returns into the game kept.
+  await page.goto(`${own.url}?idioma=en`);
+  await waitForScreen(page, 80, (screen) => screen.text(8, 60, 7) === 'NUMBERS', 'NUMEROS in English offline');
   assert.equal(await page.title(), 'Kova: the sliding cross puzzle');
   const englishManifest = await page.evaluate((href) => fetch(href).then((response) => response.json()),
     await page.getAttribute('link[rel="manifest"]', 'href'));
