@@ -76,6 +76,7 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
   });
   document.getElementById('kova-txt-clear').addEventListener('click', (event) => {
     event.preventDefault();
+    // TRANSLATORS: the browser asks this with its own OK and Cancel buttons.
     if (!window.confirm(pageText('¿Borrar kova.txt? Se perderán todos los operadores guardados.'))) return;
     clearRecords();
   });
@@ -245,6 +246,7 @@ function setUpDeals() {
     const link = dealAddress(code);
     if (navigator.share) {
       try {
+        // TRANSLATORS: the title of a shared link; %s is the game's code (XXXX-XXXX).
         await navigator.share({ title: pageText('Kova, partida %s', code), url: link });
         return say(pageText('Partida %s compartida.', code));
       } catch (error) {
@@ -253,8 +255,10 @@ function setUpDeals() {
     }
     try {
       await navigator.clipboard.writeText(link);
+      // TRANSLATORS: the note under the bar, followed by the link; %s is the game's code.
       return say(pageText('Enlace de la partida %s copiado:', code), link);
     } catch (error) {
+      // TRANSLATORS: the note under the bar, followed by the link to copy; %s is the game's code.
       return say(pageText('Enlace de la partida %s:', code), link);
     }
   });

@@ -21,7 +21,7 @@ const single = (text) => text.replace(/\s+/g, ' ').trim();
 // `spanish` in the page's language, with `values` in place of its %s in turn.
 export function pageText(spanish, ...values) {
   const shown = (language === 'en' && ENGLISH.get(single(spanish))) || spanish;
-  return values.reduce((text, value) => text.replace('%s', value), shown);
+  return values.reduce((text, value) => text.replace('%s', () => value), shown);
 }
 
 // Marks a text for the catalogue where it is written; pageText() translates it where shown.
