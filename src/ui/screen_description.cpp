@@ -1,6 +1,7 @@
 #include "ui/screen_description.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "console/cp437.h"
@@ -69,15 +70,21 @@ std::string asRead(std::string_view text) {
     return out;
 }
 
-// Whether `shown` (as readText reads it) is the pattern `pattern` with some value in the
-// place of its "%s": what stands before and after the place, around at least one character.
-bool showsPattern(const std::string& shown, std::string_view pattern) {
+// The value that `shown` (as readText reads it) has in the place of the "%s" of `pattern`:
+// what stands between the texts before and after the place, without the blanks around it.
+// None when `shown` is not the pattern; an empty value for a pattern without a place that
+// `shown` is.
+std::optional<std::string> patternValue(const std::string& shown, std::string_view pattern) {
     const std::size_t place = pattern.find("%s");
-    if (place == std::string_view::npos) return shown == asRead(pattern);
+    if (place == std::string_view::npos) return shown == asRead(pattern) ? std::optional<std::string>("") : std::nullopt;
     const std::string before = asRead(pattern.substr(0, place));
     const std::string after = asRead(pattern.substr(place + 2));
-    return shown.size() > before.size() + after.size() && shown.starts_with(before) && shown.ends_with(after);
+    if (shown.size() <= before.size() + after.size() || !shown.starts_with(before) || !shown.ends_with(after))
+        return std::nullopt;
+    return asRead(shown.substr(before.size(), shown.size() - before.size() - after.size()));
 }
+
+bool showsPattern(const std::string& shown, std::string_view pattern) { return patternValue(shown, pattern).has_value(); }
 
 // The directions, as the moves and the hint's arrows are told.
 const char* moveName(std::string_view op) {
@@ -138,6 +145,52 @@ std::string screenBandLine(const TextScreen& screen, bool horizontal, int line) 
     });
 }
 
+// The score (--marcador), on the panel from its column: while playing, rows 2 to 4 show the
+// moves, the time and the deal's code; once solved, rows 22 to 24 beside the banner show the
+// optimum, the best results and the games solved, and row 25 a notice about the kept results.
+constexpr int kScoreMovesRow = 2;
+constexpr int kScoreTimeRow = 3;
+constexpr int kScoreCodeRow = 4;
+constexpr int kScoreResultRow = 22;
+constexpr int kScoreResultRows = 3;
+constexpr int kScoreNoticeRow = 25;
+
+bool isCount(std::string_view text) { return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos; }
+
+// A time as the score shows it: "0:42", "1:02:03".
+bool isClock(std::string_view text) {
+    return isCount(text.substr(0, 1)) && text.find_first_not_of("0123456789:") == std::string_view::npos;
+}
+
+// The moves of a score row "movimientos 12", or none.
+std::optional<std::string> scoreMoves(const std::string& row) {
+    std::optional<std::string> moves = patternValue(row, tr("movimientos %s"));
+    return moves && isCount(*moves) ? moves : std::nullopt;
+}
+
+// The time of a score row "tiempo 0:42", or none.
+std::optional<std::string> scoreTime(const std::string& row) {
+    std::optional<std::string> time = patternValue(row, tr("tiempo %s"));
+    return time && isClock(*time) ? time : std::nullopt;
+}
+
+// Once solved: the moves made and the time taken in words, then the rows beside the banner.
+void describeScoreResult(const TextScreen& screen, const std::string& moves, const std::string& time,
+                         std::vector<std::string>& lines) {
+    // TRANSLATORS: the screen reader's text: the score once the puzzle is solved, the moves
+    // made and the time taken (as the score shows it, 0:42).
+    lines.push_back(moves == "1" ? fill(tr("Resuelto en 1 movimiento, tiempo %s"), {time})
+                                 // TRANSLATORS: the screen reader's text: the score once the puzzle
+                                 // is solved, the moves made (more than one) and the time taken.
+                                 : fill(tr("Resuelto en %1$s movimientos, tiempo %2$s"), {moves, time}));
+    for (int row = kScoreResultRow; row < kScoreResultRow + kScoreResultRows; ++row) {
+        const std::string text = readText(screen, row, kGameScreen.panelColumn, 80);
+        if (!text.empty()) lines.push_back(text);
+    }
+    const std::string notice = readRow(screen, kScoreNoticeRow);
+    if (!notice.empty()) lines.push_back(notice);
+}
+
 bool isGameScreen(const TextScreen& screen) {
     return screen.width() == 80 && screen.cell(kGameScreen.boardTop + 2, kGameScreen.boardLeft + 4).character == 0xC9 &&
            screen.cell(kGameScreen.boardTop + 21, kGameScreen.boardLeft + 4).character == 0xC8;
@@ -180,9 +233,19 @@ void describeGame(const TextScreen& screen, const Game* game, std::vector<std::s
         if (!list.empty()) lines.push_back(fill(tr("Lista: %s"), {list}));
     }
     const int banner = panel - 3;
-    const std::string solved = unspaced(tr("R E S U E L T O"));
-    if (unspaced(readText(screen, 18, banner, 80)) == solved)
-        lines.push_back(solved + ". " + readText(screen, 20, banner, 80) + " " + unspaced(readText(screen, 21, banner, 80)));
+    const std::string solvedWord = unspaced(tr("R E S U E L T O"));
+    const bool solved = unspaced(readText(screen, 18, banner, 80)) == solvedWord;
+    // The score: its moves and time while playing (once solved, told with the result), its deal.
+    const std::string movesRow = readText(screen, kScoreMovesRow, panel, 80);
+    const std::string timeRow = readText(screen, kScoreTimeRow, panel, 80);
+    const std::optional<std::string> moves = scoreMoves(movesRow), time = scoreTime(timeRow);
+    const bool scored = moves && time;
+    if (scored && !solved) lines.insert(lines.end(), {movesRow, timeRow});
+    const std::string code = readText(screen, kScoreCodeRow, panel, 80);
+    if (scored && showsPattern(code, tr("partida %s"))) lines.push_back(code);
+    if (solved)
+        lines.push_back(solvedWord + ". " + readText(screen, 20, banner, 80) + " " + unspaced(readText(screen, 21, banner, 80)));
+    if (scored && solved) describeScoreResult(screen, *moves, *time, lines);
     // ESTUDIO's prompt row: the prompt and what has been typed, or the notice a save left.
     if (!study) return;
     std::string prompt = readText(screen, 23, 1, 80);
@@ -237,8 +300,12 @@ std::vector<std::string> describeScreen(const TextScreen& screen, const Game* ga
 
 std::vector<std::string> describeChange(const std::vector<std::string>& before, const std::vector<std::string>& now) {
     std::vector<std::string> changed;
-    for (const std::string& line : now)
+    for (const std::string& line : now) {
+        // The running score's moves and time are read with the screen only: the time would
+        // speak every second, the moves after every move beside the move itself.
+        if (scoreMoves(line) || scoreTime(line)) continue;
         if (std::find(before.begin(), before.end(), line) == before.end()) changed.push_back(line);
+    }
     return changed;
 }
 

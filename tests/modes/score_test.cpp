@@ -11,43 +11,12 @@
 #include "puzzle/deal_code.h"
 #include "support/deals.h"
 #include "support/program_modes.h"
+#include "support/score_doubles.h"
 #include "support/test_device.h"
 
 namespace kova {
 
 namespace {
-
-// The score's best results in memory, with a count of what was done to them.
-struct MemoryScoreStore final : ScoreStore {
-    std::optional<std::string> text;
-    std::optional<std::string> asideText;
-    int writes = 0;
-    std::optional<std::string> read() override { return text; }
-    bool write(std::string_view bytes) override {
-        ++writes;
-        text = std::string(bytes);
-        return true;
-    }
-    std::string setAside() override {
-        asideText = text;
-        text.reset();
-        return "marcador.txt.bad";
-    }
-};
-
-// The deal's optimum as the hints' solver gives it: not ready for the first `lateCalls`
-// questions, then `distance` (or, when `fails`, no tables at all).
-struct ScriptedOptimum final : HintSource {
-    int distance = 8;
-    int lateCalls = 0;
-    bool fails = false;
-    int calls = 0;
-    Hint hintFor(Puzzle, const Board&, const BarOffsets&) override {
-        if (++calls <= lateCalls) return {Hint::Status::Calculating, 0, Action::None, "tabla NUMEROS"};
-        if (fails) return {Hint::Status::Failed, 0, Action::None, "sin tablas de pistas"};
-        return {Hint::Status::Ready, distance, Action::None, {}};
-    }
-};
 
 // The waits the program makes, and the time row at each showing of the screen.
 struct WatchedDevice final : TestDevice {

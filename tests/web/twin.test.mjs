@@ -165,3 +165,40 @@ test('hints: P tells what is left and the key; followed by ear alone, COLORES en
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+// COLORES's ordered cross with its horizontal arm one cell to the right: Left solves it
+// (kova-solve --codigo --colours x+). COLORES's optimum waits for its table, built in the
+// page's worker.
+const ONE_MOVE_DEAL = '5M8A-44NF';
+
+test('the score: the result of the solving move is heard, a late optimum when it comes, never the clock', async (t) => {
+  const context = await site.browser.newContext();  // an empty storage: the table is built
+  try {
+    const { page, errors } = await openKova(context, `${site.server.url}?arg=--no-title&arg=--marcador&partida=${ONE_MOVE_DEAL}`);
+    let twin = await waitForTwin(page, (shown) => shown.news.endsWith(`partida ${ONE_MOVE_DEAL}`), 'the deal told', 30000);
+    assert.ok(twin.screen.includes('movimientos 0') && twin.screen.includes('tiempo 0:00'), `the score read: ${twin.screen}`);
+    assert.doesNotMatch(twin.news, /movimientos|tiempo/, 'the count and the clock are read, not announced');
+
+    twin = await pressAndHear(page, 'ArrowLeft', /RESUELTO/, 'the solving move');
+    assert.match(twin.news, /Movimiento 1: izquierda\. RESUELTO\. Pulsa RETURN\. Resuelto en 1 movimiento, tiempo 0:0\d\. /);
+    assert.match(twin.news, /\. (mínimo 1 \(\+0\)|mínimo: calculando\.\.\.)\. mejor (\+0, )?0:0\d\. resueltas 1$/);
+    t.diagnostic(`the optimum ${twin.news.includes('calculando') ? 'came after' : 'was there at'} the solving move`);
+    if (twin.news.includes('calculando')) {
+      twin = await waitForTwin(page, (shown) => /^mínimo 1 \(\+0\)\. mejor \+0, 0:0\d$/.test(shown.news), 'the optimum told', 90000);
+    }
+    assert.ok(twin.screen.includes('mínimo 1 (+0)'), `the optimum read: ${twin.screen}`);
+
+    // A shuffled game with the score: its clock goes on in the twin, silently, and the lines
+    // that stay are left in place for a screen reader reading them.
+    await pressAndHear(page, 'Enter', /^Menú KOVA/, 'the menu');
+    twin = await pressAndHear(page, 'Enter', /^NUMEROS\. .*\. partida \w{4}-\w{4}$/, 'a new game');
+    const heard = await countAnnouncements(page);
+    await page.evaluate(() => { window.kovaFirstLine = document.querySelector('#twin-screen p'); });
+    twin = await waitForTwin(page, (shown) => shown.screen.includes('tiempo 0:02'), 'the clock at two seconds');
+    assert.equal(await countAnnouncements(page), heard, `the ticking clock is announced: ${twin.news}`);
+    assert.ok(await page.evaluate(() => document.querySelector('#twin-screen p') === window.kovaFirstLine), 'the twin rebuilt');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});

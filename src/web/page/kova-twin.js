@@ -13,15 +13,17 @@ export class TextTwin {
 
   // `screenText` the lines of the whole screen, `changeText` the lines that are new (both
   // a line each), in `language` (a language code), which a screen reader's voice follows.
-  // The same news twice in a row is announced once.
+  // The same news twice in a row is announced once. Only the paragraphs whose line changed
+  // are rewritten: with the score on, its time changes every second, and a screen reader
+  // reading the twin keeps its place.
   show(screenText, changeText, language) {
     if (language && this.root.lang !== language) this.root.lang = language;
     const lines = screenText.split('\n').filter((line) => line !== '');
-    this.screen.replaceChildren(...lines.map((line) => {
-      const paragraph = document.createElement('p');
-      paragraph.textContent = line;
-      return paragraph;
-    }));
+    lines.forEach((line, at) => {
+      const paragraph = this.screen.children[at] ?? this.screen.appendChild(document.createElement('p'));
+      if (paragraph.textContent !== line) paragraph.textContent = line;
+    });
+    while (this.screen.children.length > lines.length) this.screen.lastElementChild.remove();
     this.announce(changeText.split('\n').filter((line) => line !== '').join('. '));
   }
 
