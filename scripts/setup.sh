@@ -2,6 +2,7 @@
 # Installs what is missing for one purpose, with apt-get (through sudo when not root):
 #   scripts/setup.sh play   to build and play: a C++ compiler, make, CMake, pkg-config, ncursesw
 #   scripts/setup.sh test   the same, and GoogleTest, Google Benchmark, the gettext tools,
+#                           Python (it reads the page's texts for the catalogue),
 #                           tmux, strace, man, mandoc, the Debian packaging tools, lintian
 #                           and the validators of the desktop entry and the AppStream metainfo,
 #                           Xvfb and xterm (a real terminal emulator under a virtual display)
@@ -47,6 +48,7 @@ if [ "$purpose" = test ]; then
     needs+=(
         "libgtest-dev|have_cmake_config GTest/GTestConfig.cmake"
         "gettext|command -v xgettext"
+        "python3|command -v python3"
         "libbenchmark-dev|have_cmake_config benchmark/benchmarkConfig.cmake"
         "tmux|command -v tmux"
         "strace|command -v strace"
