@@ -7,15 +7,24 @@
 set -eu
 KOVA=$(realpath "${1:-build/kova}")
 work=$(mktemp -d)
-socket="kova-score-idle-$$"
-trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_CACHE_HOME="${XDG_CACHE_HOME:-$HOME/.cache}" XDG_STATE_HOME="$work/state" LANG=C.UTF-8
+# A tmux server of its own for each run: one started on the socket of a server still
+# shutting down dies with it ("server exited unexpectedly").
+runs=0
+socket="kova-score-idle-$$-$runs"
+# The last game keeps itself as its server ends: the folder goes once it has.
+trap 'tmux -L "$socket" kill-server 2>/dev/null || true; sleep 0.5; rm -rf "$work"' EXIT
+export XDG_CACHE_HOME="${XDG_CACHE_HOME:-$HOME/.cache}" LANG=C.UTF-8
 
 switches() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
 ticks() { awk '{ print $14 + $15 }' /proc/"$1"/stat; }
 
 measure() {
     tmux -L "$socket" kill-server 2>/dev/null || true
+    runs=$((runs + 1))
+    socket="kova-score-idle-$$-$runs"
+    # A state folder of its own too: the game ended with the last server was kept there,
+    # and would be taken up at this start.
+    export XDG_STATE_HOME="$work/state-$runs"
     tmux -L "$socket" new-session -d -s main -x 80 -y 25 "$KOVA --no-title $*"
     sleep 1
     tmux -L "$socket" send-keys -t main Enter  # NUMEROS

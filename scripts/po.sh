@@ -16,13 +16,30 @@ case $mode in
     *) echo "usage: scripts/po.sh update|check" >&2; exit 2 ;;
 esac
 
-# The program's texts are tr() and screenText() calls and N_() marks, written in UTF-8;
-# fill() patterns are C formats, so that msgfmt checks their places.
+# The texts of the files in po/POTFILES.in, by kind:
+# - C++: tr() and screenText() calls and N_() marks, written in UTF-8; fill() patterns are C
+#   formats, so that msgfmt checks their places;
+# - the page's scripts (.js): pageText() calls and N_() marks;
+# - the page itself (.html) and its web manifest: what src/web/tools/page-texts.py finds.
 extract() {
-    xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=tr --keyword=screenText --keyword=N_ \
-        --flag=fill:1:c-format --add-comments=TRANSLATORS: --add-location=file \
-        --package-name=kova --msgid-bugs-address=kova@example.org --copyright-holder="el equipo de Kova" \
-        --files-from=po/POTFILES.in --output="$1"
+    local sources page_texts
+    sources=$(mktemp -d)
+    grep -v '\.\(js\|html\|webmanifest\)$' po/POTFILES.in >"$sources/cpp" || true
+    grep '\.js$' po/POTFILES.in >"$sources/js" || true
+    grep '\.\(html\|webmanifest\)$' po/POTFILES.in >"$sources/page" || true
+    page_texts="$sources/page-texts.po"
+    local common=(--from-code=UTF-8 --add-comments=TRANSLATORS: --add-location=file
+                  --package-name=kova --msgid-bugs-address=kova@example.org --copyright-holder="el equipo de Kova")
+    local status=0
+    # shellcheck disable=SC2046
+    python3 src/web/tools/page-texts.py $(cat "$sources/page") >"$page_texts" &&
+    xgettext --language=C++ --keyword= --keyword=tr --keyword=screenText --keyword=N_ --flag=fill:1:c-format \
+        "${common[@]}" --files-from="$sources/cpp" --output="$1" &&
+    xgettext --join-existing --language=JavaScript --keyword= --keyword=pageText --keyword=N_ \
+        "${common[@]}" --files-from="$sources/js" --output="$1" &&
+    xgettext --join-existing "${common[@]}" "$page_texts" --output="$1" || status=$?
+    rm -rf "$sources"
+    return $status
 }
 
 # A catalogue without the line that changes at every run.

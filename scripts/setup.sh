@@ -2,8 +2,10 @@
 # Installs what is missing for one purpose, with apt-get (through sudo when not root):
 #   scripts/setup.sh play   to build and play: a C++ compiler, make, CMake, pkg-config, ncursesw
 #   scripts/setup.sh test   the same, and GoogleTest, Google Benchmark, the gettext tools,
+#                           Python (it reads the page's texts for the catalogue),
 #                           tmux, strace, setfacl, man, mandoc, the Debian packaging tools, lintian
-#                           and the validators of the desktop entry and the AppStream metainfo
+#                           and the validators of the desktop entry and the AppStream metainfo,
+#                           Xvfb and xterm (a real terminal emulator under a virtual display)
 # Each need is checked with the tool itself, not the package database, so that something
 # installed another way counts and nothing is installed when all is there. Without apt-get
 # it names the Debian packages that are missing and fails.
@@ -46,6 +48,7 @@ if [ "$purpose" = test ]; then
     needs+=(
         "libgtest-dev|have_cmake_config GTest/GTestConfig.cmake"
         "gettext|command -v xgettext"
+        "python3|command -v python3"
         "libbenchmark-dev|have_cmake_config benchmark/benchmarkConfig.cmake"
         "tmux|command -v tmux"
         "strace|command -v strace"
@@ -59,6 +62,8 @@ if [ "$purpose" = test ]; then
         "lintian|command -v lintian"
         "desktop-file-utils|command -v desktop-file-validate"
         "appstream|command -v appstreamcli"
+        "xvfb|command -v Xvfb"
+        "xterm|command -v xterm"
     )
 fi
 

@@ -1,7 +1,9 @@
 #include "hints/table_hints.h"
 
+#include <charconv>
 #include <cstddef>
-#include <sstream>
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "puzzle/game.h"
@@ -14,6 +16,21 @@ namespace {
 
 // A coded note: the mark, then the step, the job's number and count and the depth.
 constexpr std::string_view kCodedNote = "kova-note:";
+
+// Reads whole numbers parted by spaces from `text` into `numbers`, in order; false when
+// one is missing. (By hand rather than with a string stream, which would bring the whole
+// of the library's locale machinery into the browser's module.)
+bool readNumbers(std::string_view text, std::initializer_list<int*> numbers) {
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    for (int* number : numbers) {
+        while (at != end && *at == ' ') ++at;
+        const auto [next, error] = std::from_chars(at, end, *number);
+        if (error != std::errc()) return false;
+        at = next;
+    }
+    return true;
+}
 
 // The note of a step in the language of the texts.
 std::string stepNote(int step, const solve::TableJob& job, int depth) {
@@ -51,10 +68,11 @@ void PanelTableEvents::note(Step step, const solve::TableJob& job, int depth) {
 
 std::string shownTableNote(const std::string& note) {
     if (!note.starts_with(kCodedNote)) return note;
-    std::istringstream fields(note.substr(kCodedNote.size()));
     int step = 0, depth = 0;
     solve::TableJob job;
-    if (!(fields >> step >> job.number >> job.count >> depth) || step < 0 || step > 2) return note;
+    if (!readNumbers(std::string_view(note).substr(kCodedNote.size()), {&step, &job.number, &job.count, &depth}) ||
+        step < 0 || step > 2)
+        return note;
     return stepNote(step, job, depth);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <sstream>
 #include <vector>
 
 #include "console/screen_text.h"
@@ -80,15 +79,17 @@ Instant ScoreTally::nextSecond(Instant now) const {
 }
 
 std::string scoreBookText(const ScoreBook& book) {
-    std::ostringstream text;
-    text << kBookHeader << '\n';
+    // Built by hand rather than with a string stream, which would bring the whole of the
+    // library's locale machinery into the browser's module.
+    std::string text(kBookHeader);
+    text += '\n';
     for (Puzzle puzzle : {Puzzle::Numbers, Puzzle::ColourGroups}) {
         const BestResults& best = book.of(puzzle);
         if (best.solved == 0) continue;
-        text << puzzleWord(puzzle) << ' ' << best.solved << ' ' << countText(best.fewestExtra) << ' '
-             << countText(best.fastestSeconds) << '\n';
+        text += std::string(puzzleWord(puzzle)) + ' ' + std::to_string(best.solved) + ' ' + countText(best.fewestExtra) +
+                ' ' + countText(best.fastestSeconds) + '\n';
     }
-    return text.str();
+    return text;
 }
 
 std::optional<ScoreBook> readScoreBook(std::string_view text) {

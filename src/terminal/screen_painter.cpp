@@ -10,6 +10,7 @@
 
 #include "console/cp437.h"
 #include "terminal/display_mapping.h"
+#include "terminal/terminal_type.h"
 
 namespace kova {
 
@@ -216,12 +217,14 @@ SCREEN* takeTerminal() {
 
 bool noticeShown() { return !terminalFitsScreen(LINES, COLS); }
 
-// Most terminals open at 80 x 24. Those that take the window-size control sequence (xterm,
-// unless its window operations are turned off) grow at once; the others ignore it.
+// Most terminals open at 80 x 24. Those that take the window-size control sequence grow at
+// once (xterm only where its window operations are allowed, which by default they are not);
+// the others, tmux among them, ignore it. A terminal of another family than the standard
+// control sequences' (a VT52) would show it as text, so it is not asked.
 bool askToFitScreen() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
-    if (terminalFitsScreen(size.ws_row, size.ws_col)) return false;
+    if (terminalFitsScreen(size.ws_row, size.ws_col) || !terminalSpeaksControlSequences()) return false;
     const std::string request = "\033[8;" + std::to_string(std::max<int>(size.ws_row, kTerminalRowsNeeded)) + ";" +
                                 std::to_string(std::max<int>(size.ws_col, kTerminalColumnsNeeded)) + "t";
     return write(STDOUT_FILENO, request.data(), request.size()) == static_cast<ssize_t>(request.size());

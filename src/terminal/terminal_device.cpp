@@ -101,13 +101,18 @@ struct TerminalDevice::Impl {
             waits.waitFor(until, false);
     }
 
+    // A terminal outside the ESC [ family (a VT52) would show the mode sequences as text.
+    bool speaksControlSequences = true;
+
     void setBracketedPaste(bool on) {
+        if (on && !speaksControlSequences) return;
         if (!modes.setBracketedPaste(on)) return;
         if (on) input->queue().acceptText(true);
         else input->stopPastes();
     }
 
     void setMouseReports(bool on) {
+        if (on && !speaksControlSequences) return;
         modes.setMouseReports(on);
         input->takeMouseReports(on);
     }
@@ -189,6 +194,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error, bool mo
     curs_set(0);
     impl->colours.setUp();
     impl->input->takeTerminalKeys();
+    impl->speaksControlSequences = terminalSpeaksControlSequences();
     if (mouse) impl->setMouseReports(true);
 
     std::unique_ptr<TerminalDevice> device(new TerminalDevice(std::move(impl)));

@@ -5,6 +5,8 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <string_view>
+
 namespace kova {
 
 bool terminalTypeUsable() {
@@ -20,6 +22,13 @@ bool terminalClearsWithBackground() {
     const char* protect = tigetstr("prot");
     const bool hasProtect = protect != nullptr && protect != reinterpret_cast<char*>(-1);
     return tigetflag("bce") > 0 && !hasProtect;
+}
+
+bool terminalSpeaksControlSequences() {
+    const char* cursorAddress = tigetstr("cup");
+    if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1)) return false;
+    const std::string_view address(cursorAddress);
+    return address.starts_with("\033[") || address.starts_with("\x9b");
 }
 
 }  // namespace kova

@@ -14,4 +14,10 @@ bool terminalTypeUsable();
 // cells in their default colours rather than the PC's. Asked after the library starts.
 bool terminalClearsWithBackground();
 
+// Whether the terminal speaks the standard control sequences (its cursor is addressed by
+// one), so that one it does not implement is ignored rather than shown as text, as a
+// terminal of another family (a VT52, an ADM-3A) would show it. Asked after the library
+// starts.
+bool terminalSpeaksControlSequences();
+
 }  // namespace kova

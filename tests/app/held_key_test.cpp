@@ -23,11 +23,10 @@ TEST(HeldKey, RefusedMovesThenEscEscEndWithoutWaitingForTheBells) {
         TextScreen screen(device);
         AppendingRecordFile records;
         ProgramState program{screen, device, records};
-        const PcKey left = kKeyLeft;
         double at = device.now() + 10.0;  // after the title
-        for (const PcKey& key : {kKeyDown, kKeyDown, kKeyEnter, left})
+        for (const PcKey& key : {kKeyDown, kKeyDown, kKeyEnter, kKeyLeft})
             device.pushKeyAt(at += 0.1, key);
-        for (int repeat = 0; repeat < 60; ++repeat) device.pushKeyAt(at += c.repeatGap, left);
+        for (int repeat = 0; repeat < 60; ++repeat) device.pushKeyAt(at += c.repeatGap, kKeyLeft);
         device.pushKeyAt(at += 0.01, kKeyEsc);
         device.pushKeyAt(at += 0.01, kKeyEsc);
 

@@ -16,13 +16,6 @@ namespace kova {
 
 namespace {
 
-const PcKey kLeft = kKeyLeft;
-const PcKey kRight = kKeyRight;
-const PcKey kUp = kKeyUp;
-const PcKey kDown = kKeyDown;
-const PcKey kEnter = kKeyEnter;
-
-
 // Hints that are always ready: 23 moves left, Left next.
 struct ReadyHints final : HintSource {
     Hint hintFor(Puzzle, const Board&, const BarOffsets&) override {
@@ -61,23 +54,25 @@ const Area kPromptText{23, 4, 23, 39};
 const Area kHelpTexts{3, 2, 23, 79};
 
 std::vector<PcKey> helpPage(int page) {
-    std::vector<PcKey> keys = {kDown, kDown, kDown, kEnter};
-    for (int p = 1; p < page; ++p) keys.push_back(kEnter);
+    std::vector<PcKey> keys = {kKeyDown, kKeyDown, kKeyDown, kKeyEnter};
+    for (int p = 1; p < page; ++p) keys.push_back(kKeyEnter);
     return keys;
 }
 
 std::vector<Screen> everyScreen() {
-    std::vector<PcKey> solved = {kEnter};
+    std::vector<PcKey> solved = {kKeyEnter};
     solved.insert(solved.end(), kUnscrambleKeys.begin(), kUnscrambleKeys.end());
     std::vector<Screen> screens = {
         {"menu", {}, {kMenuTexts}},
-        {"NUMEROS", {kEnter, kLeft}, {kPanelTexts}},
-        {"NUMEROS with hints", {kEnter, kLeft, PcKey('P')}, {kPanelTexts}, false, true},
+        {"NUMEROS", {kKeyEnter, kKeyLeft}, {kPanelTexts}},
+        {"NUMEROS with hints", {kKeyEnter, kKeyLeft, PcKey('P')}, {kPanelTexts}, false, true},
         {"solved banner", solved, {kPanelTexts}, true},
-        {"COLORES", {kDown, kEnter, kRight}, {kPanelTexts}},
-        {"ESTUDIO", {kDown, kDown, kEnter, kLeft, kUp}, {kPanelTexts}},
-        {"comment prompt", {kDown, kDown, kEnter, kLeft, PcKey('G'), PcKey('x')}, {kPanelTexts, kPromptText}},
-        {"record not saved", {kDown, kDown, kEnter, PcKey('G'), kEnter}, {kPanelTexts, kPromptText}, false, false, true},
+        {"COLORES", {kKeyDown, kKeyEnter, kKeyRight}, {kPanelTexts}},
+        {"ESTUDIO", {kKeyDown, kKeyDown, kKeyEnter, kKeyLeft, kKeyUp}, {kPanelTexts}},
+        {"comment prompt", {kKeyDown, kKeyDown, kKeyEnter, kKeyLeft, PcKey('G'), PcKey('x')},
+         {kPanelTexts, kPromptText}},
+        {"record not saved", {kKeyDown, kKeyDown, kKeyEnter, PcKey('G'), kKeyEnter},
+         {kPanelTexts, kPromptText}, false, false, true},
     };
     for (int page = 1; page <= 5; ++page)
         screens.push_back({"help page", helpPage(page), {kHelpTexts}});

@@ -8,11 +8,6 @@ namespace kova {
 
 namespace {
 
-const PcKey kUp = kKeyUp;
-const PcKey kDown = kKeyDown;
-const PcKey kEnter = kKeyEnter;
-const PcKey kEsc = kKeyEsc;
-
 // The title throws away the keys typed while it plays, so the menu's keys come later.
 constexpr double kAfterTitle = 10.0;
 void typeAfterTitle(TestDevice& device, const std::vector<PcKey>& keys) {
@@ -28,7 +23,7 @@ struct ProgramTest : ::testing::Test {
 };
 
 TEST_F(ProgramTest, EscAndFinEndWithStatusZeroOnAClearedScreen) {
-    for (const auto& keys : {std::vector<PcKey>{kEsc}, std::vector<PcKey>{kUp, kEnter}}) {
+    for (const auto& keys : {std::vector<PcKey>{kKeyEsc}, std::vector<PcKey>{kKeyUp, kKeyEnter}}) {
         TestDevice d;
         TextScreen s{d};
         AppendingRecordFile r;
@@ -48,7 +43,7 @@ TEST_F(ProgramTest, EscAndFinEndWithStatusZeroOnAClearedScreen) {
 
 TEST_F(ProgramTest, StartUpSetsKeyTextsAndSeedsFromTheClock) {
     device.setClock(3600.5);
-    typeAfterTitle(device, {kEsc});
+    typeAfterTitle(device, {kKeyEsc});
     runKova(program);
     EXPECT_EQ(kKeyLeft.text(), std::string("\0K", 2));
     EXPECT_EQ(kKeyRight.text(), std::string("\0M", 2));
@@ -74,8 +69,8 @@ TEST_F(ProgramTest, MenuIsBlueFortyColumnBox) {
 TEST_F(ProgramTest, WithoutTheTitleTheMenuTakesTheFirstKeyAtOnce) {
     // The title would throw away a key typed at start and take six seconds.
     const double start = device.now();
-    device.pushKey(kDown);
-    device.pushKey(kEnter);  // COLORES
+    device.pushKey(kKeyDown);
+    device.pushKey(kKeyEnter);  // COLORES
     device.stopWhenKeysRunOut(1000);
     program.options.showTitle = false;
     EXPECT_THROW(runKova(program), TestDevice::KeysExhausted);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/test_device.h"
+#include "support/text_screens.h"
 #include "console/legible_colours.h"
 #include "console/text_screen.h"
 
@@ -59,10 +60,7 @@ struct LegibleScreenTest : ::testing::Test {
     TestDevice device;
     TextScreen screen{device};
     void SetUp() override {
-        screen.selectTextMode();
-        screen.setWidth(80);
-        screen.setColours(7, 1, 1);
-        screen.clearScreen();
+        clearTextScreen(screen, 80);
     }
     void printAt(int row, int column, int foreground, int background, const std::string& text) {
         screen.setColours(foreground, background);

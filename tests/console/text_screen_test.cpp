@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_device.h"
+#include "support/text_screens.h"
 #include "console/text.h"
 #include "console/text_screen.h"
 
@@ -12,10 +13,7 @@ struct ScreenTest : ::testing::Test {
     TestDevice device;
     TextScreen screen{device};
     void SetUp() override {
-        screen.selectTextMode();
-        screen.setWidth(40);
-        screen.setColours(7, 1, 1);
-        screen.clearScreen();
+        clearTextScreen(screen, 40);
     }
 };
 

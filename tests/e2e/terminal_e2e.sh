@@ -152,4 +152,14 @@ e2e_keys C-c
 e2e_expect_exit 130 "Ctrl+C at the notice"
 e2e_pass "a start in 80 x 24: asked to grow to 80 x 25, the notice says how to leave"
 
+# Made large enough by hand, the game starts: the title, then the menu.
+e2e_start_program 80 24 "$KOVA"
+e2e_wait_for "Amplíe la ventana a 80 x 25 como mínimo"
+e2e_tmux resize-window -t main -x 80 -y 25
+e2e_wait_for "K   O   V   A"
+e2e_wait_row 8 "$TITLE_ROW"
+e2e_keys Escape
+e2e_expect_exit 0 "Esc in the menu after a start in 80 x 24"
+e2e_pass "a start in 80 x 24, then 80 x 25: the title and the menu"
+
 echo "terminal e2e: all passed"

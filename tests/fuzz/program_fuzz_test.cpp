@@ -16,9 +16,6 @@ namespace {
 
 using fuzzing::ProgramRun;
 
-const PcKey kEnter = kKeyEnter;
-const PcKey kDown = kKeyDown;
-
 std::vector<double> randomNumbers(std::mt19937& random, int count) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::vector<double> numbers;
@@ -28,8 +25,8 @@ std::vector<double> randomNumbers(std::mt19937& random, int count) {
 
 // The menu keys that choose entry 1..4 from the first entry.
 std::vector<PcKey> choose(int entry) {
-    std::vector<PcKey> keys(static_cast<std::size_t>(entry - 1), kDown);
-    keys.push_back(kEnter);
+    std::vector<PcKey> keys(static_cast<std::size_t>(entry - 1), kKeyDown);
+    keys.push_back(kKeyEnter);
     return keys;
 }
 
@@ -58,7 +55,7 @@ ProgramRun runOfSeed(unsigned seed) {
             run.randoms = randomNumbers(random, 2000);
             fuzzing::addKeys(run, choose(1 + static_cast<int>(seed / 5) % 3));  // NUMEROS, COLORES or ESTUDIO
             const std::vector<PcKey> moves = {kKeyLeft, kKeyRight, kKeyUp,
-                                                kDown, 'a', 's'};
+                                                kKeyDown, 'a', 's'};
             std::discrete_distribution<std::size_t> pick({10, 10, 10, 10, 1, 1});
             for (int i = 0; i < 1400; ++i) run.input.push_back(keyEvent(moves[pick(random)]));
             break;

@@ -12,8 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -26,6 +24,7 @@
 #include "modes/comment_prompt.h"
 #include "modes/operator_record.h"
 #include "support/program_modes.h"
+#include "support/temp_directory.h"
 #include "puzzle/board.h"
 #include "puzzle/layouts.h"
 #include "puzzle/piece_styles.h"
@@ -388,11 +387,6 @@ private:
     long mostPolls_;
 };
 
-inline std::string readRecordFile() {
-    std::ifstream in(kRecordFileName, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Runs the program under `run`; returns the first rule broken, or "" when all held.
 inline std::string runProgram(const ProgramRun& run) {
     std::error_code ignored;
@@ -409,7 +403,7 @@ inline std::string runProgram(const ProgramRun& run) {
         require(device.lastKeyLeftTheMenu(), "the program ended other than by Esc or FIN at the menu");
         checkScreen(screen);
         checkGame(program);
-        checkRecordFile(readRecordFile());
+        checkRecordFile(readFile(kRecordFileName));
     } catch (const std::exception& error) {
         broken = error.what();
     }

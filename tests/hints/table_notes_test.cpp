@@ -39,6 +39,7 @@ TEST(TableNotes, CodedNotesShowAsThePanelsOwnInEitherLanguage) {
               (std::vector<std::string>{"cargando NUMEROS 2/4", "tabla NUMEROS 2/4", "NUMEROS 2/4, nivel 17"}));
     EXPECT_EQ(shownTableNote("sin tablas de pistas"), "sin tablas de pistas");
     EXPECT_EQ(shownTableNote("kova-note:9 1 1 1"), "kova-note:9 1 1 1");
+    EXPECT_EQ(shownTableNote("kova-note:1 2 4"), "kova-note:1 2 4");  // the depth missing
 }
 
 }  // namespace

@@ -19,12 +19,6 @@ namespace kova {
 
 namespace {
 
-const PcKey kLeft = kKeyLeft;
-const PcKey kUp = kKeyUp;
-const PcKey kDown = kKeyDown;
-const PcKey kEnter = kKeyEnter;
-const PcKey kEsc = kKeyEsc;
-
 bool isBandCell(int row, int col) { return row == 3 || row == 4 || col == 3 || col == 4; }
 
 struct AccessTest : ::testing::Test {
@@ -66,7 +60,7 @@ TEST_F(AccessTest, MarkedGroupsLookTheSameWhereverTheyStand) {
     program.options.symbols = true;
     // Blue and brown swapped at the top, red and green at the bottom, the rest in place.
     device.setRandomSequence(shuffleScript({{{2, 3}, {2, 4}}, {{5, 3}, {5, 4}}}));
-    device.pushKeys({kLeft});
+    device.pushKeys({kKeyLeft});
     play(Puzzle::ColourGroups);
     const Board& position = program.game.position();
     const Board& goal = program.game.goal();
@@ -99,7 +93,7 @@ TEST_F(AccessTest, MarkedGroupsLookTheSameWhereverTheyStand) {
 }
 
 TEST_F(AccessTest, MarksLeaveNumerosAsItIs) {
-    const std::vector<PcKey> keys = {kLeft, kUp, kLeft};
+    const std::vector<PcKey> keys = {kKeyLeft, kKeyUp, kKeyLeft};
     device.pushKeys(keys);
     play(Puzzle::Numbers);
     const std::vector<Cell> plain = allCells();
@@ -121,7 +115,7 @@ TEST_F(AccessTest, MarksLeaveNumerosAsItIs) {
 TEST_F(AccessTest, LegibleTextOnTheOrderingGame) {
     program.options.contrast = true;
     device.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
-    run({kEnter, kLeft});
+    run({kKeyEnter, kKeyLeft});
     ASSERT_EQ(screen.text(8, 60, 7), "NUMEROS");
     int text = 0;
     for (int row = 1; row <= 25; ++row)
@@ -166,21 +160,21 @@ TEST_F(AccessTest, LegibleTitleCaption) {
 
 // The focus, as --lector shows it: the menu's entry, the arm moved last, the prompt.
 TEST_F(AccessTest, FocusFollowsMenuArmsAndPrompt) {
-    run({kDown});
+    run({kKeyDown});
     EXPECT_EQ((std::pair{screen.focusRow(), screen.focusColumn()}), (std::pair{11, 17}));  // COLORES in the menu box
-    const std::vector<PcKey> study = {kDown, kDown, kEnter};
+    const std::vector<PcKey> study = {kKeyDown, kKeyDown, kKeyEnter};
     const struct {
         std::vector<PcKey> keys;
         std::pair<int, int> focus;
     } cases[] = {
         {{}, {11, 16}},                         // the horizontal arm's first piece
-        {{kUp}, {5, 22}},                       // the vertical arm, raised
-        {{kUp, kLeft}, {11, 10}},               // the horizontal arm, to the left
-        {{kUp, kLeft, 'A'}, {5, 22}},           // A shows the vertical arm's move again
-        {{kUp, kDown, kDown}, {11, 22}},        // the vertical arm, lowered
+        {{kKeyUp}, {5, 22}},                       // the vertical arm, raised
+        {{kKeyUp, kKeyLeft}, {11, 10}},               // the horizontal arm, to the left
+        {{kKeyUp, kKeyLeft, 'A'}, {5, 22}},           // A shows the vertical arm's move again
+        {{kKeyUp, kKeyDown, kKeyDown}, {11, 22}},        // the vertical arm, lowered
         {{'G'}, {kPromptRow, kCommentColumn}},  // the prompt's insertion point
         {{'G', 'x', 'y'}, {kPromptRow, kCommentColumn + 2}},
-        {{kUp, 'G', 'x', kEsc}, {5, 22}},       // back on the arm once the prompt is gone
+        {{kKeyUp, 'G', 'x', kKeyEsc}, {5, 22}},       // back on the arm once the prompt is gone
     };
     for (const auto& c : cases) {
         FocusWatch d;

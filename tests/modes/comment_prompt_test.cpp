@@ -7,6 +7,7 @@
 #include "console/text_screen.h"
 #include "modes/comment_prompt.h"
 #include "support/program_modes.h"
+#include "support/text_screens.h"
 
 namespace kova {
 
@@ -19,10 +20,7 @@ struct PromptTest : ::testing::Test {
     ProgramState program{screen, device, records};
 
     void SetUp() override {
-        screen.selectTextMode();
-        screen.setWidth(80);
-        screen.setColours(7, 1, 1);
-        screen.clearScreen();
+        clearTextScreen(screen, 80);
     }
 
     // Keys that arrive one at a time, as typed, so the prompt's flush keeps them all.

@@ -135,11 +135,9 @@ void expectSameHistory(const Game& kept, const Game& taken) {
     }
 }
 
-const PcKey kMenuDown = kKeyDown;
-
 // The keys that choose a menu entry from the top.
 std::vector<PcKey> choose(std::int16_t mode, std::vector<PcKey> then) {
-    std::vector<PcKey> keys(static_cast<std::size_t>(mode - 1), kMenuDown);
+    std::vector<PcKey> keys(static_cast<std::size_t>(mode - 1), kKeyDown);
     keys.push_back(kKeyEnter);
     keys.insert(keys.end(), then.begin(), then.end());
     return keys;

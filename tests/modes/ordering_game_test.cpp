@@ -19,17 +19,12 @@
 #include "puzzle/shuffle.h"
 #include "support/cross_checks.h"
 #include "support/deals.h"
+#include "support/text_screens.h"
 
 namespace kova {
 
 namespace {
 
-const PcKey kLeft = kKeyLeft;
-const PcKey kRight = kKeyRight;
-const PcKey kUp = kKeyUp;
-const PcKey kDown = kKeyDown;
-const PcKey kEnter = kKeyEnter;
-const PcKey kEsc = kKeyEsc;
 const PcKey kF1 = PcKey::extended(59);
 const PcKey kF10 = PcKey::extended(68);
 const PcKey kHome = PcKey::extended(71);
@@ -38,9 +33,6 @@ const std::vector<PcKey> kAltFunctionKeys = {PcKey::extended(104), PcKey::extend
                                                PcKey::extended(112)};
 
 bool isBandCell(int row, int col) { return row == 3 || row == 4 || col == 3 || col == 4; }
-
-
-
 
 // How a cell value shows, by the appearance tables of each mode.
 std::string expectedLabel(Puzzle mode, int value) {
@@ -83,10 +75,7 @@ struct OrderingGameTest : ::testing::Test {
     // Starts a game as the main menu does: from the 40-column menu screen, with the
     // game mode already set.
     void play(Puzzle mode) {
-        screen.selectTextMode();
-        screen.setWidth(40);
-        screen.setColours(7, 1, 1);
-        screen.clearScreen();
+        clearTextScreen(screen, 40);
         playOrderingGame(program, mode);
     }
 
@@ -112,7 +101,7 @@ TEST(GameKeys, OnlyOrdinaryKeysAreUpperCased) {
     EXPECT_EQ(PcKey('\xA0').upperCased(), '\xA0');  // an accented letter stays
     EXPECT_EQ(PcKey().upperCased(), PcKey());
     for (const PcKey& key : kAltFunctionKeys) EXPECT_EQ(key.upperCased(), key);
-    EXPECT_EQ(kLeft.upperCased(), kLeft);
+    EXPECT_EQ(kKeyLeft.upperCased(), kKeyLeft);
 }
 
 TEST_F(OrderingGameTest, SidePanelTextsAndColours) {
@@ -276,7 +265,7 @@ struct ExpectedGame {
 };
 
 TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
-    const std::vector<PcKey> others = {'1', '7', '0', kEnter, kF1, kF10, kHome, 'x', 'o', 'g', ' '};
+    const std::vector<PcKey> others = {'1', '7', '0', kKeyEnter, kF1, kF10, kHome, 'x', 'o', 'g', ' '};
     int totalMoves = 0;
     int restarts = 0;
     for (unsigned seed = 1; seed <= 12; ++seed) {
@@ -296,7 +285,7 @@ TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
             // then keys the game must ignore; long enough that some games fill the history.
             const int length = 300 + static_cast<int>(seed) * 120;
             std::vector<PcKey> stream;
-            const std::vector<PcKey> arrows = {kLeft, kRight, kUp, kDown};
+            const std::vector<PcKey> arrows = {kKeyLeft, kKeyRight, kKeyUp, kKeyDown};
             const std::vector<PcKey> steps = {'A', 'S', 'a', 's'};
             for (int i = 0; i < length; ++i) {
                 const unsigned kind = generator() % 20;
@@ -306,8 +295,8 @@ TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
                 else stream.push_back(others[generator() % others.size()]);
             }
             // Esc ends the game; after a banner only Enter does.
-            stream.push_back(kEsc);
-            stream.push_back(kEnter);
+            stream.push_back(kKeyEsc);
+            stream.push_back(kKeyEnter);
 
             ExpectedGame expected(start, orderedCross(mode));
             std::size_t consumed = 0;
@@ -359,7 +348,7 @@ TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
 TEST_F(OrderingGameTest, AltFunctionKeysAreNotArrows) {
     dealOrderedCross();
     device.pushKeys(kAltFunctionKeys);
-    device.pushKey(kEsc);
+    device.pushKey(kKeyEsc);
     play(Puzzle::Numbers);
     EXPECT_EQ(device.beeps(), 0);
     EXPECT_EQ(game.position(), game.goal());
@@ -402,7 +391,7 @@ TEST_F(OrderingGameTest, UndoingTheScrambleShowsTheBannerAtOnce) {
 }
 
 TEST_F(OrderingGameTest, SolvedBannerSwallowsEveryKeyButEnter) {
-    const std::vector<PcKey> swallowed = {kEsc, kLeft, kDown, 'a', 'S', kF1, kAltFunctionKeys[1], '\n'};
+    const std::vector<PcKey> swallowed = {kKeyEsc, kKeyLeft, kKeyDown, 'a', 'S', kF1, kAltFunctionKeys[1], '\n'};
     for (bool enter : {false, true}) {
         SCOPED_TRACE(enter ? "then Enter" : "no Enter");
         TestDevice d;
@@ -412,7 +401,7 @@ TEST_F(OrderingGameTest, SolvedBannerSwallowsEveryKeyButEnter) {
         d.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
         d.pushKeys(kUnscrambleKeys);
         d.pushKeys(swallowed);
-        if (enter) d.pushKeys({kEnter, kLeft});
+        if (enter) d.pushKeys({kKeyEnter, kKeyLeft});
         p.gameMode = kModeNumeros;
         if (enter) {
             playOrderingGame(p, Puzzle::Numbers);
@@ -432,7 +421,7 @@ TEST_F(OrderingGameTest, SolvedBannerSwallowsEveryKeyButEnter) {
 TEST_F(OrderingGameTest, ReachingTheGoalWithoutAMoveIsNotAnnounced) {
     // The shuffle deals the ordered cross; Left then A steps back onto it, S and A again.
     dealOrderedCross();
-    device.pushKeys({kLeft, 'A', 's', 'a'});
+    device.pushKeys({kKeyLeft, 'A', 's', 'a'});
     playUntilKeysRunOut(Puzzle::Numbers);
     EXPECT_EQ(game.position(), game.goal());
     EXPECT_EQ(game.history().current(), 0);
@@ -445,7 +434,7 @@ TEST_F(OrderingGameTest, ReachingTheGoalWithoutAMoveIsNotAnnounced) {
 
 TEST_F(OrderingGameTest, AMoveBackOntoTheDealtGoalIsAnnounced) {
     dealOrderedCross();
-    device.pushKeys({kLeft, kRight});
+    device.pushKeys({kKeyLeft, kKeyRight});
     playUntilKeysRunOut(Puzzle::ColourGroups);
     EXPECT_TRUE(bannerShown(screen));
     EXPECT_EQ(game.history().current(), 2);
@@ -459,14 +448,14 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
 
     std::vector<PcKey> sixHundredMoves;
     for (int i = 0; i < 300; ++i) {
-        sixHundredMoves.push_back(kLeft);
-        sixHundredMoves.push_back(kRight);
+        sixHundredMoves.push_back(kKeyLeft);
+        sixHundredMoves.push_back(kKeyRight);
     }
 
     // The 601st move: three beeps, applied and drawn, the new entry 0; A and S refused.
     dealScrambledCross();
     device.pushKeys(sixHundredMoves);
-    device.pushKeys({kLeft, 'A', 'S'});
+    device.pushKeys({kKeyLeft, 'A', 'S'});
     playUntilKeysRunOut(Puzzle::Numbers);
     EXPECT_EQ(device.beeps(), 5);
     EXPECT_EQ(game.history().current(), 0);
@@ -484,7 +473,7 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     ProgramState p{s, d, r};
     d.setRandomSequence(shuffleScript(swapsTo(scrambled)));
     d.pushKeys(sixHundredMoves);
-    d.pushKeys({kLeft, kRight, 'A', 'A', kEsc});
+    d.pushKeys({kKeyLeft, kKeyRight, 'A', 'A', kKeyEsc});
     p.gameMode = kModeNumeros;
     playOrderingGame(p, Puzzle::Numbers);
     EXPECT_EQ(d.beeps(), 4);
@@ -495,7 +484,7 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
 }
 
 TEST_F(OrderingGameTest, EscRightAfterSetUpReturnsSilently) {
-    device.pushKeys({kEsc, kLeft});
+    device.pushKeys({kKeyEsc, kKeyLeft});
     play(Puzzle::Numbers);
     EXPECT_EQ(device.keysWaiting(), 1u);
     EXPECT_EQ(device.beeps(), 0);
@@ -507,7 +496,7 @@ TEST_F(OrderingGameTest, EscRightAfterSetUpReturnsSilently) {
 
 TEST_F(OrderingGameTest, EscLeavesAtOnceWhateverThePosition) {
     dealScrambledCross();
-    device.pushKeys({kLeft, kUp, kEsc, kDown});
+    device.pushKeys({kKeyLeft, kKeyUp, kKeyEsc, kKeyDown});
     play(Puzzle::Numbers);
     EXPECT_EQ(device.keysWaiting(), 1u);
     EXPECT_EQ(game.history().current(), 2);
@@ -522,7 +511,7 @@ void typeAfterTitle(TestDevice& device, const std::vector<PcKey>& keys) {
 
 TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
     // Enter: NUMEROS; Esc: back to the menu, highlight on NUMEROS.
-    typeAfterTitle(device, {kEnter, kEsc});
+    typeAfterTitle(device, {kKeyEnter, kKeyEsc});
     EXPECT_THROW(runKova(program), TestDevice::KeysExhausted);
     EXPECT_EQ(screen.width(), 40);
     EXPECT_EQ(screen.text(10, 17, 7), "NUMEROS");
@@ -536,7 +525,7 @@ TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
     TextScreen s{d};
     AppendingRecordFile r;
     ProgramState p{s, d, r};
-    typeAfterTitle(d, {kDown, kEnter});
+    typeAfterTitle(d, {kKeyDown, kKeyEnter});
     EXPECT_THROW(runKova(p), TestDevice::KeysExhausted);
     EXPECT_EQ(s.width(), 80);
     EXPECT_EQ(p.gameMode, kModeColores);

@@ -21,8 +21,6 @@ namespace kova {
 
 namespace {
 
-const PcKey kEnter = kKeyEnter;
-
 // A screen cell inside each board cell: cell (r, c) spans rows 1 + 3r .. 3 + 3r and
 // columns 2 + 6c .. 7 + 6c.
 int rowOf(int boardRow) { return 2 + 3 * boardRow; }
@@ -194,7 +192,6 @@ Played playScript(bool hints, const std::vector<PcKey>& keys, const std::vector<
 // past the end of travel (a beep each), A and S through the history, and clicks on
 // nothing (no beep).
 TEST(PointerGame, ClicksAndDragsPlayExactlyAsTheirKeys) {
-    const PcKey L = kKeyLeft, R = kKeyRight, U = kKeyUp, D = kKeyDown;
     const PointerClick anterior{13, 60, 13, 67};
     const PointerClick siguiente{14, 68, 14, 61};
     struct Case {
@@ -203,11 +200,14 @@ TEST(PointerGame, ClicksAndDragsPlayExactlyAsTheirKeys) {
         std::vector<PointerClick> clicks;
     };
     const Case cases[] = {
-        {"clicks beside the arms", {L, U, R, D}, {clickOn(3, 2), clickOn(2, 3), clickOn(4, 5), clickOn(5, 4)}},
-        {"a drag past the end of travel", {R, R, R, R, R}, {dragFrom(3, 1, 3, 6)}},
-        {"drags both ways", {U, U, D}, {dragFrom(5, 3, 3, 3), dragFrom(1, 4, 2, 4)}},
-        {"A and S on the panel", {L, L, 'A', 'A', 'S'}, {clickOn(3, 1), clickOn(3, 1), anterior, anterior, siguiente}},
-        {"P without hints is nothing", {L}, {clickOn(3, 1), {16, 60, 16, 64}}},
+        {"clicks beside the arms", {kKeyLeft, kKeyUp, kKeyRight, kKeyDown},
+         {clickOn(3, 2), clickOn(2, 3), clickOn(4, 5), clickOn(5, 4)}},
+        {"a drag past the end of travel", {kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight},
+         {dragFrom(3, 1, 3, 6)}},
+        {"drags both ways", {kKeyUp, kKeyUp, kKeyDown}, {dragFrom(5, 3, 3, 3), dragFrom(1, 4, 2, 4)}},
+        {"A and S on the panel", {kKeyLeft, kKeyLeft, 'A', 'A', 'S'},
+         {clickOn(3, 1), clickOn(3, 1), anterior, anterior, siguiente}},
+        {"P without hints is nothing", {kKeyLeft}, {clickOn(3, 1), {16, 60, 16, 64}}},
         {"clicks on nothing", {}, {clickOn(3, 3), clickOn(1, 1), {13, 68, 13, 68}, {1, 1, 1, 1}, {13, 60, 14, 60}}},
     };
     for (const Case& c : cases) {
@@ -325,7 +325,7 @@ TEST_F(PointerGameTest, StudyHotKeysActAsTheirKeysAndThePromptIgnoresThePointer)
     script.click(clickOn(1, 4));         // y+
     script.click({20, 63, 20, 63});      // Guardar: the prompt
     script.click({kPromptRow, kCommentColumn, kPromptRow, kCommentColumn});
-    script.keys({'o', 'k', kEnter});
+    script.keys({'o', 'k', kKeyEnter});
     script.click({21, 60, 21, 62});      // ESC
     screen.selectTextMode();
     program.gameMode = kModeEstudio;

@@ -22,11 +22,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const PcKey kLeft = kKeyLeft;
-const PcKey kUp = kKeyUp;
-const PcKey kDown = kKeyDown;
-const PcKey kEnter = kKeyEnter;
-
 // Runs the program from the menu through `keys`, one at a time, until they run out; then
 // tells what the screen shows.
 struct Described {
@@ -47,11 +42,11 @@ struct Described {
     }
 };
 
-const std::vector<PcKey> kStudy = {kDown, kDown, kEnter};
+const std::vector<PcKey> kStudy = {kKeyDown, kKeyDown, kKeyEnter};
 
 TEST(ScreenDescription, MenuGivesTheSelectedEntry) {
     EXPECT_EQ(Described({}).lines(), (Lines{"Menú KOVA", "NUMEROS, 1 de 5"}));
-    EXPECT_EQ(Described({kUp}).lines(), (Lines{"Menú KOVA", "FIN, 5 de 5"}));
+    EXPECT_EQ(Described({kKeyUp}).lines(), (Lines{"Menú KOVA", "FIN, 5 de 5"}));
 }
 
 TEST(ScreenDescription, StudyReadsTheArmsTheMoveAndTheList) {
@@ -66,7 +61,7 @@ TEST(ScreenDescription, StudyReadsTheArmsTheMoveAndTheList) {
     EXPECT_EQ(study.lines(), start);
 
     std::vector<PcKey> keys = kStudy;
-    keys.push_back(kLeft);
+    keys.push_back(kKeyLeft);
     const Lines moved = Described(keys).lines();
     EXPECT_EQ(moved[1], "Brazo horizontal, fila 3: 3, 4, 5, 6, vacío, vacío");
     EXPECT_EQ(moved[3], "Brazo vertical, columna 3: vacío, 1 en su sitio, 5, 9, 11 en su sitio, vacío");
@@ -83,7 +78,7 @@ TEST(ScreenDescription, StudyReadsTheArmsTheMoveAndTheList) {
 
 TEST(ScreenDescription, ColoresNamesTheGroups) {
     // Blue and brown swapped at the top, red and green at the bottom.
-    Described colores({kDown, kEnter}, false, shuffleScript({{{2, 3}, {2, 4}}, {{5, 3}, {5, 4}}}));
+    Described colores({kKeyDown, kKeyEnter}, false, shuffleScript({{{2, 3}, {2, 4}}, {{5, 3}, {5, 4}}}));
     const Lines lines = colores.lines();
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0], "COLORES");
@@ -104,7 +99,7 @@ TEST(ScreenDescription, OtherScreensTheirText) {
     screen.printText("  &&& &&&  ");
     EXPECT_EQ(describeScreen(screen, nullptr), (Lines{"KOVA"}));
     // The help's first page, row by row.
-    const Lines help = Described({kUp, kUp, kEnter}).lines();
+    const Lines help = Described({kKeyUp, kKeyUp, kKeyEnter}).lines();
     ASSERT_GE(help.size(), 4u);
     EXPECT_EQ(help[0], "K O V A versión 1.0");
     EXPECT_EQ(help.back(), "Pulsa ESC para Cancelar 1 / 5");
@@ -112,9 +107,9 @@ TEST(ScreenDescription, OtherScreensTheirText) {
 
 TEST(ScreenDescription, EnglishScreensAreToldInEnglish) {
     setLanguage(Language::English);
-    const Lines menu = Described({kDown}).lines();
+    const Lines menu = Described({kKeyDown}).lines();
     std::vector<PcKey> keys = kStudy;
-    keys.push_back(kLeft);
+    keys.push_back(kKeyLeft);
     const Lines study = Described(keys).lines();
     setLanguage(Language::Spanish);
     EXPECT_EQ(menu, (Lines{"Menu KOVA", "COLOURS, 2 of 5"}));

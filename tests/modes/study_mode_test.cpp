@@ -126,15 +126,14 @@ TEST_F(StudyTest, MoveListShowsPagesOfTen) {
 }
 
 TEST_F(StudyTest, ListEndsAtTheEntryOnScreen) {
-    const PcKey right = kKeyRight, up = kKeyUp, down = kKeyDown;
-    play({right, up, down, 'A'});
+    play({kKeyRight, kKeyUp, kKeyDown, 'A'});
     expectListRows({" 1    x+  ", " 2    y+  "});
-    play({right, up, down, 'A', 's'});
+    play({kKeyRight, kKeyUp, kKeyDown, 'A', 's'});
     expectListRows({" 1    x+  ", " 2    y+  ", " 3    y-  "});
 
     // A new move after a step back replaces the later entries, and S has nothing to reach.
     device.resetBeeps();
-    play({right, up, down, 'A', 'A', kKeyLeft, 'S'});
+    play({kKeyRight, kKeyUp, kKeyDown, 'A', 'A', kKeyLeft, 'S'});
     expectListRows({" 1    x+  ", " 2    x-  "});
     EXPECT_EQ(device.beeps(), 1);
     EXPECT_EQ(game.history().last(), 2);
@@ -241,10 +240,10 @@ TEST(StudyFromTheMenu, EstudioEntryRunsTheStudy) {
     TextScreen screen{device};
     AppendingRecordFile records;
     ProgramState program{screen, device, records};
-    const PcKey down = kKeyDown, enter = kKeyEnter, esc = kKeyEsc;
     // Typed well after the start, once whatever plays before the menu is over.
     double at = device.now() + 10.0;
-    for (const PcKey& key : {down, down, enter, PcKey::ordinary('G'), enter, esc, esc}) device.pushKeyAt(at += 0.01, key);
+    for (const PcKey& key : {kKeyDown, kKeyDown, kKeyEnter, PcKey::ordinary('G'), kKeyEnter, kKeyEsc, kKeyEsc})
+        device.pushKeyAt(at += 0.01, key);
     EXPECT_EQ(runKova(program), 0);
     const Board ordered = boardFromGrid(layoutsOf(Puzzle::Numbers).start);
     EXPECT_EQ(readFile(kRecordFileName), buildOperatorRecord("", ordered, kPieceStyles.fileLabels, {}));

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
 #include "support/temp_directory.h"
 #include "terminal/kept_game_file.h"
@@ -13,8 +12,6 @@
 namespace kova {
 
 namespace {
-
-void writeText(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
 
 // Two programs sharing the state folder: the one that ends last is kept, a game is taken up
 // by one of them only, and what one removes is only what it kept itself.
@@ -85,7 +82,7 @@ TEST(KeptGameFile, AGameClaimedByAProgramThatEndedComesBack) {
 TEST(KeptGameFile, ADamagedGameIsSetAsideBesideIt) {
     TempDirectory folder;
     KeptGameFile file(folder.path);
-    writeText(folder.path / "partida.txt", "damaged");
+    writeFile(folder.path / "partida.txt", "damaged");
     EXPECT_EQ(file.take(), "damaged");
     EXPECT_EQ(file.setAside(), "partida.txt.bad");
     EXPECT_EQ(readFile(folder.path / "partida.txt.bad"), "damaged");

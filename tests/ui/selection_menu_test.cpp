@@ -4,17 +4,13 @@
 #include <vector>
 
 #include "support/test_device.h"
+#include "support/text_screens.h"
 #include "console/text_screen.h"
 #include "ui/selection_menu.h"
 
 namespace kova {
 
 namespace {
-
-const PcKey kUp = kKeyUp;
-const PcKey kDown = kKeyDown;
-const PcKey kEnter = kKeyEnter;
-const PcKey kEsc = kKeyEsc;
 
 const std::vector<std::string> kMainMenu = {"      KOVA       ", "     NUMEROS", "     COLORES",
                                             "     ESTUDIO",      "     AYUDA",   "     FIN"};
@@ -23,10 +19,7 @@ struct MenuTest : ::testing::Test {
     TestDevice device;
     TextScreen screen{device};
     void SetUp() override {
-        screen.selectTextMode();
-        screen.setWidth(40);
-        screen.setColours(7, 1, 1);
-        screen.clearScreen();
+        clearTextScreen(screen, 40);
     }
     int run(const std::vector<PcKey>& keys, const std::vector<std::string>& items = kMainMenu) {
         device.pushKeys(keys);
@@ -44,7 +37,7 @@ struct MenuTest : ::testing::Test {
 };
 
 TEST_F(MenuTest, DrawsTheBoxCellByCell) {
-    run({kEnter});
+    run({kKeyEnter});
     const char* rows[] = {
         "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF",
         "\xB3      KOVA       \xB3",
@@ -78,13 +71,13 @@ TEST_F(MenuTest, KeysChooseAndWrap) {
         std::vector<PcKey> keys;
         int result;
     } cases[] = {
-        {{kEnter}, 1},
-        {{kUp, kEnter}, 5},
-        {{kDown, kDown, kEnter}, 3},
-        {{kUp, kDown, kEnter}, 1},
-        {{kDown, kDown, kDown, kDown, kDown, kEnter}, 1},
-        {{kDown, kDown, kEsc}, 0},
-        {{kEsc}, 0},
+        {{kKeyEnter}, 1},
+        {{kKeyUp, kKeyEnter}, 5},
+        {{kKeyDown, kKeyDown, kKeyEnter}, 3},
+        {{kKeyUp, kKeyDown, kKeyEnter}, 1},
+        {{kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter}, 1},
+        {{kKeyDown, kKeyDown, kKeyEsc}, 0},
+        {{kKeyEsc}, 0},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -96,12 +89,12 @@ TEST_F(MenuTest, KeysChooseAndWrap) {
 }
 
 TEST_F(MenuTest, WrapLeavesOneHighlightAndRestoresTheOldEntry) {
-    run({kUp, kEsc});
+    run({kKeyUp, kKeyEsc});
     EXPECT_EQ(highlightedRow(), 14);
     EXPECT_EQ(screen.cell(10, 12).foreground, 7);
     EXPECT_EQ(screen.cell(10, 12).background, 1);
     SetUp();
-    run({kUp, kDown, kEsc});
+    run({kKeyUp, kKeyDown, kKeyEsc});
     EXPECT_EQ(highlightedRow(), 10);
 }
 
@@ -109,9 +102,9 @@ TEST_F(MenuTest, EveryOtherKeyBeepsOnceAndChangesNothing) {
     const std::vector<PcKey> others = {kKeyLeft, kKeyRight, 'a', 'Q', '1',
                                          kKeyBackspace, PcKey::extended(59), PcKey::extended(0xFF),
                                          '\t', ' '};
-    std::vector<PcKey> keys = {kDown};
+    std::vector<PcKey> keys = {kKeyDown};
     keys.insert(keys.end(), others.begin(), others.end());
-    keys.push_back(kEnter);
+    keys.push_back(kKeyEnter);
     EXPECT_EQ(run(keys), 2);
     EXPECT_EQ(device.beeps(), static_cast<int>(others.size()));
     EXPECT_EQ(highlightedRow(), 11);
@@ -119,8 +112,8 @@ TEST_F(MenuTest, EveryOtherKeyBeepsOnceAndChangesNothing) {
 
 TEST_F(MenuTest, SingleEntryStaysHighlighted) {
     const std::vector<std::string> items = {"  TITLE  ", "  ONE"};
-    device.pushKeys({kUp, kDown, kUp});
-    device.pushKey(kEnter);
+    device.pushKeys({kKeyUp, kKeyDown, kKeyUp});
+    device.pushKey(kKeyEnter);
     EXPECT_EQ(runSelectionMenu(screen, items, 7, 11), 1);
     EXPECT_EQ(screen.text(10, 12, 9), "  ONE    ");
     EXPECT_EQ(screen.cell(10, 12).background, 7);

@@ -2,7 +2,9 @@
 // else Spanish; arg=--idioma= wins over both.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { siteAndBrowser, waitForScreen } from './support.mjs';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { SITE, siteAndBrowser, waitForScreen } from './support.mjs';
 
 const site = siteAndBrowser();
 
@@ -105,5 +107,90 @@ test('the page\'s own texts follow the language: Spanish by default, English as 
     assert.ok(english.notes.some((text) => text.startsWith('↑ ↓ and Enter choose')), `${where}: the keys of the controls' text`);
     assert.deepEqual(english.labels, ['The screen as text', 'Kova\'s screen', 'Keys'], where);
     assert.deepEqual(english.pressed, ['Symbols: on', 'Hints: on'], where);
+  }
+});
+
+// Every text a reader meets in the document, found as the page finds its texts: text nodes
+// and the title, aria-label and description attributes; an element with <kbd> keys as its
+// inner HTML; nothing under translate="no", and not the twin, which the program fills.
+function documentTexts() {
+  const single = (text) => text.replace(/\s+/g, ' ').trim();
+  const texts = [];
+  const add = (text) => {
+    if (/\p{L}/u.test(text)) texts.push(single(text));
+  };
+  const visit = (element) => {
+    if (element.getAttribute('translate') === 'no' || ['SCRIPT', 'STYLE'].includes(element.tagName) ||
+        ['twin-screen', 'twin-news'].includes(element.id)) return;
+    for (const name of ['title', 'aria-label']) if (element.hasAttribute(name)) add(element.getAttribute(name));
+    if (element.matches('meta[name="description"]')) add(element.content);
+    if ([...element.children].some((child) => child.tagName === 'KBD')) return add(element.innerHTML);
+    for (const node of element.childNodes) {
+      if (node.nodeType === Node.ELEMENT_NODE) visit(node);
+      else if (node.nodeType === Node.TEXT_NODE) add(node.textContent);
+    }
+    return undefined;
+  };
+  visit(document.documentElement);
+  return texts;
+}
+
+async function textsOnPage(query) {
+  const context = await site.browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(`${site.server.url}?${query}`);
+    await waitForScreen(page, 40, (screen) => screen.text(14, 17, 3) !== '', 'the menu', 30000);
+    return await page.evaluate(documentTexts);
+  } finally {
+    await context.close();
+  }
+}
+
+test('no Spanish text is left on the English page but those the catalogue gives as the same', async () => {
+  const { TEXTS } = await import(pathToFileURL(join(SITE, 'kova-text-en.js')).href);
+  const spanish = await textsOnPage('arg=--no-title');
+  // The catalogue holds every text of the Spanish page: the extraction and the page agree.
+  assert.deepEqual(spanish.filter((text) => !TEXTS.has(text)), []);
+  const left = new Set(spanish);
+  const english = await textsOnPage('arg=--no-title&idioma=en');
+  assert.equal(english.length, spanish.length);
+  assert.deepEqual(english.filter((text) => left.has(text) && TEXTS.get(text) !== text), []);
+});
+
+test('before the program runs, and when it cannot load, the page speaks its language', async () => {
+  // [address, the loading line, the error when kova.wasm is missing]
+  const cases = [
+    ['', 'Cargando Kova…', 'No se pudo cargar kova.wasm. Compruebe la conexión y vuelva a cargar la página.'],
+    ['idioma=en', 'Loading Kova…', 'Could not load kova.wasm. Check the connection and load the page again.'],
+  ];
+  for (const [query, loading, error] of cases) {
+    const context = await site.browser.newContext();
+    await context.route('**/kova.wasm', (route) => route.fulfill({ status: 404 }));
+    const page = await context.newPage();
+    await page.goto(`${site.server.url}?${query}`);
+    await page.waitForSelector('#load-error', { state: 'visible' });
+    assert.equal(await page.textContent('#loading'), loading, query);
+    assert.equal(await page.textContent('#load-error'), error, query);
+    await context.close();
+  }
+});
+
+test('the English page links an English web manifest; the Spanish one keeps its own', async () => {
+  // [address, manifest, its language, its description]
+  const cases = [
+    ['arg=--no-title', 'manifest.webmanifest', 'es', 'Rompecabezas de doce piezas en una cruz cuyos dos brazos se deslizan.'],
+    ['arg=--no-title&idioma=en', 'manifest-en.webmanifest', 'en', 'A puzzle of twelve pieces in a cross whose two arms slide.'],
+  ];
+  for (const [query, file, lang, description] of cases) {
+    const context = await site.browser.newContext();
+    const page = await context.newPage();
+    await page.goto(`${site.server.url}?${query}`);
+    await page.waitForFunction(() => document.documentElement.lang !== '' && window.kovaText);
+    const href = await page.getAttribute('link[rel="manifest"]', 'href');
+    assert.equal(href, file, query);
+    const manifest = await (await page.request.get(new URL(href, site.server.url).href)).json();
+    assert.deepEqual([manifest.name, manifest.lang, manifest.description], ['Kova', lang, description], query);
+    await context.close();
   }
 });

@@ -381,11 +381,18 @@ test('installable and offline: manifest, icons, favicon; the site plays without 
   await page.keyboard.press('Enter');
   await waitForScreen(page, 80, (screen) => hasText(screen, 'Siguiente'), 'NUMEROS offline');
   assert.ok(await page.evaluate(() => fetch('font-COPYING.txt').then((response) => response.ok)), 'every file kept');
+  // The English page too, with its own texts and manifest: it returns into the game kept.
+  await page.goto(`${own.url}?idioma=en`);
+  await waitForScreen(page, 80, (screen) => screen.text(8, 60, 7) === 'NUMBERS', 'NUMEROS in English offline');
+  assert.equal(await page.title(), 'Kova: the sliding cross puzzle');
+  const englishManifest = await page.evaluate((href) => fetch(href).then((response) => response.json()),
+    await page.getAttribute('link[rel="manifest"]', 'href'));
+  assert.equal(englishManifest.lang, 'en');
 
   // A new version of the site, rebuilt: the next visit shows it.
   await context.setOffline(false);
   const index = join(root, 'index.html');
-  writeFileSync(index, readFileSync(index, 'utf8').replace('<h1>KOVA</h1>', '<h1>KOVA 2</h1>'));
+  writeFileSync(index, readFileSync(index, 'utf8').replace('>KOVA</h1>', '>KOVA 2</h1>'));
   await run(process.execPath, [new URL('../../src/web/tools/make-service-worker.mjs', import.meta.url).pathname,
     new URL('../../src/web/page/sw.js', import.meta.url).pathname, root]);
   await page.reload();

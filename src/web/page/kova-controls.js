@@ -3,7 +3,7 @@
 // a deal, filling the window, full screen, the language. A control that is on or off is one
 // `toggleControl`; a new one takes a button in index.html and a call here.
 import { clearRecords, readSetting, recordBytes, storedSwitch, writeSetting } from './kova-storage.js';
-import { pageText } from './kova-text.js';
+import { N_, pageText } from './kova-text.js';
 
 // A button that turns something on and off: `isOn()` and `setOn(on)` keep the state,
 // `label(on)` (optional) gives its text. aria-pressed tells the state.
@@ -28,7 +28,7 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
   toggleControl(document.getElementById('mute'), {
     isOn: () => speaker.muted,
     setOn: (on) => speaker.setMuted(on),
-    label: (on) => pageText(on ? 'sonido: no' : 'sonido: sí'),
+    label: (on) => (on ? pageText('sonido: no') : pageText('sonido: sí')),
   });
 
   const started = startArguments();
@@ -41,7 +41,7 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
         storedSwitch(option.key).set(on);
         window.Module?.[option.tell]?.(on ? 1 : 0);
       },
-      label: (isOn) => pageText(`${option.word}: ${isOn ? 'sí' : 'no'}`),
+      label: (isOn) => pageText(isOn ? option.on : option.off),
     });
   }
   setUpDistance(started);
@@ -76,6 +76,7 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
   });
   document.getElementById('kova-txt-clear').addEventListener('click', (event) => {
     event.preventDefault();
+    // TRANSLATORS: the browser asks this with its own OK and Cancel buttons.
     if (!window.confirm(pageText('¿Borrar kova.txt? Se perderán todos los operadores guardados.'))) return;
     clearRecords();
   });
@@ -104,9 +105,9 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
 // at the start, and told to the running program (`tell`, its export), which takes them from
 // the next game on (the contrast from the next text it draws).
 const PROGRAM_SWITCHES = [
-  { button: 'score', argument: '--marcador', key: 'kova.marcador.activo', word: 'Marcador', tell: '_kova_web_set_score' },
-  { button: 'symbols', argument: '--simbolos', key: 'kova.simbolos', word: 'Símbolos', tell: '_kova_web_set_symbols' },
-  { button: 'contrast', argument: '--contraste', key: 'kova.contraste', word: 'Contraste', tell: '_kova_web_set_contrast' },
+  { button: 'score', argument: '--marcador', key: 'kova.marcador.activo', on: N_('Marcador: sí'), off: N_('Marcador: no'), tell: '_kova_web_set_score' },
+  { button: 'symbols', argument: '--simbolos', key: 'kova.simbolos', on: N_('Símbolos: sí'), off: N_('Símbolos: no'), tell: '_kova_web_set_symbols' },
+  { button: 'contrast', argument: '--contraste', key: 'kova.contraste', on: N_('Contraste: sí'), off: N_('Contraste: no'), tell: '_kova_web_set_contrast' },
 ];
 const DISTANCE_KEY = 'kova.distancia';
 const MAX_DISTANCE = 44;  // NUMEROS's farthest position; COLORES's is 32, where more is 32
@@ -245,6 +246,7 @@ function setUpDeals() {
     const link = dealAddress(code);
     if (navigator.share) {
       try {
+        // TRANSLATORS: the title of a shared link; %s is the game's code (XXXX-XXXX).
         await navigator.share({ title: pageText('Kova, partida %s', code), url: link });
         return say(pageText('Partida %s compartida.', code));
       } catch (error) {
@@ -253,8 +255,10 @@ function setUpDeals() {
     }
     try {
       await navigator.clipboard.writeText(link);
+      // TRANSLATORS: the note under the bar, followed by the link; %s is the game's code.
       return say(pageText('Enlace de la partida %s copiado:', code), link);
     } catch (error) {
+      // TRANSLATORS: the note under the bar, followed by the link to copy; %s is the game's code.
       return say(pageText('Enlace de la partida %s:', code), link);
     }
   });

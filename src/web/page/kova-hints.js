@@ -97,10 +97,12 @@
   // --- the control ----------------------------------------------------------------------
 
   const control = document.getElementById('hints');
+  // The page's texts (kova-text.js) are set up after this script runs, before the program.
+  const pageText = (spanish) => (window.kovaText || String)(spanish);
 
   function showHints(on) {
     control.setAttribute('aria-pressed', on ? 'true' : 'false');
-    control.textContent = (window.kovaText || String)(on ? 'Pistas: sí' : 'Pistas: no');
+    control.textContent = on ? pageText('Pistas: sí') : pageText('Pistas: no');
   }
 
   // The address keeps the choice, so that a reload or a bookmark plays the same way.

@@ -257,6 +257,7 @@ function fetchFile(name) {
     if (!response.ok) throw new Error(`${name}: ${response.status}`);
     return response;
   }).catch((error) => {
+    // TRANSLATORS: shown in place of the game; %s is the site's file that did not load.
     showLoadError(pageText('No se pudo cargar %s. Compruebe la conexión y vuelva a cargar la página.', name));
     throw error;
   });
@@ -289,12 +290,13 @@ window.Module = {
       .then((result) => receiveInstance(result.instance, result.module))
       .catch((error) => {
         console.error(error);
-        if (document.getElementById('load-error').hidden) showLoadError('No se pudo iniciar kova.wasm.');
+        if (document.getElementById('load-error').hidden) showLoadError(pageText('No se pudo iniciar kova.wasm.'));
       });
     return {};
   },
   onAbort(what) {
-    if (document.getElementById('load-error').hidden) showLoadError(`Kova se ha detenido por un error: ${what}`);
+    // TRANSLATORS: shown in place of the game; %s is the browser's own words for the error.
+    if (document.getElementById('load-error').hidden) showLoadError(pageText('Kova se ha detenido por un error: %s', what));
   },
 };
 window.kovaPage = page;
@@ -304,6 +306,7 @@ const program = document.createElement('script');
 program.src = 'kova.js';
 program.async = true;
 program.addEventListener('error', () => {
+  // TRANSLATORS: shown in place of the game; %s is the site's file that did not load.
   showLoadError(pageText('No se pudo cargar %s. Compruebe la conexión y vuelva a cargar la página.', 'kova.js'));
 });
 document.body.appendChild(program);

@@ -3,15 +3,26 @@
 // tables, and the peak memory of the process.
 //
 //   build/kova-solve-bench [COUNT [SEED]]
+//
+// With --patrones, the same search over pattern tables of the first seven, six and five
+// pieces (each read straight and turned half a circle, as the hints and the score read
+// theirs), each built on one thread: the build time, the table's size and the search
+// time over COUNT random positions (20 unless given).
+//
+//   build/kova-solve-bench --patrones [COUNT [SEED]]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <random>
+#include <string_view>
+#include <utility>
+#include <vector>
 #include <sys/resource.h>
 
 #include "kova_solve/cli.h"
+#include "solve/solver.h"
 #include "solve/spaces.h"
 
 using namespace kova;
@@ -23,9 +34,50 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The figures of pattern tables of the first 7, 6 and 5 pieces, each built on one thread.
+int comparePatterns(int count, unsigned seed) {
+    const NumberedSpace space;
+    for (std::uint8_t pieces : {7, 6, 5}) {
+        std::vector<std::uint8_t> pattern;
+        for (std::uint8_t piece = 0; piece < pieces; ++piece) pattern.push_back(piece);
+        auto start = std::chrono::steady_clock::now();
+        PatternTable straight = buildPatternTable(pattern, 1);
+        const double buildMs = millisecondsSince(start);
+        const double megabytes = static_cast<double>(straight.distances.size()) / 1e6;
+        PatternTable turned{straight.space, straight.distances, true};
+        std::vector<PatternTable> tables;
+        tables.push_back(std::move(straight));
+        tables.push_back(std::move(turned));
+        const NumberedSolver solver(std::move(tables));
+
+        std::mt19937_64 random(seed);
+        double total = 0, worst = 0;
+        int shortest = 1000, longest = 0;
+        for (int i = 0; i < count; ++i) {
+            const CrossState position = space.stateAt(random() % space.size());
+            start = std::chrono::steady_clock::now();
+            const int length = static_cast<int>(solver.solve(position).size());
+            const double ms = millisecondsSince(start);
+            total += ms;
+            worst = std::max(worst, ms);
+            shortest = std::min(shortest, length);
+            longest = std::max(longest, length);
+        }
+        std::printf("%d pieces: build %.2f s on one thread, %.2f MB; %d positions (distances %d-%d, seed %u): "
+                    "search mean %.2f ms, worst %.2f ms\n",
+                    pieces, buildMs / 1000, megabytes, count, shortest, longest, seed, total / count, worst);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--patrones") {
+        const int count = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+        const unsigned seed = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 1;
+        return comparePatterns(count, seed);
+    }
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1;
     StandardSolvers solvers(std::cerr);
