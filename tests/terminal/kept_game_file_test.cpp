@@ -54,12 +54,12 @@ TEST(KeptGameFile, AGameClaimedByAProgramThatEndedComesBack) {
     const pid_t running = getppid();
     const auto claimedBy = [&](pid_t process) { return kept.string() + ".taken-" + std::to_string(process); };
 
-    writeText(claimedBy(running), "held");
-    writeText(claimedBy(ended[0]), "older");
-    writeText(claimedBy(ended[1]), "newer");
+    writeFile(claimedBy(running), "held");
+    writeFile(claimedBy(ended[0]), "older");
+    writeFile(claimedBy(ended[1]), "newer");
     std::filesystem::last_write_time(claimedBy(ended[0]),
                                      std::filesystem::last_write_time(claimedBy(ended[1])) - std::chrono::hours(1));
-    writeText(kept, "kept");
+    writeFile(kept, "kept");
     KeptGameFile file(folder.path);
     EXPECT_EQ(file.take(), "kept");
     file.discardTaken();
@@ -72,8 +72,8 @@ TEST(KeptGameFile, AGameClaimedByAProgramThatEndedComesBack) {
 
     // A claim an earlier process of this program's number left is never overwritten: this
     // start takes up nothing, and a later one (of another number) both games.
-    writeText(kept, "kept");
-    writeText(claimedBy(getpid()), "mine");
+    writeFile(kept, "kept");
+    writeFile(claimedBy(getpid()), "mine");
     EXPECT_FALSE(file.take());
     EXPECT_EQ(readFile(kept), "kept");
     EXPECT_EQ(readFile(claimedBy(getpid())), "mine");
