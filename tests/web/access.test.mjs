@@ -66,9 +66,17 @@ test('reduced motion: a still title and a steady prompt mark', async () => {
   const caption = (screen) => screen.cells.findIndex((_, row) => /K O V A/.test(screen.text(row + 1)));
   const first = await waitForScreen(page, 40, (screen) => caption(screen) >= 0, 'the title');
   const at = first.text(caption(first) + 1);
-  await new Promise((resolve) => setTimeout(resolve, 800));
-  const later = await readScreen(page, 40);
-  assert.equal(later.text(caption(first) + 1), at, 'the title stands still');
+  // Read again while the title lasts (it gives way to the menu after its hold, which a
+  // loaded machine may reach soon after the first look).
+  const looks = [at];
+  for (const until = Date.now() + 800; Date.now() < until; ) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const later = await readScreen(page, 40);
+    if (later.text(14, 17, 3) === 'FIN') break;
+    looks.push(later.text(caption(first) + 1));
+  }
+  assert.ok(looks.length >= 2, 'the title was seen only once');
+  assert.deepEqual(looks, looks.map(() => at), 'the title stands still');
   assert.ok((await page.evaluate(() => window.Module.arguments)).includes('--sin-parpadeo'));
   await waitForScreen(page, 40, (screen) => screen.text(14, 17, 3) === 'FIN', 'the menu', 20000);
   await openPrompt(page);
