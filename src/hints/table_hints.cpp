@@ -1,9 +1,7 @@
 #include "hints/table_hints.h"
 
-#include <charconv>
 #include <cstddef>
-#include <initializer_list>
-#include <string_view>
+#include <optional>
 #include <utility>
 
 #include "puzzle/game.h"
@@ -14,66 +12,34 @@ namespace kova {
 
 namespace {
 
-// A coded note: the mark, then the step, the job's number and count and the depth.
-constexpr std::string_view kCodedNote = "kova-note:";
-
-// Reads whole numbers parted by spaces from `text` into `numbers`, in order; false when
-// one is missing. (By hand rather than with a string stream, which would bring the whole
-// of the library's locale machinery into the browser's module.)
-bool readNumbers(std::string_view text, std::initializer_list<int*> numbers) {
-    const char* at = text.data();
-    const char* const end = text.data() + text.size();
-    for (int* number : numbers) {
-        while (at != end && *at == ' ') ++at;
-        const auto [next, error] = std::from_chars(at, end, *number);
-        if (error != std::errc()) return false;
-        at = next;
-    }
-    return true;
-}
-
 // The note of a step in the language of the texts.
-std::string stepNote(int step, const solve::TableJob& job, int depth) {
+std::string stepNote(TableStep step, const solve::TableJob& job, int depth) {
     // TRANSLATORS: the notes of the hint panel while its tables are got ready, from column 60,
     // with "NUMEROS 1/4" or the like (and a level up to 44): at most 21 columns.
-    if (step == 0) return fill(tr("cargando %s"), {tableNote(job)});
+    if (step == TableStep::Loading) return fill(tr("cargando %s"), {tableNote(job)});
     // TRANSLATORS: the hint panel, from column 60, with "NUMEROS 1/4" or the like: at most 21 columns.
-    if (step == 1) return fill(tr("tabla %s"), {tableNote(job)});
+    if (step == TableStep::Building) return fill(tr("tabla %s"), {tableNote(job)});
     // TRANSLATORS: the hint panel, from column 60, with "NUMEROS 1/4" and a level up to 44: at most 21 columns.
     return fill(tr("%s, nivel %s"), {tableNote(job), std::to_string(depth)});
 }
 
 }  // namespace
 
-PanelTableEvents::PanelTableEvents(std::function<void(const std::string& note)> progress, NoteForm form)
-    : progress_(std::move(progress)), form_(form) {}
+PanelTableEvents::PanelTableEvents(std::function<void(const std::string& note)> progress) : progress_(std::move(progress)) {}
 
-void PanelTableEvents::loading(const solve::TableJob& job, const std::filesystem::path&) { note(Step::Loading, job, 0); }
+void PanelTableEvents::loading(const solve::TableJob& job, const std::filesystem::path&) {
+    progress_(stepNote(TableStep::Loading, job, 0));
+}
 
 void PanelTableEvents::building(const solve::TableJob& job, solve::BuildReason, const std::filesystem::path&, const std::string&) {
-    note(Step::Building, job, 0);
+    progress_(stepNote(TableStep::Building, job, 0));
 }
 
-void PanelTableEvents::level(const solve::TableJob& job, int depth) { note(Step::Level, job, depth); }
-
-void PanelTableEvents::note(Step step, const solve::TableJob& job, int depth) {
-    const int code = static_cast<int>(step);
-    if (form_ == NoteForm::Shown) {
-        progress_(stepNote(code, job, depth));
-        return;
-    }
-    progress_(std::string(kCodedNote) + std::to_string(code) + " " + std::to_string(job.number) + " " + std::to_string(job.count) +
-              " " + std::to_string(depth));
-}
+void PanelTableEvents::level(const solve::TableJob& job, int depth) { progress_(stepNote(TableStep::Level, job, depth)); }
 
 std::string shownTableNote(const std::string& note) {
-    if (!note.starts_with(kCodedNote)) return note;
-    int step = 0, depth = 0;
-    solve::TableJob job;
-    if (!readNumbers(std::string_view(note).substr(kCodedNote.size()), {&step, &job.number, &job.count, &depth}) ||
-        step < 0 || step > 2)
-        return note;
-    return stepNote(step, job, depth);
+    const std::optional<TableStepNote> coded = readCodedTableNote(note);
+    return coded ? stepNote(coded->step, coded->job, coded->depth) : note;
 }
 
 std::string tableNote(const solve::TableJob& job) {

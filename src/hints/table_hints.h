@@ -11,6 +11,7 @@
 #include "puzzle/distance_deal.h"
 #include "puzzle/hints.h"
 #include "puzzle/position_index.h"
+#include "hints/table_notes.h"
 #include "solve/standard_tables.h"
 
 namespace kova {
@@ -67,25 +68,20 @@ private:
 // NUMEROS" while the cache is read, "tabla NUMEROS" when the build starts, then
 // "NUMEROS, nivel N" as each level is complete (COLORES alike), in the language of the texts.
 // The browser's table worker, which does not know that language, sends its notes coded
-// (NoteForm::Coded) and the page shows them with shownTableNote.
+// (CodedTableEvents, hints/table_notes.h) and the page shows them with shownTableNote.
 class PanelTableEvents final : public solve::TableEvents {
 public:
-    enum class NoteForm { Shown, Coded };
-    explicit PanelTableEvents(std::function<void(const std::string& note)> progress, NoteForm form = NoteForm::Shown);
+    explicit PanelTableEvents(std::function<void(const std::string& note)> progress);
     void loading(const solve::TableJob& job, const std::filesystem::path& file) override;
     void building(const solve::TableJob& job, solve::BuildReason reason, const std::filesystem::path& file,
                   const std::string& detail) override;
     void level(const solve::TableJob& job, int depth) override;
 
 private:
-    enum class Step { Loading, Building, Level };
-    void note(Step step, const solve::TableJob& job, int depth);
-
     std::function<void(const std::string& note)> progress_;
-    NoteForm form_;
 };
 
-// A note of PanelTableEvents as the panel shows it: a coded one in the language of the
+// A note as the panel shows it: a coded one (CodedTableEvents) in the language of the
 // texts, any other as it is.
 std::string shownTableNote(const std::string& note);
 

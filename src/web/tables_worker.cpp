@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hints/table_hints.h"
+#include "hints/table_notes.h"
 #include "solve/standard_tables.h"
 #include "solve/table_cache.h"
 
@@ -34,10 +34,9 @@ EM_JS(void, kova_tables_note, (const char* note), { kovaTablesNote(UTF8ToString(
 
 namespace {
 
-PanelTableEvents& notes() {
-    // Coded: the page shows them in its own language.
-    static PanelTableEvents events([](const std::string& note) { kova_tables_note(note.c_str()); },
-                                   PanelTableEvents::NoteForm::Coded);
+// Coded: the page words them in its own language.
+CodedTableEvents& notes() {
+    static CodedTableEvents events([](const std::string& note) { kova_tables_note(note.c_str()); });
     return events;
 }
 

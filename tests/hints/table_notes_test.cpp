@@ -11,9 +11,10 @@ namespace {
 
 // The notes of a table's loading, build and levels, as the terminal shows them and as the
 // browser's worker codes them for the page.
-std::vector<std::string> notesOf(PanelTableEvents::NoteForm form, const solve::TableJob& job) {
+template <class Events>
+std::vector<std::string> notesOf(const solve::TableJob& job) {
     std::vector<std::string> notes;
-    PanelTableEvents events([&notes](const std::string& note) { notes.push_back(note); }, form);
+    Events events([&notes](const std::string& note) { notes.push_back(note); });
     events.loading(job, {});
     events.building(job, solve::BuildReason::NotCached, {}, {});
     events.level(job, 17);
@@ -28,14 +29,14 @@ TEST(TableNotes, CodedNotesShowAsThePanelsOwnInEitherLanguage) {
     for (Language language : {Language::Spanish, Language::English}) {
         setLanguage(language);
         for (const solve::TableJob& job : {numbered, colours}) {
-            const std::vector<std::string> shown = notesOf(PanelTableEvents::NoteForm::Shown, job);
+            const std::vector<std::string> shown = notesOf<PanelTableEvents>(job);
             std::vector<std::string> decoded;
-            for (const std::string& coded : notesOf(PanelTableEvents::NoteForm::Coded, job)) decoded.push_back(shownTableNote(coded));
+            for (const std::string& coded : notesOf<CodedTableEvents>(job)) decoded.push_back(shownTableNote(coded));
             EXPECT_EQ(decoded, shown);
         }
     }
     setLanguage(Language::Spanish);
-    EXPECT_EQ(notesOf(PanelTableEvents::NoteForm::Shown, numbered),
+    EXPECT_EQ(notesOf<PanelTableEvents>(numbered),
               (std::vector<std::string>{"cargando NUMEROS 2/4", "tabla NUMEROS 2/4", "NUMEROS 2/4, nivel 17"}));
     EXPECT_EQ(shownTableNote("sin tablas de pistas"), "sin tablas de pistas");
     EXPECT_EQ(shownTableNote("kova-note:9 1 1 1"), "kova-note:9 1 1 1");
