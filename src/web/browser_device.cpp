@@ -97,6 +97,9 @@ EM_JS(void, kova_web_present, (const std::uint16_t* cells, int width, int border
 EM_ASYNC_JS(void, kova_web_wait_for_key, (double milliseconds), {
     await Module.kovaPage.waitForKey(milliseconds);
 });
+// A pause of `milliseconds` begins, which no key cuts short: the page may do its own slow
+// work meanwhile.
+EM_JS(void, kova_web_pausing, (double milliseconds), { Module.kovaPage.pausing(milliseconds); });
 // A beep asked for: `accepted` false when it was dropped, the bells waiting being too many.
 EM_JS(void, kova_web_beep, (int accepted), { Module.kovaPage.beep(accepted !== 0); });
 // A bell due now: the page sounds it.
@@ -158,7 +161,10 @@ InputEvent BrowserDevice::waitForInput(Instant deadline) {
 }
 
 void BrowserDevice::pauseUntil(Instant deadline) {
-    if (now() < deadline) tellScreen();
+    if (const Instant start = now(); start < deadline) {
+        tellScreen();
+        kova_web_pausing(millisecondsUntil(deadline, start));
+    }
     for (Instant current = now(); current < deadline; current = now()) {
         emscripten_sleep(static_cast<unsigned>(millisecondsUntil(wakeUpFor(deadline), current)));
         ringDueBell();

@@ -306,6 +306,38 @@ test('the sound is suspended between beeps; the mute control silences them, reme
   await page.close();
 });
 
+// A browser's first audio output holds the page's thread while the browser starts its sound
+// service: the page opens one and closes it at once while the program waits, so that the
+// first key does not pay for it.
+test('one sound output is opened and closed before any key, none kept; the first key opens the speaker\'s', async () => {
+  const context = await site.browser.newContext();
+  try {
+    await context.addInitScript(() => {
+      window.kovaOutputs = [];
+      const Output = window.AudioContext;
+      window.AudioContext = class extends Output {
+        constructor(...options) {
+          super(...options);
+          window.kovaOutputs.push(this);
+        }
+      };
+    });
+    const { page, errors } = await openAtMenu(context, site.server.url);
+    const outputs = () => page.evaluate(() => window.kovaOutputs.map((output) => output.state));
+    await page.waitForFunction(() => window.kovaOutputs.length > 0 && window.kovaOutputs[0].state === 'closed', null, { timeout: 5000 })
+      .catch(async () => assert.fail(`no output opened and closed before the first key: ${JSON.stringify(await outputs())}`));
+    await page.waitForTimeout(200);
+    assert.deepEqual(await outputs(), ['closed']);
+    assert.equal(await page.evaluate(() => window.kovaPage.audioState()), 'none', 'nothing kept');
+    await page.keyboard.press('ArrowDown');
+    await page.waitForFunction(() => window.kovaPage.audioState() === 'suspended', null, { timeout: 2000 });
+    assert.deepEqual(await outputs(), ['closed', 'suspended']);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('the page says what Kova is, in Spanish; Tab reaches its links and leaves, the game keeps its keys', async () => {
   const { page, errors } = await openAtMenu(site.browser.context, site.server.url);
   assert.equal(await page.title(), 'Kova: el rompecabezas de la cruz deslizante');

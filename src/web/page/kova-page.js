@@ -35,6 +35,16 @@ if (window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').m
 screen.steady = programArguments.includes('--sin-parpadeo');
 
 const speaker = new Speaker();
+// The sound output is warmed up (speaker.warmUp) once, in the program's first long wait:
+// the title's hold, which keys cannot cut short, or else the first wait for a key (the
+// menu's); after the frame before it is shown, so that no step of the title comes late.
+const WARM_UP_WAIT_MS = 1000;
+let soundWarmed = false;
+function warmSoundDuring(milliseconds) {
+  if (soundWarmed || (milliseconds >= 0 && milliseconds < WARM_UP_WAIT_MS)) return;
+  soundWarmed = true;
+  afterNextFrame(() => speaker.warmUp());
+}
 let pressKey = null;  // set while the program runs
 let pasteText = null;
 let pointAt = null;
@@ -132,6 +142,11 @@ function showElement(id, text) {
   return element;
 }
 
+// Runs `work` once the next frame has been shown.
+function afterNextFrame(work) {
+  requestAnimationFrame(() => setTimeout(work, 0));
+}
+
 function hideLoading() {
   document.getElementById('loading').hidden = true;
 }
@@ -171,10 +186,15 @@ const page = {
   },
   waitForKey(milliseconds) {
     stats.lastKeyTime = null;  // that key changed nothing on the screen
+    warmSoundDuring(milliseconds);
     return new Promise((resolve) => {
       wakeWaiter = resolve;
       if (milliseconds >= 0) waitTimer = setTimeout(wake, milliseconds);
     });
+  },
+  // A pause (the title's steps and hold) of `milliseconds` begins.
+  pausing(milliseconds) {
+    warmSoundDuring(milliseconds);
   },
   // A beep the program asked for (`accepted` false: dropped, too many waiting); it sounds
   // when the program rings it, now or after the bells before it.
