@@ -31,7 +31,8 @@ version=$(sed -n 's/^project(kova VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { echo "check-package: no version in CMakeLists.txt" >&2; exit 1; }
 
 echo "check-package: building $build (Release)"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Warnings are errors here too: the optimiser of a Release build warns where a debug build is silent.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKOVA_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 
 # --- the hardening of the Release build ------------------------------------------------

@@ -46,7 +46,11 @@ std::string tableNote(const solve::TableJob& job) {
     if (job.count == 0) return tr("COLORES");
     if (job.count == 1) return tr("NUMEROS");
     std::string note = tr("NUMEROS");
-    note += " " + std::to_string(job.number) + "/" + std::to_string(job.count);
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "text" + std::string.
+    note += ' ';
+    note += std::to_string(job.number);
+    note += '/';
+    note += std::to_string(job.count);
     return note;
 }
 

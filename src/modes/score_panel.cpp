@@ -12,13 +12,6 @@ namespace kova {
 
 namespace {
 
-constexpr int kMovesRow = 2;
-constexpr int kTimeRow = 3;
-constexpr int kCodeRow = 4;
-constexpr int kOptimumRow = 22;
-constexpr int kBestRow = 23;
-constexpr int kSolvedRow = 24;
-constexpr int kNoticeRow = 25;
 constexpr int kPanelWidth = 21;  // columns 60 to 80
 constexpr int kNoticeWidth = 79;  // row 25 from column 1, short of the last cell
 
@@ -68,30 +61,30 @@ std::string bestText(const BestResults& best) {
 void drawScore(TextScreen& screen, const ScoreTally& tally, Instant now) {
     drawScoreMoves(screen, tally.moves());
     drawScoreTime(screen, tally.secondsAt(now));
-    printPanelRow(screen, kCodeRow, dealCodeText(tally.deal()));
+    printPanelRow(screen, kScoreRows.code, dealCodeText(tally.deal()));
 }
 
 void drawScoreMoves(TextScreen& screen, int moves) {
     // TRANSLATORS: the score panel, row 2 from column 60, the moves made: at most 21 columns.
-    printPanelRow(screen, kMovesRow, fill(screenText("movimientos %s"), {std::to_string(moves)}));
+    printPanelRow(screen, kScoreRows.moves, fill(screenText("movimientos %s"), {std::to_string(moves)}));
 }
 
 void drawScoreTime(TextScreen& screen, long long seconds) {
     // TRANSLATORS: the score panel, row 3 from column 60, the time since the deal: at most 21 columns.
-    printPanelRow(screen, kTimeRow, fill(screenText("tiempo %s"), {clockText(seconds)}));
+    printPanelRow(screen, kScoreRows.time, fill(screenText("tiempo %s"), {clockText(seconds)}));
 }
 
 void drawScoreResult(TextScreen& screen, const ScoreResult& result) {
-    printPanelRow(screen, kOptimumRow, optimumText(result));
+    printPanelRow(screen, kScoreRows.optimum, optimumText(result));
     if (!result.best) return;
-    printPanelRow(screen, kBestRow, bestText(*result.best));
+    printPanelRow(screen, kScoreRows.best, bestText(*result.best));
     // TRANSLATORS: the score's result, row 24 from column 60, the games solved: at most 21 columns.
-    printPanelRow(screen, kSolvedRow, fill(screenText("resueltas %s"), {std::to_string(result.best->solved)}));
+    printPanelRow(screen, kScoreRows.solved, fill(screenText("resueltas %s"), {std::to_string(result.best->solved)}));
 }
 
 void drawScoreNotice(TextScreen& screen, std::string_view notice) {
     screen.setColours(kPanelTextColour, kPanelBackground);
-    screen.moveCursor(kNoticeRow, 1);
+    screen.moveCursor(kScoreRows.notice, 1);
     screen.printText(leftPart(notice, kNoticeWidth));
 }
 

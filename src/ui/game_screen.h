@@ -18,6 +18,21 @@ struct GameScreenLayout {
 };
 inline constexpr GameScreenLayout kGameScreen{};
 
+// The rows of the score (--marcador) on the panel, from its column: while playing the moves,
+// the time and the deal's code; once solved, beside the banner, the optimum, the best
+// results and the games solved, and on the last row (from column 1) a notice about the
+// kept results. Shared by the score's drawing and the screen's description.
+struct ScoreRows {
+    int moves = 2;
+    int time = 3;
+    int code = 4;
+    int optimum = 22;
+    int best = 23;
+    int solved = 24;
+    int notice = 25;
+};
+inline constexpr ScoreRows kScoreRows{};
+
 // The board cell (row, column, 1..6 on the board) that draws screen cell (row, column);
 // the same grid continues past the board, so places off it are outside 1..6.
 struct BoardPlace {

@@ -145,15 +145,6 @@ std::string screenBandLine(const TextScreen& screen, bool horizontal, int line) 
     });
 }
 
-// The score (--marcador), on the panel from its column: while playing, rows 2 to 4 show the
-// moves, the time and the deal's code; once solved, rows 22 to 24 beside the banner show the
-// optimum, the best results and the games solved, and row 25 a notice about the kept results.
-constexpr int kScoreMovesRow = 2;
-constexpr int kScoreTimeRow = 3;
-constexpr int kScoreCodeRow = 4;
-constexpr int kScoreResultRow = 22;
-constexpr int kScoreResultRows = 3;
-constexpr int kScoreNoticeRow = 25;
 
 bool isCount(std::string_view text) { return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos; }
 
@@ -183,11 +174,11 @@ void describeScoreResult(const TextScreen& screen, const std::string& moves, con
                                  // TRANSLATORS: the screen reader's text: the score once the puzzle
                                  // is solved, the moves made (more than one) and the time taken.
                                  : fill(tr("Resuelto en %1$s movimientos, tiempo %2$s"), {moves, time}));
-    for (int row = kScoreResultRow; row < kScoreResultRow + kScoreResultRows; ++row) {
+    for (int row = kScoreRows.optimum; row <= kScoreRows.solved; ++row) {
         const std::string text = readText(screen, row, kGameScreen.panelColumn, 80);
         if (!text.empty()) lines.push_back(text);
     }
-    const std::string notice = readRow(screen, kScoreNoticeRow);
+    const std::string notice = readRow(screen, kScoreRows.notice);
     if (!notice.empty()) lines.push_back(notice);
 }
 
@@ -236,12 +227,12 @@ void describeGame(const TextScreen& screen, const Game* game, std::vector<std::s
     const std::string solvedWord = unspaced(tr("R E S U E L T O"));
     const bool solved = unspaced(readText(screen, 18, banner, 80)) == solvedWord;
     // The score: its moves and time while playing (once solved, told with the result), its deal.
-    const std::string movesRow = readText(screen, kScoreMovesRow, panel, 80);
-    const std::string timeRow = readText(screen, kScoreTimeRow, panel, 80);
+    const std::string movesRow = readText(screen, kScoreRows.moves, panel, 80);
+    const std::string timeRow = readText(screen, kScoreRows.time, panel, 80);
     const std::optional<std::string> moves = scoreMoves(movesRow), time = scoreTime(timeRow);
     const bool scored = moves && time;
     if (scored && !solved) lines.insert(lines.end(), {movesRow, timeRow});
-    const std::string code = readText(screen, kScoreCodeRow, panel, 80);
+    const std::string code = readText(screen, kScoreRows.code, panel, 80);
     if (scored && showsPattern(code, tr("partida %s"))) lines.push_back(code);
     if (solved)
         lines.push_back(solvedWord + ". " + readText(screen, 20, banner, 80) + " " + unspaced(readText(screen, 21, banner, 80)));
