@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "hints/table_notes.h"
 #include "language/translate.h"
 #include "puzzle/distance_deal.h"
 #include "puzzle/hints.h"
 #include "puzzle/position_index.h"
-#include "hints/table_notes.h"
 #include "solve/standard_tables.h"
 
 namespace kova {

@@ -28,17 +28,17 @@ export class Speaker {
 
   // A browser starts its sound service the first time one of its pages makes an audio
   // output, and the page's thread waits for it meanwhile: some 80 ms in a fresh Chromium,
-  // against 5 ms once the service runs. Made and closed at once, while the page is idle,
-  // an output pays that before the first key, which would otherwise hold up the keys that
-  // follow it. It sounds nothing and is not kept.
+  // against 5 ms once the service runs. An output made and closed at once while the
+  // program waits pays that before the first key, which would otherwise hold up the keys
+  // that follow it. It sounds nothing and is not kept (none is made where it cannot be
+  // closed).
   warmUp() {
     const AudioContext = window.AudioContext || window.webkitAudioContext;
-    if (this.context || this.unlocked || !AudioContext) return;
+    if (this.context || this.unlocked || !AudioContext?.prototype.close) return;
     try {
-      const output = new AudioContext();
-      if (output.close) output.close().catch(() => {});
+      new AudioContext().close().catch(() => {});
     } catch (error) {
-      // no sound output here; the first beep tries again
+      // no sound output now; the first key tries again
     }
   }
 
