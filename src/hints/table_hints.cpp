@@ -25,17 +25,8 @@ std::string stepNote(TableStep step, const solve::TableJob& job, int depth) {
 
 }  // namespace
 
-PanelTableEvents::PanelTableEvents(std::function<void(const std::string& note)> progress) : progress_(std::move(progress)) {}
-
-void PanelTableEvents::loading(const solve::TableJob& job, const std::filesystem::path&) {
-    progress_(stepNote(TableStep::Loading, job, 0));
-}
-
-void PanelTableEvents::building(const solve::TableJob& job, solve::BuildReason, const std::filesystem::path&, const std::string&) {
-    progress_(stepNote(TableStep::Building, job, 0));
-}
-
-void PanelTableEvents::level(const solve::TableJob& job, int depth) { progress_(stepNote(TableStep::Level, job, depth)); }
+PanelTableEvents::PanelTableEvents(std::function<void(const std::string& note)> progress)
+    : CodedTableEvents([progress = std::move(progress)](const std::string& note) { progress(shownTableNote(note)); }) {}
 
 std::string shownTableNote(const std::string& note) {
     const std::optional<TableStepNote> coded = readCodedTableNote(note);

@@ -69,16 +69,10 @@ private:
 // "NUMEROS, nivel N" as each level is complete (COLORES alike), in the language of the texts.
 // The browser's table worker, which does not know that language, sends its notes coded
 // (CodedTableEvents, hints/table_notes.h) and the page shows them with shownTableNote.
-class PanelTableEvents final : public solve::TableEvents {
+class PanelTableEvents final : public CodedTableEvents {
 public:
+    // The coded notes, each passed on as the panel shows it (shownTableNote).
     explicit PanelTableEvents(std::function<void(const std::string& note)> progress);
-    void loading(const solve::TableJob& job, const std::filesystem::path& file) override;
-    void building(const solve::TableJob& job, solve::BuildReason reason, const std::filesystem::path& file,
-                  const std::string& detail) override;
-    void level(const solve::TableJob& job, int depth) override;
-
-private:
-    std::function<void(const std::string& note)> progress_;
 };
 
 // A note as the panel shows it: a coded one (CodedTableEvents) in the language of the

@@ -22,7 +22,7 @@ struct TableStepNote {
 // browser's table worker sends them so, and the page words them in the language of the
 // texts (shownTableNote, hints/table_hints.h). Kept apart from the worded notes, so that
 // the worker does not carry the catalogues.
-class CodedTableEvents final : public solve::TableEvents {
+class CodedTableEvents : public solve::TableEvents {
 public:
     explicit CodedTableEvents(std::function<void(const std::string& note)> progress);
     void loading(const solve::TableJob& job, const std::filesystem::path& file) override;
