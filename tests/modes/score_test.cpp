@@ -38,25 +38,7 @@ const PcKey kUnscramble[] = {kKeyUp, kKeyRight, kKeyDown, kKeyLeft, kKeyUp, kKey
 
 std::string trimmed(std::string text) { return text.erase(text.find_last_not_of(' ') + 1); }
 
-struct ScoreTest : ::testing::Test {
-    WatchedDevice device;
-    TextScreen screen{device};
-    AppendingRecordFile records;
-    ProgramState program{screen, device, records};
-    MemoryScoreStore store;
-    BestResultsKeeper best{store};
-    ScriptedOptimum optimum;
-    double at = 0;
-
-    void SetUp() override {
-        program.options.score = true;
-        program.hints = &optimum;
-        program.bestResults = &best;
-        program.gameMode = kModeNumeros;
-        device.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
-        at = device.now();
-    }
-    void type(double after, const PcKey& key) { device.pushKeyAt(at += after, key); }
+struct ScoreTest : ::testing::Test, ScoredProgram<WatchedDevice> {
     // Two moves that cancel out, then the scramble undone: ten moves that solve the cross.
     void solveInTenMoves(double pace) {
         type(pace, kKeyLeft);

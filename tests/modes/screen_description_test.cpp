@@ -123,45 +123,29 @@ TEST(ScreenDescription, EnglishScreensAreToldInEnglish) {
 
 // A game of NUMEROS with the score on, told as the page tells it: before every wait the
 // screen is described, and what changed since the last telling is what is heard.
-struct ScoredGame {
-    struct ListeningDevice final : TestDevice {
-        const TextScreen* screen = nullptr;
-        const Game* game = nullptr;
-        Lines told;
-        std::vector<Lines> heard;
-        int waits = 0;
-        InputEvent waitForInput(Instant deadline) override {
-            ++waits;
-            Lines now = describeScreen(*screen, game);
-            if (now != told) {
-                Lines change = describeChange(told, now);
-                if (!change.empty()) heard.push_back(std::move(change));
-                told = std::move(now);
-            }
-            return TestDevice::waitForInput(deadline);
+struct ListeningDevice final : TestDevice {
+    const TextScreen* screen = nullptr;
+    const Game* game = nullptr;
+    Lines told;
+    std::vector<Lines> heard;
+    int waits = 0;
+    InputEvent waitForInput(Instant deadline) override {
+        ++waits;
+        Lines now = describeScreen(*screen, game);
+        if (now != told) {
+            Lines change = describeChange(told, now);
+            if (!change.empty()) heard.push_back(std::move(change));
+            told = std::move(now);
         }
-    };
+        return TestDevice::waitForInput(deadline);
+    }
+};
 
-    ListeningDevice device;
-    TextScreen screen{device};
-    AppendingRecordFile records;
-    ProgramState program{screen, device, records};
-    MemoryScoreStore store;
-    BestResultsKeeper best{store};
-    ScriptedOptimum optimum;
-    double at = 0;
-
+struct ScoredGame : ScoredProgram<ListeningDevice> {
     ScoredGame() {
         device.screen = &screen;
         device.game = &program.game;
-        program.options.score = true;
-        program.hints = &optimum;
-        program.bestResults = &best;
-        program.gameMode = kModeNumeros;
-        device.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
-        at = device.now();
     }
-    void type(double after, const PcKey& key) { device.pushKeyAt(at += after, key); }
     void play() { playOrderingGame(program, Puzzle::Numbers); }
     // Plays `deal` instead of a shuffled one.
     void play(const Deal& deal) {

@@ -6,8 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/program_state.h"
+#include "console/pc_key.h"
+#include "console/text_screen.h"
+#include "modes/record_file.h"
 #include "modes/score.h"
 #include "puzzle/hints.h"
+#include "support/deals.h"
+#include "ui/main_menu.h"
 
 namespace kova {
 
@@ -41,6 +47,31 @@ struct ScriptedOptimum final : HintSource {
         if (fails) return {Hint::Status::Failed, 0, Action::None, "sin tablas de pistas"};
         return {Hint::Status::Ready, distance, Action::None, {}};
     }
+};
+
+// A program set to play a shuffled NUMEROS with the score on, its best results and the
+// deal's optimum in memory, on a test device of the test's own kind; keys are typed at
+// times from `at` on.
+template <class Device>
+struct ScoredProgram {
+    Device device;
+    TextScreen screen{device};
+    AppendingRecordFile records;
+    ProgramState program{screen, device, records};
+    MemoryScoreStore store;
+    BestResultsKeeper best{store};
+    ScriptedOptimum optimum;
+    double at = 0;
+
+    ScoredProgram() {
+        program.options.score = true;
+        program.hints = &optimum;
+        program.bestResults = &best;
+        program.gameMode = kModeNumeros;
+        device.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
+        at = device.now();
+    }
+    void type(double after, const PcKey& key) { device.pushKeyAt(at += after, key); }
 };
 
 }  // namespace kova
