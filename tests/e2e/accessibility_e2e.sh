@@ -67,6 +67,15 @@ e2e_pass "without --lector the cursor is hidden"
 
 # --- --sin-parpadeo: a still title, a steady prompt mark ------------------------------------
 blinking_cells() { e2e_cells | awk -F'\t' '$5 ~ /5/' | wc -l; }
+# Leaves the comment prompt, the study mode and the program.
+leave_prompt_and_program() {
+    e2e_keys Escape
+    e2e_wait_gone 'Operador:'
+    e2e_keys Escape
+    e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
+    e2e_keys Escape
+    e2e_wait_exit
+}
 e2e_start_program 80 25 "$(kova_with --sin-parpadeo)"
 e2e_wait_match 'K +O +V +A'
 first=$(e2e_capture)
@@ -76,24 +85,14 @@ e2e_open_study
 e2e_keys g
 e2e_wait_for 'Operador: _'
 [ "$(blinking_cells)" = 0 ] || e2e_fail "a cell blinks with --sin-parpadeo"
-e2e_keys Escape
-e2e_wait_gone 'Operador:'
-e2e_keys Escape
-e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
-e2e_keys Escape
-e2e_wait_exit
+leave_prompt_and_program
 # And the prompt's mark does blink without it.
 e2e_start_program 80 25 "$(kova_with --sin-titulo)"
 e2e_open_study
 e2e_keys g
 e2e_wait_for 'Operador: _'
 [ "$(blinking_cells)" -gt 0 ] || e2e_fail "the prompt's mark does not blink"
-e2e_keys Escape
-e2e_wait_gone 'Operador:'
-e2e_keys Escape
-e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
-e2e_keys Escape
-e2e_wait_exit
+leave_prompt_and_program
 e2e_pass "--sin-parpadeo: the title stands still and the prompt's mark is steady"
 
 # --- COLORES without colours ----------------------------------------------------------------
