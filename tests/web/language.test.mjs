@@ -156,6 +156,8 @@ test('no Spanish text is left on the English page but those the catalogue gives 
   const english = await textsOnPage('arg=--no-title&idioma=en');
   assert.equal(english.length, spanish.length);
   assert.deepEqual(english.filter((text) => left.has(text) && TEXTS.get(text) !== text), []);
+  // The modes are named as the English menu names them.
+  assert.deepEqual(english.filter((text) => /\b(NUMEROS|COLORES|ESTUDIO|AYUDA)\b/.test(text)), []);
 });
 
 test('before the program runs, and when it cannot load, the page speaks its language', async () => {
