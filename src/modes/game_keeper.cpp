@@ -1,7 +1,5 @@
 #include "modes/game_keeper.h"
 
-#include <algorithm>
-
 #include "console/screen_text.h"
 
 namespace kova {
@@ -28,38 +26,18 @@ void GameKeeper::dropKept() {
     if (store_.take()) store_.discardTaken();
 }
 
-void GameKeeper::playing(std::int16_t mode, const Game& game) {
-    game_ = &game;
-    onScreen_ = KeptGame{};
-    onScreen_.mode = mode;
-    comment_ = nullptr;
-}
-
-void GameKeeper::setScore(long long movesMade, long long playedMilliseconds) {
-    onScreen_.movesMade = movesMade;
-    onScreen_.playedMilliseconds = playedMilliseconds;
-}
-
-void GameKeeper::ended() {
-    game_ = nullptr;
-    comment_ = nullptr;
-    forgetKept();
-}
-
 void GameKeeper::forgetKept() {
     if (!keptText_.empty()) store_.removeIfKept(keptText_);
     keptText_.clear();
 }
 
-bool GameKeeper::keepNow() {
-    if (!game_) return true;
-    KeptGame kept = keptGameOf(onScreen_.mode, *game_);
-    kept.movesMade = std::max<long long>(onScreen_.movesMade, game_->history().last());
-    kept.playedMilliseconds = onScreen_.playedMilliseconds;
-    kept.hintShown = onScreen_.hintShown;
-    kept.saveFailureShown = onScreen_.saveFailureShown && !comment_;
-    if (comment_) kept.comment = *comment_;
-    std::string text = keptGameText(kept);
+bool GameKeeper::keepNow(const ScreenState& state, const Game& game) {
+    const GameShown* shown = state.get<GameShown>();
+    if (!shown || !shown->inPlay()) {
+        forgetKept();
+        return true;
+    }
+    std::string text = keptGameText(keptGameOf(*shown, game));
     if (!store_.keep(text)) return false;
     keptText_ = std::move(text);
     return true;

@@ -16,14 +16,17 @@ constexpr std::chrono::seconds kOptimumRefresh{1};  // while the solved banner w
 void ScoreRun::dealt(const Deal& deal) {
     if (!keeping_) return;
     keeping_->tally.start(deal, screen_.now());
-    drawScore(screen_, keeping_->tally, screen_.now());
+    shown_.score.emplace();
+    drawScore(screen_, shown(), keeping_->tally, screen_.now());
     shownSeconds_ = 0;
 }
 
 void ScoreRun::resumed(const Deal& deal, int moves, ScoreTally::Duration played) {
     if (!keeping_) return;
     keeping_->tally.resume(deal, moves, played, screen_.now());
-    drawScore(screen_, keeping_->tally, screen_.now());
+    shown_.score.emplace();
+    shown().playedMilliseconds = played.count();
+    drawScore(screen_, shown(), keeping_->tally, screen_.now());
     shownSeconds_ = keeping_->tally.secondsAt(screen_.now());
 }
 
@@ -34,26 +37,28 @@ void ScoreRun::tick() {
     const long long seconds = keeping_->tally.secondsAt(screen_.now());
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
-    drawScoreTime(screen_, seconds);
+    drawScoreTime(screen_, shown(), seconds);
+    shown().playedMilliseconds = keeping_->tally.playedAt(screen_.now()).count();
     if (!optimumAsked_) askOptimum();
 }
 
 void ScoreRun::moved() {
     if (!keeping_) return;
     keeping_->tally.countMove();
-    drawScoreMoves(screen_, keeping_->tally.moves());
+    drawScoreMoves(screen_, shown(), keeping_->tally.moves());
+    shown().playedMilliseconds = keeping_->tally.playedAt(screen_.now()).count();
 }
 
 void ScoreRun::solved() {
     if (!keeping_) return;
     ScoreTally& tally = keeping_->tally;
     tally.stop(screen_.now());
-    drawScoreTime(screen_, tally.secondsAt(screen_.now()));
+    drawScoreTime(screen_, shown(), tally.secondsAt(screen_.now()));
     if (optimumStatus_ == Hint::Status::Calculating) askOptimum();
     if (keeping_->best) {
         best_ = keeping_->best->recordSolved(tally.deal().puzzle, tally.secondsAt(screen_.now()));
         if (optimumStatus_ == Hint::Status::Ready) recordExtra();
-        if (!keeping_->best->notice().empty()) drawScoreNotice(screen_, keeping_->best->notice());
+        drawNotice();
     }
     drawResult();
 }
@@ -68,7 +73,7 @@ void ScoreRun::refreshResult() {
     if (optimumStatus_ == Hint::Status::Calculating) return;
     if (optimumStatus_ == Hint::Status::Ready && keeping_->best) {
         recordExtra();
-        if (!keeping_->best->notice().empty()) drawScoreNotice(screen_, keeping_->best->notice());
+        drawNotice();
     }
     drawResult();
 }
@@ -91,6 +96,12 @@ long long ScoreRun::extra() const { return std::max(0, keeping_->tally.moves() -
 
 void ScoreRun::recordExtra() { best_ = keeping_->best->recordExtra(keeping_->tally.deal().puzzle, extra()); }
 
-void ScoreRun::drawResult() { drawScoreResult(screen_, {keeping_->tally.moves(), optimumStatus_, optimum_, best_}); }
+void ScoreRun::drawResult() {
+    drawScoreResult(screen_, shown(), {keeping_->tally.moves(), optimumStatus_, optimum_, best_});
+}
+
+void ScoreRun::drawNotice() {
+    if (!keeping_->best->notice().empty()) drawScoreNotice(screen_, shown(), keeping_->best->notice());
+}
 
 }  // namespace kova

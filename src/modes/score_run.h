@@ -6,22 +6,23 @@
 #include "modes/score.h"
 #include "puzzle/deal.h"
 #include "puzzle/hints.h"
+#include "ui/screen_state.h"
 
 namespace kova {
 
 // The score of one game of NUMEROS or COLORES on its panel (--marcador), or nothing when it
 // is off (no ScoreKeeping): the moves and the time while playing, the result beside the
-// solved banner. The ordering game tells it what happens; it draws the score's rows.
+// solved banner. The ordering game tells it what happens; it draws the score's rows, and
+// `shown` holds what they show (none with the score off).
 class ScoreRun {
 public:
-    ScoreRun(TextScreen& screen, ScoreKeeping* keeping) : screen_(screen), keeping_(keeping) {}
+    ScoreRun(TextScreen& screen, ScoreKeeping* keeping, GameShown& shown)
+        : screen_(screen), keeping_(keeping), shown_(shown) {}
 
     // The game has been dealt: the clock starts.
     void dealt(const Deal& deal);
     // A game kept earlier is taken up again: its moves and time played go on.
     void resumed(const Deal& deal, int moves, ScoreTally::Duration played);
-    // The tally, for a game kept when the program ends; none with the score off.
-    const ScoreTally* tally() const { return keeping_ ? &keeping_->tally : nullptr; }
     // When the time shown changes next; kNoDeadline when nothing is shown.
     Instant deadline() const;
     // Between commands: the time, when its whole seconds changed. At the first second the
@@ -43,9 +44,12 @@ private:
     long long extra() const;
     void recordExtra();
     void drawResult();
+    void drawNotice();
+    ScoreShown& shown() { return *shown_.score; }
 
     TextScreen& screen_;
     ScoreKeeping* keeping_;
+    GameShown& shown_;
     long long shownSeconds_ = 0;
     bool optimumAsked_ = false;
     Hint::Status optimumStatus_ = Hint::Status::Calculating;

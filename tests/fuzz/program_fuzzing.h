@@ -217,7 +217,7 @@ inline bool isOperator(std::string_view op) {
 
 inline void checkGame(const ProgramState& program) {
     const Game& game = program.game;
-    require(program.gameMode >= kModeNone && program.gameMode <= kModeFin, "game mode out of range");
+    require(program.gameMode >= GameMode::None && program.gameMode <= GameMode::Fin, "game mode out of range");
     const MoveHistory& history = game.history();
     if (history.current() < 0 || history.current() > history.last() || history.last() > kHistoryCapacity)
         throw Broken("history indices " + std::to_string(history.current()) + ", " + std::to_string(history.last()));
@@ -230,7 +230,7 @@ inline void checkGame(const ProgramState& program) {
         }
     if (empty) {
         // No game has been played yet.
-        require(program.gameMode != kModeNumeros && program.gameMode != kModeColores && program.gameMode != kModeEstudio,
+        require(program.gameMode != GameMode::Numeros && program.gameMode != GameMode::Colores && program.gameMode != GameMode::Estudio,
                 "a game without pieces");
         require(history.last() == 0, "a history without a game");
         return;

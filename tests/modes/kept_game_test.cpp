@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -60,14 +61,15 @@ struct SteadyHints final : HintSource {
 struct EndingDevice final : TestDevice {
     GameKeeper* keeper = nullptr;
     MemoryStore* store = nullptr;
+    const ProgramState* program = nullptr;
     std::optional<std::string> keptAtEnd;
     std::function<void()> atFirstWait;
     struct Ended {};
     InputEvent waitForInput(Instant deadline) override {
         if (atFirstWait) std::exchange(atFirstWait, nullptr)();
         if (keysWaiting() == 0 && deadline == kNoDeadline) {
-            if (keeper && store) {
-                keeper->keepNow();
+            if (keeper && store && program) {
+                keeper->keepNow(program->shown, program->game);
                 keptAtEnd = store->kept;
             }
             throw Ended{};
@@ -97,6 +99,7 @@ struct ProgramRun {
         program.hints = &hints;
         device.keeper = &keeper;
         device.store = &store;
+        device.program = &program;
         double at = 0.5;
         for (const PcKey& key : keys) device.pushKeyAt(at += 0.05, key);
         try {
@@ -136,8 +139,8 @@ void expectSameHistory(const Game& kept, const Game& taken) {
 }
 
 // The keys that choose a menu entry from the top.
-std::vector<PcKey> choose(std::int16_t mode, std::vector<PcKey> then) {
-    std::vector<PcKey> keys(static_cast<std::size_t>(mode - 1), kKeyDown);
+std::vector<PcKey> choose(GameMode mode, std::vector<PcKey> then) {
+    std::vector<PcKey> keys(static_cast<std::size_t>(static_cast<int>(mode) - 1), kKeyDown);
     keys.push_back(kKeyEnter);
     keys.insert(keys.end(), then.begin(), then.end());
     return keys;
@@ -146,27 +149,28 @@ std::vector<PcKey> choose(std::int16_t mode, std::vector<PcKey> then) {
 TEST(KeptGame, RandomGamesComeBackWhole) {
     std::mt19937 random(27);
     for (int round = 0; round < 60; ++round) {
-        const std::int16_t mode = static_cast<std::int16_t>(kModeNumeros + round % 3);
-        const Puzzle puzzle = mode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers;
+        const GameMode mode = std::array{GameMode::Numeros, GameMode::Colores, GameMode::Estudio}[round % 3];
+        const Puzzle puzzle = puzzleOf(mode);
         Game game;
         SeededRandom dealing;
         dealing.seed(round);
-        game.start(mode == kModeEstudio ? orderedDeal(puzzle) : shuffledDeal(puzzle, dealing),
-                   mode == kModeEstudio ? FullHistoryRule::DropMove : FullHistoryRule::KeepMove);
+        game.start(mode == GameMode::Estudio ? orderedDeal(puzzle) : shuffledDeal(puzzle, dealing),
+                   mode == GameMode::Estudio ? FullHistoryRule::DropMove : FullHistoryRule::KeepMove);
         // Some games run past a full history, so that entry 0 is no longer the deal.
         const int actions = round % 10 == 0 ? 900 : static_cast<int>(random() % 200);
         const Action choices[] = {Action::MoveLeft, Action::MoveRight, Action::MoveUp,  Action::MoveDown,
                                   Action::MoveLeft, Action::MoveUp,    Action::StepBack, Action::StepForward,
                                   Action::Rewind};
         for (int i = 0; i < actions; ++i) {
-            const Action action = choices[random() % (mode == kModeEstudio ? 9 : 8)];
+            const Action action = choices[random() % (mode == GameMode::Estudio ? 9 : 8)];
             game.apply(action);
         }
-        KeptGame kept = keptGameOf(mode, game);
+        KeptGame kept = keptGameOf(GameShown(mode), game);
         kept.movesMade = actions + 5;
         kept.playedMilliseconds = 1000LL * round;
-        if (mode == kModeEstudio && round % 2 == 0) kept.comment = std::string("ab \x80\xFF", 5);
-        if (mode != kModeEstudio) kept.hintShown = round % 2 == 0;
+        if (mode == GameMode::Estudio && round % 4 == 0) kept.shown.promptRow.openPrompt(std::string("ab \x80\xFF", 5));
+        if (mode == GameMode::Estudio && round % 4 == 2) kept.shown.promptRow.show(PromptRow::Shows::SaveFailure);
+        if (mode != GameMode::Estudio && round % 2 == 0) kept.shown.hint = Hint{};
         const std::optional<KeptGame> read = readKeptGame(keptGameText(kept));
         ASSERT_TRUE(read) << keptGameText(kept);
         EXPECT_EQ(*read, kept);
@@ -181,9 +185,9 @@ std::string keptStudyText() {
     Game game;
     game.start(orderedDeal(Puzzle::Numbers), FullHistoryRule::DropMove);
     for (Action action : {Action::MoveRight, Action::MoveUp, Action::MoveLeft, Action::StepBack}) game.apply(action);
-    KeptGame kept = keptGameOf(kModeEstudio, game);
+    KeptGame kept = keptGameOf(GameShown(GameMode::Estudio), game);
     kept.movesMade = 3;
-    kept.comment = "giro";
+    kept.shown.promptRow.openPrompt("giro");
     return keptGameText(kept);
 }
 
@@ -262,22 +266,22 @@ struct Resume : ::testing::Test {
 TEST_F(Resume, EveryModeComesBackOnTheSameScreen) {
     const PcKey a('a'), s('S'), g('g'), o('O');
     // NUMEROS after moves and steps back.
-    expectSameScreen(choose(kModeNumeros, {kKeyLeft, kKeyUp, kKeyUp, kKeyRight, a, a, s}));
+    expectSameScreen(choose(GameMode::Numeros, {kKeyLeft, kKeyUp, kKeyUp, kKeyRight, a, a, s}));
     // COLORES with a hint on the panel.
     Options hints;
     hints.hints = true;
-    expectSameScreen(choose(kModeColores, {kKeyDown, kKeyRight, PcKey('p')}), hints);
+    expectSameScreen(choose(GameMode::Colores, {kKeyDown, kKeyRight, PcKey('p')}), hints);
     // ESTUDIO with a list of two pages, stepped back, and its comment prompt open.
     std::vector<PcKey> study;
     for (int i = 0; i < 13; ++i) study.push_back(i % 2 ? kKeyUp : kKeyLeft);
     study.insert(study.end(), {a, a, a, g, PcKey('x'), PcKey('+'), PcKey::ordinary(0x82)});
-    expectSameScreen(choose(kModeEstudio, study));
+    expectSameScreen(choose(GameMode::Estudio, study));
     // ESTUDIO just after O: the list drawn blank.
-    expectSameScreen(choose(kModeEstudio, {kKeyRight, o}));
+    expectSameScreen(choose(GameMode::Estudio, {kKeyRight, o}));
 }
 
 TEST_F(Resume, ATakenUpGameGoesOnAsTheFirstWouldHave) {
-    const std::vector<PcKey> played = choose(kModeNumeros, {kKeyLeft, kKeyUp, kKeyUp, PcKey('a')});
+    const std::vector<PcKey> played = choose(GameMode::Numeros, {kKeyLeft, kKeyUp, kKeyUp, PcKey('a')});
     const std::vector<PcKey> next = {PcKey('a'), PcKey('s'), PcKey('s'), PcKey('s'), kKeyDown};
     std::vector<PcKey> whole = played;
     whole.insert(whole.end(), next.begin(), next.end());
@@ -293,20 +297,20 @@ TEST_F(Resume, ATakenUpGameGoesOnAsTheFirstWouldHave) {
 
 TEST_F(Resume, GamesThatEndedAreNotKeptAndATakenUpGameIsGone) {
     {
-        ProgramRun left(store, choose(kModeNumeros, {kKeyLeft, kKeyEsc}));  // Esc, then ended at the menu
+        ProgramRun left(store, choose(GameMode::Numeros, {kKeyLeft, kKeyEsc}));  // Esc, then ended at the menu
         EXPECT_FALSE(store.kept);
     }
     {
-        ProgramRun kept(store, choose(kModeEstudio, {kKeyLeft}));
+        ProgramRun kept(store, choose(GameMode::Estudio, {kKeyLeft}));
         ASSERT_TRUE(store.kept);
         ProgramRun tookUp(store, {kKeyEsc, kKeyDown});  // Esc from the study taken up, then at the menu
         EXPECT_FALSE(store.kept);
         EXPECT_FALSE(store.taken);
-        EXPECT_EQ(tookUp.program.gameMode, kModeEstudio);
+        EXPECT_EQ(tookUp.program.gameMode, GameMode::Estudio);
         EXPECT_EQ(tookUp.screen.width(), 40);
     }
     {
-        ProgramRun kept(store, choose(kModeEstudio, {kKeyLeft}));
+        ProgramRun kept(store, choose(GameMode::Estudio, {kKeyLeft}));
         Options fresh;
         fresh.newGame = true;
         ProgramRun started(store, {}, fresh);
@@ -316,7 +320,7 @@ TEST_F(Resume, GamesThatEndedAreNotKeptAndATakenUpGameIsGone) {
     for (const bool another : {false, true}) {
         // A page hidden in the middle of the study keeps it, comes back and leaves it with
         // Esc: its game is gone, but not one that another page kept since.
-        ProgramRun kept(store, choose(kModeEstudio, {kKeyLeft}));
+        ProgramRun kept(store, choose(GameMode::Estudio, {kKeyLeft}));
         EndingDevice device;
         TextScreen screen{device};
         NullRecords records;
@@ -325,7 +329,7 @@ TEST_F(Resume, GamesThatEndedAreNotKeptAndATakenUpGameIsGone) {
         program.keeper = &keeper;
         program.options.showTitle = false;
         device.atFirstWait = [&] {
-            EXPECT_TRUE(keeper.keepNow());
+            EXPECT_TRUE(keeper.keepNow(program.shown, program.game));
             EXPECT_TRUE(store.kept);
             if (another) store.kept = "another";
         };

@@ -163,7 +163,7 @@ TEST_F(OrderingGameTest, DealsAValidShuffleAndRecordsItAsEntryZero) {
         TextScreen s{d};
         AppendingRecordFile r;
         ProgramState p{s, d, r};
-        p.gameMode = kModeNumeros;
+        p.gameMode = GameMode::Numeros;
         EXPECT_THROW(playOrderingGame(p, Puzzle::Numbers), TestDevice::KeysExhausted);
 
         const Board& position = p.game.position();
@@ -402,7 +402,7 @@ TEST_F(OrderingGameTest, SolvedBannerSwallowsEveryKeyButEnter) {
         d.pushKeys(kUnscrambleKeys);
         d.pushKeys(swallowed);
         if (enter) d.pushKeys({kKeyEnter, kKeyLeft});
-        p.gameMode = kModeNumeros;
+        p.gameMode = GameMode::Numeros;
         if (enter) {
             playOrderingGame(p, Puzzle::Numbers);
             EXPECT_EQ(d.keysWaiting(), 1u);  // back to the caller right after Enter
@@ -474,7 +474,7 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     d.setRandomSequence(shuffleScript(swapsTo(scrambled)));
     d.pushKeys(sixHundredMoves);
     d.pushKeys({kKeyLeft, kKeyRight, 'A', 'A', kKeyEsc});
-    p.gameMode = kModeNumeros;
+    p.gameMode = GameMode::Numeros;
     playOrderingGame(p, Puzzle::Numbers);
     EXPECT_EQ(d.beeps(), 4);
     EXPECT_EQ(p.game.history().current(), 0);
@@ -518,7 +518,7 @@ TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
     EXPECT_EQ(screen.cell(10, 17).background, 7);
     EXPECT_EQ(screen.cell(11, 17).background, 1);
     EXPECT_EQ(device.beeps(), 0);
-    EXPECT_EQ(program.gameMode, kModeNumeros);
+    EXPECT_EQ(program.gameMode, GameMode::Numeros);
 
     // Down Enter: COLORES, drawn in the colour groups.
     TestDevice d;
@@ -528,7 +528,7 @@ TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
     typeAfterTitle(d, {kKeyDown, kKeyEnter});
     EXPECT_THROW(runKova(p), TestDevice::KeysExhausted);
     EXPECT_EQ(s.width(), 80);
-    EXPECT_EQ(p.gameMode, kModeColores);
+    EXPECT_EQ(p.gameMode, GameMode::Colores);
     EXPECT_EQ(s.text(8, 60, 7), "COLORES");
     EXPECT_EQ(p.game.goal(), orderedCross(Puzzle::ColourGroups));
     expectBoardShows(s, Puzzle::ColourGroups, p.game.position(), p.game.goal());
