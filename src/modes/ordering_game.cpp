@@ -228,6 +228,4 @@ void resumeOrderingGame(TextScreen& screen, Game& game, ScreenState& state, cons
     onScreen.play();
 }
 
-GameCommand orderingCommand(PcKey key, bool hintsOn) { return panelKeyCommand(panelHotKeys(hintsOn), key); }
-
 }  // namespace kova

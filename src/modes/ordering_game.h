@@ -47,9 +47,4 @@ void playOrderingGame(TextScreen& screen, Game& game, ScreenState& state, Puzzle
 void resumeOrderingGame(TextScreen& screen, Game& game, ScreenState& state, const KeptGame& kept,
                         const OrderingSettings& settings);
 
-// The ordering game's meaning of a key: its panel's hot keys (A and S, in either case, step
-// through the history; Esc leaves; with hints on P asks for a hint), and the arrows move;
-// every other key is ignored.
-GameCommand orderingCommand(PcKey key, bool hintsOn = false);
-
 }  // namespace kova

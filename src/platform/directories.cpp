@@ -4,11 +4,11 @@
 
 namespace kova::platform {
 
-std::filesystem::path stateDirectory() {
-    const char* xdg = std::getenv("XDG_STATE_HOME");
+std::filesystem::path userDirectory(const char* variable, const std::filesystem::path& underHome) {
+    const char* xdg = std::getenv(variable);
     if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "kova";
     const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::filesystem::path(home) / ".local" / "state" / "kova";
+    if (home && home[0] == '/') return std::filesystem::path(home) / underHome / "kova";
     return {};
 }
 

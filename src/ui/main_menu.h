@@ -23,11 +23,6 @@ constexpr GameMode gameModeOfEntry(int entry) {
     return entry >= 1 && entry <= 5 ? static_cast<GameMode>(entry) : GameMode::None;
 }
 
-// NUMEROS, COLORES and ESTUDIO: the modes that play a game on the board.
-constexpr bool isPlayingMode(GameMode mode) {
-    return mode == GameMode::Numeros || mode == GameMode::Colores || mode == GameMode::Estudio;
-}
-
 // The puzzle a mode plays: COLORES the colour groups, NUMEROS and ESTUDIO the numbers.
 constexpr Puzzle puzzleOf(GameMode mode) { return mode == GameMode::Colores ? Puzzle::ColourGroups : Puzzle::Numbers; }
 

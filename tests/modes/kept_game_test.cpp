@@ -246,6 +246,45 @@ TEST(KeptGame, DamagedOrImpossibleFilesAreRefused) {
     for (const auto& c : cases) EXPECT_FALSE(readKeptGame(c.text)) << c.what << "\n" << c.text;
 }
 
+// Kept games as kova 1.3.0 wrote them, ended by SIGTERM: COLORES with the score and a hint
+// on the panel after a step back; ESTUDIO with its prompt open ("giro é"); ESTUDIO with the
+// notice of a record that could not be written.
+const std::string kKept130Colores =
+    "SAVEFILE:12:kova-partida\nVERSION:1:1\nMODE:7:COLORES\nDEAL:39:000000001200001122003344003400000000/21\n"
+    "START:39:000000001200001122003344003400000000/21\nMOVES:8:y+y-y-y+\nCURRENT:1:3\nLAST:1:4\nMADE:1:4\n"
+    "PLAYED:4:1000\nHINT:1:1\n";
+const std::string kKept130Prompt =
+    "SAVEFILE:12:kova-partida\nVERSION:1:1\nMODE:7:ESTUDIO\nDEAL:39:0000000012000345600789A000BC00000000/11\n"
+    "START:39:0000000012000345600789A000BC00000000/11\nMOVES:10:x-y+x+y-x-\nCURRENT:1:4\nLAST:1:5\nMADE:1:5\n"
+    "PLAYED:1:0\nPROMPT:12:6769726F2082\n";
+const std::string kKept130Notice =
+    "SAVEFILE:12:kova-partida\nVERSION:1:1\nMODE:7:ESTUDIO\nDEAL:39:0000000012000345600789A000BC00000000/11\n"
+    "START:39:0000000012000345600789A000BC00000000/11\nMOVES:2:y+\nCURRENT:1:1\nLAST:1:1\nMADE:1:1\nPLAYED:1:0\n"
+    "NOTICE:1:1\n";
+
+TEST(KeptGame, TheGamesThatVersion130KeptAreReadAndWrittenTheSame) {
+    const struct {
+        const std::string& text;
+        GameMode mode;
+        bool hint;
+        PromptRow row;
+    } cases[] = {
+        {kKept130Colores, GameMode::Colores, true, {}},
+        {kKept130Prompt, GameMode::Estudio, false, {PromptRow::Shows::Prompt, "giro \x82"}},
+        {kKept130Notice, GameMode::Estudio, false, {PromptRow::Shows::SaveFailure, {}}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<KeptGame> kept = readKeptGame(c.text);
+        ASSERT_TRUE(kept) << c.text;
+        EXPECT_EQ(kept->shown.mode, c.mode);
+        EXPECT_EQ(kept->shown.hint.has_value(), c.hint);
+        EXPECT_EQ(kept->shown.promptRow, c.row);
+        EXPECT_EQ(keptGameText(*kept), c.text);
+    }
+    EXPECT_EQ(readKeptGame(kKept130Colores)->playedMilliseconds, 1000);
+    EXPECT_EQ(readKeptGame(kKept130Prompt)->current, 4);
+}
+
 struct Resume : ::testing::Test {
     MemoryStore store;
 
@@ -278,6 +317,23 @@ TEST_F(Resume, EveryModeComesBackOnTheSameScreen) {
     expectSameScreen(choose(GameMode::Estudio, study));
     // ESTUDIO just after O: the list drawn blank.
     expectSameScreen(choose(GameMode::Estudio, {kKeyRight, o}));
+}
+
+TEST_F(Resume, AGameThatVersion130KeptComesBackOnItsScreen) {
+    Options hints;
+    hints.hints = true;
+    store.kept = kKept130Colores;
+    const ProgramRun colores(store, {}, hints);
+    EXPECT_EQ(colores.screen.text(8, 60, 7), "COLORES");
+    EXPECT_EQ(colores.screen.text(10, 60, 7), "faltan ");
+    EXPECT_EQ(colores.program.game.history().current(), 3);
+    store.kept = kKept130Prompt;
+    const ProgramRun prompt(store, {});
+    EXPECT_EQ(prompt.screen.text(23, 4, 17), "Operador: giro \x82_");
+    EXPECT_EQ(prompt.screen.text(9, 59, 8), " 4    y-");  // the list up to the entry on screen
+    store.kept = kKept130Notice;
+    const ProgramRun notice(store, {});
+    EXPECT_EQ(notice.screen.text(23, 4, 27), "No se pudo guardar KOVA.TXT");
 }
 
 TEST_F(Resume, ATakenUpGameGoesOnAsTheFirstWouldHave) {

@@ -85,13 +85,7 @@ struct OrderingGameTest : ::testing::Test {
     void dealOrderedCross() { device.setRandomSequence(shuffleScript({})); }
     void dealScrambledCross() { device.setRandomSequence(shuffleScript(swapsTo(scrambledCross()))); }
 
-    Board entryBoard(int index) const {
-        Board board{};
-        const Snapshot& entry = game.history().entry(index);
-        for (int row = 1; row <= 6; ++row)
-            for (int col = 1; col <= 6; ++col) board[row][col] = entry.board[(row - 1) * 6 + (col - 1)];
-        return board;
-    }
+    Board entryBoard(int index) const { return game.history().entry(index).position(); }
 };
 
 TEST(GameKeys, OnlyOrdinaryKeysAreUpperCased) {
@@ -187,8 +181,7 @@ TEST_F(OrderingGameTest, DealsAValidShuffleAndRecordsItAsEntryZero) {
         EXPECT_EQ(p.game.history().current(), 0);
         EXPECT_EQ(p.game.history().last(), 0);
         const Snapshot& entry = p.game.history().entry(0);
-        for (int row = 1; row <= 6; ++row)
-            for (int col = 1; col <= 6; ++col) EXPECT_EQ(entry.board[(row - 1) * 6 + col - 1], position[row][col]);
+        EXPECT_EQ(entry.position(), position);
         EXPECT_EQ(entry.xOffset, 1);
         EXPECT_EQ(entry.yOffset, 1);
         EXPECT_EQ(d.beeps(), 0);
@@ -327,9 +320,7 @@ TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
             for (int i = 0; i <= expected.last; ++i) {
                 const Snapshot& entry = g.history().entry(i);
                 const ExpectedGame::Entry& want = expected.entries[static_cast<std::size_t>(i)];
-                for (int row = 1; row <= 6; ++row)
-                    for (int col = 1; col <= 6; ++col)
-                        ASSERT_EQ(entry.board[(row - 1) * 6 + col - 1], want.board[row][col]) << "entry " << i;
+                ASSERT_EQ(entry.position(), want.board) << "entry " << i;
                 ASSERT_EQ(entry.xOffset, want.offsets.xOffset) << "entry " << i;
                 ASSERT_EQ(entry.yOffset, want.offsets.yOffset) << "entry " << i;
                 if (i > 0) {
