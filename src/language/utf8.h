@@ -29,4 +29,7 @@ std::optional<std::u32string> decodeUtf8(std::string_view text);
 // character cut short between two reads); 1 for a byte that starts none.
 constexpr std::size_t utf8Length(unsigned char lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; }
 
+// Whether `byte` goes on a character that an earlier byte started.
+constexpr bool isUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
 }  // namespace kova
