@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <vector>
 
 #include "modes/comment_prompt.h"
@@ -21,8 +20,11 @@ constexpr std::string_view kVersion = "1";
 constexpr long long kMostMovesMade = 1'000'000'000;
 constexpr long long kLongestPlay = 100LL * 365 * 24 * 3600 * 1000;
 
-constexpr std::string_view kModeNames[] = {"NUMEROS", "COLORES", "ESTUDIO"};
-constexpr GameMode kKeptModes[] = {GameMode::Numeros, GameMode::Colores, GameMode::Estudio};
+// The modes a game is kept of, by the names the file gives them.
+constexpr struct {
+    GameMode mode;
+    std::string_view name;
+} kKeptModes[] = {{GameMode::Numeros, "NUMEROS"}, {GameMode::Colores, "COLORES"}, {GameMode::Estudio, "ESTUDIO"}};
 
 // A cell value 0..12 as one character, "0".."9", "A".."C".
 char cellCharacter(std::int16_t value) { return "0123456789ABC"[value]; }
@@ -218,8 +220,8 @@ std::string keptGameText(const KeptGame& kept) {
     std::string text;
     addField(text, "SAVEFILE", kMagic);
     addField(text, "VERSION", kVersion);
-    for (std::size_t i = 0; i < std::size(kKeptModes); ++i)
-        if (kept.shown.mode == kKeptModes[i]) addField(text, "MODE", kModeNames[i]);
+    for (const auto& keptMode : kKeptModes)
+        if (kept.shown.mode == keptMode.mode) addField(text, "MODE", keptMode.name);
     addField(text, "DEAL", positionText(kept.deal));
     addField(text, "START", positionText(kept.start));
     addField(text, "MOVES", kept.moves);
@@ -246,8 +248,8 @@ std::optional<KeptGame> readKeptGame(std::string_view text) {
     KeptGame kept;
     const std::optional<std::string_view> mode = take("MODE");
     kept.shown.mode = GameMode::None;
-    for (std::size_t i = 0; i < std::size(kKeptModes); ++i)
-        if (mode == kModeNames[i]) kept.shown.mode = kKeptModes[i];
+    for (const auto& keptMode : kKeptModes)
+        if (mode == keptMode.name) kept.shown.mode = keptMode.mode;
     if (kept.shown.mode == GameMode::None) return std::nullopt;
     const Puzzle puzzle = puzzleOf(kept.shown.mode);
 
