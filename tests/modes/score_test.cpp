@@ -270,8 +270,8 @@ TEST_F(ScoreTest, ResultsThatCannotBeReadAreLeftAloneAndTheGameDoesNotCount) {
 // the fastest of each stays.
 TEST(BestResults, SolvesOverlappingInTimeAllCount) {
     MemoryScoreStore store;
-    store.yieldInside = true;
-    constexpr int kSolves = 200;
+    store.slowReads = true;
+    constexpr int kSolves = 100;
     const auto solve = [&store](Puzzle puzzle, long long fastest) {
         BestResultsKeeper keeper(store);
         for (int i = 0; i < kSolves; ++i) keeper.recordSolved(puzzle, fastest + i % 7);

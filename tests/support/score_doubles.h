@@ -2,6 +2,7 @@
 
 // Stand-ins for the score's store and for the source of a deal's optimum.
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -34,19 +35,18 @@ struct MemoryScoreStore final : ScoreStore {
     int writes = 0;
     // The text is there but cannot be read.
     bool failReads = false;
-    // A reader or writer lets the others run in the middle of its step, so that steps that
-    // are not under the lock overlap.
-    bool yieldInside = false;
+    // A read takes a while, as a disk's does, so that steps that are not under the lock
+    // overlap.
+    bool slowReads = false;
 
     std::optional<std::string> read() override {
         if (failReads) return std::nullopt;
         std::optional<std::string> read = text;
-        if (yieldInside) std::this_thread::yield();
+        if (slowReads) std::this_thread::sleep_for(std::chrono::microseconds(100));
         return read;
     }
     bool unreadable() const override { return failReads; }
     bool write(std::string_view bytes) override {
-        if (yieldInside) std::this_thread::yield();
         ++writes;
         text = std::string(bytes);
         return true;
