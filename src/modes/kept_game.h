@@ -41,8 +41,9 @@ KeptGame keptGameOf(std::int16_t mode, const Game& game);
 std::string keptGameText(const KeptGame& kept);
 
 // Reads a kept game back, also one of version 1 (written without a check line). Nullopt for
-// any text that is not one whole game: damaged or cut short, of another version, a position the moves cannot reach (of the
-// wrong parity, say), a move past the end of travel, indices or fields out of range.
+// any text that is not one whole game: damaged or cut short, of another version, a position
+// the moves cannot reach (of the wrong parity, say), a move past the end of travel, indices
+// or fields out of range.
 std::optional<KeptGame> readKeptGame(std::string_view text);
 
 // Puts a game read by readKeptGame into `game`, by replaying its moves from entry 0 and

@@ -14,7 +14,7 @@ namespace {
 // The home directory of this user's entry in the password database; empty when it has none
 // or it is not an absolute path.
 std::string passwordHome() {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
     passwd entry {};
     passwd* found = nullptr;
