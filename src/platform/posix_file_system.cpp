@@ -426,7 +426,8 @@ std::string renameAside(const std::string& from, const std::string& base) {
     // Far more than anyone keeps; past them the file is not moved.
     constexpr int kMostAside = 999;
     for (int number = 1; number <= kMostAside; ++number) {
-        const std::string aside = base + ".bad" + (number == 1 ? std::string() : "." + std::to_string(number));
+        std::string aside = base + ".bad";
+        if (number > 1) aside += '.' + std::to_string(number);
         if (renameNoReplace(from, aside)) return aside;
         if (errno != EEXIST) return {};
     }
