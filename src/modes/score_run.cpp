@@ -14,17 +14,17 @@ constexpr std::chrono::seconds kOptimumRefresh{1};  // while the solved banner w
 }  // namespace
 
 void ScoreRun::dealt(const Deal& deal) {
+    tally_->start(deal, screen_.now());
     if (!keeping_) return;
-    keeping_->tally.start(deal, screen_.now());
-    drawScore(screen_, keeping_->tally, screen_.now());
+    drawScore(screen_, *tally_, screen_.now());
     shownSeconds_ = 0;
 }
 
 void ScoreRun::resumed(const Deal& deal, int moves, ScoreTally::Duration played) {
+    tally_->resume(deal, moves, played, screen_.now());
     if (!keeping_) return;
-    keeping_->tally.resume(deal, moves, played, screen_.now());
-    drawScore(screen_, keeping_->tally, screen_.now());
-    shownSeconds_ = keeping_->tally.secondsAt(screen_.now());
+    drawScore(screen_, *tally_, screen_.now());
+    shownSeconds_ = tally_->secondsAt(screen_.now());
 }
 
 Instant ScoreRun::deadline() const { return keeping_ ? keeping_->tally.nextSecond(screen_.now()) : kNoDeadline; }
@@ -39,9 +39,8 @@ void ScoreRun::tick() {
 }
 
 void ScoreRun::moved() {
-    if (!keeping_) return;
-    keeping_->tally.countMove();
-    drawScoreMoves(screen_, keeping_->tally.moves());
+    tally_->countMove();
+    if (keeping_) drawScoreMoves(screen_, tally_->moves());
 }
 
 void ScoreRun::solved() {
@@ -89,7 +88,10 @@ void ScoreRun::askOptimum() {
 
 long long ScoreRun::extra() const { return std::max(0, keeping_->tally.moves() - optimum_); }
 
-void ScoreRun::recordExtra() { best_ = keeping_->best->recordExtra(keeping_->tally.deal().puzzle, extra()); }
+void ScoreRun::recordExtra() {
+    // Only for a game that was counted.
+    if (best_) best_ = keeping_->best->recordExtra(keeping_->tally.deal().puzzle, extra());
+}
 
 void ScoreRun::drawResult() { drawScoreResult(screen_, {keeping_->tally.moves(), optimumStatus_, optimum_, best_}); }
 
