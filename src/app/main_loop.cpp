@@ -31,6 +31,7 @@ struct OrderingSetup {
         settings.hints = program.options.hints ? program.hints : nullptr;
         settings.look = BoardLook{.groupMarks = program.options.symbols};
         settings.score = program.options.score ? &score : nullptr;
+        settings.tally = &program.score;
     }
 };
 

@@ -1,12 +1,35 @@
 #include "modes/game_keeper.h"
 
+#include <algorithm>
+
 #include "console/screen_text.h"
 
 namespace kova {
 
+namespace {
+
+// One line of the 40-column menu screen on why a kept game stays where it was.
+std::string refusalNotice(KeptGameRefusal refusal) {
+    switch (refusal) {
+        case KeptGameRefusal::None: return {};
+        // TRANSLATORS: the main menu's row 20, centred: at most 40 columns.
+        case KeptGameRefusal::Unreadable: return screenText("Partida guardada ilegible; sin tocar.");
+        // TRANSLATORS: the main menu's row 20, centred: at most 40 columns.
+        case KeptGameRefusal::FolderNotWritable: return screenText("Partida guardada: carpeta sin permiso.");
+        // TRANSLATORS: the main menu's row 20, centred: at most 40 columns.
+        case KeptGameRefusal::Failed: return screenText("Partida guardada: error de la carpeta.");
+    }
+    return {};
+}
+
+}  // namespace
+
 std::optional<KeptGame> GameKeeper::takeUp() {
     const std::optional<std::string> text = store_.take();
-    if (!text) return std::nullopt;
+    if (!text) {
+        notice_ = refusalNotice(store_.refusal());
+        return std::nullopt;
+    }
     std::optional<KeptGame> kept = readKeptGame(*text);
     if (kept) {
         store_.discardTaken();
@@ -23,7 +46,8 @@ std::optional<KeptGame> GameKeeper::takeUp() {
 }
 
 void GameKeeper::dropKept() {
-    if (store_.take()) store_.discardTaken();
+    store_.drop();
+    notice_ = refusalNotice(store_.refusal());
 }
 
 void GameKeeper::forgetKept() {
@@ -31,13 +55,20 @@ void GameKeeper::forgetKept() {
     keptText_.clear();
 }
 
-bool GameKeeper::keepNow(const ScreenState& state, const Game& game) {
+bool GameKeeper::keepNow(const ScreenState& state, const Game& game, const ScoreTally& tally, Instant now) {
     const GameShown* shown = state.get<GameShown>();
     if (!shown || !shown->inPlay()) {
         forgetKept();
         return true;
     }
-    std::string text = keptGameText(keptGameOf(*shown, game));
+    KeptGame kept = keptGameOf(*shown, game);
+    if (shown->mode != GameMode::Estudio) {
+        kept.movesMade = tally.moves();
+        kept.playedMilliseconds = tally.playedAt(now).count();
+    }
+    // Every entry after the first was made by a move.
+    kept.movesMade = std::max<long long>(kept.movesMade, game.history().last());
+    std::string text = keptGameText(kept);
     if (!store_.keep(text)) return false;
     keptText_ = std::move(text);
     return true;

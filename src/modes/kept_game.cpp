@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "modes/comment_prompt.h"
+#include "modes/state_check.h"
 #include "ui/main_menu.h"
 
 namespace kova {
@@ -13,8 +14,13 @@ namespace {
 
 // The first line names the file, the second its version. A change to what is kept, or to
 // what a field means, takes a new version: a file of another one is refused whole.
+// Version 2 has the fields of version 1 and ends with a check line (modes/state_check.h),
+// so that a damaged file is refused rather than taken up as another game; a file of
+// version 1, written without one, is still read.
 constexpr std::string_view kMagic = "kova-partida";
-constexpr std::string_view kVersion = "1";
+constexpr std::string_view kVersion = "2";
+constexpr std::string_view kUncheckedVersion = "1";
+constexpr std::string_view kCheckLabel = "CHECK:8:";
 
 // Far beyond any real game, so that a damaged number is refused rather than believed.
 constexpr long long kMostMovesMade = 1'000'000'000;
@@ -206,8 +212,7 @@ KeptGame keptGameOf(const GameShown& shown, const Game& game) {
     kept.deal = game.deal();
     for (int entry = 1; entry <= history.last(); ++entry) kept.moves += history.entry(entry).opText();
     kept.current = history.current();
-    kept.movesMade = std::max<long long>(shown.score ? shown.score->moves : 0, history.last());
-    kept.playedMilliseconds = shown.score ? shown.score->playedMilliseconds : 0;
+    kept.movesMade = history.last();
     // Of the screen, what a restart keeps; the rest is shown anew when the game is taken up.
     kept.shown.mode = shown.mode;
     if (shown.hint) kept.shown.hint = Hint{};
@@ -231,11 +236,14 @@ std::string keptGameText(const KeptGame& kept) {
     addField(text, "PLAYED", numberText(kept.playedMilliseconds));
     for (const ShownField& field : kShownFields)
         if (const std::optional<std::string> value = field.write(kept.shown)) addField(text, field.key, *value);
-    return text;
+    return withCheckLine(text, kCheckLabel);
 }
 
 std::optional<KeptGame> readKeptGame(std::string_view text) {
-    const auto fields = readFields(text);
+    std::string_view body = text;
+    const CheckLine check = readCheckLine(text, kCheckLabel, body);
+    if (check == CheckLine::Wrong) return std::nullopt;
+    const auto fields = readFields(body);
     if (!fields) return std::nullopt;
     std::size_t next = 0;
     // The value of the next field when it has this key; nullopt (and nothing taken) otherwise.
@@ -243,7 +251,8 @@ std::optional<KeptGame> readKeptGame(std::string_view text) {
         if (next >= fields->size() || (*fields)[next].first != key) return std::nullopt;
         return (*fields)[next++].second;
     };
-    if (take("SAVEFILE") != kMagic || take("VERSION") != kVersion) return std::nullopt;
+    const std::string_view version = check == CheckLine::Sound ? kVersion : kUncheckedVersion;
+    if (take("SAVEFILE") != kMagic || take("VERSION") != version) return std::nullopt;
 
     KeptGame kept;
     const std::optional<std::string_view> mode = take("MODE");

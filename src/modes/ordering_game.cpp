@@ -55,8 +55,10 @@ std::vector<HotKey> panelHotKeys(bool hintsOn) {
 
 // The game screen of NUMEROS or COLORES while a game is played on it.
 struct OrderingScreen {
-    OrderingScreen(TextScreen& onScreen, Game& played, GameShown& shownBeside, BoardLook boardLook, ScoreKeeping* keeping)
-        : screen(onScreen), game(played), shown(shownBeside), look(boardLook), score(onScreen, keeping, shownBeside) {}
+    OrderingScreen(TextScreen& onScreen, Game& played, GameShown& shownBeside, BoardLook boardLook,
+                   const OrderingSettings& settings)
+        : screen(onScreen), game(played), shown(shownBeside), look(boardLook),
+          score(onScreen, settings.score, settings.tally, shownBeside) {}
 
     TextScreen& screen;
     Game& game;
@@ -207,7 +209,7 @@ void playOrderingGame(TextScreen& screen, Game& game, ScreenState& state, Puzzle
     if (game.hasHints()) drawHintKey(screen);
     drawBoard(screen, game, look);
     if (atDistance && !dealAtDistance(screen, game, shown, puzzle, random, dealing, look)) return;
-    OrderingScreen onScreen(screen, game, shown, look, settings.score);
+    OrderingScreen onScreen(screen, game, shown, look, settings);
     onScreen.score.dealt(game.deal());
     onScreen.play();
 }
@@ -221,7 +223,7 @@ void resumeOrderingGame(TextScreen& screen, Game& game, ScreenState& state, cons
     drawSidePanel(screen, game.puzzle());
     if (game.hasHints()) drawHintKey(screen);
     drawBoard(screen, game, look);
-    OrderingScreen onScreen(screen, game, shown, look, settings.score);
+    OrderingScreen onScreen(screen, game, shown, look, settings);
     onScreen.score.resumed(game.deal(), static_cast<int>(kept.movesMade), ScoreTally::Duration{kept.playedMilliseconds});
     // A hint the rows showed is shown again, without the beep of a failed one: it was heard before.
     if (kept.shown.hint && game.hasHints()) onScreen.showHint(game.apply(Action::Hint).hint, true);

@@ -27,11 +27,14 @@ struct Dealing {
 
 // What an ordering game is played with besides its puzzle and deal, as the command line
 // asked: hints from `hints` (--pistas), the board's look (COLORES's marks, --simbolos), the
-// score (--marcador). None of them by default.
+// score (--marcador). None of them by default. `tally` counts the game's moves and time
+// played whether the score is shown or not (the program's, which a kept game keeps; with the
+// score on, the score's own).
 struct OrderingSettings {
     HintSource* hints = nullptr;
     BoardLook look{};
     ScoreKeeping* score = nullptr;
+    ScoreTally* tally = nullptr;
 };
 
 // NUMEROS (the numbered puzzle) and COLORES (the colour groups): shuffles the cross with

@@ -14,20 +14,19 @@ constexpr std::chrono::seconds kOptimumRefresh{1};  // while the solved banner w
 }  // namespace
 
 void ScoreRun::dealt(const Deal& deal) {
+    tally_->start(deal, screen_.now());
     if (!keeping_) return;
-    keeping_->tally.start(deal, screen_.now());
     shown_.score.emplace();
-    drawScore(screen_, shown(), keeping_->tally, screen_.now());
+    drawScore(screen_, shown(), *tally_, screen_.now());
     shownSeconds_ = 0;
 }
 
 void ScoreRun::resumed(const Deal& deal, int moves, ScoreTally::Duration played) {
+    tally_->resume(deal, moves, played, screen_.now());
     if (!keeping_) return;
-    keeping_->tally.resume(deal, moves, played, screen_.now());
     shown_.score.emplace();
-    shown().playedMilliseconds = played.count();
-    drawScore(screen_, shown(), keeping_->tally, screen_.now());
-    shownSeconds_ = keeping_->tally.secondsAt(screen_.now());
+    drawScore(screen_, shown(), *tally_, screen_.now());
+    shownSeconds_ = tally_->secondsAt(screen_.now());
 }
 
 Instant ScoreRun::deadline() const { return keeping_ ? keeping_->tally.nextSecond(screen_.now()) : kNoDeadline; }
@@ -38,15 +37,12 @@ void ScoreRun::tick() {
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
     drawScoreTime(screen_, shown(), seconds);
-    shown().playedMilliseconds = keeping_->tally.playedAt(screen_.now()).count();
     if (!optimumAsked_) askOptimum();
 }
 
 void ScoreRun::moved() {
-    if (!keeping_) return;
-    keeping_->tally.countMove();
-    drawScoreMoves(screen_, shown(), keeping_->tally.moves());
-    shown().playedMilliseconds = keeping_->tally.playedAt(screen_.now()).count();
+    tally_->countMove();
+    if (keeping_) drawScoreMoves(screen_, shown(), tally_->moves());
 }
 
 void ScoreRun::solved() {
@@ -94,7 +90,10 @@ void ScoreRun::askOptimum() {
 
 long long ScoreRun::extra() const { return std::max(0, keeping_->tally.moves() - optimum_); }
 
-void ScoreRun::recordExtra() { best_ = keeping_->best->recordExtra(keeping_->tally.deal().puzzle, extra()); }
+void ScoreRun::recordExtra() {
+    // Only for a game that was counted.
+    if (best_) best_ = keeping_->best->recordExtra(keeping_->tally.deal().puzzle, extra());
+}
 
 void ScoreRun::drawResult() {
     drawScoreResult(screen_, shown(), {keeping_->tally.moves(), optimumStatus_, optimum_, best_});

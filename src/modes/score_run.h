@@ -13,11 +13,16 @@ namespace kova {
 // The score of one game of NUMEROS or COLORES on its panel (--marcador), or nothing when it
 // is off (no ScoreKeeping): the moves and the time while playing, the result beside the
 // solved banner. The ordering game tells it what happens; it draws the score's rows, and
-// `shown` holds what they show (none with the score off).
+// `shown` holds what they show (none with the score off). With the score off it still counts
+// the moves and the time, unseen, in `tally` (the program's, which a game kept when the
+// program ends keeps; none: a tally of its own).
 class ScoreRun {
 public:
-    ScoreRun(TextScreen& screen, ScoreKeeping* keeping, GameShown& shown)
-        : screen_(screen), keeping_(keeping), shown_(shown) {}
+    ScoreRun(TextScreen& screen, ScoreKeeping* keeping, ScoreTally* tally, GameShown& shown)
+        : screen_(screen), keeping_(keeping), tally_(keeping ? &keeping->tally : tally ? tally : &ownTally_),
+          shown_(shown) {}
+    ScoreRun(const ScoreRun&) = delete;
+    ScoreRun& operator=(const ScoreRun&) = delete;
 
     // The game has been dealt: the clock starts.
     void dealt(const Deal& deal);
@@ -49,6 +54,8 @@ private:
 
     TextScreen& screen_;
     ScoreKeeping* keeping_;
+    ScoreTally ownTally_;  // with no tally given
+    ScoreTally* tally_;
     GameShown& shown_;
     long long shownSeconds_ = 0;
     bool optimumAsked_ = false;

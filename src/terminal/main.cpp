@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
     program.options = commandLine.options;
     program.keeper = &keeper;
     device->whenEndedBySignal([&keeper, &keptGameFile, &program]() -> std::string {
-        if (keeper.keepNow(program.shown, program.game)) return {};
+        if (keeper.keepNow(program.shown, program.game, program.score, program.screen.now())) return {};
         return "kova: " + textForLocale(fill(tr("no se pudo guardar la partida en curso en %s"),
-                                             {keptGameFile.path().string()}));
+                                             {keptGameFile.shownPath()}));
     });
     std::unique_ptr<SolverHints> hints;
     if (program.options.hints || program.options.score || program.options.distance > 0) {

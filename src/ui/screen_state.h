@@ -85,12 +85,11 @@ struct PromptRow {
 };
 
 // The score of NUMEROS and COLORES (--marcador) beside the board: the moves made and the time
-// played (as of the last second or move shown), the deal's code, and once solved the rows
-// beside the banner as shown; a notice about the kept results on the last row.
+// played as shown, the deal's code, and once solved the rows beside the banner as shown; a
+// notice about the kept results on the last row.
 struct ScoreShown {
     int moves = 0;
-    long long playedMilliseconds = 0;
-    std::string time;  // as shown: "0:42"
+    std::string time;  // "0:42"
     std::string code;       // "3KPG-5X5X"; empty for a deal without one
     std::vector<std::string> result;
     std::string notice;

@@ -115,7 +115,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_score(int on) { setPageOption(
 // the page's storage, at once, before the browser may end the page. 0 when it could not be
 // kept (the storage full or turned off), for the page to say so.
 extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_keep_game() {
-    return !pageKeeper || !runningProgram || pageKeeper->keepNow(runningProgram->shown, runningProgram->game) ? 1 : 0;
+    if (!pageKeeper || !runningProgram) return 1;
+    const ProgramState& program = *runningProgram;
+    return pageKeeper->keepNow(program.shown, program.game, program.score, program.screen.now()) ? 1 : 0;
 }
 
 // Whether the program waits for text typed (the comment prompt is open), for the page to
