@@ -84,8 +84,8 @@ void drawScoreResult(TextScreen& screen, ScoreShown& shown, const ScoreResult& r
         // TRANSLATORS: the score's result, row 24 from column 60, the games solved: at most 21 columns.
         shown.result.push_back(fill(tr("resueltas %s"), {std::to_string(result.best->solved)}));
     }
-    int row = kScoreRows.optimum;
-    for (const std::string& text : shown.result) printPanelRow(screen, row++, cp437FromUtf8(text));
+    const int rows[] = {kScoreRows.optimum, kScoreRows.best, kScoreRows.solved};
+    for (std::size_t i = 0; i < shown.result.size(); ++i) printPanelRow(screen, rows[i], cp437FromUtf8(shown.result[i]));
 }
 
 void drawScoreNotice(TextScreen& screen, ScoreShown& shown, std::string_view notice) {

@@ -20,7 +20,7 @@ enum class GameMode : std::int16_t {
 
 // The mode of the selection menu's result: its entry, 0 for none.
 constexpr GameMode gameModeOfEntry(int entry) {
-    return entry >= 1 && entry <= 5 ? static_cast<GameMode>(entry) : GameMode::None;
+    return entry >= 1 && entry <= static_cast<int>(GameMode::Fin) ? static_cast<GameMode>(entry) : GameMode::None;
 }
 
 // The puzzle a mode plays: COLORES the colour groups, NUMEROS and ESTUDIO the numbers.

@@ -126,8 +126,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_text_wanted() {
     return runningProgram && runningProgram->shown.textWanted() ? 1 : 0;
 }
 
-
-
 // The page is shown again: the game goes on here, and what was kept of it is dropped, so that
 // another page does not take it up meanwhile; it is kept again when this one is hidden.
 extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_game_shown() {
