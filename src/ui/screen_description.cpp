@@ -102,7 +102,11 @@ void describeMoveList(const MoveHistory& history, std::vector<DescribedLine>& li
     for (int entry = (current - 1) / 10 * 10 + 1; entry <= current; ++entry) {
         const char* move = directionName(moveAction(history.entry(entry).opText()));
         if (!move) continue;
-        list += (list.empty() ? "" : ", ") + std::to_string(entry) + " " + move;
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "text" + std::string.
+        if (!list.empty()) list += ", ";
+        list += std::to_string(entry);
+        list += ' ';
+        list += move;
     }
     // TRANSLATORS: the screen reader's text: ESTUDIO's move list ("1 izquierda, 2 arriba").
     if (!list.empty()) lines.push_back({About::MoveList, fill(tr("Lista: %s"), {list})});
@@ -136,7 +140,10 @@ void describePromptRow(const PromptRow& row, std::vector<DescribedLine>& lines) 
         case PromptRow::Shows::Nothing: return;
         case PromptRow::Shows::Prompt: {
             std::string prompt = tr("Operador:");
-            if (!row.comment.empty()) prompt += " " + utf8FromCp437(row.comment);
+            if (!row.comment.empty()) {
+                prompt += ' ';
+                prompt += utf8FromCp437(row.comment);
+            }
             lines.push_back({About::Prompt, prompt});
             return;
         }
@@ -192,7 +199,8 @@ std::string figureText(const std::vector<std::string>& rows) {
     for (const std::string& row : rows) {
         const std::string read = asRead(row);
         if (read.empty()) continue;
-        text += (text.empty() ? "" : "; ") + read;
+        if (!text.empty()) text += "; ";
+        text += read;
     }
     return text;
 }
