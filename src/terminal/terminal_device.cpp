@@ -302,10 +302,5 @@ void TerminalDevice::acceptPaste(bool accept) {
     if (impl_->active) impl_->setBracketedPaste(accept);
 }
 
-void TerminalDevice::discardTypedKeys() {
-    if (!impl_->active) return;
-    impl_->takeArrivedInput(*this, false);
-    impl_->input->queue().discardTypedKeys();
-}
 
 }  // namespace kova
