@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "language/system_errors.h"
 #include "platform/file_system.h"
 
 namespace kova::platform {
@@ -341,7 +342,7 @@ public:
         }
     }
 
-    std::string lastErrorText() const override { return std::strerror(tLastErrno); }
+    std::string lastErrorText() const override { return systemErrorText(tLastErrno); }
 
 private:
     struct Temporary {
