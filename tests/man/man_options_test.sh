@@ -11,7 +11,7 @@ source_dir=${3:?usage: man_options_test.sh KOVA KOVA-SOLVE SOURCE-DIR}
 # The option names of a usage: its lines that start with two blanks and a dash, up to the
 # gap before the help text, each name without what it takes ("--partida CÓDIGO|hoy").
 help_options() {
-    "$@" --help | sed -n 's/^  \(-[^ ].*\)$/\1/p' | sed 's/   .*//' | tr ',' '\n' |
+    "$@" --help | sed -n 's/^  \(-[^ ].*\)$/\1/p' | sed 's/\([^ ]\)  .*/\1/' | tr ',' '\n' |
         sed 's/^ *//; s/ .*//' | grep . | sort -u
 }
 
