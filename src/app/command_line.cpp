@@ -52,7 +52,7 @@ std::string startAnew(CommandLine& line, const std::string&, std::string_view) {
     return {};
 }
 
-// --partida: a deal code or "hoy".
+// --partida: a deal code, or "hoy" (or "today").
 std::string readDealOption(CommandLine& line, const std::string& value, std::string_view) {
     Options& options = line.options;
     options.firstDeal.reset();
