@@ -132,7 +132,7 @@ std::string optionsHelp() {
     std::string help;
     for (const OptionRow& row : kOptionRows) {
         std::string option = row.name.inHelp();
-        if (!row.value.empty()) option += " " + std::string(tr(row.value));
+        if (!row.value.empty()) option.append(" ").append(tr(row.value));
         help += optionHelp(option, tr(row.help), kHelpColumn);
     }
     return help;

@@ -31,7 +31,11 @@ std::vector<std::string_view> words(std::string_view text) {
 
 std::string_view OptionName::shown() const { return currentLanguage() == Language::English ? english : spanish; }
 
-std::string OptionName::inHelp() const { return (letter.empty() ? std::string() : std::string(letter) + ", ") + std::string(shown()); }
+std::string OptionName::inHelp() const {
+    std::string name;
+    if (!letter.empty()) name.append(letter).append(", ");
+    return name.append(shown());
+}
 
 std::string_view OptionName::givenIn(std::string_view arg) const {
     for (const std::string_view name : {spanish, english, letter})
@@ -56,11 +60,13 @@ std::optional<Language> languageAskedFor(const std::vector<std::string>& args, c
 }
 
 std::string optionHelp(std::string_view option, std::string_view text, std::size_t textColumn) {
-    std::string help = "  " + std::string(option);
+    std::string help = "  ";
+    help += option;
     std::size_t column = columns(help);
     const std::string indent(textColumn, ' ');
     const auto newLine = [&] {
-        help += "\n" + indent;
+        help += '\n';
+        help += indent;
         column = textColumn;
     };
     if (column + 2 > textColumn) newLine();

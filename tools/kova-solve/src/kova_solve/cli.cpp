@@ -103,7 +103,7 @@ std::string help() {
                                      kHelpColumn);
     for (const OptionRow& row : kOptionRows) {
         std::string option = row.name.inHelp();
-        if (!row.value.empty()) option += " " + std::string(tr(row.value));
+        if (!row.value.empty()) option.append(" ").append(tr(row.value));
         options += optionHelp(option, tr(row.help), kHelpColumn);
     }
     // TRANSLATORS: every line of the usage fits an 80-column terminal: at most 79 columns.
