@@ -68,8 +68,6 @@ public:
     PcKey pollKey();          // the oldest waiting key, or no key at once
     PcKey waitForKey();       // blocks until a key comes
     void discardWaitingKeys();  // drops all input waiting
-    // Drops the keys and pointer events waiting but keeps text (see Device::acceptPaste).
-    void discardTypedKeys();
     void acceptPaste(bool accept);
     void beep();
     double clockSeconds();

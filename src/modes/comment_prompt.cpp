@@ -49,8 +49,9 @@ PcKey readOperatorComment(TextScreen& screen, std::string& comment) {
         int row = screen.focusRow(), column = screen.focusColumn();
         ~FocusBack() { screen.setFocus(row, column); }
     } focusBack{screen};
-    // A paste arrives as text, taken character by character as if typed; the flush after
-    // each key spares text (see Device::acceptPaste).
+    // A paste arrives as text, taken character by character as if typed. Keys typed ahead
+    // are kept: however fast they come (a quick typist, a paste in a terminal that does not
+    // mark pastes), each one reaches the prompt, in order.
     screen.acceptPaste(true);
     struct PasteOff {
         TextScreen& screen;
@@ -78,7 +79,6 @@ PcKey readOperatorComment(TextScreen& screen, std::string& comment) {
         screen.setFocus(kPromptRow, kCommentColumn + length);
 
         const InputEvent input = screen.waitForInput();
-        screen.discardTypedKeys();
         const PromptCommand command = promptCommand(input);
         switch (command.kind) {
             case PromptCommand::Kind::Ignore: break;

@@ -31,8 +31,8 @@ PromptCommand promptCommand(const InputEvent& input);
 // goes, going on with the text in `comment` (empty, or a prompt left open when the program
 // ended) and keeping it up to date as it is typed, for whoever reads it. Backspace drops the
 // last character, Enter accepts and Esc cancels, and either leaves the prompt's columns
-// blank; returns that key (kKeyEnter or kKeyEsc). A key it cannot take beeps. After each
-// key, the keys typed ahead are discarded.
+// blank; returns that key (kKeyEnter or kKeyEsc). A key it cannot take beeps. Keys typed
+// ahead wait their turn: every one is taken, in order.
 PcKey readOperatorComment(TextScreen& screen, std::string& comment);
 
 }  // namespace kova

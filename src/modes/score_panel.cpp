@@ -77,9 +77,17 @@ void drawScoreTime(TextScreen& screen, ScoreShown& shown, long long seconds) {
 }
 
 void drawScoreResult(TextScreen& screen, ScoreShown& shown, const ScoreResult& result) {
-    // The rows beside the banner, from the optimum's down: the best results only when kept.
+    // The rows beside the banner, from the optimum's down: for a deal solved as it was dealt
+    // that it was so, else the best results when they are kept.
     shown.result = {optimumText(result)};
-    if (result.best) {
+    if (result.dealtSolved) {
+        // TRANSLATORS: the score's result, row 23 from column 60, for a deal that was solved
+        // as it was dealt: at most 21 columns.
+        shown.result.push_back(tr("ya estaba resuelta"));
+        // TRANSLATORS: the score's result, row 24 from column 60, under "ya estaba resuelta":
+        // the game is not counted among those solved: at most 21 columns.
+        shown.result.push_back(tr("no cuenta"));
+    } else if (result.best) {
         shown.result.push_back(bestText(*result.best));
         // TRANSLATORS: the score's result, row 24 from column 60, the games solved: at most 21 columns.
         shown.result.push_back(fill(tr("resueltas %s"), {std::to_string(result.best->solved)}));

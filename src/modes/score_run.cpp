@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "modes/score_panel.h"
+#include "puzzle/board.h"
 
 namespace kova {
 
@@ -11,10 +12,13 @@ namespace {
 
 constexpr std::chrono::seconds kOptimumRefresh{1};  // while the solved banner waits for the optimum
 
+bool solvedAsDealt(const Deal& deal) { return isSolved(deal.position, orderedDeal(deal.puzzle).position); }
+
 }  // namespace
 
 void ScoreRun::dealt(const Deal& deal) {
     tally_->start(deal, screen_.now());
+    dealtSolved_ = solvedAsDealt(deal);
     if (!keeping_) return;
     shown_.score.emplace();
     drawScore(screen_, shown(), *tally_, screen_.now());
@@ -23,6 +27,7 @@ void ScoreRun::dealt(const Deal& deal) {
 
 void ScoreRun::resumed(const Deal& deal, int moves, ScoreTally::Duration played) {
     tally_->resume(deal, moves, played, screen_.now());
+    dealtSolved_ = solvedAsDealt(deal);
     if (!keeping_) return;
     shown_.score.emplace();
     drawScore(screen_, shown(), *tally_, screen_.now());
@@ -37,7 +42,7 @@ void ScoreRun::tick() {
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
     drawScoreTime(screen_, shown(), seconds);
-    if (!optimumAsked_) askOptimum();
+    if (!optimumAsked_ && !dealtSolved_) askOptimum();
 }
 
 void ScoreRun::moved() {
@@ -50,6 +55,12 @@ void ScoreRun::solved() {
     ScoreTally& tally = keeping_->tally;
     tally.stop(screen_.now());
     drawScoreTime(screen_, shown(), tally.secondsAt(screen_.now()));
+    if (dealtSolved_) {
+        optimumStatus_ = Hint::Status::Ready;
+        optimum_ = 0;
+        drawResult();
+        return;
+    }
     if (optimumStatus_ == Hint::Status::Calculating) askOptimum();
     if (keeping_->best) {
         best_ = keeping_->best->recordSolved(tally.deal().puzzle, tally.secondsAt(screen_.now()));
@@ -96,7 +107,7 @@ void ScoreRun::recordExtra() {
 }
 
 void ScoreRun::drawResult() {
-    drawScoreResult(screen_, shown(), {keeping_->tally.moves(), optimumStatus_, optimum_, best_});
+    drawScoreResult(screen_, shown(), {keeping_->tally.moves(), optimumStatus_, optimum_, best_, dealtSolved_});
 }
 
 void ScoreRun::drawNotice() {

@@ -37,7 +37,8 @@ public:
     // A move was made.
     void moved();
     // A move solved the puzzle: the clock stops, the game counts in the best results, and
-    // the result goes beside the banner.
+    // the result goes beside the banner. A deal that was solved as it was dealt (a code of the
+    // ordered cross) is no game won: it counts nowhere, and the result says so.
     void solved();
     // While the solved banner waits: when to look for the optimum again, or kNoDeadline.
     Instant resultDeadline() const;
@@ -62,6 +63,7 @@ private:
     Hint::Status optimumStatus_ = Hint::Status::Calculating;
     int optimum_ = 0;
     std::optional<BestResults> best_;
+    bool dealtSolved_ = false;
 };
 
 }  // namespace kova

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "language/system_errors.h"
 #include "platform/file_system.h"
 
 namespace kova::platform {
@@ -353,7 +354,7 @@ public:
         }
     }
 
-    std::string lastErrorText() const override { return std::strerror(tLastErrno); }
+    std::string lastErrorText() const override { return systemErrorText(tLastErrno); }
 
 private:
     struct Temporary {

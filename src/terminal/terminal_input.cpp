@@ -26,6 +26,8 @@ constexpr wint_t kCtrlC = 3;
 constexpr wint_t kCtrlZ = 26;
 constexpr wint_t kEsc = 27;
 
+Instant now() { return std::chrono::steady_clock::now(); }
+
 bool terminalHungUp() {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
@@ -59,9 +61,11 @@ void TerminalInput::takeTerminalKeys() {
 }
 
 void TerminalInput::stopPastes() {
-    paste_.end();
+    paste_.giveUp(queue_);
     queue_.acceptText(false);
 }
+
+void TerminalInput::endOverduePaste() { paste_.endIfOverdue(queue_, now()); }
 
 // One item of input, waiting up to `waitMs` for it (0: only what has arrived). What was
 // read ahead comes first.
@@ -83,19 +87,15 @@ std::optional<TerminalInput::RawInput> TerminalInput::readRaw(int waitMs) {
     return RawInput{result == KEY_CODE_YES, value};
 }
 
-// Inside a paste only the characters a prompt can take are kept, as text: a line break or
-// another control key there was copied along, not pressed as a command.
+// Inside a paste the paste reader settles what a key is: pasted text, or typed after all.
 void TerminalInput::queueKey(PcKey key) {
-    paste_.endIfOverdue();
+    endOverduePaste();
     if (!paste_.open()) {
         queue_.push(keyEvent(std::move(key)));
         return;
     }
-    paste_.keepOpen();
-    if (isTextKey(key)) {
-        const char character = static_cast<char>(key.code());
-        queue_.addPasted(std::string_view(&character, 1));
-    }
+    paste_.keepOpen(now());
+    paste_.takeKey(std::move(key), queue_);
 }
 
 // A mouse report, as a pointer event on the PC cell under it. Reports are taken only while
@@ -114,9 +114,9 @@ void TerminalInput::takeEscapeDecoding(const EscapeDecoding& decoded) {
     }
     switch (decoded.paste) {
         case PasteMark::Start:
-            if (queue_.textAccepted()) paste_.start(queue_);
+            if (queue_.textAccepted()) paste_.start(queue_, now());
             return;  // without bracketed paste on, a stray mark is no key either
-        case PasteMark::End: paste_.end(); return;
+        case PasteMark::End: paste_.end(queue_); return;
         case PasteMark::None: queueKey(decoded.key); return;
     }
 }
@@ -167,7 +167,7 @@ bool TerminalInput::readPasteDirectly() {
     char block[1 << 16];
     const ssize_t got = read(STDIN_FILENO, block, sizeof block);
     if (got <= 0) return false;  // a hang-up: the library's read finds it
-    paste_.keepOpen();
+    paste_.keepOpen(now());
     const std::string_view bytes(block, static_cast<std::size_t>(got));
     const std::size_t esc = bytes.find('\x1B');
     paste_.takeBytes(bytes.substr(0, esc), queue_);

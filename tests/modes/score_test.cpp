@@ -120,6 +120,25 @@ TEST_F(ScoreTest, ASolvedGameShowsTheOptimumAndTheBestResultsBesideTheUnchangedB
     EXPECT_EQ(optimum.calls, 1) << "asked once, in the first second";
 }
 
+// A deal that was solved as it was dealt (the code of the ordered cross) is no game won:
+// moving away and back shows the banner as ever, but the game counts nowhere, no optimum is
+// asked for, and the result says why.
+TEST_F(ScoreTest, ADealSolvedAsDealtCountsNowhere) {
+    store.text = "kova-marcador 1\nNUMEROS 3 2 40\n";
+    type(1.0, kKeyRight);
+    type(1.5, kKeyLeft);
+    type(1.0, kKeyEnter);
+    playOrderingGame(program, Puzzle::Numbers, Dealing{orderedDeal(Puzzle::Numbers)});
+    EXPECT_EQ(screen.text(18, 57, 15), "R E S U E L T O");
+    EXPECT_EQ(row(3), "tiempo 0:02");
+    EXPECT_EQ(row(22), "m\xA1nimo 0 (+2)");
+    EXPECT_EQ(row(23), "ya estaba resuelta");
+    EXPECT_EQ(row(24), "no cuenta");
+    EXPECT_EQ(store.writes, 0);
+    EXPECT_EQ(store.text, "kova-marcador 1\nNUMEROS 3 2 40\n");
+    EXPECT_EQ(optimum.calls, 0);
+}
+
 TEST_F(ScoreTest, AnOptimumThatComesLateIsFilledInWhileTheBannerWaits) {
     optimum.lateCalls = 3;  // at the deal, at the solve, and one second later
     solveInTenMoves(0.1);
