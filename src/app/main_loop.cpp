@@ -21,11 +21,19 @@ constexpr int kMenuTop = 7;
 constexpr int kMenuLeft = 11;
 constexpr int kNoticeRow = 20;
 
-HintSource* hintsOf(const ProgramState& program) { return program.options.hints ? program.hints : nullptr; }
-BoardLook lookOf(const ProgramState& program) { return BoardLook{.groupMarks = program.options.symbols}; }
-ScoreKeeping scoreOf(ProgramState& program) {
-    return ScoreKeeping{program.score, program.optimum ? program.optimum : program.hints, program.bestResults};
-}
+// What the ordering game is played with, as the options ask.
+struct OrderingSetup {
+    ScoreKeeping score;
+    OrderingSettings settings;
+
+    explicit OrderingSetup(ProgramState& program)
+        : score{program.score, program.optimum ? program.optimum : program.hints, program.bestResults} {
+        settings.hints = program.options.hints ? program.hints : nullptr;
+        settings.look = BoardLook{.groupMarks = program.options.symbols};
+        settings.score = program.options.score ? &score : nullptr;
+        settings.tally = &program.score;
+    }
+};
 
 // How the menu's NUMEROS and COLORES deal: as the shuffle does, or the day's deal, or at a
 // distance, as the command line says.
@@ -36,24 +44,24 @@ Dealing menuDealing(const ProgramState& program, Puzzle puzzle) {
     return {};
 }
 
-void playOrdering(ProgramState& program, Puzzle puzzle, const Dealing& dealing) {
-    ScoreKeeping score = scoreOf(program);
-    playOrderingGame(program.screen, program.game, puzzle, program.random, hintsOf(program), dealing,
-                     lookOf(program), program.keeper, program.options.score ? &score : nullptr);
+// A game has left the screen: it is not kept, and what this program kept of it earlier is
+// removed.
+void gameLeft(ProgramState& program) {
+    if (program.keeper) program.keeper->forgetKept();
 }
 
 void dispatch(ProgramState& program) {
     switch (program.gameMode) {
-        case kModeNumeros:
-        case kModeColores: {
-            const Puzzle puzzle = program.gameMode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers;
-            playOrdering(program, puzzle, menuDealing(program, puzzle));
+        case GameMode::Numeros:
+        case GameMode::Colores: {
+            const Puzzle puzzle = puzzleOf(program.gameMode);
+            playOrderingGame(program, puzzle, menuDealing(program, puzzle));
             break;
         }
-        case kModeEstudio: playStudy(program.screen, program.game, program.records, program.keeper); break;
-        case kModeAyuda: showHelp(program.screen); break;
-        case kModeFin: program.gameMode = kModeNone; break;
-        default: break;
+        case GameMode::Estudio: playStudy(program); break;
+        case GameMode::Ayuda: showHelp(program.screen, program.shown); break;
+        case GameMode::Fin: program.gameMode = GameMode::None; break;
+        case GameMode::None: break;
     }
 }
 
@@ -67,21 +75,22 @@ void takeUpKeptGame(ProgramState& program) {
     }
     const std::optional<KeptGame> kept = program.keeper->takeUp();
     if (!kept) return;
-    program.gameMode = kept->mode;
-    if (kept->mode == kModeEstudio)
-        resumeStudy(program.screen, program.game, *kept, program.records, program.keeper);
-    else {
-        ScoreKeeping score = scoreOf(program);
-        resumeOrderingGame(program.screen, program.game, *kept, hintsOf(program), lookOf(program), program.keeper,
-                           program.options.score ? &score : nullptr);
+    program.gameMode = kept->shown.mode;
+    if (kept->shown.mode == GameMode::Estudio) {
+        resumeStudy(program.screen, program.game, program.shown, *kept, program.records);
+    } else {
+        const OrderingSetup setup(program);
+        resumeOrderingGame(program.screen, program.game, program.shown, *kept, setup.settings);
     }
+    gameLeft(program);
 }
 
 // The one line that says what became of a kept game that could not be taken up, below the
 // menu the first time it is shown.
-void showKeptGameNotice(ProgramState& program) {
+void showKeptGameNotice(ProgramState& program, MenuShown& menu) {
     if (!program.keeper || program.keeper->notice().empty()) return;
     const std::string& notice = program.keeper->notice();
+    menu.notice = utf8FromCp437(notice);
     TextScreen& screen = program.screen;
     screen.moveCursor(kNoticeRow, std::max(1, (40 - static_cast<int>(notice.size())) / 2 + 1));
     screen.printText(notice);
@@ -96,16 +105,28 @@ std::vector<std::string> mainMenuItems() {
             "     " + screenText("ESTUDIO"), "     " + screenText("AYUDA"),   "     " + screenText("FIN")};
 }
 
+void playOrderingGame(ProgramState& program, Puzzle puzzle, const Dealing& dealing) {
+    const OrderingSetup setup(program);
+    playOrderingGame(program.screen, program.game, program.shown, puzzle, program.random, dealing, setup.settings);
+    gameLeft(program);
+}
+
+void playStudy(ProgramState& program) {
+    playStudy(program.screen, program.game, program.shown, program.records);
+    gameLeft(program);
+}
+
 int runKova(ProgramState& program) {
     TextScreen& screen = program.screen;
     program.random.seed(screen.clockSeconds());
     screen.setLegibleText(program.options.contrast);
+    program.shown.show(TitleShown{});
     if (program.options.showTitle) playTitle(screen, program.options.steady ? TitleMotion::Still : TitleMotion::Sliding);
     // A deal named on the command line is played at once, and a kept game is left for a
     // later start; else a kept game is taken up. The menu follows as ever.
     if (const std::optional<Deal>& deal = program.options.firstDeal) {
-        program.gameMode = deal->puzzle == Puzzle::ColourGroups ? kModeColores : kModeNumeros;
-        playOrdering(program, deal->puzzle, Dealing{deal});
+        program.gameMode = orderingModeOf(deal->puzzle);
+        playOrderingGame(program, deal->puzzle, Dealing{deal});
     } else {
         takeUpKeptGame(program);
     }
@@ -117,11 +138,12 @@ int runKova(ProgramState& program) {
         screen.setWidth(40);
         screen.setColours(7, 1, 1);
         screen.clearScreen();
-        if (firstMenu) showKeptGameNotice(program);
+        MenuShown& menu = program.shown.show(MenuShown{});
+        if (firstMenu) showKeptGameNotice(program, menu);
         firstMenu = false;
-        program.gameMode = static_cast<std::int16_t>(runSelectionMenu(screen, items, kMenuTop, kMenuLeft));
+        program.gameMode = gameModeOfEntry(runSelectionMenu(screen, items, kMenuTop, kMenuLeft, menu));
         dispatch(program);
-    } while (program.gameMode != kModeNone);
+    } while (program.gameMode != GameMode::None);
 
     screen.clearScreen();
     screen.present();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/program_state.h"
+#include "modes/ordering_game.h"
 
 namespace kova {
 
@@ -14,5 +15,10 @@ int runKova(ProgramState& program);
 
 // The main menu's texts: the title, then the five entries.
 std::vector<std::string> mainMenuItems();
+
+// The modes as the main loop plays them, with what the program's state and options give
+// them: NUMEROS or COLORES (dealt as `dealing` says, else by the shuffle) and ESTUDIO.
+void playOrderingGame(ProgramState& program, Puzzle puzzle, const Dealing& dealing = {});
+void playStudy(ProgramState& program);
 
 }  // namespace kova

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "console/text_screen.h"
 #include "modes/game_keeper.h"
 #include "modes/options.h"
@@ -12,6 +10,7 @@
 #include "puzzle/hints.h"
 #include "puzzle/random_source.h"
 #include "ui/main_menu.h"
+#include "ui/screen_state.h"
 
 namespace kova {
 
@@ -34,13 +33,16 @@ struct ProgramState {
     DistanceDealSource* distanceDeals = nullptr;
     // The main-menu choice, `GameMode`; it keeps its value while the chosen mode runs. The
     // board drawing reads the game's own puzzle, not this.
-    std::int16_t gameMode = kModeNone;
+    GameMode gameMode = GameMode::None;
     // The game in progress of NUMEROS, COLORES or ESTUDIO, started afresh by each of them.
     Game game{};
     // The score of that game, in NUMEROS and COLORES with options.score.
     ScoreTally score{};
-    // Where that game is kept when the program is ended in the middle of it, and taken up
-    // from at the next start; none: games are not kept.
+    // What the screen shows and means, written by the screens as they go; the kept game,
+    // the screen reader's description and the page read it (with `game` on a game screen).
+    ScreenState shown{};
+    // Where a game in play is kept when the program is ended in the middle of it (reading
+    // `shown` and `game`), and taken up from at the next start; none: games are not kept.
     GameKeeper* keeper = nullptr;
 };
 

@@ -14,6 +14,10 @@ namespace kova {
 // becomes "?".
 std::string cp437FromUtf8(std::string_view text);
 
+// Code page 437 text as UTF-8: every byte becomes a visible character (0 and 255 a blank),
+// so that nothing read from a file or the screen reaches a terminal as a control code.
+std::string utf8FromCp437(std::string_view text);
+
 // The screen text of `msgid` in the current language, in code page 437.
 std::string screenText(std::string_view msgid);
 

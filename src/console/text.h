@@ -9,9 +9,6 @@ namespace kova {
 
 // Text helpers over code page 437 byte strings.
 
-// A copy with a..z turned into A..Z; every other byte, accented letters included, unchanged.
-std::string toUpper(std::string_view text);
-
 // `count` blanks.
 std::string spaces(int count);
 

@@ -116,11 +116,6 @@ PcKey TextScreen::pollKey() {
     return keyUntil(device_, device_.now());
 }
 
-PcKey TextScreen::waitForKeyUntil(Instant deadline) {
-    present();
-    return keyUntil(device_, deadline);
-}
-
 PcKey TextScreen::waitForKey() {
     present();
     for (;;) {

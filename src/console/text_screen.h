@@ -67,7 +67,6 @@ public:
     // The same for keys alone: other input on the way is passed over.
     PcKey pollKey();          // the oldest waiting key, or no key at once
     PcKey waitForKey();       // blocks until a key comes
-    PcKey waitForKeyUntil(Instant deadline);  // ... or until `deadline`: no key then
     void discardWaitingKeys();  // drops all input waiting
     void acceptPaste(bool accept);
     void beep();

@@ -1,5 +1,6 @@
 #include "help/help_pages.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -110,9 +111,10 @@ constexpr PageLine kPageLines[] = {
     {5, 14, N_("Solicita un comentario para el operador. ")},
 };
 
-bool holds(const PlacedText& line, int row, int column) {
-    return row == line.row && column >= line.column && column < line.column + static_cast<int>(screenText(line.text).size());
-}
+// A figure line draws two crosses side by side: the left one in its first columns.
+constexpr std::size_t kLeftFigureColumns = 21;
+
+TextPlace placeOf(const PlacedText& line) { return placeOfText(line.row, line.column, screenText(line.text)); }
 
 void printLineAt(TextScreen& screen, int row, int column, const std::string& text) {
     screen.moveCursor(row, column);
@@ -126,9 +128,36 @@ void drawPageText(TextScreen& screen, int page) {
         if (line.page == page) printLineAt(screen, line.row, kTextColumn, line.text ? screenText(line.text) : line.figure);
 }
 
+// What page `page` shows, for the screen's state: the header's texts and the page's, its
+// figures (the crosses of its figure lines, each row by row) and the footer.
+HelpShown shownPage(int page) {
+    HelpShown shown;
+    shown.page = page;
+    shown.pages = kHelpPageCount;
+    shown.lines = {tr(kNameLine.text), tr(kCreditsLine.text)};
+    if (page == 1)
+        for (const PlacedText& line : kContactLines) shown.lines.push_back(tr(line.text));
+    for (const PageLine& line : kPageLines) {
+        if (line.page != page) continue;
+        if (line.text) {
+            shown.lines.push_back(tr(line.text));
+            continue;
+        }
+        if (shown.figures.empty()) {
+            shown.figuresAfter = shown.lines.size();
+            shown.figures.resize(2);
+        }
+        const std::string_view figure = line.figure;
+        shown.figures[0].emplace_back(figure.substr(0, kLeftFigureColumns));
+        shown.figures[1].emplace_back(figure.substr(std::min(kLeftFigureColumns, figure.size())));
+    }
+    for (const PlacedText& line : kFooterLines) shown.footer.push_back(tr(line.text));
+    return shown;
+}
+
 }  // namespace
 
-void showHelp(TextScreen& screen) {
+void showHelp(TextScreen& screen, ScreenState& state) {
     HelpState help;
     for (;;) {
         screen.selectTextMode();
@@ -138,6 +167,7 @@ void showHelp(TextScreen& screen) {
         for (int page = 1; page <= kHelpPageCount; ++page) {
             drawHelpHeader(screen, help.helpPage);
             drawPageText(screen, page);
+            state.show(shownPage(page));
             helpFooter(screen, help);
             if (help.helpCommand == HelpCommand::Cancel) return;
         }
@@ -145,12 +175,8 @@ void showHelp(TextScreen& screen) {
 }
 
 HelpCommand footerClickCommand(const PointerClick& click) {
-    const PlacedText& proceed = kFooterLines[0];
-    const PlacedText& cancel = kFooterLines[1];
-    if (holds(proceed, click.pressRow, click.pressColumn) && holds(proceed, click.row, click.column))
-        return HelpCommand::Continue;
-    if (holds(cancel, click.pressRow, click.pressColumn) && holds(cancel, click.row, click.column))
-        return HelpCommand::Cancel;
+    if (clickedOn(click, placeOf(kFooterLines[0]))) return HelpCommand::Continue;
+    if (clickedOn(click, placeOf(kFooterLines[1]))) return HelpCommand::Cancel;
     return HelpCommand::Ignore;
 }
 

@@ -3,6 +3,7 @@
 #include "console/input_event.h"
 #include "console/pointer_clicks.h"
 #include "console/text_screen.h"
+#include "ui/screen_state.h"
 
 namespace kova {
 
@@ -21,8 +22,8 @@ struct HelpState {
 
 // AYUDA: the five help pages on the 80-column screen, light grey on blue. Enter turns
 // the page (after the last one the pages start over), Esc returns, leaving the last
-// page on the screen; every other key is ignored.
-void showHelp(TextScreen& screen);
+// page on the screen; every other key is ignored. Each page stands in `state` as it is shown.
+void showHelp(TextScreen& screen, ScreenState& state);
 
 // Clears the screen and draws the frame, the name and credits lines, and on page 1 the
 // contact lines.

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "language/utf8.h"
+
 namespace kova {
 
 namespace {
@@ -38,28 +40,16 @@ const char* plainForm(char32_t c) {
 std::string asciiFromUtf8(std::string_view text) {
     std::string plain;
     plain.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            plain += static_cast<char>(lead);
-            ++i;
-            continue;
-        }
-        const std::size_t length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-        char32_t c = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
-        bool sound = length != 0 && i + length <= text.size();
-        for (std::size_t k = 1; sound && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            sound = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (!sound) {
+    while (!text.empty()) {
+        const Utf8Character character = firstUtf8Character(text);
+        if (!character.codePoint) {
             plain += '?';
-            ++i;
-            continue;
+        } else if (*character.codePoint < 0x80) {
+            plain += static_cast<char>(*character.codePoint);
+        } else {
+            plain += plainForm(*character.codePoint);
         }
-        plain += plainForm(c);
-        i += length;
+        text.remove_prefix(character.length);
     }
     return plain;
 }

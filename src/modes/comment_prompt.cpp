@@ -36,19 +36,13 @@ PromptCommand promptCommand(const InputEvent& input) {
     return {Kind::Refuse, {}};
 }
 
-OperatorComment readOperatorComment(TextScreen& screen) {
-    OperatorComment comment;
-    readOperatorComment(screen, comment);
-    return comment;
-}
-
-void readOperatorComment(TextScreen& screen, OperatorComment& comment) {
+PcKey readOperatorComment(TextScreen& screen, std::string& comment) {
     // Blanking first also removes a notice that an earlier failed save left on this row.
     erasePrompt(screen);
     // TRANSLATORS: the comment prompt, row 23 from column 4; the comment follows from column
     // 14: at most 9 columns.
     printAt(screen, kPromptColumn, screenText("Operador:"));
-    if (!comment.text.empty()) printAt(screen, kCommentColumn, comment.text);
+    if (!comment.empty()) printAt(screen, kCommentColumn, comment);
     // The focus follows the insertion point, and goes back where it was afterwards.
     struct FocusBack {
         TextScreen& screen;
@@ -66,18 +60,18 @@ void readOperatorComment(TextScreen& screen, OperatorComment& comment) {
 
     // One character typed or pasted: taken while the comment has room, a beep otherwise.
     const auto takeCharacter = [&](char character) {
-        const int length = static_cast<int>(comment.text.size());
+        const int length = static_cast<int>(comment.size());
         if (length == kCommentMaxLength) {
             screen.beep();
             return;
         }
-        comment.text += character;
+        comment += character;
         setPromptColours(screen);
         printAt(screen, kCommentColumn + length, std::string(1, character));
     };
 
     for (;;) {
-        const int length = static_cast<int>(comment.text.size());
+        const int length = static_cast<int>(comment.size());
         if (length < kCommentMaxLength) {
             screen.setColours(kMarkColour, 1);
             printAt(screen, kCommentColumn + length, "_");
@@ -86,11 +80,10 @@ void readOperatorComment(TextScreen& screen, OperatorComment& comment) {
 
         const InputEvent input = screen.waitForInput();
         const PromptCommand command = promptCommand(input);
-        if (input.kind == InputKind::Key) comment.lastPromptKey = input.key;
         switch (command.kind) {
             case PromptCommand::Kind::Ignore: break;
             case PromptCommand::Kind::Accept:
-            case PromptCommand::Kind::Cancel: erasePrompt(screen); return;
+            case PromptCommand::Kind::Cancel: erasePrompt(screen); return input.key;
             case PromptCommand::Kind::Erase:
                 if (length == 0) {
                     screen.beep();
@@ -99,7 +92,7 @@ void readOperatorComment(TextScreen& screen, OperatorComment& comment) {
                 // The last character and the mark behind it.
                 setPromptColours(screen);
                 printAt(screen, kCommentColumn + length - 1, spaces(2));
-                comment.text.pop_back();
+                comment.pop_back();
                 break;
             case PromptCommand::Kind::Type:
                 for (char character : command.characters) takeCharacter(character);

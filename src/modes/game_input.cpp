@@ -14,6 +14,12 @@ Action arrowAction(PcKey key) {
     return Action::None;
 }
 
+GameCommand panelKeyCommand(std::span<const HotKey> hotKeys, PcKey key) {
+    if (const std::optional<GameCommand> command = hotKeyCommand(hotKeys, key)) return *command;
+    const Action move = arrowAction(key);
+    return move == Action::None ? kIgnoreCommand : GameCommand::play(move);
+}
+
 void BoardPointer::press(int row, int column) {
     reset();
     const BoardPlace place = boardPlaceAt(row, column);

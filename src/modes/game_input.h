@@ -16,6 +16,10 @@ namespace kova {
 // The move of an arrow key, or Action::None for any other key.
 Action arrowAction(PcKey key);
 
+// A game screen's meaning of a key: the command of its panel's hot key (a letter in either
+// case), else an arrow's move; every other key is ignored (kIgnoreCommand).
+GameCommand panelKeyCommand(std::span<const HotKey> hotKeys, PcKey key);
+
 // The pointer on the board of a game screen. A click on a cell of the horizontal band left
 // of the centre block moves the arm one step left, right of it right; on the vertical band
 // above it up, below it down; the centre block and places off the bands give nothing. A

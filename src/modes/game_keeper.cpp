@@ -50,40 +50,24 @@ void GameKeeper::dropKept() {
     notice_ = refusalNotice(store_.refusal());
 }
 
-void GameKeeper::playing(std::int16_t mode, const Game& game) {
-    game_ = &game;
-    onScreen_ = KeptGame{};
-    onScreen_.mode = mode;
-    comment_ = nullptr;
-    tally_ = nullptr;
-    clock_ = nullptr;
-}
-
-void GameKeeper::ended() {
-    game_ = nullptr;
-    comment_ = nullptr;
-    tally_ = nullptr;
-    clock_ = nullptr;
-    forgetKept();
-}
-
 void GameKeeper::forgetKept() {
     if (!keptText_.empty()) store_.removeIfKept(keptText_);
     keptText_.clear();
 }
 
-bool GameKeeper::keepNow() {
-    if (!game_) return true;
-    KeptGame kept = keptGameOf(onScreen_.mode, *game_);
-    if (tally_ && clock_) {
-        kept.movesMade = tally_->moves();
-        kept.playedMilliseconds = tally_->playedAt(clock_->now()).count();
+bool GameKeeper::keepNow(const ScreenState& state, const Game& game, const ScoreTally& tally, Instant now) {
+    const GameShown* shown = state.get<GameShown>();
+    if (!shown || !shown->inPlay()) {
+        forgetKept();
+        return true;
+    }
+    KeptGame kept = keptGameOf(*shown, game);
+    if (shown->mode != GameMode::Estudio) {
+        kept.movesMade = tally.moves();
+        kept.playedMilliseconds = tally.playedAt(now).count();
     }
     // Every entry after the first was made by a move.
-    kept.movesMade = std::max<long long>(kept.movesMade, game_->history().last());
-    kept.hintShown = onScreen_.hintShown;
-    kept.saveFailureShown = onScreen_.saveFailureShown && !comment_;
-    if (comment_) kept.comment = *comment_;
+    kept.movesMade = std::max<long long>(kept.movesMade, game.history().last());
     std::string text = keptGameText(kept);
     if (!store_.keep(text)) return false;
     keptText_ = std::move(text);

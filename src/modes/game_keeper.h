@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/text_screen.h"
+#include "console/device.h"
 #include "modes/kept_game.h"
 #include "modes/score.h"
 #include "puzzle/game.h"
+#include "ui/screen_state.h"
 
 namespace kova {
 
@@ -49,8 +50,10 @@ public:
     virtual void removeIfKept(std::string_view text) = 0;
 };
 
-// The game on screen as the modes tell it, kept through a store when the program is ended
-// in the middle of it, and taken up again at the next start.
+// The game on screen kept through a store when the program is ended in the middle of it,
+// and taken up again at the next start. It reads the screen's state when it is asked to keep
+// it: a game in play (ScreenState's GameShown, dealt and not solved) is kept, any other
+// screen keeps none.
 class GameKeeper {
 public:
     explicit GameKeeper(KeptGameStore& store) : store_(store) {}
@@ -60,62 +63,23 @@ public:
     std::optional<KeptGame> takeUp();
     // Drops a kept game unread (a new start asked for); notice() says so when it could not be.
     void dropKept();
-    // One line on what went wrong with the kept game; empty when nothing did.
+    // One line on what went wrong with the kept game (code page 437); empty when nothing did.
     const std::string& notice() const { return notice_; }
 
-    // The modes: a game of `mode` is on screen (NUMEROS, COLORES, ESTUDIO), and what is
-    // shown beside its board. ended() when it leaves the screen (Esc, solved), so that it
-    // is not kept, and what this program kept of it earlier is removed.
-    void playing(std::int16_t mode, const Game& game);
-    void setHintShown(bool shown) { onScreen_.hintShown = shown; }
-    void setComment(const std::string* comment) { comment_ = comment; }
-    void setSaveFailureShown(bool shown) { onScreen_.saveFailureShown = shown; }
-    // The moves made and the time played of the game on screen, as `tally` counts them on
-    // `screen`'s clock, read when it is kept; without one, the entries of its history.
-    void setTally(const ScoreTally* tally, const TextScreen* screen) {
-        tally_ = tally;
-        clock_ = screen;
-    }
-    void ended();
-    bool inGame() const { return game_ != nullptr; }
-
     // The front end, when the program is ended (a signal, the page going away): keeps the
-    // game on screen. True when there was none, or it was kept; false when it could not be.
-    bool keepNow();
-    // The game goes on after all (the page shown again): what keepNow kept of it is removed,
-    // unless another program has kept a game since.
+    // game in play that `state` shows, whose game is `game` and, in NUMEROS and COLORES,
+    // whose moves and time played `tally` counts (on the clock of `now`); with none on
+    // screen, what was kept earlier is removed instead. True when there was none, or it was
+    // kept; false when it could not be.
+    bool keepNow(const ScreenState& state, const Game& game, const ScoreTally& tally, Instant now);
+    // The game goes on after all (the page shown again), or has left the screen: what keepNow
+    // kept of it is removed, unless another program has kept a game since.
     void forgetKept();
 
 private:
     KeptGameStore& store_;
     std::string notice_;
-    const Game* game_ = nullptr;
-    KeptGame onScreen_;  // the mode and what is shown beside the board
-    const std::string* comment_ = nullptr;
-    const ScoreTally* tally_ = nullptr;
-    const TextScreen* clock_ = nullptr;
     std::string keptText_;  // what this program kept last, to be removed if its game goes on and ends
-};
-
-// Tells the keeper about a game for as long as it lives: the mode's game is on screen
-// from its construction, and has ended at its end.
-class GameOnScreen {
-public:
-    GameOnScreen(GameKeeper* keeper, std::int16_t mode, const Game& game) : keeper_(keeper) {
-        if (keeper_) keeper_->playing(mode, game);
-    }
-    ~GameOnScreen() { end(); }
-    GameOnScreen(const GameOnScreen&) = delete;
-    GameOnScreen& operator=(const GameOnScreen&) = delete;
-
-    void end() {
-        if (keeper_) keeper_->ended();
-        keeper_ = nullptr;
-    }
-    GameKeeper* keeper() const { return keeper_; }
-
-private:
-    GameKeeper* keeper_;
 };
 
 }  // namespace kova

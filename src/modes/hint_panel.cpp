@@ -61,8 +61,9 @@ void printPanelRow(TextScreen& screen, int row, std::string_view text) {
 
 void drawHintKey(TextScreen& screen) { drawHotKeys(screen, std::span(&kHintHotKey, 1)); }
 
-void drawHint(TextScreen& screen, const Hint& hint) {
-    clearHint(screen);
+void drawHint(TextScreen& screen, GameShown& shown, const Hint& hint) {
+    clearHint(screen, shown);
+    shown.hint = hint;
     // The answer to P has the focus until the board is drawn again.
     screen.setFocus(kDistanceRow, kGameScreen.panelColumn);
     switch (hint.status) {
@@ -85,7 +86,8 @@ void drawHint(TextScreen& screen, const Hint& hint) {
     }
 }
 
-void clearHint(TextScreen& screen) {
+void clearHint(TextScreen& screen, GameShown& shown) {
+    shown.hint.reset();
     printPanelRow(screen, kDistanceRow, "");
     printPanelRow(screen, kKeyRow, "");
     for (Action move : {Action::MoveLeft, Action::MoveRight, Action::MoveUp, Action::MoveDown}) drawMark(screen, move, ' ');

@@ -4,6 +4,7 @@
 #include "language/translate.h"
 #include "modes/side_panel.h"
 #include "puzzle/game.h"
+#include "ui/screen_state.h"
 
 namespace kova {
 
@@ -17,13 +18,13 @@ void drawHintKey(TextScreen& screen);
 // The hint's hot key in the ordering game's panel, when hints are on.
 // TRANSLATORS: the rest of the hint key's word in the side panel, after the letter P in
 // column 60: at most 20 columns.
-inline constexpr HotKey kHintHotKey{16, "P", N_("ista "), GameCommand::play(Action::Hint)};
+inline constexpr HotKey kHintHotKey{16, "P", N_("ista "), PcKey('P'), GameCommand::play(Action::Hint)};
 
 // Shows a hint: the distance and the key, or that the tables are being got ready (with
-// how far), or why there are none.
-void drawHint(TextScreen& screen, const Hint& hint);
+// how far), or why there are none; `shown` holds what the rows show.
+void drawHint(TextScreen& screen, GameShown& shown, const Hint& hint);
 
 // Takes the hint off the panel and the mark off the board's side.
-void clearHint(TextScreen& screen);
+void clearHint(TextScreen& screen, GameShown& shown);
 
 }  // namespace kova

@@ -1,5 +1,6 @@
 #include "modes/kept_game.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -25,9 +26,11 @@ constexpr std::string_view kCheckLabel = "CHECK:8:";
 constexpr long long kMostMovesMade = 1'000'000'000;
 constexpr long long kLongestPlay = 100LL * 365 * 24 * 3600 * 1000;
 
-constexpr std::string_view kModeNames[] = {"NUMEROS", "COLORES", "ESTUDIO"};
-
-Puzzle puzzleOfMode(std::int16_t mode) { return mode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers; }
+// The modes a game is kept of, by the names the file gives them.
+constexpr struct {
+    GameMode mode;
+    std::string_view name;
+} kKeptModes[] = {{GameMode::Numeros, "NUMEROS"}, {GameMode::Colores, "COLORES"}, {GameMode::Estudio, "ESTUDIO"}};
 
 // A cell value 0..12 as one character, "0".."9", "A".."C".
 char cellCharacter(std::int16_t value) { return "0123456789ABC"[value]; }
@@ -38,8 +41,8 @@ std::optional<std::int16_t> cellValue(char character) {
     return std::nullopt;
 }
 
-// A deal's position as the 36 cells of rows and columns 1..6, row by row, a slash and both
-// offsets: "000000001200.../11".
+// A deal's position as the 36 cells of rows and columns 1..6, row by row as a history entry
+// holds them, a slash and both offsets: "000000001200.../11".
 std::string positionText(const Deal& deal) {
     std::string text;
     for (int row = 1; row <= 6; ++row)
@@ -54,11 +57,12 @@ std::string positionText(const Deal& deal) {
 std::optional<Deal> readPosition(std::string_view text, Puzzle puzzle) {
     if (text.size() != 39 || text[36] != '/') return std::nullopt;
     Deal deal{puzzle, Board{}, BarOffsets{}};
-    for (int i = 0; i < 36; ++i) {
-        const std::optional<std::int16_t> value = cellValue(text[static_cast<std::size_t>(i)]);
-        if (!value) return std::nullopt;
-        deal.position[i / 6 + 1][i % 6 + 1] = *value;
-    }
+    for (int row = 1; row <= 6; ++row)
+        for (int col = 1; col <= 6; ++col) {
+            const std::optional<std::int16_t> value = cellValue(text[Snapshot::cellIndex(row, col)]);
+            if (!value) return std::nullopt;
+            deal.position[row][col] = *value;
+        }
     const auto offset = [](char character) -> std::optional<std::int16_t> {
         if (character < '0' || character > '2') return std::nullopt;
         return static_cast<std::int16_t>(character - '0');
@@ -144,7 +148,7 @@ std::optional<std::vector<std::pair<std::string_view, std::string_view>>> readFi
 // give a new entry.
 bool replay(const KeptGame& kept, Game& game) {
     game.startFrom(kept.deal, kept.start,
-                   kept.mode == kModeEstudio ? FullHistoryRule::DropMove : FullHistoryRule::KeepMove);
+                   kept.shown.mode == GameMode::Estudio ? FullHistoryRule::DropMove : FullHistoryRule::KeepMove);
     for (std::size_t i = 0; i < kept.moves.size(); i += 2) {
         const Action move = moveAction(std::string_view(kept.moves).substr(i, 2));
         if (move == Action::None || game.apply(move).outcome != Outcome::Moved) return false;
@@ -161,19 +165,59 @@ bool validComment(std::string_view comment) {
     return true;
 }
 
+// What a restart keeps of the screen beside the board, after the game's fields: each field
+// written only when it has something to keep, and read back in this order, refused when its
+// value is not one it writes or the screen could not show it. A new element is a line here.
+struct ShownField {
+    std::string_view key;
+    std::optional<std::string> (*write)(const GameShown& shown);
+    bool (*read)(std::string_view value, GameShown& shown);
+};
+
+constexpr ShownField kShownFields[] = {
+    {"HINT", [](const GameShown& shown) { return shown.hint ? std::optional<std::string>("1") : std::nullopt; },
+     [](std::string_view value, GameShown& shown) {
+         shown.hint = Hint{};
+         return value == "1" && shown.mode != GameMode::Estudio;
+     }},
+    // The prompt's text, in hexadecimal.
+    {"PROMPT",
+     [](const GameShown& shown) {
+         return shown.promptRow.promptOpen() ? std::optional<std::string>(hexText(shown.promptRow.comment)) : std::nullopt;
+     },
+     [](std::string_view value, GameShown& shown) {
+         const std::optional<std::string> comment = readHex(value);
+         if (!comment || !validComment(*comment) || shown.mode != GameMode::Estudio) return false;
+         shown.promptRow.openPrompt(*comment);
+         return true;
+     }},
+    // The notice of a failed save. The row holds one thing at a time: never with the prompt.
+    {"NOTICE",
+     [](const GameShown& shown) {
+         return shown.promptRow.shows == PromptRow::Shows::SaveFailure ? std::optional<std::string>("1") : std::nullopt;
+     },
+     [](std::string_view value, GameShown& shown) {
+         if (value != "1" || shown.mode != GameMode::Estudio || shown.promptRow.promptOpen()) return false;
+         shown.promptRow.show(PromptRow::Shows::SaveFailure);
+         return true;
+     }},
+};
+
 }  // namespace
 
-KeptGame keptGameOf(std::int16_t mode, const Game& game) {
+KeptGame keptGameOf(const GameShown& shown, const Game& game) {
     KeptGame kept;
-    kept.mode = mode;
     const MoveHistory& history = game.history();
-    const Snapshot& first = history.entry(0);
-    kept.start.puzzle = game.puzzle();
-    for (int i = 0; i < 36; ++i) kept.start.position[i / 6 + 1][i % 6 + 1] = first.board[static_cast<std::size_t>(i)];
-    kept.start.offsets = {first.xOffset, first.yOffset};
+    kept.start = Deal{game.puzzle(), history.entry(0).position(), history.entry(0).offsets()};
     kept.deal = game.deal();
     for (int entry = 1; entry <= history.last(); ++entry) kept.moves += history.entry(entry).opText();
     kept.current = history.current();
+    kept.movesMade = history.last();
+    // Of the screen, what a restart keeps; the rest is shown anew when the game is taken up.
+    kept.shown.mode = shown.mode;
+    if (shown.hint) kept.shown.hint = Hint{};
+    if (shown.promptRow.promptOpen() || shown.promptRow.shows == PromptRow::Shows::SaveFailure)
+        kept.shown.promptRow = shown.promptRow;
     return kept;
 }
 
@@ -181,7 +225,8 @@ std::string keptGameText(const KeptGame& kept) {
     std::string text;
     addField(text, "SAVEFILE", kMagic);
     addField(text, "VERSION", kVersion);
-    addField(text, "MODE", kModeNames[kept.mode - kModeNumeros]);
+    for (const auto& keptMode : kKeptModes)
+        if (kept.shown.mode == keptMode.mode) addField(text, "MODE", keptMode.name);
     addField(text, "DEAL", positionText(kept.deal));
     addField(text, "START", positionText(kept.start));
     addField(text, "MOVES", kept.moves);
@@ -189,9 +234,8 @@ std::string keptGameText(const KeptGame& kept) {
     addField(text, "LAST", numberText(static_cast<long long>(kept.moves.size() / 2)));
     addField(text, "MADE", numberText(kept.movesMade));
     addField(text, "PLAYED", numberText(kept.playedMilliseconds));
-    if (kept.hintShown) addField(text, "HINT", "1");
-    if (kept.comment) addField(text, "PROMPT", hexText(*kept.comment));
-    if (kept.saveFailureShown) addField(text, "NOTICE", "1");
+    for (const ShownField& field : kShownFields)
+        if (const std::optional<std::string> value = field.write(kept.shown)) addField(text, field.key, *value);
     return withCheckLine(text, kCheckLabel);
 }
 
@@ -212,10 +256,11 @@ std::optional<KeptGame> readKeptGame(std::string_view text) {
 
     KeptGame kept;
     const std::optional<std::string_view> mode = take("MODE");
-    for (std::int16_t i = 0; i < 3; ++i)
-        if (mode == kModeNames[i]) kept.mode = static_cast<std::int16_t>(kModeNumeros + i);
-    if (kept.mode == kModeNone) return std::nullopt;
-    const Puzzle puzzle = puzzleOfMode(kept.mode);
+    kept.shown.mode = GameMode::None;
+    for (const auto& keptMode : kKeptModes)
+        if (mode == keptMode.name) kept.shown.mode = keptMode.mode;
+    if (kept.shown.mode == GameMode::None) return std::nullopt;
+    const Puzzle puzzle = puzzleOf(kept.shown.mode);
 
     const std::optional<std::string_view> dealText = take("DEAL");
     const std::optional<std::string_view> startText = take("START");
@@ -225,7 +270,7 @@ std::optional<KeptGame> readKeptGame(std::string_view text) {
     kept.deal = *deal;
     kept.start = *start;
     // The study mode always starts from the ordered cross, and comes back to it.
-    if (kept.mode == kModeEstudio && (kept.deal != orderedDeal(puzzle) || kept.start != kept.deal))
+    if (kept.shown.mode == GameMode::Estudio && (kept.deal != orderedDeal(puzzle) || kept.start != kept.deal))
         return std::nullopt;
 
     const std::optional<std::string_view> moves = take("MOVES");
@@ -249,19 +294,9 @@ std::optional<KeptGame> readKeptGame(std::string_view text) {
     kept.movesMade = *made;
     kept.playedMilliseconds = *played;
 
-    if (const std::optional<std::string_view> hint = take("HINT")) {
-        if (*hint != "1" || kept.mode == kModeEstudio) return std::nullopt;
-        kept.hintShown = true;
-    }
-    if (const std::optional<std::string_view> prompt = take("PROMPT")) {
-        kept.comment = readHex(*prompt);
-        if (!kept.comment || !validComment(*kept.comment) || kept.mode != kModeEstudio) return std::nullopt;
-    }
-    if (const std::optional<std::string_view> notice = take("NOTICE")) {
-        // The prompt blanks the notice's row when it opens: both cannot be on screen.
-        if (*notice != "1" || kept.mode != kModeEstudio || kept.comment) return std::nullopt;
-        kept.saveFailureShown = true;
-    }
+    for (const ShownField& field : kShownFields)
+        if (const std::optional<std::string_view> value = take(field.key); value && !field.read(*value, kept.shown))
+            return std::nullopt;
     if (next != fields->size()) return std::nullopt;
 
     Game game;

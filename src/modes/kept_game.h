@@ -7,34 +7,34 @@
 
 #include "puzzle/deal.h"
 #include "puzzle/game.h"
+#include "ui/screen_state.h"
 
 namespace kova {
 
 // A game of NUMEROS, COLORES or ESTUDIO kept when the program was ended in the middle of it,
-// to be taken up at the next start on the same screen. The history is kept as its moves
-// from entry 0, so that reading it back replays and checks every one of them.
+// to be taken up at the next start on the same screen: the game (its history, kept as its
+// moves from entry 0, so that reading it back replays and checks every one of them) and
+// what its screen showed beside the board.
 struct KeptGame {
-    std::int16_t mode = 0;  // kModeNumeros, kModeColores or kModeEstudio
-    Deal deal;              // the deal the game started from
-    Deal start;             // history entry 0: the deal, or where a full history restarted
-    std::string moves;      // the operators of entries 1..last, two characters each
+    Deal deal;          // the deal the game started from
+    Deal start;         // history entry 0: the deal, or where a full history restarted
+    std::string moves;  // the operators of entries 1..last, two characters each
     std::int16_t current = 0;
     // The score's tally: the moves made in the game and the time played.
     long long movesMade = 0;
     long long playedMilliseconds = 0;
-    // The ordering game's hint rows show the hint for the position on screen.
-    bool hintShown = false;
-    // The study mode's comment prompt is open with this text.
-    std::optional<std::string> comment;
-    // The study mode's row 23 says that kova.txt could not be written.
-    bool saveFailureShown = false;
+    // The mode, and of the rest only what a restart keeps: that the hint rows showed a hint
+    // (asked again when the game is taken up, so kept as Hint{}), and ESTUDIO's prompt row
+    // with the prompt's text or the notice of a failed save.
+    GameShown shown;
 
     bool operator==(const KeptGame&) const = default;
 };
 
-// The game of `mode` in progress, as it would be kept; the score and what is on screen
-// beside the board are the caller's to fill in.
-KeptGame keptGameOf(std::int16_t mode, const Game& game);
+// The game on a game screen as it would be kept: the game, and what a restart keeps of the
+// screen; the moves made are its history's entries and the time played none, for the caller
+// to fill in from the game's tally.
+KeptGame keptGameOf(const GameShown& shown, const Game& game);
 
 // The kept game as text: a small versioned file of "KEY:length:value" lines, the last of
 // them its check line (modes/state_check.h).

@@ -22,20 +22,20 @@ void clearSaveFailure(TextScreen& screen) {
     screen.printText(std::string(kPromptWidth, ' '));
 }
 
-bool saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records) {
-    OperatorComment comment;
-    return saveOperatorRecord(screen, game, records, comment);
-}
-
-bool saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records, OperatorComment& comment) {
-    readOperatorComment(screen, comment);
-    if (comment.lastPromptKey == kKeyEsc) return false;
-    const std::string record = buildOperatorRecord(comment.text, game.position(), kPieceStyles.fileLabels,
+void saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records, PromptRow& row) {
+    if (readOperatorComment(screen, row.comment) == kKeyEsc) {
+        row.show(PromptRow::Shows::Cancelled);
+        return;
+    }
+    const std::string record = buildOperatorRecord(row.comment, game.position(), kPieceStyles.fileLabels,
                                                    game.history().operatorsToCurrent());
-    if (records.append(record)) return false;
+    if (records.append(record)) {
+        row.show(PromptRow::Shows::Saved);
+        return;
+    }
+    row.show(PromptRow::Shows::SaveFailure);
     drawSaveFailure(screen);
     screen.beep();
-    return true;
 }
 
 }  // namespace kova

@@ -7,17 +7,17 @@
 #include "modes/comment_prompt.h"
 #include "modes/record_file.h"
 #include "puzzle/game.h"
+#include "ui/screen_state.h"
 
 namespace kova {
 
-// Key G of the study mode: asks for a comment and, unless the player cancels, appends the
-// record of the game's position on screen to `records`. When the file cannot be written
-// it beeps once and says so on the prompt's row, and returns true: the caller takes the
-// notice away with clearSaveFailure when the next key comes. Nothing else on screen
+// Key G of the study mode, once `row` shows the prompt (with the text to go on from): asks
+// for a comment and, unless the player cancels, appends the record of the game's position on
+// screen to `records`. `row` then tells how it ended: saved, cancelled, or (when the file
+// cannot be written, which beeps once and says so on the prompt's row) the notice, which the
+// caller takes away with clearSaveFailure when the next key comes. Nothing else on screen
 // changes, and neither the position nor the history.
-bool saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records);
-// The same, the prompt going on with `comment` and keeping it up to date as it is typed.
-bool saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records, OperatorComment& comment);
+void saveOperatorRecord(TextScreen& screen, const Game& game, RecordFile& records, PromptRow& row);
 
 // The notice of a record that could not be written, on the prompt's row, without the beep.
 void drawSaveFailure(TextScreen& screen);

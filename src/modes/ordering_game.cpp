@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "console/pointer_clicks.h"
+#include "modes/game_input.h"
 #include "modes/hint_panel.h"
 #include "modes/score_run.h"
-#include "modes/kept_game.h"
 #include "modes/side_panel.h"
 #include "console/screen_text.h"
 #include "ui/game_screen.h"
@@ -23,19 +23,16 @@ constexpr std::chrono::milliseconds kDealRefresh{100};  // while a deal's tables
 constexpr HotKey kHotKeys[] = {
     // TRANSLATORS: the rest of a hot key's word in the side panel, after its key letter
     // (A, then S) in column 60: at most 20 columns. The keys stay the same in every language.
-    {13, "A", N_("nterior "), GameCommand::play(Action::StepBack)},
-    {14, "S", N_("iguiente "), GameCommand::play(Action::StepForward)},
-    {15, "ESC", "", kLeaveCommand},
+    {13, "A", N_("nterior "), PcKey('A'), GameCommand::play(Action::StepBack)},
+    {14, "S", N_("iguiente "), PcKey('S'), GameCommand::play(Action::StepForward)},
+    {15, "ESC", "", kKeyEsc, kLeaveCommand},
 };
 
-// The solved banner's texts, at column kGameScreen.panelColumn - 3.
+// The solved banner's rows, at column kGameScreen.panelColumn - 3.
 constexpr int kBannerTitleRow = 18;
 constexpr int kBannerPromptRow = 20;
 constexpr int kBannerKeyRow = 21;
-// TRANSLATORS: the solved banner, row 20 from column 57, above "  R E T U R N ": at most 24
-// columns.
-constexpr std::string_view kBannerPrompt = N_("     Pulsa");
-constexpr std::string_view kBannerKey = "  R E T U R N ";
+constexpr int kBannerColumn = kGameScreen.panelColumn - 3;
 
 void drawSidePanel(TextScreen& screen, Puzzle puzzle) {
     const int column = kGameScreen.panelColumn;
@@ -49,127 +46,136 @@ void drawSidePanel(TextScreen& screen, Puzzle puzzle) {
     drawHotKeys(screen, kHotKeys);
 }
 
-// The hot keys a click acts on: the panel's, and P's when hints are on.
+// The hot keys of the panel: its own, and P's when hints are on.
 std::vector<HotKey> panelHotKeys(bool hintsOn) {
     std::vector<HotKey> hotKeys(std::begin(kHotKeys), std::end(kHotKeys));
     if (hintsOn) hotKeys.push_back(kHintHotKey);
     return hotKeys;
 }
 
-// Shows a hint; true while its tables are still being got ready.
-bool showHint(TextScreen& screen, const Hint& hint) {
-    if (hint.status == Hint::Status::Failed) screen.beep();
-    drawHint(screen, hint);
-    return hint.status == Hint::Status::Calculating;
-}
+// The game screen of NUMEROS or COLORES while a game is played on it.
+struct OrderingScreen {
+    OrderingScreen(TextScreen& onScreen, Game& played, GameShown& shownBeside, BoardLook boardLook,
+                   const OrderingSettings& settings)
+        : screen(onScreen), game(played), shown(shownBeside), look(boardLook),
+          score(onScreen, settings.score, settings.tally, shownBeside) {}
 
-// Input, as handlePlayKeys reads it. While `hintPending` (a hint's tables are being got
-// ready) the panel is brought up to date between commands, and the hint shown once it is
-// there; with the score on, the time shown each second. `keeper`, when given, is told what
-// the panel shows.
-GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, bool& hintPending, BoardLook look,
-                           ScoreRun& score, GameKeeper* keeper = nullptr) {
-    const auto noteHint = [keeper](bool shown) {
-        if (keeper) keeper->setHintShown(shown);
-    };
-    const bool hintsOn = game.hasHints();
-    const std::vector<HotKey> hotKeys = panelHotKeys(hintsOn);
-    const GameInput::KeyCommands keyCommands = [hintsOn](PcKey key) { return orderingCommand(key, hintsOn); };
-    for (;;) {
-        score.tick();  // also when commands come faster than the seconds
-        const Instant deadline = std::min(hintPending ? screen.now() + kHintRefresh : kNoDeadline, score.deadline());
-        const std::optional<GameCommand> command = input.next(screen, keyCommands, hotKeys, deadline);
-        if (!command) {
-            if (hintPending) {
-                hintPending = showHint(screen, game.apply(Action::Hint).hint);
-                noteHint(true);
+    TextScreen& screen;
+    Game& game;
+    GameShown& shown;
+    BoardLook look;
+    ScoreRun score;
+    GameInput input;
+    bool hintPending = false;  // a hint's tables are being got ready
+
+    // Shows a hint, beeping when there is none to be had (`heard`: it was heard before).
+    void showHint(const Hint& hint, bool heard = false) {
+        if (hint.status == Hint::Status::Failed && !heard) screen.beep();
+        drawHint(screen, shown, hint);
+        hintPending = hint.status == Hint::Status::Calculating;
+    }
+
+    // Reads input until a command makes a move or is Leave, stepping through the history
+    // with A and S on the way. While a hint is pending the panel is brought up to date
+    // between commands, and the hint shown once it is there; with the score on, the time
+    // shown each second.
+    GameCommand handlePlayKeys() {
+        const bool hintsOn = game.hasHints();
+        const std::vector<HotKey> hotKeys = panelHotKeys(hintsOn);
+        const GameInput::KeyCommands keyCommands = [&hotKeys](PcKey key) { return panelKeyCommand(hotKeys, key); };
+        for (;;) {
+            score.tick();  // also when commands come faster than the seconds
+            const Instant deadline = std::min(hintPending ? screen.now() + kHintRefresh : kNoDeadline, score.deadline());
+            const std::optional<GameCommand> command = input.next(screen, keyCommands, hotKeys, deadline);
+            if (!command) {
+                if (hintPending) showHint(game.apply(Action::Hint).hint);
+                continue;
             }
-            continue;
-        }
-        if (command->kind == GameCommand::Kind::Leave) return *command;
-        const ActionResult result = game.apply(command->action);
-        if (result.outcome == Outcome::Hinted) {
-            noteHint(true);
-            hintPending = showHint(screen, result.hint);
-            continue;
-        }
-        if (changesPosition(result.outcome)) noteHint(false);
-        beepFor(screen, result.outcome);
-        if (changesPosition(result.outcome)) {
-            if (hintsOn) clearHint(screen);
-            hintPending = false;
-            drawBoard(screen, game, look);
-        }
-        if (endsWithMove(result.outcome)) {
-            score.moved();
-            return *command;
+            if (command->kind == GameCommand::Kind::Leave) return *command;
+            const ActionResult result = game.apply(command->action);
+            if (result.outcome == Outcome::Hinted) {
+                showHint(result.hint);
+                continue;
+            }
+            beepFor(screen, result.outcome);
+            if (changesPosition(result.outcome)) {
+                if (hintsOn) clearHint(screen, shown);
+                hintPending = false;
+                drawBoard(screen, game, look);
+            }
+            if (endsWithMove(result.outcome)) {
+                score.moved();
+                return *command;
+            }
         }
     }
-}
 
-// Whether a click was pressed and released on the banner's "Pulsa" or "R E T U R N".
-bool onBannerText(const PointerClick& click) {
-    const auto onText = [](int row, int column) {
-        const auto holds = [&](int textRow, std::string_view text) {
-            const int first = kGameScreen.panelColumn - 3 + static_cast<int>(text.find_first_not_of(' '));
-            const int last = kGameScreen.panelColumn - 3 + static_cast<int>(text.find_last_not_of(' '));
-            return row == textRow && column >= first && column <= last;
-        };
-        return holds(kBannerPromptRow, screenText(kBannerPrompt)) || holds(kBannerKeyRow, kBannerKey);
-    };
-    return onText(click.pressRow, click.pressColumn) && onText(click.row, click.column);
-}
-
-void drawSolvedBanner(TextScreen& screen) {
-    const int column = kGameScreen.panelColumn - 3;
-    screen.setColours(kBannerColour, kPanelBackground);
-    // TRANSLATORS: the blinking solved banner, row 18 from column 57: at most 24 columns.
-    printAt(screen, kBannerTitleRow, column, screenText("R E S U E L T O"));
-    screen.setFocus(kBannerTitleRow, column);
-    screen.setColours(kPanelTextColour, kPanelBackground);
-    printAt(screen, kBannerPromptRow, column, screenText(kBannerPrompt));
-    printAt(screen, kBannerKeyRow, column, kBannerKey);
-}
-
-// Waits for Enter, or a click on the banner's texts, dropping everything else; meanwhile the
-// score's result is brought up to date while its optimum is on its way.
-void waitForBannerAnswer(TextScreen& screen, ScoreRun& score) {
-    // A click that counts is pressed once the banner is there: the release of a click or
-    // drag that made the last move, or a second click of a double click on the board, is
-    // no answer.
-    ClickTracker clicks;
-    for (;;) {
-        const Instant deadline = score.resultDeadline();
-        const InputEvent input = deadline == kNoDeadline ? screen.waitForInput() : screen.waitForInputUntil(deadline);
-        if (input.empty()) {
-            score.refreshResult();
-            continue;
-        }
-        if (input.kind == InputKind::Key && input.key == kKeyEnter) return;
-        if (const auto click = clicks.take(input); click && onBannerText(*click)) return;
+    void drawSolvedBanner() {
+        shown.solved = true;
+        screen.setColours(kBannerColour, kPanelBackground);
+        printAt(screen, kBannerTitleRow, kBannerColumn, screenText(kBannerTitle));
+        screen.setFocus(kBannerTitleRow, kBannerColumn);
+        screen.setColours(kPanelTextColour, kPanelBackground);
+        printAt(screen, kBannerPromptRow, kBannerColumn, screenText(kBannerPrompt));
+        printAt(screen, kBannerKeyRow, kBannerColumn, kBannerKey);
     }
-}
+
+    // Waits for Enter, or a click on the banner's texts, dropping everything else;
+    // meanwhile the score's result is brought up to date while its optimum is on its way.
+    void waitForBannerAnswer() {
+        const TextPlace prompt = placeOfText(kBannerPromptRow, kBannerColumn, screenText(kBannerPrompt));
+        const TextPlace key = placeOfText(kBannerKeyRow, kBannerColumn, kBannerKey);
+        // A click that counts is pressed once the banner is there: the release of a click
+        // or drag that made the last move, or a second click of a double click on the
+        // board, is no answer.
+        ClickTracker clicks;
+        for (;;) {
+            const Instant deadline = score.resultDeadline();
+            const InputEvent event = deadline == kNoDeadline ? screen.waitForInput() : screen.waitForInputUntil(deadline);
+            if (event.empty()) {
+                score.refreshResult();
+                continue;
+            }
+            if (event.kind == InputKind::Key && event.key == kKeyEnter) return;
+            if (const auto click = clicks.take(event); click && clickedOn(*click, {prompt, key})) return;
+        }
+    }
+
+    // The key loop of the game on screen, until Esc or the solved banner's Enter. Only a
+    // move can solve the puzzle: neither the dealt position nor a step through the history
+    // is tested.
+    void play() {
+        while (handlePlayKeys() != kLeaveCommand) {
+            if (game.isSolved()) {
+                drawSolvedBanner();
+                score.solved();
+                waitForBannerAnswer();
+                return;
+            }
+        }
+    }
+};
 
 // A deal at a distance. Until the solver's tables are there the ordered cross stands on
 // the board and the panel says how far they are, as for a hint; only Esc (or a click on
 // ESC) counts meanwhile. False when the player left with it.
-bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, const Dealing& dealing,
-                    BoardLook look) {
+bool dealAtDistance(TextScreen& screen, Game& game, GameShown& shown, Puzzle puzzle, RandomSource& random,
+                    const Dealing& dealing, BoardLook look) {
     // Input of its own: a drag on the board meanwhile moves nothing, now or later.
     GameInput input;
     const std::vector<HotKey> hotKeys = panelHotKeys(false);
-    const GameInput::KeyCommands keyCommands = [](PcKey key) { return orderingCommand(key); };
-    bool noted = false;
+    const GameInput::KeyCommands keyCommands = [&hotKeys](PcKey key) { return panelKeyCommand(hotKeys, key); };
+    shown.waitingForDeal = true;
     for (;;) {
         const DistanceDeal deal = dealing.distances->dealAt(puzzle, dealing.distance, random);
         if (deal.status == Hint::Status::Ready) {
             game.start(deal.deal, FullHistoryRule::KeepMove);
-            if (noted) clearHint(screen);
+            if (shown.hint) clearHint(screen, shown);
+            shown.waitingForDeal = false;
             drawBoard(screen, game, look);
             return true;
         }
-        drawHint(screen, Hint{deal.status, 0, Action::None, deal.note});
-        noted = true;
+        drawHint(screen, shown, Hint{deal.status, 0, Action::None, deal.note});
         const bool waiting = deal.status == Hint::Status::Calculating;
         const std::optional<GameCommand> command =
             input.next(screen, keyCommands, hotKeys, waiting ? screen.now() + kDealRefresh : kNoDeadline);
@@ -177,88 +183,51 @@ bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource&
     }
 }
 
-// The key loop of the game on screen, until Esc or the solved banner's Enter. A game taken
-// up again shows its hint again when the hint rows showed one.
-void playDealtGame(TextScreen& screen, Game& game, BoardLook look, GameKeeper* keeper, bool hintShown,
-                   ScoreRun& scoreRun) {
-    GameOnScreen onScreen(keeper, game.puzzle() == Puzzle::ColourGroups ? kModeColores : kModeNumeros, game);
-    if (keeper) keeper->setTally(&scoreRun.tally(), &screen);
-    bool hintPending = false;
-    if (hintShown && game.hasHints()) {
-        const Hint hint = game.apply(Action::Hint).hint;
-        drawHint(screen, hint);  // without the beep of a failed hint: it was heard before
-        hintPending = hint.status == Hint::Status::Calculating;
-        if (keeper) keeper->setHintShown(true);
-    }
-    // Only a move can solve the puzzle: neither the dealt position nor a step through the
-    // history is tested.
-    GameInput input;
-    while (handlePlayKeys(screen, game, input, hintPending, look, scoreRun, onScreen.keeper()) != kLeaveCommand) {
-        if (game.isSolved()) {
-            onScreen.end();  // a solved game is not kept
-            drawSolvedBanner(screen);
-            scoreRun.solved();
-            waitForBannerAnswer(screen, scoreRun);
-            return;
-        }
-    }
+// The screen of an ordering game of `puzzle`, before its board is drawn: its look, as the
+// settings ask and the puzzle takes it.
+GameShown& setUpOrderingScreen(TextScreen& screen, ScreenState& state, Puzzle puzzle,
+                               const OrderingSettings& settings, BoardLook& look) {
+    look = settings.look;
+    look.groupMarks = look.groupMarks && puzzle == Puzzle::ColourGroups;  // numbers carry none
+    setUpGameScreen(screen, look);
+    return state.show(GameShown(orderingModeOf(puzzle)));
 }
 
 }  // namespace
 
-void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, HintSource* hints,
-                      const Dealing& dealing, BoardLook look, GameKeeper* keeper, ScoreKeeping* score) {
-    look.groupMarks = look.groupMarks && puzzle == Puzzle::ColourGroups;  // numbers carry none
-    setUpGameScreen(screen, look);
+void playOrderingGame(TextScreen& screen, Game& game, ScreenState& state, Puzzle puzzle, RandomSource& random,
+                      const Dealing& dealing, const OrderingSettings& settings) {
+    BoardLook look;
+    GameShown& shown = setUpOrderingScreen(screen, state, puzzle, settings, look);
     const bool atDistance = !dealing.deal && dealing.distances && dealing.distance > 0;
     if (dealing.deal)
         game.start(*dealing.deal, FullHistoryRule::KeepMove);
     else
         game.start(atDistance ? orderedDeal(puzzle) : shuffledDeal(puzzle, random), FullHistoryRule::KeepMove);
-    game.setHintSource(hints);
+    game.setHintSource(settings.hints);
     drawSidePanel(screen, puzzle);
     if (game.hasHints()) drawHintKey(screen);
     drawBoard(screen, game, look);
-    if (atDistance && !dealAtDistance(screen, game, puzzle, random, dealing, look)) return;
-    ScoreRun scoreRun(screen, score);
-    scoreRun.dealt(game.deal());
-    playDealtGame(screen, game, look, keeper, false, scoreRun);
+    if (atDistance && !dealAtDistance(screen, game, shown, puzzle, random, dealing, look)) return;
+    OrderingScreen onScreen(screen, game, shown, look, settings);
+    onScreen.score.dealt(game.deal());
+    onScreen.play();
 }
 
-void resumeOrderingGame(TextScreen& screen, Game& game, const KeptGame& kept, HintSource* hints, BoardLook look,
-                        GameKeeper* keeper, ScoreKeeping* score) {
-    look.groupMarks = look.groupMarks && kept.mode == kModeColores;
-    setUpGameScreen(screen, look);
+void resumeOrderingGame(TextScreen& screen, Game& game, ScreenState& state, const KeptGame& kept,
+                        const OrderingSettings& settings) {
+    BoardLook look;
+    GameShown& shown = setUpOrderingScreen(screen, state, puzzleOf(kept.shown.mode), settings, look);
     restoreGame(kept, game);
-    game.setHintSource(hints);
+    game.setHintSource(settings.hints);
     drawSidePanel(screen, game.puzzle());
     if (game.hasHints()) drawHintKey(screen);
     drawBoard(screen, game, look);
-    ScoreRun scoreRun(screen, score);
-    scoreRun.resumed(game.deal(), static_cast<int>(kept.movesMade), ScoreTally::Duration{kept.playedMilliseconds});
-    playDealtGame(screen, game, look, keeper, kept.hintShown, scoreRun);
-}
-
-GameCommand orderingCommand(PcKey key, bool hintsOn) {
-    const PcKey upper = key.upperCased();
-    if (upper == 'A') return GameCommand::play(Action::StepBack);
-    if (upper == 'P' && hintsOn) return GameCommand::play(Action::Hint);
-    if (upper == 'S') return GameCommand::play(Action::StepForward);
-    if (upper == kKeyEsc) return kLeaveCommand;
-    const Action move = arrowAction(upper);
-    return move == Action::None ? kIgnoreCommand : GameCommand::play(move);
-}
-
-GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input) {
-    bool hintPending = false;
-    ScoreRun noScore(screen, nullptr);
-    return handlePlayKeys(screen, game, input, hintPending, {}, noScore);
-}
-
-void showSolvedBanner(TextScreen& screen) {
-    drawSolvedBanner(screen);
-    ScoreRun noScore(screen, nullptr);
-    waitForBannerAnswer(screen, noScore);
+    OrderingScreen onScreen(screen, game, shown, look, settings);
+    onScreen.score.resumed(game.deal(), static_cast<int>(kept.movesMade), ScoreTally::Duration{kept.playedMilliseconds});
+    // A hint the rows showed is shown again, without the beep of a failed one: it was heard before.
+    if (kept.shown.hint && game.hasHints()) onScreen.showHint(game.apply(Action::Hint).hint, true);
+    onScreen.play();
 }
 
 }  // namespace kova

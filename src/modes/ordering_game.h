@@ -5,15 +5,15 @@
 #include "console/pc_key.h"
 #include "console/text_screen.h"
 #include "modes/game_command.h"
-#include "modes/game_input.h"
+#include "modes/kept_game.h"
 #include "modes/score.h"
-#include "modes/game_keeper.h"
 #include "puzzle/deal.h"
 #include "puzzle/distance_deal.h"
 #include "puzzle/game.h"
 #include "puzzle/hints.h"
 #include "puzzle/random_source.h"
 #include "ui/game_screen.h"
+#include "ui/screen_state.h"
 
 namespace kova {
 
@@ -25,35 +25,29 @@ struct Dealing {
     int distance = 0;
 };
 
+// What an ordering game is played with besides its puzzle and deal, as the command line
+// asked: hints from `hints` (--pistas), the board's look (COLORES's marks, --simbolos), the
+// score (--marcador). None of them by default. `tally` counts the game's moves and time
+// played whether the score is shown or not (the program's, which a kept game keeps; with the
+// score on, the score's own).
+struct OrderingSettings {
+    HintSource* hints = nullptr;
+    BoardLook look{};
+    ScoreKeeping* score = nullptr;
+    ScoreTally* tally = nullptr;
+};
+
 // NUMEROS (the numbered puzzle) and COLORES (the colour groups): shuffles the cross with
-// `random` and lets the player order it again, with hints from `hints` when it is given.
-// Returns on Esc, or once the solved banner has been acknowledged with Enter. `dealing`
-// may deal otherwise; a deal at a distance waits for its tables, saying so, and Esc
-// meanwhile returns at once. `look` adds to the board what it asks for (COLORES's group
-// marks). With `score` (--marcador) the side panel shows the score. `keeper`, when given,
-// is told of the game while it is on screen, so that it can be kept if the program is
-// ended in the middle of it.
-void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random,
-                      HintSource* hints = nullptr, const Dealing& dealing = {}, BoardLook look = {},
-                      GameKeeper* keeper = nullptr, ScoreKeeping* score = nullptr);
+// `random` and lets the player order it again. Returns on Esc, or once the solved banner
+// has been acknowledged with Enter. `dealing` may deal otherwise; a deal at a distance
+// waits for its tables, saying so, and Esc meanwhile returns at once. The game screen
+// stands in `state` as it is shown.
+void playOrderingGame(TextScreen& screen, Game& game, ScreenState& state, Puzzle puzzle, RandomSource& random,
+                      const Dealing& dealing, const OrderingSettings& settings);
 
 // Takes up a game kept by an earlier run (checked by readKeptGame) on the screen it left,
 // its score going on from the moves and time kept.
-void resumeOrderingGame(TextScreen& screen, Game& game, const KeptGame& kept, HintSource* hints = nullptr,
-                        BoardLook look = {}, GameKeeper* keeper = nullptr, ScoreKeeping* score = nullptr);
-
-// The ordering game's meaning of a key: A and S (in either case) step through the history,
-// the arrows move, Esc leaves, and with hints on P asks for a hint; every other key is
-// ignored.
-GameCommand orderingCommand(PcKey key, bool hintsOn = false);
-
-// Reads input until a command makes a move or is Leave, stepping through the history with
-// A and S on the way. Returns the command that ended it: a move, which has been made, or
-// Leave.
-GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input);
-
-// Shows the blinking solved banner beside the board and waits for Enter, or a click on its
-// "Pulsa RETURN", dropping every other key and click.
-void showSolvedBanner(TextScreen& screen);
+void resumeOrderingGame(TextScreen& screen, Game& game, ScreenState& state, const KeptGame& kept,
+                        const OrderingSettings& settings);
 
 }  // namespace kova

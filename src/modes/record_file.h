@@ -32,9 +32,6 @@ inline constexpr const char* kRecordFileName = "kova.txt";
 // be opened, locked or written, or is not a regular file (a FIFO or a device, which could
 // hold the save up for ever); the file then holds exactly what it held before.
 bool appendRecordFile(platform::FileSystem& files, const std::string& path, std::string_view record);
-inline bool appendRecordFile(const char* path, std::string_view record) {
-    return appendRecordFile(platform::systemFileSystem(), path, record);
-}
 
 // Where the study mode's records go.
 class RecordFile {

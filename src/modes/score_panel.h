@@ -6,6 +6,7 @@
 #include "console/text_screen.h"
 #include "modes/score.h"
 #include "puzzle/hints.h"
+#include "ui/screen_state.h"
 
 namespace kova {
 
@@ -15,12 +16,12 @@ namespace kova {
 // code; once solved,
 // rows 22 to 24: the optimum and how far above it the game went, the best results and the
 // games solved (for a deal solved as it was dealt, which does not count: that it was so).
-// Row 25 takes a notice about the kept results.
+// Row 25 takes a notice about the kept results. Each draws what `shown` then holds too.
 
 // The three rows of the game in progress.
-void drawScore(TextScreen& screen, const ScoreTally& tally, Instant now);
-void drawScoreMoves(TextScreen& screen, int moves);
-void drawScoreTime(TextScreen& screen, long long seconds);
+void drawScore(TextScreen& screen, ScoreShown& shown, const ScoreTally& tally, Instant now);
+void drawScoreMoves(TextScreen& screen, ScoreShown& shown, int moves);
+void drawScoreTime(TextScreen& screen, ScoreShown& shown, long long seconds);
 
 // What the result beside the banner shows.
 struct ScoreResult {
@@ -30,9 +31,9 @@ struct ScoreResult {
     std::optional<BestResults> best;  // none: not kept
     bool dealtSolved = false;          // dealt solved: no game to count, and nothing counted
 };
-void drawScoreResult(TextScreen& screen, const ScoreResult& result);
+void drawScoreResult(TextScreen& screen, ScoreShown& shown, const ScoreResult& result);
 
-// A one-line notice on row 25 (a damaged score file set aside, one not saved).
-void drawScoreNotice(TextScreen& screen, std::string_view notice);
+// A one-line notice on row 25 (a damaged score file set aside, one not saved), in code page 437.
+void drawScoreNotice(TextScreen& screen, ScoreShown& shown, std::string_view notice);
 
 }  // namespace kova

@@ -20,7 +20,8 @@ void ScoreRun::dealt(const Deal& deal) {
     tally_->start(deal, screen_.now());
     dealtSolved_ = solvedAsDealt(deal);
     if (!keeping_) return;
-    drawScore(screen_, *tally_, screen_.now());
+    shown_.score.emplace();
+    drawScore(screen_, shown(), *tally_, screen_.now());
     shownSeconds_ = 0;
 }
 
@@ -28,7 +29,8 @@ void ScoreRun::resumed(const Deal& deal, int moves, ScoreTally::Duration played)
     tally_->resume(deal, moves, played, screen_.now());
     dealtSolved_ = solvedAsDealt(deal);
     if (!keeping_) return;
-    drawScore(screen_, *tally_, screen_.now());
+    shown_.score.emplace();
+    drawScore(screen_, shown(), *tally_, screen_.now());
     shownSeconds_ = tally_->secondsAt(screen_.now());
 }
 
@@ -39,20 +41,20 @@ void ScoreRun::tick() {
     const long long seconds = keeping_->tally.secondsAt(screen_.now());
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
-    drawScoreTime(screen_, seconds);
+    drawScoreTime(screen_, shown(), seconds);
     if (!optimumAsked_ && !dealtSolved_) askOptimum();
 }
 
 void ScoreRun::moved() {
     tally_->countMove();
-    if (keeping_) drawScoreMoves(screen_, tally_->moves());
+    if (keeping_) drawScoreMoves(screen_, shown(), tally_->moves());
 }
 
 void ScoreRun::solved() {
     if (!keeping_) return;
     ScoreTally& tally = keeping_->tally;
     tally.stop(screen_.now());
-    drawScoreTime(screen_, tally.secondsAt(screen_.now()));
+    drawScoreTime(screen_, shown(), tally.secondsAt(screen_.now()));
     if (dealtSolved_) {
         optimumStatus_ = Hint::Status::Ready;
         optimum_ = 0;
@@ -63,7 +65,7 @@ void ScoreRun::solved() {
     if (keeping_->best) {
         best_ = keeping_->best->recordSolved(tally.deal().puzzle, tally.secondsAt(screen_.now()));
         if (optimumStatus_ == Hint::Status::Ready) recordExtra();
-        if (!keeping_->best->notice().empty()) drawScoreNotice(screen_, keeping_->best->notice());
+        drawNotice();
     }
     drawResult();
 }
@@ -78,7 +80,7 @@ void ScoreRun::refreshResult() {
     if (optimumStatus_ == Hint::Status::Calculating) return;
     if (optimumStatus_ == Hint::Status::Ready && keeping_->best) {
         recordExtra();
-        if (!keeping_->best->notice().empty()) drawScoreNotice(screen_, keeping_->best->notice());
+        drawNotice();
     }
     drawResult();
 }
@@ -105,7 +107,11 @@ void ScoreRun::recordExtra() {
 }
 
 void ScoreRun::drawResult() {
-    drawScoreResult(screen_, {keeping_->tally.moves(), optimumStatus_, optimum_, best_, dealtSolved_});
+    drawScoreResult(screen_, shown(), {keeping_->tally.moves(), optimumStatus_, optimum_, best_, dealtSolved_});
+}
+
+void ScoreRun::drawNotice() {
+    if (!keeping_->best->notice().empty()) drawScoreNotice(screen_, shown(), keeping_->best->notice());
 }
 
 }  // namespace kova

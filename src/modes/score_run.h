@@ -6,18 +6,21 @@
 #include "modes/score.h"
 #include "puzzle/deal.h"
 #include "puzzle/hints.h"
+#include "ui/screen_state.h"
 
 namespace kova {
 
 // The score of one game of NUMEROS or COLORES on its panel (--marcador), or nothing when it
 // is off (no ScoreKeeping): the moves and the time while playing, the result beside the
-// solved banner. The ordering game tells it what happens; it draws the score's rows. With
-// the score off it still counts the moves and the time, unseen, for a game kept when the
-// program ends.
+// solved banner. The ordering game tells it what happens; it draws the score's rows, and
+// `shown` holds what they show (none with the score off). With the score off it still counts
+// the moves and the time, unseen, in `tally` (the program's, which a game kept when the
+// program ends keeps; none: a tally of its own).
 class ScoreRun {
 public:
-    ScoreRun(TextScreen& screen, ScoreKeeping* keeping)
-        : screen_(screen), keeping_(keeping), tally_(keeping ? &keeping->tally : &ownTally_) {}
+    ScoreRun(TextScreen& screen, ScoreKeeping* keeping, ScoreTally* tally, GameShown& shown)
+        : screen_(screen), keeping_(keeping), tally_(keeping ? &keeping->tally : tally ? tally : &ownTally_),
+          shown_(shown) {}
     ScoreRun(const ScoreRun&) = delete;
     ScoreRun& operator=(const ScoreRun&) = delete;
 
@@ -25,8 +28,6 @@ public:
     void dealt(const Deal& deal);
     // A game kept earlier is taken up again: its moves and time played go on.
     void resumed(const Deal& deal, int moves, ScoreTally::Duration played);
-    // The tally, for a game kept when the program ends.
-    const ScoreTally& tally() const { return *tally_; }
     // When the time shown changes next; kNoDeadline when nothing is shown.
     Instant deadline() const;
     // Between commands: the time, when its whole seconds changed. At the first second the
@@ -49,11 +50,14 @@ private:
     long long extra() const;
     void recordExtra();
     void drawResult();
+    void drawNotice();
+    ScoreShown& shown() { return *shown_.score; }
 
     TextScreen& screen_;
     ScoreKeeping* keeping_;
-    ScoreTally ownTally_;  // with the score off
+    ScoreTally ownTally_;  // with no tally given
     ScoreTally* tally_;
+    GameShown& shown_;
     long long shownSeconds_ = 0;
     bool optimumAsked_ = false;
     Hint::Status optimumStatus_ = Hint::Status::Calculating;

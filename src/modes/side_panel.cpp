@@ -38,16 +38,16 @@ void drawHotKeys(TextScreen& screen, std::span<const HotKey> hotKeys) {
     }
 }
 
-std::optional<GameCommand> hotKeyClicked(std::span<const HotKey> hotKeys, const PointerClick& click) {
-    const auto onWord = [](const HotKey& hotKey, int row, int column) {
-        const std::string shown = shownRest(hotKey);
-        const std::string_view rest = std::string_view(shown).substr(0, shown.find_last_not_of(' ') + 1);
-        const int first = kGameScreen.panelColumn;
-        const int length = static_cast<int>(hotKey.letter.size() + rest.size());
-        return row == hotKey.row && column >= first && column < first + length;
-    };
+std::optional<GameCommand> hotKeyCommand(std::span<const HotKey> hotKeys, PcKey key) {
+    const PcKey upper = key.upperCased();
     for (const HotKey& hotKey : hotKeys)
-        if (onWord(hotKey, click.pressRow, click.pressColumn) && onWord(hotKey, click.row, click.column))
+        if (hotKey.key == upper) return hotKey.command;
+    return std::nullopt;
+}
+
+std::optional<GameCommand> hotKeyClicked(std::span<const HotKey> hotKeys, const PointerClick& click) {
+    for (const HotKey& hotKey : hotKeys)
+        if (clickedOn(click, placeOfText(hotKey.row, kGameScreen.panelColumn, std::string(hotKey.letter) + shownRest(hotKey))))
             return hotKey.command;
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "console/pc_key.h"
 #include "console/pointer_clicks.h"
 #include "console/text_screen.h"
 #include "modes/game_command.h"
@@ -24,17 +25,22 @@ void printAt(TextScreen& screen, int row, int column, std::string_view text);
 void printHotKey(TextScreen& screen, int row, int column, std::string_view letter, std::string_view rest);
 
 // A hot key of a side panel: its word at (row, kGameScreen.panelColumn), as printHotKey
-// shows it (a word without `rest`, such as ESC, is black throughout), and the command of
-// its key, which a click on the word gives too.
+// shows it (a word without `rest`, such as ESC, is black throughout), its key (a letter in
+// either case) and the command of that key, which a click on the word gives too.
 struct HotKey {
     int row;
     std::string_view letter;
     std::string_view rest;
+    PcKey key;
     GameCommand command;
 };
 
 // Draws the hot keys of a panel.
 void drawHotKeys(TextScreen& screen, std::span<const HotKey> hotKeys);
+
+// The command of the hot key of `key` (upper-cased: a letter works in either case), if
+// there is one.
+std::optional<GameCommand> hotKeyCommand(std::span<const HotKey> hotKeys, PcKey key);
 
 // The command of the hot key whose word the click was pressed and released on (its trailing
 // blanks are no part of it), if there is one.

@@ -4,7 +4,6 @@
 #include "modes/game_input.h"
 #include "modes/kept_game.h"
 #include "modes/operator_record.h"
-#include "modes/ordering_game.h"
 #include "modes/side_panel.h"
 #include "console/screen_text.h"
 #include "ui/game_screen.h"
@@ -20,11 +19,11 @@ constexpr HotKey kHotKeys[] = {
     // TRANSLATORS: the rest of a hot key's word in the side panel, after its key letter
     // (A, S, O, then G) in column 60: at most 20 columns. The keys stay the same in every
     // language.
-    {17, "A", N_("nterior "), GameCommand::play(Action::StepBack)},
-    {18, "S", N_("iguiente"), GameCommand::play(Action::StepForward)},
-    {19, "O", N_("rdenar"), GameCommand::play(Action::Rewind)},
-    {20, "G", N_("uardar"), kSaveCommand},
-    {21, "ESC", "", kLeaveCommand},
+    {17, "A", N_("nterior "), PcKey('A'), GameCommand::play(Action::StepBack)},
+    {18, "S", N_("iguiente"), PcKey('S'), GameCommand::play(Action::StepForward)},
+    {19, "O", N_("rdenar"), PcKey('O'), GameCommand::play(Action::Rewind)},
+    {20, "G", N_("uardar"), PcKey('G'), kSaveCommand},
+    {21, "ESC", "", kKeyEsc, kLeaveCommand},
 };
 
 void drawSidePanel(TextScreen& screen) {
@@ -46,78 +45,20 @@ void redraw(TextScreen& screen, const Game& game) {
     drawMoveList(screen, game.history());
 }
 
-// The study's screen for the game in `game`, then its key loop until Esc. A prompt left
-// open when the program ended opens again with its text.
-void playStudyGame(TextScreen& screen, Game& game, RecordFile& records, GameKeeper* keeper,
-                   const KeptGame* resumed) {
-    game.setHintSource(nullptr);  // the study mode has no hints
-    drawSidePanel(screen);
-    drawBoard(screen, game);
-    GameOnScreen onScreen(keeper, kModeEstudio, game);
-    StudyScreen study{records, onScreen.keeper()};
-    if (resumed) {
-        drawMoveList(screen, game.history());
-        if (resumed->saveFailureShown) {
-            drawSaveFailure(screen);
-            study.noteSaveFailure(true);
-        }
-        if (resumed->comment) study.save(screen, game, *resumed->comment);
-    }
-    GameInput input;
-    while (handleStudyKeys(screen, game, study, input) != kLeaveCommand) {
-    }
-}
-
-}  // namespace
-
-void playStudy(TextScreen& screen, Game& game, RecordFile& records, GameKeeper* keeper) {
-    setUpGameScreen(screen);
-    game.start(orderedDeal(Puzzle::Numbers), FullHistoryRule::DropMove);
-    playStudyGame(screen, game, records, keeper, nullptr);
-}
-
-void resumeStudy(TextScreen& screen, Game& game, const KeptGame& kept, RecordFile& records, GameKeeper* keeper) {
-    setUpGameScreen(screen);
-    restoreGame(kept, game);
-    playStudyGame(screen, game, records, keeper, &kept);
-}
-
-GameCommand studyCommand(PcKey key) {
-    const PcKey upper = key.upperCased();
-    if (upper == 'O') return GameCommand::play(Action::Rewind);
-    if (upper == 'G') return kSaveCommand;
-    return orderingCommand(upper);
-}
-
-void StudyScreen::save(TextScreen& screen, const Game& game, std::string_view startText) {
-    OperatorComment comment;
-    comment.text = startText;
-    noteSaveFailure(false);  // the prompt takes the notice's row
-    if (keeper) keeper->setComment(&comment.text);
-    const bool failed = saveOperatorRecord(screen, game, records, comment);
-    if (keeper) keeper->setComment(nullptr);
-    noteSaveFailure(failed);
-}
-
-void StudyScreen::noteSaveFailure(bool shown) {
-    saveFailureShown = shown;
-    if (keeper) keeper->setSaveFailureShown(shown);
-}
-
-GameCommand handleStudyKeys(TextScreen& screen, Game& game, RecordFile& records, GameInput& input) {
-    StudyScreen study{records, nullptr};
-    return handleStudyKeys(screen, game, study, input);
-}
-
-GameCommand handleStudyKeys(TextScreen& screen, Game& game, StudyScreen& study, GameInput& input) {
+// Reads input until a command makes a move (or finds the history full) or is Leave,
+// handling A, S, O and G on the way; returns the command that ended it.
+GameCommand handleStudyKeys(TextScreen& screen, Game& game, GameShown& shown, RecordFile& records, GameInput& input) {
+    PromptRow& row = shown.promptRow;
     for (;;) {
         const GameCommand command = *input.next(screen, studyCommand, kHotKeys);
-        // A failed save's notice goes with the next key, which still acts.
-        if (study.saveFailureShown) clearSaveFailure(screen);
-        study.noteSaveFailure(false);
+        // A failed save's notice goes with the next key, which still acts; so does what
+        // the row told of the record before.
+        if (row.shows == PromptRow::Shows::SaveFailure) clearSaveFailure(screen);
+        row.show(PromptRow::Shows::Nothing);
         if (command.kind == GameCommand::Kind::Leave) return command;
         if (command.kind == GameCommand::Kind::Save) {
-            study.save(screen, game);
+            row.openPrompt({});
+            saveOperatorRecord(screen, game, records, row);
             continue;
         }
         const ActionResult result = game.apply(command.action);
@@ -126,6 +67,46 @@ GameCommand handleStudyKeys(TextScreen& screen, Game& game, StudyScreen& study, 
         if (endsWithMove(result.outcome)) return command;
     }
 }
+
+// The study's screen for the game in `game`, then its key loop until Esc. A prompt left
+// open when the program ended opens again with its text.
+void playStudyGame(TextScreen& screen, Game& game, ScreenState& state, RecordFile& records, const KeptGame* resumed) {
+    game.setHintSource(nullptr);  // the study mode has no hints
+    drawSidePanel(screen);
+    drawBoard(screen, game);
+    GameShown& shown = state.show(GameShown(GameMode::Estudio));
+    if (resumed) {
+        drawMoveList(screen, game.history());
+        const PromptRow& kept = resumed->shown.promptRow;
+        if (kept.shows == PromptRow::Shows::SaveFailure) {
+            drawSaveFailure(screen);
+            shown.promptRow.show(PromptRow::Shows::SaveFailure);
+        }
+        if (kept.promptOpen()) {
+            shown.promptRow.openPrompt(kept.comment);
+            saveOperatorRecord(screen, game, records, shown.promptRow);
+        }
+    }
+    GameInput input;
+    while (handleStudyKeys(screen, game, shown, records, input) != kLeaveCommand) {
+    }
+}
+
+}  // namespace
+
+void playStudy(TextScreen& screen, Game& game, ScreenState& state, RecordFile& records) {
+    setUpGameScreen(screen);
+    game.start(orderedDeal(Puzzle::Numbers), FullHistoryRule::DropMove);
+    playStudyGame(screen, game, state, records, nullptr);
+}
+
+void resumeStudy(TextScreen& screen, Game& game, ScreenState& state, const KeptGame& kept, RecordFile& records) {
+    setUpGameScreen(screen);
+    restoreGame(kept, game);
+    playStudyGame(screen, game, state, records, &kept);
+}
+
+GameCommand studyCommand(PcKey key) { return panelKeyCommand(kHotKeys, key); }
 
 void drawMoveList(TextScreen& screen, const MoveHistory& history) {
     const GameScreenLayout& layout = kGameScreen;

@@ -24,15 +24,32 @@ std::string passwordHome() {
     return found->pw_dir;
 }
 
+// $HOME when it is an absolute path, else empty.
+std::string environmentHome() {
+    const char* home = std::getenv("HOME");
+    return home && home[0] == '/' ? std::string(home) : std::string();
+}
+
+// The rule: $`variable`/kova, else `underHome`/kova under the home that `home()` gives (empty:
+// none), asked only when the variable does not do.
+template <typename Home>
+std::filesystem::path userDirectory(const char* variable, const std::filesystem::path& underHome, Home home) {
+    const char* xdg = std::getenv(variable);
+    if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "kova";
+    const std::string base = home();
+    if (base.empty()) return {};
+    return std::filesystem::path(base) / underHome / "kova";
+}
+
 }  // namespace
 
 std::filesystem::path stateDirectory() {
-    const char* xdg = std::getenv("XDG_STATE_HOME");
-    if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "kova";
-    const char* home = std::getenv("HOME");
-    const std::string base = home && home[0] == '/' ? std::string(home) : passwordHome();
-    if (base.empty()) return {};
-    return std::filesystem::path(base) / ".local" / "state" / "kova";
+    return userDirectory("XDG_STATE_HOME", ".local/state", [] {
+        const std::string home = environmentHome();
+        return home.empty() ? passwordHome() : home;
+    });
 }
+
+std::filesystem::path cacheDirectory() { return userDirectory("XDG_CACHE_HOME", ".cache", environmentHome); }
 
 }  // namespace kova::platform

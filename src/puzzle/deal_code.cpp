@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "language/translate.h"
+#include "language/utf8.h"
 #include "puzzle/layouts.h"
 #include "puzzle/parity.h"
 
@@ -183,7 +184,7 @@ std::string quotedCode(std::string_view text) {
     std::string shown(text);
     if (shown.size() > kShown) {
         std::size_t cut = kShown;
-        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+        while (cut > 0 && isUtf8Continuation(static_cast<unsigned char>(shown[cut]))) --cut;
         shown = shown.substr(0, cut) + "...";
     }
     return quotedText(shown);

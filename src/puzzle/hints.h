@@ -20,6 +20,8 @@ struct Hint {
     int distance = 0;  // moves left to the goal
     Action move{};     // the next move of a shortest solution; Action::None at the goal
     std::string note;
+
+    bool operator==(const Hint&) const = default;
 };
 
 // Where hints come from. Asking may start getting the tables ready and must return at

@@ -2,6 +2,13 @@
 
 namespace kova {
 
+Board Snapshot::position() const {
+    Board position{};
+    for (int row = 1; row <= 6; ++row)
+        for (int col = 1; col <= 6; ++col) position[row][col] = board[cellIndex(row, col)];
+    return position;
+}
+
 void MoveHistory::clear() {
     // assign keeps the vector's storage, which already holds every entry.
     entries_.assign(kHistoryCapacity + 1, Snapshot{});
@@ -12,7 +19,7 @@ void MoveHistory::clear() {
 void MoveHistory::record(const Board& position, const BarOffsets& offsets, std::string_view op) {
     Snapshot& entry = entries_[static_cast<std::size_t>(current_)];
     for (int row = 1; row <= 6; ++row)
-        for (int col = 1; col <= 6; ++col) entry.board[(row - 1) * 6 + (col - 1)] = position[row][col];
+        for (int col = 1; col <= 6; ++col) entry.board[Snapshot::cellIndex(row, col)] = position[row][col];
     entry.op = {' ', ' '};
     for (std::size_t i = 0; i < entry.op.size() && i < op.size(); ++i) entry.op[i] = op[i];
     entry.xOffset = offsets.xOffset;
@@ -22,7 +29,7 @@ void MoveHistory::record(const Board& position, const BarOffsets& offsets, std::
 void MoveHistory::restore(Board& position, BarOffsets& offsets) const {
     const Snapshot& entry = entries_[static_cast<std::size_t>(current_)];
     for (int row = 1; row <= 6; ++row)
-        for (int col = 1; col <= 6; ++col) position[row][col] = entry.board[(row - 1) * 6 + (col - 1)];
+        for (int col = 1; col <= 6; ++col) position[row][col] = entry.board[Snapshot::cellIndex(row, col)];
     offsets.xOffset = entry.xOffset;
     offsets.yOffset = entry.yOffset;
 }

@@ -20,7 +20,13 @@ struct Snapshot {
     std::int16_t xOffset = 1;
     std::int16_t yOffset = 1;
 
+    // Where the cell (row, col), 1..6 each, stands in `board`.
+    static constexpr std::size_t cellIndex(int row, int col) { return static_cast<std::size_t>((row - 1) * 6 + (col - 1)); }
+
     std::string_view opText() const { return {op.data(), op.size()}; }
+    // The recorded position as a board (row 0 and column 0 empty), and its offsets.
+    Board position() const;
+    BarOffsets offsets() const { return {xOffset, yOffset}; }
 };
 
 // Every position reached while a mode runs. Entries 1..current lead from entry 0 to the

@@ -4,11 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace kova {
+// utf8FromCp437, for the record's texts in messages, comes with this header.
+#include "console/screen_text.h"
 
-// Code page 437 text as UTF-8 for the terminal. Every byte becomes a visible character,
-// so nothing read from a file can reach the terminal as a control code.
-std::string utf8FromCp437(std::string_view text);
+namespace kova {
 
 // A line as a text editor may have saved it, as code page 437: a leading UTF-8 byte order
 // mark is dropped, and a line that is UTF-8 with characters beyond ASCII, all of which

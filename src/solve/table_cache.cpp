@@ -159,14 +159,6 @@ bool TableBytes::operator==(const std::vector<std::uint8_t>& other) const {
     return std::equal(data_, data_ + size_, other.begin(), other.end());
 }
 
-std::filesystem::path cacheDirectory() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "kova";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::filesystem::path(home) / ".cache" / "kova";
-    return {};
-}
-
 std::string whyNoCacheDirectory() {
     const auto problem = [](const char* name) -> std::string {
         const char* value = std::getenv(name);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/directories.h"
+
 namespace kova::solve {
 
 // A distance table's bytes: held in memory, or mapped read-only from the cache. Copies
@@ -49,9 +51,9 @@ private:
 // with its checksum, and a file that still matches it is mapped without reading it. Any
 // write to the table, a copy or a replacement changes its identity.
 
-// $XDG_CACHE_HOME/kova when that is an absolute path, else $HOME/.cache/kova; empty when
-// neither is known.
-std::filesystem::path cacheDirectory();
+// The tables' folder: $XDG_CACHE_HOME/kova when that is an absolute path, else
+// $HOME/.cache/kova; empty when neither is known.
+using platform::cacheDirectory;
 
 // Why cacheDirectory() is empty, naming each variable and what is wrong with it (unset, or
 // not an absolute path, which the cache does not use).

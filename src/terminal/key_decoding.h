@@ -20,9 +20,6 @@ namespace kova {
 // with Alt, are the PC's (keyForCharacter, keyForAltCharacter).
 PcKey keyForKeyName(std::string_view name);
 
-// What follows an Esc that the terminal library could not decode: a CSI ("[...") or SS3
-// ("O...") sequence, Alt with a printable character, or (before another Esc or a control
-// character) nothing: the Esc was a key of its own.
 // The marks a terminal in bracketed-paste mode puts around a paste (CSI 200 ~, CSI 201 ~).
 enum class PasteMark { None, Start, End };
 
@@ -35,6 +32,9 @@ struct MouseReport {
     int y = 0;
 };
 
+// What follows an Esc that the terminal library could not decode, as decoded: a CSI ("[...")
+// or SS3 ("O...") sequence, Alt with a printable character, or (before another Esc or a
+// control character) nothing: the Esc was a key of its own.
 struct EscapeDecoding {
     bool complete = false;   // false: the characters so far may still grow into a sequence
     PcKey key;               // the key, once complete (unknownKey() for a paste mark or a mouse report)

@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
     ProgramState program{screen, random, records};
     program.options = commandLine.options;
     program.keeper = &keeper;
-    device->whenEndedBySignal([&keeper, &keptGameFile]() -> std::string {
-        if (keeper.keepNow()) return {};
+    device->whenEndedBySignal([&keeper, &keptGameFile, &program]() -> std::string {
+        if (keeper.keepNow(program.shown, program.game, program.score, program.screen.now())) return {};
         return "kova: " + textForLocale(fill(tr("no se pudo guardar la partida en curso en %s"),
                                              {keptGameFile.shownPath()}));
     });

@@ -59,7 +59,7 @@ void PasteReader::takeBytes(std::string_view bytes, InputQueue& queue) {
     // Back off to the start of a character cut short at the end.
     for (std::size_t back = 1; back <= 3 && back <= part_.size(); ++back) {
         const auto byte = static_cast<unsigned char>(part_[part_.size() - back]);
-        if ((byte & 0xC0) == 0x80) continue;
+        if (isUtf8Continuation(byte)) continue;
         const std::size_t length = utf8Length(byte);
         if (length > back) whole = part_.size() - back;
         break;

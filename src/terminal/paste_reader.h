@@ -54,8 +54,4 @@ private:
     Instant longestUntil_{};
 };
 
-// The length of the UTF-8 character that `lead` starts, as its high bits give it; 1 for a
-// byte that starts none.
-inline std::size_t utf8Length(unsigned char lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; }
-
 }  // namespace kova

@@ -179,17 +179,11 @@ bool TerminalInput::readPasteDirectly() {
 // them (a byte that is no UTF-8 as itself).
 void TerminalInput::pushBackBytes(std::string_view bytes) {
     std::deque<RawInput> rest;
-    for (std::size_t at = 0; at < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[at]);
-        const std::size_t length = utf8Length(lead);
-        const auto decoded = at + length <= bytes.size() ? decodeUtf8(bytes.substr(at, length)) : std::nullopt;
-        if (decoded && decoded->size() == 1) {
-            rest.push_back({false, static_cast<wint_t>(decoded->front())});
-            at += length;
-        } else {
-            rest.push_back({false, lead});
-            ++at;
-        }
+    while (!bytes.empty()) {
+        const Utf8Character character = firstUtf8Character(bytes);
+        rest.push_back({false, static_cast<wint_t>(character.codePoint ? *character.codePoint
+                                                                       : static_cast<unsigned char>(bytes[0]))});
+        bytes.remove_prefix(character.length);
     }
     pushedBack_.insert(pushedBack_.begin(), rest.begin(), rest.end());
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "console/text_screen.h"
+#include "language/translate.h"
 #include "puzzle/board.h"
 #include "puzzle/game.h"
 
@@ -21,7 +23,7 @@ inline constexpr GameScreenLayout kGameScreen{};
 // The rows of the score (--marcador) on the panel, from its column: while playing the moves,
 // the time and the deal's code; once solved, beside the banner, the optimum, the best
 // results and the games solved, and on the last row (from column 1) a notice about the
-// kept results. Shared by the score's drawing and the screen's description.
+// kept results.
 struct ScoreRows {
     int moves = 2;
     int time = 3;
@@ -32,6 +34,15 @@ struct ScoreRows {
     int notice = 25;
 };
 inline constexpr ScoreRows kScoreRows{};
+
+// The solved banner's texts, beside the board from column panelColumn - 3: its title on row
+// 18 (blinking), then on rows 20 and 21 what leaves it.
+// TRANSLATORS: the blinking solved banner, row 18 from column 57: at most 24 columns.
+inline constexpr const char* kBannerTitle = N_("R E S U E L T O");
+// TRANSLATORS: the solved banner, row 20 from column 57, above "  R E T U R N ": at most 24
+// columns.
+inline constexpr const char* kBannerPrompt = N_("     Pulsa");
+inline constexpr std::string_view kBannerKey = "  R E T U R N ";
 
 // The board cell (row, column, 1..6 on the board) that draws screen cell (row, column);
 // the same grid continues past the board, so places off it are outside 1..6.

@@ -1,60 +1,20 @@
 #include "ui/screen_description.h"
 
 #include <algorithm>
-#include <optional>
 #include <string_view>
+#include <type_traits>
 
-#include "console/cp437.h"
+#include "console/screen_text.h"
 #include "language/translate.h"
-#include "puzzle/piece_styles.h"
 #include "ui/game_screen.h"
 
 namespace kova {
 
 namespace {
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+using About = DescribedLine::About;
 
-bool isDrawing(unsigned char c) { return c >= 0xB0 && c <= 0xDF; }
-
-// Columns `first`..`last` of a row as UTF-8, line and block characters left out, runs of
-// blanks as one and no blank at either end.
-std::string readText(const TextScreen& screen, int row, int first, int last) {
-    std::string out;
-    bool blank = false;
-    for (int column = first; column <= std::min(last, screen.width()); ++column) {
-        const unsigned char c = screen.cell(row, column).character;
-        if (c == ' ' || c == 0 || c == 0xFF || isDrawing(c)) {
-            blank = !out.empty();
-            continue;
-        }
-        if (blank) out += ' ';
-        blank = false;
-        appendUtf8(out, cp437ToUnicode(c));
-    }
-    return out;
-}
-
-std::string readRow(const TextScreen& screen, int row) { return readText(screen, row, 1, screen.width()); }
-
-// Spaced-out capitals ("R E S U E L T O") as the word they spell.
-std::string unspaced(std::string text) {
-    std::erase(text, ' ');
-    return text;
-}
-
-// A text as readText gives it from the screen: runs of blanks as one, none at either end.
+// A text as a reader hears it: runs of blanks as one, none at either end.
 std::string asRead(std::string_view text) {
     std::string out;
     bool blank = false;
@@ -70,37 +30,19 @@ std::string asRead(std::string_view text) {
     return out;
 }
 
-// The value that `shown` (as readText reads it) has in the place of the "%s" of `pattern`:
-// what stands between the texts before and after the place, without the blanks around it.
-// None when `shown` is not the pattern; an empty value for a pattern without a place that
-// `shown` is.
-std::optional<std::string> patternValue(const std::string& shown, std::string_view pattern) {
-    const std::size_t place = pattern.find("%s");
-    if (place == std::string_view::npos) return shown == asRead(pattern) ? std::optional<std::string>("") : std::nullopt;
-    const std::string before = asRead(pattern.substr(0, place));
-    const std::string after = asRead(pattern.substr(place + 2));
-    if (shown.size() <= before.size() + after.size() || !shown.starts_with(before) || !shown.ends_with(after))
-        return std::nullopt;
-    return asRead(shown.substr(before.size(), shown.size() - before.size() - after.size()));
+// Spaced-out capitals ("R E S U E L T O") as the word they spell.
+std::string unspaced(std::string text) {
+    std::erase(text, ' ');
+    return text;
 }
 
-bool showsPattern(const std::string& shown, std::string_view pattern) { return patternValue(shown, pattern).has_value(); }
-
-// The directions, as the moves and the hint's arrows are told.
-const char* moveName(std::string_view op) {
-    if (op == kMoveLeft) return tr("izquierda");
-    if (op == kMoveRight) return tr("derecha");
-    if (op == kMoveUp) return tr("arriba");
-    if (op == kMoveDown) return tr("abajo");
-    return nullptr;
-}
-
-const char* arrowName(unsigned char arrow) {
-    switch (arrow) {
-        case 0x18: return tr("arriba");
-        case 0x19: return tr("abajo");
-        case 0x1A: return tr("derecha");
-        case 0x1B: return tr("izquierda");
+// The directions, as the moves and the hint's keys are told.
+const char* directionName(Action move) {
+    switch (move) {
+        case Action::MoveLeft: return tr("izquierda");
+        case Action::MoveRight: return tr("derecha");
+        case Action::MoveUp: return tr("arriba");
+        case Action::MoveDown: return tr("abajo");
         default: return nullptr;
     }
 }
@@ -116,188 +58,265 @@ std::string pieceName(const Game& game, int row, int col) {
 }
 
 // A band of the board, its cells in order: "Brazo horizontal, fila 3: vacío, 3, 4 en su sitio, ...".
-// `cell(i)` names its i-th cell.
-template <typename CellName>
-std::string bandLine(bool horizontal, int line, CellName cell) {
+DescribedLine bandLine(const Game& game, bool horizontal, int line) {
     std::string cells;
     for (int i = 1; i <= 6; ++i) {
         if (i > 1) cells += ", ";
-        cells += cell(i);
+        cells += horizontal ? pieceName(game, line, i) : pieceName(game, i, line);
     }
     // TRANSLATORS: the screen reader's text: an arm of the cross, its band (row or column
     // number) and its six cells.
-    return fill(horizontal ? tr("Brazo horizontal, fila %s: %s") : tr("Brazo vertical, columna %s: %s"),
-                {std::to_string(line), cells});
+    return {horizontal ? About::HorizontalArm : About::VerticalArm,
+            fill(horizontal ? tr("Brazo horizontal, fila %s: %s") : tr("Brazo vertical, columna %s: %s"),
+                 {std::to_string(line), cells})};
 }
 
-std::string bandLine(const Game& game, bool horizontal, int line) {
-    return bandLine(horizontal, line,
-                    [&](int i) { return horizontal ? pieceName(game, line, i) : pieceName(game, i, line); });
+const char* modeName(GameMode mode) {
+    switch (mode) {
+        case GameMode::Colores: return tr("COLORES");
+        case GameMode::Estudio: return tr("ESTUDIO");
+        default: return tr("NUMEROS");
+    }
 }
 
-// The board read from the screen alone: each band cell's label.
-std::string screenBandLine(const TextScreen& screen, bool horizontal, int line) {
-    return bandLine(horizontal, line, [&](int i) {
-        const int row = horizontal ? line : i, col = horizontal ? i : line;
-        const std::string label = readText(screen, kGameScreen.boardTop + 3 * row + 1, kGameScreen.boardLeft + 6 * col + 2,
-                                           kGameScreen.boardLeft + 6 * col + 3);
-        return label.empty() ? std::string("-") : label;
-    });
+void describeHint(const Hint& hint, std::vector<DescribedLine>& lines) {
+    switch (hint.status) {
+        case Hint::Status::Ready:
+            lines.push_back({About::Hint, fill(tr("faltan %s"), {std::to_string(hint.distance)})});
+            if (const char* key = directionName(hint.move)) lines.push_back({About::Hint, fill(tr("tecla %s"), {key})});
+            return;
+        case Hint::Status::Calculating:
+            lines.push_back({About::Hint, tr("calculando...")});
+            if (!hint.note.empty()) lines.push_back({About::Progress, hint.note});
+            return;
+        case Hint::Status::Failed: lines.push_back({About::Hint, hint.note}); return;
+    }
 }
 
-
-bool isCount(std::string_view text) { return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos; }
-
-// A time as the score shows it: "0:42", "1:02:03".
-bool isClock(std::string_view text) {
-    return isCount(text.substr(0, 1)) && text.find_first_not_of("0123456789:") == std::string_view::npos;
+// ESTUDIO's list as it stands beside the board: the page of ten entries that holds the entry
+// on screen, up to that entry ("1 izquierda, 2 arriba").
+void describeMoveList(const MoveHistory& history, std::vector<DescribedLine>& lines) {
+    const int current = history.current();
+    if (current == 0) return;
+    std::string list;
+    for (int entry = (current - 1) / 10 * 10 + 1; entry <= current; ++entry) {
+        const char* move = directionName(moveAction(history.entry(entry).opText()));
+        if (!move) continue;
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "text" + std::string.
+        if (!list.empty()) list += ", ";
+        list += std::to_string(entry);
+        list += ' ';
+        list += move;
+    }
+    // TRANSLATORS: the screen reader's text: ESTUDIO's move list ("1 izquierda, 2 arriba").
+    if (!list.empty()) lines.push_back({About::MoveList, fill(tr("Lista: %s"), {list})});
 }
 
-// The moves of a score row "movimientos 12", or none.
-std::optional<std::string> scoreMoves(const std::string& row) {
-    std::optional<std::string> moves = patternValue(row, tr("movimientos %s"));
-    return moves && isCount(*moves) ? moves : std::nullopt;
+// The score while playing: its moves and time, then its deal; once solved, the deal, then
+// (after the banner) the result.
+void describeRunningScore(const ScoreShown& score, bool solved, std::vector<DescribedLine>& lines) {
+    if (!solved) {
+        lines.push_back({About::RunningScore, fill(tr("movimientos %s"), {std::to_string(score.moves)})});
+        lines.push_back({About::RunningScore, fill(tr("tiempo %s"), {score.time})});
+    }
+    if (!score.code.empty()) lines.push_back({About::Deal, fill(tr("partida %s"), {score.code})});
 }
 
-// The time of a score row "tiempo 0:42", or none.
-std::optional<std::string> scoreTime(const std::string& row) {
-    std::optional<std::string> time = patternValue(row, tr("tiempo %s"));
-    return time && isClock(*time) ? time : std::nullopt;
-}
-
-// Once solved: the moves made and the time taken in words, then the rows beside the banner.
-void describeScoreResult(const TextScreen& screen, const std::string& moves, const std::string& time,
-                         std::vector<std::string>& lines) {
+void describeScoreResult(const ScoreShown& score, std::vector<DescribedLine>& lines) {
+    const std::string& time = score.time;
     // TRANSLATORS: the screen reader's text: the score once the puzzle is solved, the moves
     // made and the time taken (as the score shows it, 0:42).
-    lines.push_back(moves == "1" ? fill(tr("Resuelto en 1 movimiento, tiempo %s"), {time})
-                                 // TRANSLATORS: the screen reader's text: the score once the puzzle
-                                 // is solved, the moves made (more than one) and the time taken.
-                                 : fill(tr("Resuelto en %1$s movimientos, tiempo %2$s"), {moves, time}));
-    for (int row = kScoreRows.optimum; row <= kScoreRows.solved; ++row) {
-        const std::string text = readText(screen, row, kGameScreen.panelColumn, 80);
-        if (!text.empty()) lines.push_back(text);
-    }
-    const std::string notice = readRow(screen, kScoreRows.notice);
-    if (!notice.empty()) lines.push_back(notice);
+    lines.push_back({About::Result, score.moves == 1 ? fill(tr("Resuelto en 1 movimiento, tiempo %s"), {time})
+                                                     // TRANSLATORS: the screen reader's text: the score once the puzzle
+                                                     // is solved, the moves made (more than one) and the time taken.
+                                                     : fill(tr("Resuelto en %1$s movimientos, tiempo %2$s"),
+                                                            {std::to_string(score.moves), time})});
+    for (const std::string& row : score.result) lines.push_back({About::Result, row});
+    if (!score.notice.empty()) lines.push_back({About::Notice, score.notice});
 }
 
-bool isGameScreen(const TextScreen& screen) {
-    return screen.width() == 80 && screen.cell(kGameScreen.boardTop + 2, kGameScreen.boardLeft + 4).character == 0xC9 &&
-           screen.cell(kGameScreen.boardTop + 21, kGameScreen.boardLeft + 4).character == 0xC8;
-}
-
-void describeGame(const TextScreen& screen, const Game* game, std::vector<std::string>& lines) {
-    const int panel = kGameScreen.panelColumn;
-    const bool study = readText(screen, kGameScreen.listTop - 1, panel, 80) == asRead(tr("estudio"));
-    lines.push_back(study ? tr("ESTUDIO") : readText(screen, 8, panel, 80));
-    if (game) {
-        for (int row : {3, 4}) lines.push_back(bandLine(*game, true, row));
-        for (int col : {3, 4}) lines.push_back(bandLine(*game, false, col));
-        const MoveHistory& history = game->history();
-        const char* move = moveName(history.entry(history.current()).opText());
-        // TRANSLATORS: the screen reader's text: the move on the screen, its number and direction.
-        if (history.current() > 0 && move) lines.push_back(fill(tr("Movimiento %s: %s"), {std::to_string(history.current()), move}));
-    } else {
-        for (int row : {3, 4}) lines.push_back(screenBandLine(screen, true, row));
-        for (int col : {3, 4}) lines.push_back(screenBandLine(screen, false, col));
-    }
-    // The hint panel: the distance, and the key of the next move as a word.
-    const std::string distance = readText(screen, 10, panel, 80);
-    if (showsPattern(distance, tr("faltan %s")) || distance == asRead(tr("calculando..."))) {
-        lines.push_back(distance);
-        const std::string key = readText(screen, 11, panel, 80);
-        const char* arrow = nullptr;
-        for (int column = panel; column <= 80 && !arrow; ++column) arrow = arrowName(screen.cell(11, column).character);
-        if (arrow && showsPattern(key, tr("tecla %s"))) lines.push_back(fill(tr("tecla %s"), {arrow}));
-        else if (!key.empty()) lines.push_back(key);
-    }
-    if (study) {
-        std::string list;
-        for (int row = kGameScreen.listTop + 1; row <= kGameScreen.listTop + 10; ++row) {
-            const std::string number = readText(screen, row, panel - 1, panel + 3);
-            const char* move = moveName(screen.text(row, panel + 5, 2));
-            if (number.empty() || !move) continue;
-            list += (list.empty() ? "" : ", ") + number + " " + move;
-        }
-        // TRANSLATORS: the screen reader's text: ESTUDIO's move list ("1 izquierda, 2 arriba").
-        if (!list.empty()) lines.push_back(fill(tr("Lista: %s"), {list}));
-    }
-    const int banner = panel - 3;
-    const std::string solvedWord = unspaced(tr("R E S U E L T O"));
-    const bool solved = unspaced(readText(screen, 18, banner, 80)) == solvedWord;
-    // The score: its moves and time while playing (once solved, told with the result), its deal.
-    const std::string movesRow = readText(screen, kScoreRows.moves, panel, 80);
-    const std::string timeRow = readText(screen, kScoreRows.time, panel, 80);
-    const std::optional<std::string> moves = scoreMoves(movesRow), time = scoreTime(timeRow);
-    const bool scored = moves && time;
-    if (scored && !solved) lines.insert(lines.end(), {movesRow, timeRow});
-    const std::string code = readText(screen, kScoreRows.code, panel, 80);
-    if (scored && showsPattern(code, tr("partida %s"))) lines.push_back(code);
-    if (solved)
-        lines.push_back(solvedWord + ". " + readText(screen, 20, banner, 80) + " " + unspaced(readText(screen, 21, banner, 80)));
-    if (scored && solved) describeScoreResult(screen, *moves, *time, lines);
-    // ESTUDIO's prompt row: the prompt and what has been typed, or the notice a save left.
-    if (!study) return;
-    std::string prompt = readText(screen, 23, 1, 80);
-    if (prompt.size() > 1 && prompt.back() == '_') prompt.pop_back();
-    while (!prompt.empty() && prompt.back() == ' ') prompt.pop_back();
-    if (!prompt.empty()) lines.push_back(prompt);
-}
-
-// The main menu's box: its title row, then an entry a row, the highlighted one selected.
-bool describeMenu(const TextScreen& screen, std::vector<std::string>& lines) {
-    for (int top = 1; top <= kScreenRows; ++top)
-        for (int left = 1; left <= screen.width(); ++left) {
-            if (screen.cell(top, left).character != 0xDA || screen.cell(top + 2, left).character != 0xC3) continue;
-            std::vector<std::string> entries;
-            int selected = 0;
-            for (int row = top + 3; row <= kScreenRows && screen.cell(row, left).character == 0xB3; ++row) {
-                entries.push_back(readText(screen, row, left + 1, screen.width()));
-                if (screen.cell(row, left + 1).background == 7) selected = static_cast<int>(entries.size());
+void describePromptRow(const PromptRow& row, std::vector<DescribedLine>& lines) {
+    switch (row.shows) {
+        case PromptRow::Shows::Nothing: return;
+        case PromptRow::Shows::Prompt: {
+            std::string prompt = tr("Operador:");
+            if (!row.comment.empty()) {
+                prompt += ' ';
+                prompt += utf8FromCp437(row.comment);
             }
-            if (entries.empty()) continue;
-            // TRANSLATORS: the screen reader's text: the menu and its title.
-            lines.push_back(fill(tr("Menú %s"), {readText(screen, top + 1, left + 1, screen.width())}));
-            if (selected == 0) return true;
-            // TRANSLATORS: the screen reader's text: the menu's selected entry, its place and
-            // how many there are ("NUMEROS, 1 de 5").
-            lines.push_back(fill(tr("%1$s, %2$s de %3$s"), {entries[static_cast<std::size_t>(selected - 1)],
-                                                             std::to_string(selected), std::to_string(entries.size())}));
-            return true;
+            lines.push_back({About::Prompt, prompt});
+            return;
         }
-    return false;
+        case PromptRow::Shows::SaveFailure: lines.push_back({About::Prompt, tr("No se pudo guardar KOVA.TXT")}); return;
+        // TRANSLATORS: the screen reader's text: ESTUDIO's record was written after its comment.
+        case PromptRow::Shows::Saved: lines.push_back({About::Prompt, tr("Operador guardado en KOVA.TXT")}); return;
+        // TRANSLATORS: the screen reader's text: the comment prompt was left with Esc, nothing written.
+        case PromptRow::Shows::Cancelled: lines.push_back({About::Prompt, tr("Guardar cancelado")}); return;
+    }
+}
+
+ScreenDescription describeGame(const GameShown& shown, const Game& game) {
+    ScreenDescription description;
+    std::vector<DescribedLine>& lines = description.lines;
+    description.board = game.position();
+    lines.push_back({About::Screen, modeName(shown.mode)});
+    for (int row : {3, 4}) lines.push_back(bandLine(game, true, row));
+    for (int col : {3, 4}) lines.push_back(bandLine(game, false, col));
+    const MoveHistory& history = game.history();
+    const char* move = directionName(moveAction(history.entry(history.current()).opText()));
+    // TRANSLATORS: the screen reader's text: the move on the screen, its number and direction.
+    if (history.current() > 0 && move)
+        lines.push_back({About::Move, fill(tr("Movimiento %s: %s"), {std::to_string(history.current()), move})});
+    if (shown.hint) describeHint(*shown.hint, lines);
+    if (shown.mode == GameMode::Estudio) describeMoveList(history, lines);
+    if (shown.score) describeRunningScore(*shown.score, shown.solved, lines);
+    if (shown.solved)
+        lines.push_back({About::Banner, unspaced(tr(kBannerTitle)) + ". " + asRead(tr(kBannerPrompt)) + " " +
+                                            unspaced(std::string(kBannerKey))});
+    if (shown.solved && shown.score) describeScoreResult(*shown.score, lines);
+    describePromptRow(shown.promptRow, lines);
+    return description;
+}
+
+ScreenDescription describeMenu(const MenuShown& menu) {
+    ScreenDescription description;
+    // TRANSLATORS: the screen reader's text: the menu and its title.
+    description.lines.push_back({About::Screen, fill(tr("Menú %s"), {menu.title})});
+    if (menu.selected >= 1 && menu.selected <= static_cast<int>(menu.entries.size()))
+        // TRANSLATORS: the screen reader's text: the menu's selected entry, its place and
+        // how many there are ("NUMEROS, 1 de 5").
+        description.lines.push_back({About::Selection, fill(tr("%1$s, %2$s de %3$s"),
+                                                            {menu.entries[static_cast<std::size_t>(menu.selected - 1)],
+                                                             std::to_string(menu.selected),
+                                                             std::to_string(menu.entries.size())})});
+    if (!menu.notice.empty()) description.lines.push_back({About::Notice, menu.notice});
+    return description;
+}
+
+// A help figure, row by row: "1 2; 3 4 5 6; 7 8 9 10; 11 12".
+std::string figureText(const std::vector<std::string>& rows) {
+    std::string text;
+    for (const std::string& row : rows) {
+        const std::string read = asRead(row);
+        if (read.empty()) continue;
+        if (!text.empty()) text += "; ";
+        text += read;
+    }
+    return text;
+}
+
+ScreenDescription describeHelp(const HelpShown& help) {
+    ScreenDescription description;
+    std::vector<DescribedLine>& lines = description.lines;
+    const auto addFigures = [&] {
+        for (std::size_t i = 0; i < help.figures.size(); ++i) {
+            const std::string rows = figureText(help.figures[i]);
+            // TRANSLATORS: the screen reader's text: the first of two figures side by side, its
+            // rows ("1 2; 3 4 5 6; ...").
+            const char* left = tr("Figura de la izquierda, fila a fila: %s");
+            // TRANSLATORS: the screen reader's text: the second of two figures side by side, its rows.
+            const char* right = tr("Figura de la derecha, fila a fila: %s");
+            lines.push_back({About::Text, fill(i == 0 ? left : right, {rows})});
+        }
+    };
+    for (std::size_t i = 0; i < help.lines.size(); ++i) {
+        if (i == help.figuresAfter) addFigures();
+        if (std::string text = asRead(help.lines[i]); !text.empty()) lines.push_back({About::Text, std::move(text)});
+    }
+    if (help.figuresAfter >= help.lines.size()) addFigures();
+    for (const std::string& line : help.footer)
+        if (std::string text = asRead(line); !text.empty()) lines.push_back({About::Text, std::move(text)});
+    // TRANSLATORS: the screen reader's text: the help page shown and how many there are.
+    lines.push_back({About::Text, fill(tr("Página %1$s de %2$s"), {std::to_string(help.page), std::to_string(help.pages)})});
+    return description;
+}
+
+// The lines of `now` that `before` did not have, as describeChange tells them.
+std::vector<DescribedLine> changedLines(const ScreenDescription& before, const ScreenDescription& now) {
+    // A change of the position: both bands change in the centre block, so the band that
+    // holds every changed cell is the arm that moved, and the other is left untold.
+    std::optional<About> quietArm;
+    if (before.board && now.board && *before.board != *now.board) {
+        bool inHorizontal = true;
+        bool inVertical = true;
+        for (int row = 1; row <= 6; ++row)
+            for (int col = 1; col <= 6; ++col) {
+                if ((*before.board)[row][col] == (*now.board)[row][col]) continue;
+                inHorizontal = inHorizontal && (row == 3 || row == 4);
+                inVertical = inVertical && (col == 3 || col == 4);
+            }
+        if (inHorizontal) quietArm = About::VerticalArm;
+        else if (inVertical) quietArm = About::HorizontalArm;
+    }
+    std::vector<DescribedLine> fresh;
+    for (const DescribedLine& line : now.lines)
+        if (line.about != About::RunningScore && std::find(before.lines.begin(), before.lines.end(), line) == before.lines.end())
+            fresh.push_back(line);
+    const bool moved = std::any_of(fresh.begin(), fresh.end(), [](const DescribedLine& line) { return line.about == About::Move; });
+    std::vector<DescribedLine> told;
+    std::copy_if(fresh.begin(), fresh.end(), std::back_inserter(told), [](const DescribedLine& line) { return line.about == About::Move; });
+    for (const DescribedLine& line : fresh) {
+        if (line.about == About::Move || (quietArm && line.about == *quietArm) || (moved && line.about == About::MoveList))
+            continue;
+        told.push_back(line);
+    }
+    return told;
+}
+
+std::vector<std::string> textsOf(const std::vector<DescribedLine>& lines) {
+    std::vector<std::string> texts;
+    for (const DescribedLine& line : lines) texts.push_back(line.text);
+    return texts;
+}
+
+bool hasProgress(const std::vector<DescribedLine>& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const DescribedLine& line) { return line.about == About::Progress; });
 }
 
 }  // namespace
 
-std::vector<std::string> describeScreen(const TextScreen& screen, const Game* game) {
-    std::vector<std::string> lines;
-    if (isGameScreen(screen)) {
-        describeGame(screen, game, lines);
-        return lines;
-    }
-    if (describeMenu(screen, lines)) return lines;
-    for (int row = 1; row <= kScreenRows; ++row) {
-        const std::string text = readRow(screen, row);
-        if (text.empty()) continue;
-        // The title's caption, "K O V A", is the name.
-        lines.push_back(text == "K O V A" ? "KOVA" : text);
-    }
-    // A figure of & alone is no text.
-    std::erase_if(lines, [](const std::string& line) { return line.find_first_not_of("& ") == std::string::npos; });
-    return lines;
+std::vector<std::string> ScreenDescription::texts() const { return textsOf(lines); }
+
+ScreenDescription describeScreen(const ScreenState& state, const Game& game) {
+    return std::visit(
+        [&game](const auto& shown) -> ScreenDescription {
+            using Shown = std::decay_t<decltype(shown)>;
+            if constexpr (std::is_same_v<Shown, GameShown>) return describeGame(shown, game);
+            else if constexpr (std::is_same_v<Shown, MenuShown>) return describeMenu(shown);
+            else if constexpr (std::is_same_v<Shown, HelpShown>) return describeHelp(shown);
+            else return ScreenDescription{{{About::Screen, "KOVA"}}, std::nullopt};
+        },
+        state.screen());
 }
 
-std::vector<std::string> describeChange(const std::vector<std::string>& before, const std::vector<std::string>& now) {
-    std::vector<std::string> changed;
-    for (const std::string& line : now) {
-        // The running score's moves and time are read with the screen only: the time would
-        // speak every second, the moves after every move beside the move itself.
-        if (scoreMoves(line) || scoreTime(line)) continue;
-        if (std::find(before.begin(), before.end(), line) == before.end()) changed.push_back(line);
+std::vector<std::string> describeChange(const ScreenDescription& before, const ScreenDescription& now) {
+    return textsOf(changedLines(before, now));
+}
+
+std::string spokenText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        if (line.empty()) continue;
+        if (!text.empty()) text += std::string_view(".!?").find(text.back()) == std::string_view::npos ? ". " : " ";
+        text += line;
     }
-    return changed;
+    return text;
+}
+
+std::vector<std::string> ScreenAnnouncer::announce(ScreenDescription now, Instant time) {
+    std::vector<DescribedLine> change = changedLines(told_, now);
+    // How far tables are: told as it starts, then at most every kProgressEvery.
+    const bool started = !hasProgress(told_.lines);
+    const bool due = started || !progressToldAt_ || time - *progressToldAt_ >= kProgressEvery;
+    if (!hasProgress(now.lines)) {
+        progressToldAt_.reset();
+    } else if (due && hasProgress(change)) {
+        progressToldAt_ = time;
+    } else {
+        std::erase_if(change, [](const DescribedLine& line) { return line.about == About::Progress; });
+    }
+    told_ = std::move(now);
+    return textsOf(change);
 }
 
 }  // namespace kova

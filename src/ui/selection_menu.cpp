@@ -2,6 +2,7 @@
 
 #include "console/pc_key.h"
 #include "console/pointer_clicks.h"
+#include "console/screen_text.h"
 #include "console/text.h"
 
 namespace kova {
@@ -12,8 +13,16 @@ constexpr int kFrameColour = 11;  // light cyan
 constexpr int kTextColour = 7;    // light grey
 constexpr int kBoxBackground = 1;  // blue
 
+// An item's text as the menu's state tells it: UTF-8, without the blanks around it.
+std::string shownText(std::string_view item) {
+    const std::size_t first = item.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return utf8FromCp437(item.substr(first, item.find_last_not_of(' ') - first + 1));
+}
+
 struct Menu {
     TextScreen& screen;
+    MenuShown& shown;
     std::vector<std::string> entries;  // padded to the title's width; [0] is the title
     int top;
     int left;
@@ -27,17 +36,15 @@ struct Menu {
         screen.moveCursor(top + 2 + next, left + 1);
         screen.printLine(entries[next]);
         selected = next;
+        shown.selected = next;
         // The focus stands on the entry's first letter.
         const std::size_t letter = entries[next].find_first_not_of(' ');
         screen.setFocus(top + 2 + next, left + 1 + static_cast<int>(letter == std::string::npos ? 0 : letter));
     }
 
-    // The entry (1..n) whose row inside the box holds (row, column), or 0.
-    int entryAt(int row, int column) const {
-        const int entry = row - top - 2;
-        const int width = static_cast<int>(entries[0].size());
-        if (entry < 1 || entry >= static_cast<int>(entries.size())) return 0;
-        return column > left && column <= left + width ? entry : 0;
+    // Where entry (1..n) stands inside the box: its whole row there, blanks and all.
+    TextPlace placeOf(int entry) const {
+        return {top + 2 + entry, left + 1, left + static_cast<int>(entries[0].size())};
     }
 };
 
@@ -53,9 +60,9 @@ struct MenuCommand {
 MenuCommand menuCommand(const Menu& menu, ClickTracker& clicks, const InputEvent& input) {
     using Kind = MenuCommand::Kind;
     if (const auto click = clicks.take(input)) {
-        const int entry = menu.entryAt(click->row, click->column);
-        if (entry == 0 || entry != menu.entryAt(click->pressRow, click->pressColumn)) return {};
-        return {Kind::Choose, entry};
+        for (int entry = 1; entry < static_cast<int>(menu.entries.size()); ++entry)
+            if (clickedOn(*click, menu.placeOf(entry))) return {Kind::Choose, entry};
+        return {};
     }
     if (input.kind != InputKind::Key) return {};
     if (input.key == kKeyUp) return {Kind::Previous, 0};
@@ -67,10 +74,13 @@ MenuCommand menuCommand(const Menu& menu, ClickTracker& clicks, const InputEvent
 
 }  // namespace
 
-int runSelectionMenu(TextScreen& screen, const std::vector<std::string>& items, int top, int left) {
+int runSelectionMenu(TextScreen& screen, const std::vector<std::string>& items, int top, int left, MenuShown& shown) {
     const int n = static_cast<int>(items.size()) - 1;
     const int w = static_cast<int>(items[0].size());
-    Menu menu{screen, items, top, left};
+    shown.title = shownText(items[0]);
+    shown.entries.clear();
+    for (int i = 1; i <= n; ++i) shown.entries.push_back(shownText(items[i]));
+    Menu menu{screen, shown, items, top, left};
     for (int i = 1; i <= n; ++i) menu.entries[i] += spaces(w - static_cast<int>(items[i].size()));
 
     screen.setColours(kFrameColour, kBoxBackground);

@@ -182,20 +182,20 @@ void BrowserDevice::beep() {
 
 void BrowserDevice::setDescriber(Describer describer) {
     describer_ = std::move(describer);
-    toldLines_.clear();
+    announcer_.reset();
     untoldBeeps_ = 0;
 }
 
 void BrowserDevice::tellScreen() {
     if (!describer_) return;
-    std::vector<std::string> lines = describer_();
-    if (lines == toldLines_ && untoldBeeps_ == 0) return;
-    std::vector<std::string> change = describeChange(toldLines_, lines);
+    ScreenDescription description = describer_();
+    if (description == announcer_.told() && untoldBeeps_ == 0) return;
+    const std::string screenText = joinedLines(description.texts());
+    std::vector<std::string> change = announcer_.announce(std::move(description), now());
     if (untoldBeeps_ > 0) change.push_back(beepWords(untoldBeeps_));
     untoldBeeps_ = 0;
     const char* language = currentLanguage() == Language::English ? "en" : "es";
-    kova_web_describe(joinedLines(lines).c_str(), joinedLines(change).c_str(), language);
-    toldLines_ = std::move(lines);
+    kova_web_describe(screenText.c_str(), spokenText(change).c_str(), language);
 }
 
 void BrowserDevice::ringDueBell() {

@@ -11,6 +11,7 @@
 #include "console/device.h"
 #include "console/input_queue.h"
 #include "console/pc_key.h"
+#include "ui/screen_description.h"
 
 namespace kova {
 
@@ -57,12 +58,12 @@ public:
     // Blocks until the page asks for the program to start again (a key or a tap after the end).
     void waitForRestart();
 
-    // What the screen shows as lines of text, for the page's text twin (screen readers).
-    using Describer = std::function<std::vector<std::string>()>;
+    // What the screen shows, for the page's text twin (screen readers).
+    using Describer = std::function<ScreenDescription()>;
 
     // Tells the page, whenever the program is about to wait, what the screen shows and
-    // what changed since the last time (the lines that are new, and the beeps told as a
-    // word), when anything did. An empty describer tells nothing.
+    // what to announce of its change since the last time (ScreenAnnouncer, and the beeps
+    // told as a word), when anything changed. An empty describer tells nothing.
     void setDescriber(Describer describer);
 
     // One cell as the page reads it: the character in bits 0-7, the foreground in 8-11,
@@ -78,7 +79,7 @@ private:
     void tellScreen();
 
     Describer describer_;
-    std::vector<std::string> toldLines_;
+    ScreenAnnouncer announcer_;
     int untoldBeeps_ = 0;
 
     InputQueue input_;

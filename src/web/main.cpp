@@ -8,7 +8,7 @@
 #include "app/main_loop.h"
 #include "language/language.h"
 #include "puzzle/deal_code.h"
-#include "ui/main_menu.h"
+#include "puzzle/distance_deal.h"
 #include "ui/screen_description.h"
 #include "web/browser_device.h"
 #include "hints/quick_optimum.h"
@@ -34,6 +34,8 @@ EM_JS(int, kova_web_address_length, (const char* name), {
 EM_JS(void, kova_web_address_value, (const char* name, char* buffer, int size), {
     stringToUTF8(new URLSearchParams(window.location.search).get(UTF8ToString(name)) || "", buffer, size);
 });
+// Tells the page the farthest a deal can lie (--distancia), for its distance control.
+EM_JS(void, kova_web_offer_distances, (int most), { Module.kovaPage.dealDistances(most); });
 // The browser's preferred languages, joined by commas.
 EM_JS(void, kova_web_preferred_languages, (char* buffer, int size), {
     var preferred = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
@@ -68,16 +70,19 @@ std::vector<std::string> withPageLanguage(std::vector<std::string> args) {
 ProgramState* runningProgram = nullptr;
 GameKeeper* pageKeeper = nullptr;
 BrowserHints* pageHints = nullptr;
-bool hintsOn = false;  // the page's hints control, kept when the program starts again
-bool scoreOn = false;  // the same for the score
-// The page's controls of the program's options, kept the same way.
-bool symbolsOn = false;
-bool contrastOn = false;
-int dealDistance = 0;  // 0: deals at random
+// The options as the page's controls have set them: the command line's at first, then each
+// control's from the next game on; a program started again after FIN begins with them.
+Options pageOptions;
+
+// Sets one of the page's options, for the program running and the next one.
+template <typename Value>
+void setPageOption(Value Options::*option, Value value) {
+    pageOptions.*option = value;
+    if (runningProgram) runningProgram->options.*option = value;
+}
 
 void useHints(bool on) {
-    hintsOn = on;
-    if (runningProgram) runningProgram->options.hints = on;
+    setPageOption(&Options::hints, on);
     if (on) pageHints->start();
 }
 
@@ -101,24 +106,25 @@ std::vector<std::string> pageArguments(int argc, char** argv) {
     return args;
 }
 
-// The screen told for the page's text twin; a game screen read with its game.
-std::vector<std::string> describeProgram(const ProgramState& program) {
-    const bool onGame = program.gameMode >= kModeNumeros && program.gameMode <= kModeEstudio;
-    return describeScreen(program.screen, onGame ? &program.game : nullptr);
-}
-
 }  // namespace
 
 // The page's score control: from the next NUMEROS or COLORES game on, the score is shown or not.
-extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_score(int on) {
-    scoreOn = on != 0;
-    if (runningProgram) runningProgram->options.score = scoreOn;
-}
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_score(int on) { setPageOption(&Options::score, on != 0); }
 
 // The page is hidden or goes away (pagehide, visibilitychange): the game on screen is kept in
 // the page's storage, at once, before the browser may end the page. 0 when it could not be
 // kept (the storage full or turned off), for the page to say so.
-extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_keep_game() { return !pageKeeper || pageKeeper->keepNow() ? 1 : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_keep_game() {
+    if (!pageKeeper || !runningProgram) return 1;
+    const ProgramState& program = *runningProgram;
+    return pageKeeper->keepNow(program.shown, program.game, program.score, program.screen.now()) ? 1 : 0;
+}
+
+// Whether the program waits for text typed (the comment prompt is open), for the page to
+// give the focus to its text input, which an on-screen keyboard and an input method need.
+extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_text_wanted() {
+    return runningProgram && runningProgram->shown.textWanted() ? 1 : 0;
+}
 
 // The page is shown again: the game goes on here, and what was kept of it is dropped, so that
 // another page does not take it up meanwhile; it is kept again when this one is hidden.
@@ -139,21 +145,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kova_web_deal_code() {
 
 // The page's controls of the marks, the contrast and the distance of a deal: from the next
 // game on (the contrast from the next text drawn).
-extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_symbols(int on) {
-    symbolsOn = on != 0;
-    if (runningProgram) runningProgram->options.symbols = symbolsOn;
-}
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_symbols(int on) { setPageOption(&Options::symbols, on != 0); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_contrast(int on) {
-    contrastOn = on != 0;
-    if (!runningProgram) return;
-    runningProgram->options.contrast = contrastOn;
-    runningProgram->screen.setLegibleText(contrastOn);
+    setPageOption(&Options::contrast, on != 0);
+    if (runningProgram) runningProgram->screen.setLegibleText(on != 0);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_distance(int distance) {
-    dealDistance = distance >= 1 && distance <= kMaxDealDistance ? distance : 0;
-    if (runningProgram) runningProgram->options.distance = dealDistance;
+    setPageOption(&Options::distance, distance >= 1 && distance <= kMaxDealDistance ? distance : 0);
 }
 
 // The page's hints control: from the next NUMEROS or COLORES game on, hints are on or off.
@@ -176,6 +176,7 @@ EM_JS(void, kova_web_connect_hints, (int on), {
 // The language: --idioma (as arg=--idioma=en), else ?idioma=en, else the first of the
 // browser's languages that the game speaks, else Spanish.
 int main(int argc, char** argv) {
+    kova_web_offer_distances(kMaxDealDistance);
     const std::vector<std::string> args = withPageLanguage(pageArguments(argc, argv));
     if (const auto language = requestedLanguage(args)) setLanguage(*language);
     const CommandLine commandLine = parseCommandLine(args);
@@ -188,14 +189,11 @@ int main(int argc, char** argv) {
     // The score's NUMEROS optimum does not wait the ten seconds of the tables' first build.
     QuickOptimum optimum(hints);
     pageHints = &hints;
+    pageOptions = commandLine.options;
     useHints(commandLine.options.hints);
-    scoreOn = commandLine.options.score;
     BrowserScoreStore scoreStore;
     BestResultsKeeper bestResults(scoreStore);
-    symbolsOn = commandLine.options.symbols;
-    contrastOn = commandLine.options.contrast;
-    dealDistance = commandLine.options.distance;
-    kova_web_connect_hints(hintsOn ? 1 : 0);
+    kova_web_connect_hints(pageOptions.hints ? 1 : 0);
     BrowserKeptGame keptGame;
     GameKeeper keeper(keptGame);
     pageKeeper = &keeper;
@@ -204,19 +202,14 @@ int main(int argc, char** argv) {
         SeededRandom random;
         BrowserRecordFile records;
         ProgramState program{screen, random, records};
-        program.options = commandLine.options;
-        program.options.hints = hintsOn;
-        program.options.symbols = symbolsOn;
-        program.options.contrast = contrastOn;
-        program.options.distance = dealDistance;
+        program.options = pageOptions;
         program.hints = &hints;
         program.optimum = &optimum;
-        program.options.score = scoreOn;
         program.bestResults = &bestResults;
         program.keeper = &keeper;
         program.distanceDeals = &hints;
         runningProgram = &program;
-        device.setDescriber([&program] { return describeProgram(program); });
+        device.setDescriber([&program] { return describeScreen(program.shown, program.game); });
         const int status = runKova(program);
         device.setDescriber({});
         runningProgram = nullptr;

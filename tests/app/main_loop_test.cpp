@@ -30,7 +30,7 @@ TEST_F(ProgramTest, EscAndFinEndWithStatusZeroOnAClearedScreen) {
         ProgramState p{s, d, r};
         typeAfterTitle(d, keys);
         EXPECT_EQ(runKova(p), 0);
-        EXPECT_EQ(p.gameMode, kModeNone);
+        EXPECT_EQ(p.gameMode, GameMode::None);
         // The last clear uses the highlight's colours, 1 on 7.
         for (int row = 1; row <= 25; ++row) {
             EXPECT_EQ(s.text(row, 1, 40), std::string(40, ' '));
@@ -74,7 +74,7 @@ TEST_F(ProgramTest, WithoutTheTitleTheMenuTakesTheFirstKeyAtOnce) {
     device.stopWhenKeysRunOut(1000);
     program.options.showTitle = false;
     EXPECT_THROW(runKova(program), TestDevice::KeysExhausted);
-    EXPECT_EQ(program.gameMode, kModeColores);
+    EXPECT_EQ(program.gameMode, GameMode::Colores);
     EXPECT_LT(device.now() - start, 1.0);
 }
 

@@ -221,7 +221,7 @@ TEST(RunKova, TitleThenMenuThenHelpAndBack) {
     const std::vector<std::string> expected = {"title", "menu", "help  1 / 5 ", "menu", "blank"};
     EXPECT_EQ(screens, expected);
     EXPECT_GE(menuShownAt - 1000.0, 5.85);
-    EXPECT_EQ(state.gameMode, kModeNone);
+    EXPECT_EQ(state.gameMode, GameMode::None);
 }
 
 }  // namespace

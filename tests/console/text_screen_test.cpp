@@ -26,9 +26,6 @@ TEST(NumberText, SignDigitsAndBlank) {
 }
 
 TEST(TextHelpers, BehaveOnBytes) {
-    EXPECT_EQ(toUpper("g"), "G");
-    EXPECT_EQ(toUpper("\xA0z\x00"), "\xA0Z");
-    EXPECT_EQ(toUpper(std::string("\0h", 2)), std::string("\0H", 2));
     EXPECT_EQ(repeatChar(3, "\xC4"), "\xC4\xC4\xC4");
     EXPECT_EQ(spaces(0), "");
     EXPECT_EQ(leftPart("abc", 5), "abc");

@@ -205,19 +205,13 @@ inline std::vector<int> piecesOnArms(const Board& board, const BarOffsets& at, c
     return pieces;
 }
 
-inline Board boardOf(const Snapshot& snapshot) {
-    Board board{};
-    for (std::size_t i = 0; i < snapshot.board.size(); ++i) board[i / 6 + 1][i % 6 + 1] = snapshot.board[i];
-    return board;
-}
-
 inline bool isOperator(std::string_view op) {
     return op == kMoveLeft || op == kMoveRight || op == kMoveUp || op == kMoveDown;
 }
 
 inline void checkGame(const ProgramState& program) {
     const Game& game = program.game;
-    require(program.gameMode >= kModeNone && program.gameMode <= kModeFin, "game mode out of range");
+    require(program.gameMode >= GameMode::None && program.gameMode <= GameMode::Fin, "game mode out of range");
     const MoveHistory& history = game.history();
     if (history.current() < 0 || history.current() > history.last() || history.last() > kHistoryCapacity)
         throw Broken("history indices " + std::to_string(history.current()) + ", " + std::to_string(history.last()));
@@ -230,7 +224,7 @@ inline void checkGame(const ProgramState& program) {
         }
     if (empty) {
         // No game has been played yet.
-        require(program.gameMode != kModeNumeros && program.gameMode != kModeColores && program.gameMode != kModeEstudio,
+        require(program.gameMode != GameMode::Numeros && program.gameMode != GameMode::Colores && program.gameMode != GameMode::Estudio,
                 "a game without pieces");
         require(history.last() == 0, "a history without a game");
         return;
@@ -240,11 +234,11 @@ inline void checkGame(const ProgramState& program) {
     require(pieces == piecesOnArms(game.goal(), BarOffsets{}, "the goal"), "the pieces are not the goal's");
 
     const Snapshot& current = history.entry(history.current());
-    require(boardOf(current) == game.position() && current.xOffset == game.offsets().xOffset &&
+    require(current.position() == game.position() && current.xOffset == game.offsets().xOffset &&
                 current.yOffset == game.offsets().yOffset,
             "the position on screen is not the history's current entry");
     const Snapshot& last = history.entry(history.last());
-    require(piecesOnArms(boardOf(last), {last.xOffset, last.yOffset}, "the last entry") == pieces,
+    require(piecesOnArms(last.position(), {last.xOffset, last.yOffset}, "the last entry") == pieces,
             "the last entry has other pieces");
     for (int entry = 1; entry <= history.last(); ++entry)
         if (!isOperator(history.entry(entry).opText()))

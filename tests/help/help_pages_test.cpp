@@ -103,6 +103,7 @@ std::vector<std::string> expectedPage(int page) {
 struct HelpRun {
     TestDevice device;
     TextScreen screen{device};
+    ScreenState state;
 
     HelpRun() {
         screen.selectTextMode();
@@ -120,7 +121,7 @@ struct HelpRun {
     // Runs the help; false when it was still waiting for a key when the script ran out.
     bool run() {
         try {
-            showHelp(screen);
+            showHelp(screen, state);
             return true;
         } catch (const TestDevice::KeysExhausted&) {
             return false;
@@ -186,7 +187,8 @@ TEST(HelpPages, EnterCyclesFiftyTimesThroughFreshPages) {
     double at = device.now();
     for (const PcKey& key : typed) device.pushKeyAt(at += 0.05, key);
 
-    showHelp(screen);
+    ScreenState state;
+    showHelp(screen, state);
 
     ASSERT_EQ(device.counters.size(), 51u);
     for (std::size_t i = 0; i < device.counters.size(); ++i)

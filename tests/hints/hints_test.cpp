@@ -149,19 +149,22 @@ struct RecordingHints final : HintSource {
     }
 };
 
-struct HintedGameTest : ::testing::Test {
+// A NUMEROS game of the same scrambled deal every time.
+struct HintedRun {
     TestDevice device;
     TextScreen screen{device};
     AppendingRecordFile records;
     ProgramState program{screen, device, records};
 
-    void SetUp() override {
-        program.gameMode = kModeNumeros;
+    HintedRun() {
+        program.gameMode = GameMode::Numeros;
         device.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
     }
     void typeAt(double& at, const PcKey& key) { device.pushKeyAt(at += 0.05, key); }
     std::string panelRow(int row) const { return screen.text(row, 60, 21); }
 };
+
+struct HintedGameTest : ::testing::Test, HintedRun {};
 
 PcKey keyOf(Action move) {
     switch (move) {
@@ -237,15 +240,23 @@ TEST_F(HintedGameTest, PanelShowsTheKeyTheDistanceAndTheArrowAndAMoveClearsThem)
         EXPECT_EQ(screen.cell(mark.row, mark.column).foreground, 14);
     }
 
-    // A move clears the hint and its mark.
-    typeAt(at, keyOf(hint.move));
-    EXPECT_EQ(handlePlayKeys(program), GameCommand::play(hint.move));
-    EXPECT_EQ(panelRow(10), std::string(21, ' '));
-    EXPECT_EQ(panelRow(11), std::string(21, ' '));
-    for (const auto& mark : marks) EXPECT_EQ(screen.cell(mark.row, mark.column).character, ' ');
-    EXPECT_EQ((std::pair{screen.focusRow(), screen.focusColumn()}),
-              (std::pair{armFocus(program.game).row, armFocus(program.game).column}));
-    EXPECT_EQ(device.beeps(), 0);
+    // A move clears the hint and its mark: the same game again, with the move after P.
+    HintedRun moved;
+    moved.program.options.hints = true;
+    moved.program.hints = hints.get();
+    double movedAt = moved.device.now();
+    moved.typeAt(movedAt, 'P');
+    moved.typeAt(movedAt, keyOf(hint.move));
+    moved.device.stopWhenKeysRunOut(10);
+    EXPECT_THROW(playOrderingGame(moved.program, Puzzle::Numbers), TestDevice::KeysExhausted);
+    EXPECT_EQ(moved.program.game.history().current(), 1);
+    EXPECT_EQ(moved.program.game.history().entry(1).opText(), moveOperator(hint.move));
+    EXPECT_EQ(moved.panelRow(10), std::string(21, ' '));
+    EXPECT_EQ(moved.panelRow(11), std::string(21, ' '));
+    for (const auto& mark : marks) EXPECT_EQ(moved.screen.cell(mark.row, mark.column).character, ' ');
+    EXPECT_EQ((std::pair{moved.screen.focusRow(), moved.screen.focusColumn()}),
+              (std::pair{armFocus(moved.program.game).row, armFocus(moved.program.game).column}));
+    EXPECT_EQ(moved.device.beeps(), 0);
 }
 
 TEST_F(HintedGameTest, PAtTheGoalSaysNoMovesAreLeft) {
@@ -268,7 +279,7 @@ TEST_F(HintedGameTest, WithoutHintsPDoesNothing) {
         TextScreen s{d};
         AppendingRecordFile r;
         ProgramState p{s, d, r};
-        p.gameMode = kModeNumeros;
+        p.gameMode = GameMode::Numeros;
         double at = d.now();
         for (const PcKey& key : keys) d.pushKeyAt(at += 0.05, key);
         d.stopWhenKeysRunOut(10);
@@ -305,11 +316,16 @@ TEST_F(HintedGameTest, TablesThatCannotBeHadBeepAndSaySoAndTheGameGoesOn) {
     EXPECT_EQ(device.beeps(), 1);
     EXPECT_EQ(program.game.history().current(), 1);  // the move was made
     EXPECT_EQ(panelRow(10), std::string(21, ' '));    // and cleared the line
-    device.resetBeeps();
-    typeAt(at, 'P');
-    EXPECT_THROW(handlePlayKeys(program), TestDevice::KeysExhausted);
-    EXPECT_EQ(device.beeps(), 1);
-    EXPECT_EQ(panelRow(10), "sin tablas de pistas ");
+    // P again beeps again and says so.
+    HintedRun again;
+    again.program.options.hints = true;
+    again.program.hints = hints.get();
+    double againAt = again.device.now();
+    for (const PcKey& key : {PcKey('P'), kKeyLeft, PcKey('P')}) again.typeAt(againAt, key);
+    again.device.stopWhenKeysRunOut(10);
+    EXPECT_THROW(playOrderingGame(again.program, Puzzle::Numbers), TestDevice::KeysExhausted);
+    EXPECT_EQ(again.device.beeps(), 2);
+    EXPECT_EQ(again.panelRow(10), "sin tablas de pistas ");
 }
 
 // A source whose tables take a while: "calculando..." with the progress, brought up to

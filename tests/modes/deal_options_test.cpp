@@ -56,7 +56,7 @@ struct DealOptionsTest : ::testing::Test {
     }
     std::string panelRow(int row) const { return screen.text(row, 60, 21); }
     void playAtDistance(Puzzle puzzle, int distance) {
-        playOrderingGame(screen, program.game, puzzle, device, nullptr, Dealing{std::nullopt, &deals, distance});
+        playOrderingGame(program, puzzle, Dealing{std::nullopt, &deals, distance});
     }
     std::string label(int row, int col) const { return screen.text(2 + 3 * row, 4 + 6 * col, 2); }
 };

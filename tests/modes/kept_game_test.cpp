@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -68,6 +69,7 @@ struct SteadyHints final : HintSource {
 struct EndingDevice final : TestDevice {
     GameKeeper* keeper = nullptr;
     MemoryStore* store = nullptr;
+    const ProgramState* program = nullptr;
     std::optional<std::string> keptAtEnd;
     std::function<void()> atFirstWait;
     // When the keys have run out, the program ends at this clock of the day, also while it
@@ -80,8 +82,8 @@ struct EndingDevice final : TestDevice {
             if (endAt && now() < *endAt)
                 advanceTo(instant() + std::chrono::duration_cast<std::chrono::nanoseconds>(
                                           std::chrono::duration<double>(*endAt - now())));
-            if (keeper && store) {
-                keeper->keepNow();
+            if (keeper && store && program) {
+                keeper->keepNow(program->shown, program->game, program->score, program->screen.now());
                 keptAtEnd = store->kept;
             }
             throw Ended{};
@@ -114,6 +116,7 @@ struct ProgramRun {
         program.hints = &hints;
         device.keeper = &keeper;
         device.store = &store;
+        device.program = &program;
         if (endAt) device.endAt = device.now() + *endAt;
         double at = 0.5;
         for (const PcKey& key : keys) device.pushKeyAt(at += 0.05, key);
@@ -162,8 +165,8 @@ void expectSameHistory(const Game& kept, const Game& taken) {
 }
 
 // The keys that choose a menu entry from the top.
-std::vector<PcKey> choose(std::int16_t mode, std::vector<PcKey> then) {
-    std::vector<PcKey> keys(static_cast<std::size_t>(mode - 1), kKeyDown);
+std::vector<PcKey> choose(GameMode mode, std::vector<PcKey> then) {
+    std::vector<PcKey> keys(static_cast<std::size_t>(static_cast<int>(mode) - 1), kKeyDown);
     keys.push_back(kKeyEnter);
     keys.insert(keys.end(), then.begin(), then.end());
     return keys;
@@ -172,27 +175,28 @@ std::vector<PcKey> choose(std::int16_t mode, std::vector<PcKey> then) {
 TEST(KeptGame, RandomGamesComeBackWhole) {
     std::mt19937 random(27);
     for (int round = 0; round < 60; ++round) {
-        const std::int16_t mode = static_cast<std::int16_t>(kModeNumeros + round % 3);
-        const Puzzle puzzle = mode == kModeColores ? Puzzle::ColourGroups : Puzzle::Numbers;
+        const GameMode mode = std::array{GameMode::Numeros, GameMode::Colores, GameMode::Estudio}[round % 3];
+        const Puzzle puzzle = puzzleOf(mode);
         Game game;
         SeededRandom dealing;
         dealing.seed(round);
-        game.start(mode == kModeEstudio ? orderedDeal(puzzle) : shuffledDeal(puzzle, dealing),
-                   mode == kModeEstudio ? FullHistoryRule::DropMove : FullHistoryRule::KeepMove);
+        game.start(mode == GameMode::Estudio ? orderedDeal(puzzle) : shuffledDeal(puzzle, dealing),
+                   mode == GameMode::Estudio ? FullHistoryRule::DropMove : FullHistoryRule::KeepMove);
         // Some games run past a full history, so that entry 0 is no longer the deal.
         const int actions = round % 10 == 0 ? 900 : static_cast<int>(random() % 200);
         const Action choices[] = {Action::MoveLeft, Action::MoveRight, Action::MoveUp,  Action::MoveDown,
                                   Action::MoveLeft, Action::MoveUp,    Action::StepBack, Action::StepForward,
                                   Action::Rewind};
         for (int i = 0; i < actions; ++i) {
-            const Action action = choices[random() % (mode == kModeEstudio ? 9 : 8)];
+            const Action action = choices[random() % (mode == GameMode::Estudio ? 9 : 8)];
             game.apply(action);
         }
-        KeptGame kept = keptGameOf(mode, game);
+        KeptGame kept = keptGameOf(GameShown(mode), game);
         kept.movesMade = actions + 5;
         kept.playedMilliseconds = 1000LL * round;
-        if (mode == kModeEstudio && round % 2 == 0) kept.comment = std::string("ab \x80\xFF", 5);
-        if (mode != kModeEstudio) kept.hintShown = round % 2 == 0;
+        if (mode == GameMode::Estudio && round % 4 == 0) kept.shown.promptRow.openPrompt(std::string("ab \x80\xFF", 5));
+        if (mode == GameMode::Estudio && round % 4 == 2) kept.shown.promptRow.show(PromptRow::Shows::SaveFailure);
+        if (mode != GameMode::Estudio && round % 2 == 0) kept.shown.hint = Hint{};
         const std::optional<KeptGame> read = readKeptGame(keptGameText(kept));
         ASSERT_TRUE(read) << keptGameText(kept);
         EXPECT_EQ(*read, kept);
@@ -207,9 +211,9 @@ std::string keptStudyText() {
     Game game;
     game.start(orderedDeal(Puzzle::Numbers), FullHistoryRule::DropMove);
     for (Action action : {Action::MoveRight, Action::MoveUp, Action::MoveLeft, Action::StepBack}) game.apply(action);
-    KeptGame kept = keptGameOf(kModeEstudio, game);
+    KeptGame kept = keptGameOf(GameShown(GameMode::Estudio), game);
     kept.movesMade = 3;
-    kept.comment = "giro";
+    kept.shown.promptRow.openPrompt("giro");
     return keptGameText(kept);
 }
 
@@ -280,6 +284,29 @@ TEST(KeptGame, DamagedOrImpossibleFilesAreRefused) {
     for (const auto& c : cases) EXPECT_FALSE(readKeptGame(c.text)) << c.what << "\n" << c.text;
 }
 
+// ESTUDIO's prompt row as kova 1.3.0 kept it, ended by SIGTERM: its prompt open ("giro é",
+// five moves, one step back), and the notice of a record that could not be written.
+TEST(KeptGame, TheStudiesThatTheLastReleaseKeptAreReadWithTheirPromptRow) {
+    const struct {
+        const char* fixture;
+        PromptRow row;
+        int current;
+    } cases[] = {
+        {"partida-1.3.0-estudio-prompt.txt", {PromptRow::Shows::Prompt, "giro \x82"}, 4},
+        {"partida-1.3.0-estudio-aviso.txt", {PromptRow::Shows::SaveFailure, {}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string text = readFixture(c.fixture);
+        const std::optional<KeptGame> kept = readKeptGame(text);
+        ASSERT_TRUE(kept) << text;
+        EXPECT_EQ(kept->shown.mode, GameMode::Estudio);
+        EXPECT_EQ(kept->shown.promptRow, c.row);
+        EXPECT_EQ(kept->current, c.current);
+        EXPECT_EQ(readKeptGame(keptGameText(*kept)), kept);
+    }
+}
+
 struct Resume : ::testing::Test {
     MemoryStore store;
 
@@ -300,22 +327,39 @@ struct Resume : ::testing::Test {
 TEST_F(Resume, EveryModeComesBackOnTheSameScreen) {
     const PcKey a('a'), s('S'), g('g'), o('O');
     // NUMEROS after moves and steps back.
-    expectSameScreen(choose(kModeNumeros, {kKeyLeft, kKeyUp, kKeyUp, kKeyRight, a, a, s}));
+    expectSameScreen(choose(GameMode::Numeros, {kKeyLeft, kKeyUp, kKeyUp, kKeyRight, a, a, s}));
     // COLORES with a hint on the panel.
     Options hints;
     hints.hints = true;
-    expectSameScreen(choose(kModeColores, {kKeyDown, kKeyRight, PcKey('p')}), hints);
+    expectSameScreen(choose(GameMode::Colores, {kKeyDown, kKeyRight, PcKey('p')}), hints);
     // ESTUDIO with a list of two pages, stepped back, and its comment prompt open.
     std::vector<PcKey> study;
     for (int i = 0; i < 13; ++i) study.push_back(i % 2 ? kKeyUp : kKeyLeft);
     study.insert(study.end(), {a, a, a, g, PcKey('x'), PcKey('+'), PcKey::ordinary(0x82)});
-    expectSameScreen(choose(kModeEstudio, study));
+    expectSameScreen(choose(GameMode::Estudio, study));
     // ESTUDIO just after O: the list drawn blank.
-    expectSameScreen(choose(kModeEstudio, {kKeyRight, o}));
+    expectSameScreen(choose(GameMode::Estudio, {kKeyRight, o}));
+}
+
+TEST_F(Resume, AGameThatTheLastReleaseKeptComesBackOnItsScreen) {
+    Options hints;
+    hints.hints = true;
+    store.kept = readFixture("partida-1.3.0.txt");
+    const ProgramRun colores(store, {}, hints);
+    EXPECT_EQ(colores.screen.text(8, 60, 7), "COLORES");
+    EXPECT_EQ(colores.screen.text(10, 60, 7), "faltan ");
+    EXPECT_EQ(colores.program.game.history().current(), 4);
+    store.kept = readFixture("partida-1.3.0-estudio-prompt.txt");
+    const ProgramRun prompt(store, {});
+    EXPECT_EQ(prompt.screen.text(23, 4, 17), "Operador: giro \x82_");
+    EXPECT_EQ(prompt.screen.text(9, 59, 8), " 4    y-");  // the list up to the entry on screen
+    store.kept = readFixture("partida-1.3.0-estudio-aviso.txt");
+    const ProgramRun notice(store, {});
+    EXPECT_EQ(notice.screen.text(23, 4, 27), "No se pudo guardar KOVA.TXT");
 }
 
 TEST_F(Resume, ATakenUpGameGoesOnAsTheFirstWouldHave) {
-    const std::vector<PcKey> played = choose(kModeNumeros, {kKeyLeft, kKeyUp, kKeyUp, PcKey('a')});
+    const std::vector<PcKey> played = choose(GameMode::Numeros, {kKeyLeft, kKeyUp, kKeyUp, PcKey('a')});
     const std::vector<PcKey> next = {PcKey('a'), PcKey('s'), PcKey('s'), PcKey('s'), kKeyDown};
     std::vector<PcKey> whole = played;
     whole.insert(whole.end(), next.begin(), next.end());
@@ -331,20 +375,20 @@ TEST_F(Resume, ATakenUpGameGoesOnAsTheFirstWouldHave) {
 
 TEST_F(Resume, GamesThatEndedAreNotKeptAndATakenUpGameIsGone) {
     {
-        ProgramRun left(store, choose(kModeNumeros, {kKeyLeft, kKeyEsc}));  // Esc, then ended at the menu
+        ProgramRun left(store, choose(GameMode::Numeros, {kKeyLeft, kKeyEsc}));  // Esc, then ended at the menu
         EXPECT_FALSE(store.kept);
     }
     {
-        ProgramRun kept(store, choose(kModeEstudio, {kKeyLeft}));
+        ProgramRun kept(store, choose(GameMode::Estudio, {kKeyLeft}));
         ASSERT_TRUE(store.kept);
         ProgramRun tookUp(store, {kKeyEsc, kKeyDown});  // Esc from the study taken up, then at the menu
         EXPECT_FALSE(store.kept);
         EXPECT_FALSE(store.taken);
-        EXPECT_EQ(tookUp.program.gameMode, kModeEstudio);
+        EXPECT_EQ(tookUp.program.gameMode, GameMode::Estudio);
         EXPECT_EQ(tookUp.screen.width(), 40);
     }
     {
-        ProgramRun kept(store, choose(kModeEstudio, {kKeyLeft}));
+        ProgramRun kept(store, choose(GameMode::Estudio, {kKeyLeft}));
         Options fresh;
         fresh.newGame = true;
         ProgramRun started(store, {}, fresh);
@@ -354,7 +398,7 @@ TEST_F(Resume, GamesThatEndedAreNotKeptAndATakenUpGameIsGone) {
     for (const bool another : {false, true}) {
         // A page hidden in the middle of the study keeps it, comes back and leaves it with
         // Esc: its game is gone, but not one that another page kept since.
-        ProgramRun kept(store, choose(kModeEstudio, {kKeyLeft}));
+        ProgramRun kept(store, choose(GameMode::Estudio, {kKeyLeft}));
         EndingDevice device;
         TextScreen screen{device};
         NullRecords records;
@@ -363,7 +407,7 @@ TEST_F(Resume, GamesThatEndedAreNotKeptAndATakenUpGameIsGone) {
         program.keeper = &keeper;
         program.options.showTitle = false;
         device.atFirstWait = [&] {
-            EXPECT_TRUE(keeper.keepNow());
+            EXPECT_TRUE(keeper.keepNow(program.shown, program.game, program.score, screen.now()));
             EXPECT_TRUE(store.kept);
             if (another) store.kept = "another";
         };
@@ -434,12 +478,12 @@ TEST(KeptGame, AGameKeptByTheLastReleaseIsStillTakenUp) {
     ASSERT_FALSE(text.empty());
     const std::optional<KeptGame> kept = readKeptGame(text);
     ASSERT_TRUE(kept) << text;
-    EXPECT_EQ(kept->mode, kModeColores);
+    EXPECT_EQ(kept->shown.mode, GameMode::Colores);
     EXPECT_EQ(kept->moves, "x-y+x+x-y-");
     EXPECT_EQ(kept->current, 4);
     EXPECT_EQ(kept->movesMade, 5);
     EXPECT_EQ(kept->playedMilliseconds, 5001);
-    EXPECT_TRUE(kept->hintShown);
+    EXPECT_TRUE(kept->shown.hint);
     // Kept again, it is written in this version, with its check line.
     const std::string again = keptGameText(*kept);
     EXPECT_NE(again.find("VERSION:1:2\n"), std::string::npos);
@@ -457,7 +501,7 @@ TEST_F(Resume, AGameKeptAgainKeepsItsMovesMadeAndTimePlayed) {
     for (int move = 0; move < 601; ++move) game.apply(move % 2 ? Action::MoveRight : Action::MoveLeft);
     ASSERT_LT(game.history().last(), 601);
     ASSERT_FALSE(game.isSolved());
-    KeptGame kept = keptGameOf(kModeNumeros, game);
+    KeptGame kept = keptGameOf(GameShown(GameMode::Numeros), game);
     kept.movesMade = 601;
     kept.playedMilliseconds = (12 * 60 + 34) * 1000;
     const struct {

@@ -78,7 +78,7 @@ struct RecordTest : ::testing::Test {
     Game& game = program.game;
 
     void SetUp() override {
-        program.gameMode = kModeEstudio;
+        program.gameMode = GameMode::Estudio;
         setUpGameScreen(screen);
         game.start(orderedDeal(Puzzle::Numbers), FullHistoryRule::DropMove);
     }

@@ -85,13 +85,7 @@ struct OrderingGameTest : ::testing::Test {
     void dealOrderedCross() { device.setRandomSequence(shuffleScript({})); }
     void dealScrambledCross() { device.setRandomSequence(shuffleScript(swapsTo(scrambledCross()))); }
 
-    Board entryBoard(int index) const {
-        Board board{};
-        const Snapshot& entry = game.history().entry(index);
-        for (int row = 1; row <= 6; ++row)
-            for (int col = 1; col <= 6; ++col) board[row][col] = entry.board[(row - 1) * 6 + (col - 1)];
-        return board;
-    }
+    Board entryBoard(int index) const { return game.history().entry(index).position(); }
 };
 
 TEST(GameKeys, OnlyOrdinaryKeysAreUpperCased) {
@@ -163,7 +157,7 @@ TEST_F(OrderingGameTest, DealsAValidShuffleAndRecordsItAsEntryZero) {
         TextScreen s{d};
         AppendingRecordFile r;
         ProgramState p{s, d, r};
-        p.gameMode = kModeNumeros;
+        p.gameMode = GameMode::Numeros;
         EXPECT_THROW(playOrderingGame(p, Puzzle::Numbers), TestDevice::KeysExhausted);
 
         const Board& position = p.game.position();
@@ -187,8 +181,7 @@ TEST_F(OrderingGameTest, DealsAValidShuffleAndRecordsItAsEntryZero) {
         EXPECT_EQ(p.game.history().current(), 0);
         EXPECT_EQ(p.game.history().last(), 0);
         const Snapshot& entry = p.game.history().entry(0);
-        for (int row = 1; row <= 6; ++row)
-            for (int col = 1; col <= 6; ++col) EXPECT_EQ(entry.board[(row - 1) * 6 + col - 1], position[row][col]);
+        EXPECT_EQ(entry.position(), position);
         EXPECT_EQ(entry.xOffset, 1);
         EXPECT_EQ(entry.yOffset, 1);
         EXPECT_EQ(d.beeps(), 0);
@@ -327,9 +320,7 @@ TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
             for (int i = 0; i <= expected.last; ++i) {
                 const Snapshot& entry = g.history().entry(i);
                 const ExpectedGame::Entry& want = expected.entries[static_cast<std::size_t>(i)];
-                for (int row = 1; row <= 6; ++row)
-                    for (int col = 1; col <= 6; ++col)
-                        ASSERT_EQ(entry.board[(row - 1) * 6 + col - 1], want.board[row][col]) << "entry " << i;
+                ASSERT_EQ(entry.position(), want.board) << "entry " << i;
                 ASSERT_EQ(entry.xOffset, want.offsets.xOffset) << "entry " << i;
                 ASSERT_EQ(entry.yOffset, want.offsets.yOffset) << "entry " << i;
                 if (i > 0) {
@@ -402,7 +393,7 @@ TEST_F(OrderingGameTest, SolvedBannerSwallowsEveryKeyButEnter) {
         d.pushKeys(kUnscrambleKeys);
         d.pushKeys(swallowed);
         if (enter) d.pushKeys({kKeyEnter, kKeyLeft});
-        p.gameMode = kModeNumeros;
+        p.gameMode = GameMode::Numeros;
         if (enter) {
             playOrderingGame(p, Puzzle::Numbers);
             EXPECT_EQ(d.keysWaiting(), 1u);  // back to the caller right after Enter
@@ -474,7 +465,7 @@ TEST_F(OrderingGameTest, TheSixHundredAndFirstMoveRestartsTheHistory) {
     d.setRandomSequence(shuffleScript(swapsTo(scrambled)));
     d.pushKeys(sixHundredMoves);
     d.pushKeys({kKeyLeft, kKeyRight, 'A', 'A', kKeyEsc});
-    p.gameMode = kModeNumeros;
+    p.gameMode = GameMode::Numeros;
     playOrderingGame(p, Puzzle::Numbers);
     EXPECT_EQ(d.beeps(), 4);
     EXPECT_EQ(p.game.history().current(), 0);
@@ -518,7 +509,7 @@ TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
     EXPECT_EQ(screen.cell(10, 17).background, 7);
     EXPECT_EQ(screen.cell(11, 17).background, 1);
     EXPECT_EQ(device.beeps(), 0);
-    EXPECT_EQ(program.gameMode, kModeNumeros);
+    EXPECT_EQ(program.gameMode, GameMode::Numeros);
 
     // Down Enter: COLORES, drawn in the colour groups.
     TestDevice d;
@@ -528,7 +519,7 @@ TEST_F(OrderingGameTest, MainMenuStartsBothGames) {
     typeAfterTitle(d, {kKeyDown, kKeyEnter});
     EXPECT_THROW(runKova(p), TestDevice::KeysExhausted);
     EXPECT_EQ(s.width(), 80);
-    EXPECT_EQ(p.gameMode, kModeColores);
+    EXPECT_EQ(p.gameMode, GameMode::Colores);
     EXPECT_EQ(s.text(8, 60, 7), "COLORES");
     EXPECT_EQ(p.game.goal(), orderedCross(Puzzle::ColourGroups));
     expectBoardShows(s, Puzzle::ColourGroups, p.game.position(), p.game.goal());

@@ -171,7 +171,7 @@ Played playScript(bool hints, const std::vector<PcKey>& keys, const std::vector<
     script.keys(keys);
     for (const PointerClick& click : clicks) script.click(click);
     screen.selectTextMode();
-    program.gameMode = kModeNumeros;
+    program.gameMode = GameMode::Numeros;
     EXPECT_THROW(playOrderingGame(program, Puzzle::Numbers), TestDevice::KeysExhausted);
     Played played{{}, device.beeps(), program.game.history().last()};
     for (int row = 1; row <= kScreenRows; ++row) {
@@ -327,7 +327,7 @@ TEST_F(PointerGameTest, StudyHotKeysActAsTheirKeysAndThePromptIgnoresThePointer)
     script.keys({'o', 'k', kKeyEnter});
     script.click({21, 60, 21, 62});      // ESC
     screen.selectTextMode();
-    program.gameMode = kModeEstudio;
+    program.gameMode = GameMode::Estudio;
     playStudy(program);
     EXPECT_EQ(device.keysWaiting(), 0u);
     EXPECT_EQ(program.game.history().last(), 1);
@@ -354,7 +354,7 @@ TEST(PointerProgram, ClicksAlonePlayNumerosToTheBannerAndLeave) {
     EXPECT_EQ(runKova(program), 0);
     EXPECT_EQ(device.keysWaiting(), 0u);
     EXPECT_EQ(device.beeps(), 0);
-    EXPECT_EQ(program.gameMode, kModeNone);
+    EXPECT_EQ(program.gameMode, GameMode::None);
 }
 
 }  // namespace

@@ -35,6 +35,11 @@ namespace kova {
 
 namespace {
 
+// A record appended through the system's files, as the game appends it.
+bool appendRecordFile(const char* path, std::string_view record) {
+    return kova::appendRecordFile(platform::systemFileSystem(), path, record);
+}
+
 // Longer than the 128 bytes the end-of-file mark rule looks back over, like every record.
 const std::string kRecord = "REC" + std::string(150, 'r') + "\r\n";
 constexpr const char* kFile = "kova.txt";

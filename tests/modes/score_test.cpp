@@ -128,9 +128,7 @@ TEST_F(ScoreTest, ADealSolvedAsDealtCountsNowhere) {
     type(1.0, kKeyRight);
     type(1.5, kKeyLeft);
     type(1.0, kKeyEnter);
-    ScoreKeeping score{program.score, &optimum, &best};
-    playOrderingGame(screen, program.game, Puzzle::Numbers, program.random, nullptr, Dealing{orderedDeal(Puzzle::Numbers)},
-                     {}, nullptr, &score);
+    playOrderingGame(program, Puzzle::Numbers, Dealing{orderedDeal(Puzzle::Numbers)});
     EXPECT_EQ(screen.text(18, 57, 15), "R E S U E L T O");
     EXPECT_EQ(row(3), "tiempo 0:02");
     EXPECT_EQ(row(22), "m\xA1nimo 0 (+2)");

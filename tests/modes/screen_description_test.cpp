@@ -20,139 +20,143 @@ namespace kova {
 
 namespace {
 
+// The screens as the program's loops leave their state, told as the page tells them: before
+// every wait the screen is described, and what the announcer makes of the change is heard.
+// (The words of each screen are the state's: tests/ui/screen_description_test.cpp.)
+
 using Lines = std::vector<std::string>;
 
-// Runs the program from the menu through `keys`, one at a time, until they run out; then
-// tells what the screen shows.
-struct Described {
-    TestDevice device;
-    TextScreen screen{device};
-    AppendingRecordFile records;
-    ProgramState program{screen, device, records};
-
-    explicit Described(const std::vector<PcKey>& keys, bool title = false, std::vector<double> deal = {}) {
-        program.options.showTitle = title;
-        if (!deal.empty()) device.setRandomSequence(std::move(deal));
-        for (std::size_t i = 0; i < keys.size(); ++i) device.pushKeyAt(device.now() + 0.1 * static_cast<double>(i + 1), keys[i]);
-        EXPECT_THROW(runKova(program), TestDevice::KeysExhausted);
-    }
-    Lines lines() const {
-        const bool onGame = program.gameMode >= kModeNumeros && program.gameMode <= kModeEstudio;
-        return describeScreen(screen, onGame ? &program.game : nullptr);
-    }
-};
-
-const std::vector<PcKey> kStudy = {kKeyDown, kKeyDown, kKeyEnter};
-
-TEST(ScreenDescription, MenuGivesTheSelectedEntry) {
-    EXPECT_EQ(Described({}).lines(), (Lines{"Menú KOVA", "NUMEROS, 1 de 5"}));
-    EXPECT_EQ(Described({kKeyUp}).lines(), (Lines{"Menú KOVA", "FIN, 5 de 5"}));
-}
-
-TEST(ScreenDescription, StudyReadsTheArmsTheMoveAndTheList) {
-    const Lines start = {
-        "ESTUDIO",
-        "Brazo horizontal, fila 3: vacío, 3 en su sitio, 4 en su sitio, 5 en su sitio, 6 en su sitio, vacío",
-        "Brazo horizontal, fila 4: vacío, 7 en su sitio, 8 en su sitio, 9 en su sitio, 10 en su sitio, vacío",
-        "Brazo vertical, columna 3: vacío, 1 en su sitio, 4 en su sitio, 8 en su sitio, 11 en su sitio, vacío",
-        "Brazo vertical, columna 4: vacío, 2 en su sitio, 5 en su sitio, 9 en su sitio, 12 en su sitio, vacío",
-    };
-    Described study(kStudy);
-    EXPECT_EQ(study.lines(), start);
-
-    std::vector<PcKey> keys = kStudy;
-    keys.push_back(kKeyLeft);
-    const Lines moved = Described(keys).lines();
-    EXPECT_EQ(moved[1], "Brazo horizontal, fila 3: 3, 4, 5, 6, vacío, vacío");
-    EXPECT_EQ(moved[3], "Brazo vertical, columna 3: vacío, 1 en su sitio, 5, 9, 11 en su sitio, vacío");
-    EXPECT_EQ(moved.back(), "Lista: 1 izquierda");
-    // After the key: the bands that changed, the move, the list.
-    const Lines change = describeChange(start, moved);
-    ASSERT_EQ(change.size(), 6u);
-    EXPECT_EQ(change[4], "Movimiento 1: izquierda");
-    EXPECT_TRUE(describeChange(moved, moved).empty());
-
-    keys.insert(keys.end(), {PcKey('g'), PcKey('x')});
-    EXPECT_EQ(Described(keys).lines().back(), "Operador: x");
-}
-
-TEST(ScreenDescription, ColoresNamesTheGroups) {
-    // Blue and brown swapped at the top, red and green at the bottom.
-    Described colores({kKeyDown, kKeyEnter}, false, shuffleScript({{{2, 3}, {2, 4}}, {{5, 3}, {5, 4}}}));
-    const Lines lines = colores.lines();
-    ASSERT_GE(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "COLORES");
-    EXPECT_EQ(lines[3], "Brazo vertical, columna 3: vacío, marrón, azul en su sitio, rojo en su sitio, verde, vacío");
-}
-
-TEST(ScreenDescription, OtherScreensTheirText) {
-    // The title, part way: the caption is the name, the figure no text.
-    TestDevice device;
-    TextScreen screen{device};
-    screen.selectTextMode();
-    screen.setWidth(40);
-    screen.setColours(0, 1);
-    screen.clearScreen();
-    screen.moveCursor(18, 3);
-    screen.printText("       K O V A   ");
-    screen.moveCursor(5, 3);
-    screen.printText("  &&& &&&  ");
-    EXPECT_EQ(describeScreen(screen, nullptr), (Lines{"KOVA"}));
-    // The help's first page, row by row.
-    const Lines help = Described({kKeyUp, kKeyUp, kKeyEnter}).lines();
-    ASSERT_GE(help.size(), 4u);
-    EXPECT_EQ(help[0], "K O V A versión 1.0");
-    EXPECT_EQ(help.back(), "Pulsa ESC para Cancelar 1 / 5");
-}
-
-TEST(ScreenDescription, EnglishScreensAreToldInEnglish) {
-    setLanguage(Language::English);
-    const Lines menu = Described({kKeyDown}).lines();
-    std::vector<PcKey> keys = kStudy;
-    keys.push_back(kKeyLeft);
-    const Lines study = Described(keys).lines();
-    setLanguage(Language::Spanish);
-    EXPECT_EQ(menu, (Lines{"Menu KOVA", "COLOURS, 2 of 5"}));
-    ASSERT_EQ(study.size(), 7u);
-    EXPECT_EQ(study[0], "STUDY");
-    EXPECT_EQ(study[2], "Horizontal arm, row 4: 7, 8, 9, 10, empty, empty");
-    EXPECT_EQ(study[4], "Vertical arm, column 4: empty, 2 in place, 6, 10, 12 in place, empty");
-    EXPECT_EQ(study[5], "Move 1: left");
-    EXPECT_EQ(study[6], "List: 1 left");
-}
-
-// A game of NUMEROS with the score on, told as the page tells it: before every wait the
-// screen is described, and what changed since the last telling is what is heard.
 struct ListeningDevice final : TestDevice {
-    const TextScreen* screen = nullptr;
-    const Game* game = nullptr;
-    Lines told;
+    const ProgramState* program = nullptr;
+    ScreenAnnouncer announcer;
     std::vector<Lines> heard;
     int waits = 0;
     InputEvent waitForInput(Instant deadline) override {
         ++waits;
-        Lines now = describeScreen(*screen, game);
-        if (now != told) {
-            Lines change = describeChange(told, now);
+        ScreenDescription now = describeScreen(program->shown, program->game);
+        if (now != announcer.told()) {
+            Lines change = announcer.announce(std::move(now), instant());
             if (!change.empty()) heard.push_back(std::move(change));
-            told = std::move(now);
         }
         return TestDevice::waitForInput(deadline);
     }
+    // Everything heard, one line after another.
+    Lines all() const {
+        Lines lines;
+        for (const Lines& told : heard) lines.insert(lines.end(), told.begin(), told.end());
+        return lines;
+    }
 };
 
-struct ScoredGame : ScoredProgram<ListeningDevice> {
-    ScoredGame() {
-        device.screen = &screen;
-        device.game = &program.game;
+// The records that ESTUDIO's G writes, in memory.
+struct MemoryRecords final : RecordFile {
+    std::vector<std::string> appended;
+    bool append(std::string_view record) override {
+        appended.emplace_back(record);
+        return true;
     }
+};
+
+// Runs the program from the menu through `keys`, one at a time, until they run out.
+struct Described {
+    ListeningDevice device;
+    TextScreen screen{device};
+    MemoryRecords records;
+    ProgramState program{screen, device, records};
+
+    explicit Described(const std::vector<PcKey>& keys) {
+        device.program = &program;
+        program.options.showTitle = false;
+        for (std::size_t i = 0; i < keys.size(); ++i) device.pushKeyAt(device.now() + 0.1 * static_cast<double>(i + 1), keys[i]);
+        EXPECT_THROW(runKova(program), TestDevice::KeysExhausted);
+    }
+    Lines lines() const { return describeScreen(program.shown, program.game).texts(); }
+};
+
+const std::vector<PcKey> kStudy = {kKeyDown, kKeyDown, kKeyEnter};
+
+std::vector<PcKey> then(std::vector<PcKey> keys, const std::vector<PcKey>& more) {
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+}
+
+TEST(ScreenDescription, TheMenuTellsItsSelection) {
+    EXPECT_EQ(Described({}).lines(), (Lines{"Menú KOVA", "NUMEROS, 1 de 5"}));
+    const Described up({kKeyUp});
+    EXPECT_EQ(up.lines(), (Lines{"Menú KOVA", "FIN, 5 de 5"}));
+    EXPECT_EQ(up.device.heard, (std::vector<Lines>{{"Menú KOVA", "NUMEROS, 1 de 5"}, {"FIN, 5 de 5"}}));
+}
+
+int wordCount(const Lines& lines) {
+    int count = 0;
+    for (const std::string& line : lines) {
+        bool inWord = false;
+        for (const char c : line) {
+            if (c != ' ' && !inWord) ++count;
+            inWord = c != ' ';
+        }
+    }
+    return count;
+}
+
+TEST(ScreenDescription, AnArrowIsHeardAsTheMoveThenTheArmItMoved) {
+    // NUMEROS shuffled, then ESTUDIO: six arrows each. Each is 23 to 26 words in NUMEROS, 23
+    // to 35 in ESTUDIO (where pieces on their goal cells take more words); all four arms, the
+    // move last and ESTUDIO's list took 43 to 46 and 48 to 70.
+    const std::vector<PcKey> arrows = {kKeyLeft, kKeyUp, kKeyRight, kKeyDown, kKeyLeft, kKeyUp};
+    for (const std::vector<PcKey>& start : {std::vector<PcKey>{kKeyEnter}, kStudy}) {
+        const Described game(then(start, arrows));
+        const std::vector<Lines>& heard = game.device.heard;
+        ASSERT_GE(heard.size(), arrows.size());
+        for (std::size_t i = heard.size() - arrows.size(); i < heard.size(); ++i) {
+            SCOPED_TRACE(testing::PrintToString(heard[i]));
+            ASSERT_EQ(heard[i].size(), 3u);
+            EXPECT_TRUE(heard[i][0].starts_with("Movimiento "));
+            EXPECT_LE(wordCount(heard[i]), 36);
+        }
+        EXPECT_EQ(heard.back()[0], "Movimiento 6: arriba");
+        EXPECT_TRUE(heard.back()[1].starts_with("Brazo vertical, columna 3: "));
+    }
+}
+
+TEST(ScreenDescription, TheCommentPromptAndHowItEnded) {
+    const PcKey g('g');
+    const Described saved(then(kStudy, {kKeyLeft, g, PcKey('x'), kKeyEnter}));
+    EXPECT_EQ(saved.lines().back(), "Operador guardado en KOVA.TXT");
+    const Lines heard = saved.device.all();
+    EXPECT_EQ(Lines(heard.end() - 3, heard.end()), (Lines{"Operador:", "Operador: x", "Operador guardado en KOVA.TXT"}));
+    EXPECT_EQ(saved.records.appended.size(), 1u);
+
+    const Described cancelled(then(kStudy, {g, PcKey('a'), kKeyEsc}));
+    EXPECT_EQ(cancelled.device.all().back(), "Guardar cancelado");
+    // The next key takes it away, and acts.
+    const Described after(then(kStudy, {g, kKeyEsc, kKeyLeft}));
+    EXPECT_EQ(after.lines().back(), "Lista: 1 izquierda");
+}
+
+TEST(ScreenDescription, HelpPagesAreReadAsTheirTextsFiguresAndNumber) {
+    const Described first({kKeyUp, kKeyUp, kKeyEnter});
+    const Lines page1 = first.lines();
+    ASSERT_GE(page1.size(), 4u);
+    EXPECT_EQ(page1[0], "K O V A versión 1.0");
+    EXPECT_EQ(Lines(page1.end() - 3, page1.end()), (Lines{"Pulsa RETURN para Continuar", "Pulsa ESC para Cancelar", "Página 1 de 5"}));
+    const Described second({kKeyUp, kKeyUp, kKeyEnter, kKeyEnter});
+    const Lines page2 = second.lines();
+    EXPECT_NE(std::find(page2.begin(), page2.end(), "Figura de la izquierda, fila a fila: 1 2; 3 4 5 6; 7 8 9 10; 11 12"), page2.end());
+    EXPECT_NE(std::find(page2.begin(), page2.end(), "Figura de la derecha, fila a fila: 7 11; 12 4 2 1; 8 3 10 6; 9 5"), page2.end());
+    // Turning the page tells the new page's texts and its number, not the header again.
+    const Lines turned = second.device.heard.back();
+    EXPECT_EQ(turned.front(), "En las figuras siguientes, se muestra la posición inicial ordenada,");
+    EXPECT_EQ(turned.back(), "Página 2 de 5");
+}
+
+// A game of NUMEROS with the score on, told as the page tells it.
+struct ScoredGame : ScoredProgram<ListeningDevice> {
+    ScoredGame() { device.program = &program; }
     void play() { playOrderingGame(program, Puzzle::Numbers); }
     // Plays `deal` instead of a shuffled one.
-    void play(const Deal& deal) {
-        ScoreKeeping keeping{program.score, &optimum, &best};
-        playOrderingGame(screen, program.game, deal.puzzle, program.random, nullptr, Dealing{deal}, {}, nullptr, &keeping);
-    }
-    Lines lines() const { return describeScreen(screen, &program.game); }
+    void play(const Deal& deal) { playOrderingGame(program, deal.puzzle, Dealing{deal}); }
+    Lines lines() const { return describeScreen(program.shown, program.game).texts(); }
     std::string code() const { return dealCode(program.game.deal()).value(); }
 };
 
@@ -180,7 +184,6 @@ TEST(ScreenDescription, TheScoreIsReadWithTheScreenButItsMovesAndTimeAreNeverAnn
         game.type(1.0, kKeyEsc);
         game.play();
         const Lines lines = game.lines();
-        const Lines heard0 = game.device.heard.empty() ? Lines{} : game.device.heard.front();
         setLanguage(Language::Spanish);
 
         const Lines score = {c.score[0], c.score[1], c.score[2] + game.code()};
@@ -188,11 +191,11 @@ TEST(ScreenDescription, TheScoreIsReadWithTheScreenButItsMovesAndTimeAreNeverAnn
         EXPECT_EQ(lines[5], c.move);
         EXPECT_EQ(Lines(lines.begin() + 6, lines.end()), score);
         // Heard: the deal (its code, not the count at 0 and the clock at 0:00), then the
-        // move; none of the seconds the clock ticked, not the count of moves.
+        // move first; none of the seconds the clock ticked, not the count of moves.
         EXPECT_GE(game.device.waits, 5);
         ASSERT_EQ(game.device.heard.size(), 2u);
-        EXPECT_EQ(heard0.back(), score[2]);
-        EXPECT_EQ(game.device.heard[1].back(), c.move);
+        EXPECT_EQ(game.device.heard[0].back(), score[2]);
+        EXPECT_EQ(game.device.heard[1].front(), c.move);
         for (const Lines& heard : game.device.heard)
             for (const std::string& line : heard) EXPECT_FALSE(isRunningScore(line)) << line;
     }
@@ -204,7 +207,7 @@ TEST(ScreenDescription, TheSolvingMoveAnnouncesTheResultAndALateOptimumWhenItCom
         int lateCalls;
         bool fails;
         double pace;
-        Lines atSolve;  // the last lines heard after the solving move
+        Lines atSolve;  // heard after the solving move, after the move and its arm
         Lines later;    // heard while the banner waits
     };
     const Case cases[] = {
@@ -237,9 +240,9 @@ TEST(ScreenDescription, TheSolvingMoveAnnouncesTheResultAndALateOptimumWhenItCom
             return std::find(lines.begin(), lines.end(), "RESUELTO. Pulsa RETURN") != lines.end();
         });
         ASSERT_NE(solve, heard.end());
-        ASSERT_GE(solve->size(), c.atSolve.size() + 1);
+        ASSERT_EQ(solve->size(), c.atSolve.size() + 3);
+        EXPECT_EQ(solve->front(), "Movimiento 10: derecha");
         EXPECT_EQ(Lines(solve->end() - static_cast<long>(c.atSolve.size()), solve->end()), c.atSolve);
-        EXPECT_EQ(*(solve->end() - static_cast<long>(c.atSolve.size()) - 1), "Movimiento 10: derecha");
         EXPECT_EQ(std::vector<Lines>(solve + 1, heard.end()), c.later.empty() ? std::vector<Lines>{} : std::vector<Lines>{c.later});
         // Read once solved: the deal, then the banner and the result in words; the score's
         // rows of moves and time have given way to it.

@@ -27,7 +27,7 @@ struct StudyTest : ::testing::Test {
     ProgramState program{screen, device, records};
     Game& game = program.game;
 
-    void SetUp() override { program.gameMode = kModeEstudio; }
+    void SetUp() override { program.gameMode = GameMode::Estudio; }
 
     // Keys that arrive one at a time, as typed.
     void type(const std::vector<PcKey>& typed) {

@@ -1,41 +1,36 @@
 #pragma once
 
+#include <string>
+
+#include "app/main_loop.h"
 #include "app/program_state.h"
+#include "console/pc_key.h"
 #include "modes/comment_prompt.h"
-#include "modes/game_input.h"
 #include "modes/operator_record.h"
-#include "modes/ordering_game.h"
 #include "modes/study_mode.h"
 
 namespace kova {
 
-// The modes given the parts of the program's state they use, as the main loop gives them.
+// The modes are played as the main loop plays them (app/main_loop.h: playOrderingGame,
+// playStudy). These run parts of ESTUDIO's G on their own, on the program's parts.
 
-inline void playOrderingGame(ProgramState& program, Puzzle puzzle) {
-    ScoreKeeping score{program.score, program.optimum ? program.optimum : program.hints, program.bestResults};
-    playOrderingGame(program.screen, program.game, puzzle, program.random,
-                     program.options.hints ? program.hints : nullptr, Dealing{},
-                     BoardLook{.groupMarks = program.options.symbols}, program.keeper,
-                     program.options.score ? &score : nullptr);
+// The comment prompt, as G opens it: the text it was left with and the key that left it.
+struct OperatorComment {
+    std::string text;
+    PcKey lastPromptKey;
+};
+inline OperatorComment readOperatorComment(ProgramState& program) {
+    OperatorComment comment;
+    comment.lastPromptKey = readOperatorComment(program.screen, comment.text);
+    return comment;
 }
 
-inline void playStudy(ProgramState& program) { playStudy(program.screen, program.game, program.records); }
-
-// One round of a mode's input loop, with the pointer as it is at a game's start.
-inline GameCommand handlePlayKeys(ProgramState& program) {
-    GameInput input;
-    return handlePlayKeys(program.screen, program.game, input);
+// G on ESTUDIO's screen: the prompt, then the record of the game on screen.
+inline PromptRow saveOperatorRecord(ProgramState& program) {
+    GameShown& shown = program.shown.show(GameShown(GameMode::Estudio));
+    shown.promptRow.openPrompt({});
+    saveOperatorRecord(program.screen, program.game, program.records, shown.promptRow);
+    return shown.promptRow;
 }
-
-inline GameCommand handleStudyKeys(ProgramState& program) {
-    GameInput input;
-    return handleStudyKeys(program.screen, program.game, program.records, input);
-}
-
-inline void saveOperatorRecord(ProgramState& program) {
-    saveOperatorRecord(program.screen, program.game, program.records);
-}
-
-inline OperatorComment readOperatorComment(ProgramState& program) { return readOperatorComment(program.screen); }
 
 }  // namespace kova

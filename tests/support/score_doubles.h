@@ -96,7 +96,7 @@ struct ScoredProgram {
         program.options.score = true;
         program.hints = &optimum;
         program.bestResults = &best;
-        program.gameMode = kModeNumeros;
+        program.gameMode = GameMode::Numeros;
         device.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
         at = device.now();
     }

@@ -18,12 +18,13 @@ const std::vector<std::string> kMainMenu = {"      KOVA       ", "     NUMEROS",
 struct MenuTest : ::testing::Test {
     TestDevice device;
     TextScreen screen{device};
+    MenuShown shown;
     void SetUp() override {
         clearTextScreen(screen, 40);
     }
     int run(const std::vector<PcKey>& keys, const std::vector<std::string>& items = kMainMenu) {
         device.pushKeys(keys);
-        return runSelectionMenu(screen, items, 7, 11);
+        return runSelectionMenu(screen, items, 7, 11, shown);
     }
     // The row of the entry that is shown in the highlight colours (0 when none or several).
     int highlightedRow() {
@@ -114,7 +115,7 @@ TEST_F(MenuTest, SingleEntryStaysHighlighted) {
     const std::vector<std::string> items = {"  TITLE  ", "  ONE"};
     device.pushKeys({kKeyUp, kKeyDown, kKeyUp});
     device.pushKey(kKeyEnter);
-    EXPECT_EQ(runSelectionMenu(screen, items, 7, 11), 1);
+    EXPECT_EQ(runSelectionMenu(screen, items, 7, 11, shown), 1);
     EXPECT_EQ(screen.text(10, 12, 9), "  ONE    ");
     EXPECT_EQ(screen.cell(10, 12).background, 7);
     EXPECT_EQ(device.beeps(), 0);
@@ -154,7 +155,8 @@ TEST_F(MenuTest, AClickOnAnEntryChoosesItAndNothingElseActs) {
         s.setWidth(40);
         for (const InputEvent& input : c.before) d.pushInput(input);
         d.pushClick(c.row, c.column);
-        EXPECT_EQ(runSelectionMenu(s, kMainMenu, 7, 11), c.chosen);
+        MenuShown menu;
+        EXPECT_EQ(runSelectionMenu(s, kMainMenu, 7, 11, menu), c.chosen);
         EXPECT_EQ(d.beeps(), 0);
         EXPECT_EQ(d.keysWaiting(), 0u);
         const Cell& highlighted = s.cell(9 + c.chosen, 12);

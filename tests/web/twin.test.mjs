@@ -121,22 +121,31 @@ test('ESTUDIO: its move list, the prompt and what is typed, the help pages, the 
   await openStudy(page);
   let twin = await waitForTwin(page, (shown) => shown.screen[0] === 'ESTUDIO', 'ESTUDIO told');
   assert.match(twin.news, /^ESTUDIO\. Brazo horizontal, fila 3: vacío, 3 en su sitio/);
-  await pressAndHear(page, 'ArrowUp', /Lista: 1 arriba/, 'the move list');
+  // A move: the move first, then the arm it moved, and not the list whose new entry it is.
+  twin = await pressAndHear(page, 'ArrowUp', /^Movimiento 1: arriba\. Brazo vertical, columna 3: [^.]*\. Brazo vertical, columna 4: [^.]*$/, 'the move');
+  assert.equal(twin.screen.at(-1), 'Lista: 1 arriba', 'the move list is read with the screen');
   await pressAndHear(page, 'g', /^Operador:$/, 'the prompt');
   await page.keyboard.type('ab');
   twin = await waitForTwin(page, (shown) => shown.news === 'Operador: ab', 'the typed text');
   assert.equal(twin.screen.at(-1), 'Operador: ab');
-  await page.keyboard.press('Escape');  // the comment dropped
+  await pressAndHear(page, 'Escape', /^Guardar cancelado$/, 'the comment dropped');
   await waitForScreen(page, 80, (screen) => !hasText(screen, 'Operador:'), 'the prompt gone');
+  await pressAndHear(page, 'g', /^Operador:$/, 'the prompt again');
+  await page.keyboard.type('c');
+  await waitForTwin(page, (shown) => shown.news === 'Operador: c', 'the typed text');
+  await pressAndHear(page, 'Enter', /^Operador guardado en KOVA\.TXT$/, 'the record saved');
   await page.keyboard.press('Escape');
 
   await waitForTwin(page, (shown) => shown.screen[0] === 'Menú KOVA', 'the menu');
   await page.keyboard.press('ArrowUp');
   twin = await pressAndHear(page, 'ArrowUp', /^AYUDA, 4 de 5$/, 'AYUDA selected');
-  twin = await pressAndHear(page, 'Enter', /1 \/ 5$/, 'the first help page');
-  assert.ok(twin.screen.length > 5, 'a help page is read row by row');
+  twin = await pressAndHear(page, 'Enter', /\. Página 1 de 5$/, 'the first help page');
+  assert.ok(twin.screen.length > 5, 'a help page is read line by line');
   assert.ok(twin.news.split('. ').length > 3, `the new page is told whole: ${twin.news}`);
-  twin = await pressAndHear(page, 'Enter', /2 \/ 5$/, 'the second help page');
+  assert.doesNotMatch(twin.news, /\.\./, 'no doubled full stops');
+  twin = await pressAndHear(page, 'Enter', /\. Página 2 de 5$/, 'the second help page');
+  assert.match(twin.news, /Figura de la izquierda, fila a fila: 1 2; 3 4 5 6; 7 8 9 10; 11 12\. Figura de la derecha, fila a fila: 7 11; /,
+    'the two figures, one after the other');
   await pressAndHear(page, 'Escape', /^Menú KOVA/, 'back at the menu');
   await page.keyboard.press('Escape');
   await waitForTwin(page, (shown) => /^Kova ha terminado\. Pulse una tecla/.test(shown.news), 'the end told');
@@ -166,6 +175,34 @@ test('hints: P tells what is left and the key; followed by ear alone, COLORES en
   await page.close();
 });
 
+test('tables built for a hint: the start, a progress every few seconds, the answer at the end', async () => {
+  const context = await site.browser.newContext();  // an empty storage: NUMEROS's tables are built
+  try {
+    const { page, errors } = await openKova(context, `${site.server.url}?arg=--no-title&arg=--pistas`);
+    await waitForTwin(page, (shown) => shown.screen[0] === 'Menú KOVA', 'the menu');
+    await pressAndHear(page, 'Enter', /^NUMEROS\. /, 'NUMEROS');
+    await page.evaluate(() => {
+      window.kovaHeard = [];
+      new MutationObserver(() => window.kovaHeard.push({ at: performance.now(), text: document.getElementById('twin-news').textContent }))
+        .observe(document.getElementById('twin-news'), { childList: true, characterData: true, subtree: true });
+    });
+    await page.keyboard.press('p');
+    await waitForTwin(page, (shown) => /^faltan \d+\. tecla \w+$/.test(shown.news), 'the hint', 120000);
+    const heard = await page.evaluate(() => window.kovaHeard);
+    assert.match(heard[0].text, /^calculando\.\.\./, `the start told: ${heard[0].text}`);
+    assert.match(heard.at(-1).text, /^faltan \d+\. tecla \w+$/);
+    const seconds = (heard.at(-1).at - heard[0].at) / 1000;
+    const progress = heard.slice(1, -1);
+    for (let i = 1; i < progress.length; i++) {
+      assert.ok(progress[i].at - progress[i - 1].at >= 4500, `progress told again after ${progress[i].at - progress[i - 1].at} ms`);
+    }
+    assert.ok(progress.length <= seconds / 5 + 1, `${progress.length} progress notes in ${seconds.toFixed(1)} s`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // COLORES's ordered cross with its horizontal arm one cell to the right: Left solves it
 // (kova-solve --codigo --colours x+). COLORES's optimum waits for its table, built in the
 // page's worker.
@@ -180,8 +217,8 @@ test('the score: the result of the solving move is heard, a late optimum when it
     assert.doesNotMatch(twin.news, /movimientos|tiempo/, 'the count and the clock are read, not announced');
 
     twin = await pressAndHear(page, 'ArrowLeft', /RESUELTO/, 'the solving move');
-    assert.match(twin.news, /Movimiento 1: izquierda\. RESUELTO\. Pulsa RETURN\. Resuelto en 1 movimiento, tiempo 0:0\d\. /);
-    assert.match(twin.news, /\. (mínimo 1 \(\+0\)|mínimo: calculando\.\.\.)\. mejor (\+0, )?0:0\d\. resueltas 1$/);
+    assert.match(twin.news, /^Movimiento 1: izquierda\. Brazo horizontal, fila 3: [^.]*\. Brazo horizontal, fila 4: [^.]*\. RESUELTO\. Pulsa RETURN\. Resuelto en 1 movimiento, tiempo 0:0\d\. /);
+    assert.match(twin.news, /\. (mínimo 1 \(\+0\)\.|mínimo: calculando\.\.\.) mejor (\+0, )?0:0\d\. resueltas 1$/);
     t.diagnostic(`the optimum ${twin.news.includes('calculando') ? 'came after' : 'was there at'} the solving move`);
     if (twin.news.includes('calculando')) {
       twin = await waitForTwin(page, (shown) => /^mínimo 1 \(\+0\)\. mejor \+0, 0:0\d$/.test(shown.news), 'the optimum told', 90000);

@@ -48,13 +48,14 @@ int main(int argc, char** argv) {
     random.seed(12.5);
     std::vector<double> micros;
     int longest = 0;
+    GameShown shown;
     for (int i = 0; i < positions; ++i) {
         Game game;
         game.start(shuffledDeal(Puzzle::Numbers, random), FullHistoryRule::KeepMove);
         game.setHintSource(&hints);
         const auto began = std::chrono::steady_clock::now();
         const ActionResult result = game.apply(Action::Hint);
-        drawHint(screen, result.hint);
+        drawHint(screen, shown, result.hint);
         const auto took = std::chrono::steady_clock::now() - began;
         if (result.hint.status != Hint::Status::Ready) {
             std::fprintf(stderr, "kova-hint-bench: no hint: %s\n", result.hint.note.c_str());

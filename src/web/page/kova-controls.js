@@ -110,11 +110,12 @@ const PROGRAM_SWITCHES = [
   { button: 'contrast', argument: '--contraste', key: 'kova.contraste', on: N_('Contraste: sí'), off: N_('Contraste: no'), tell: '_kova_web_set_contrast' },
 ];
 const DISTANCE_KEY = 'kova.distancia';
-const MAX_DISTANCE = 44;  // NUMEROS's farthest position; COLORES's is 32, where more is 32
 
+// The distance chosen before; the program says how far a deal can lie once it runs
+// (offerDealDistances), which the control offers.
 function rememberedDistance() {
   const distance = Number(readSetting(DISTANCE_KEY));
-  return Number.isInteger(distance) && distance >= 1 && distance <= MAX_DISTANCE ? distance : 0;
+  return Number.isInteger(distance) && distance >= 1 ? distance : 0;
 }
 
 // A deal named in the address (?partida=, or arg=--partida): it is not dealt at a distance.
@@ -189,19 +190,30 @@ function setUpLanguage(started) {
   });
 }
 
-// The distance of the next deals: at random, or exactly 1 to 44 moves from the ordered cross.
+// The distance of the next deals: at random, or exactly 1 to as many moves from the ordered
+// cross as the program deals (offerDealDistances).
+let wantedDistance = '';
 function setUpDistance(started) {
   const control = document.getElementById('distance');
-  for (let distance = 1; distance <= MAX_DISTANCE; distance++) control.add(new Option(String(distance), String(distance)));
   const given = started.find((arg) => arg.startsWith('--distancia='));
   const asked = new URLSearchParams(window.location.search).get('distancia');
-  control.value = given ? given.slice('--distancia='.length) : asked ?? '';
-  if (control.selectedIndex < 0) control.value = '';
+  wantedDistance = given ? given.slice('--distancia='.length) : asked ?? '';
   control.addEventListener('change', () => {
     const distance = Number(control.value) || 0;
     writeSetting(DISTANCE_KEY, distance > 0 ? String(distance) : null);
     window.Module?._kova_web_set_distance?.(distance);
   });
+}
+
+// The program tells, as it starts, the farthest it deals: the control offers 1 to `most`,
+// and a remembered distance beyond it is forgotten.
+export function offerDealDistances(most) {
+  const control = document.getElementById('distance');
+  if (control.options.length > 1) return;
+  for (let distance = 1; distance <= most; distance++) control.add(new Option(String(distance), String(distance)));
+  control.value = wantedDistance;
+  if (control.selectedIndex < 0) control.value = '';
+  if (rememberedDistance() > most) writeSetting(DISTANCE_KEY, null);
 }
 
 // --- sharing and replaying a deal -------------------------------------------------------

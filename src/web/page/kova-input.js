@@ -19,9 +19,9 @@ function modifierBits(event) {
 }
 
 // `elements`: the canvas, the stage, the touch keys and the hidden text input. `screen`
-// tells the columns shown and whether a text prompt is open; `speaker` is unlocked by the
-// first gesture. `game` hands input to the program: deliver(key, modifiers, time),
-// deliverText(text), point(action, row, column, button), and knows whether it has ended
+// tells the columns shown; `speaker` is unlocked by the first gesture. `game` hands input to
+// the program: deliver(key, modifiers, time), deliverText(text), point(action, row, column,
+// button), and knows whether a text prompt is open (`textWanted()`), whether it has ended
 // (`ended()`) and how to start it again (`restart()`). `touch.use()` turns the page's touch
 // mode on, at the first touch.
 export function setUpInput({ elements, screen, speaker, game, touch }) {
@@ -71,7 +71,7 @@ export function setUpInput({ elements, screen, speaker, game, touch }) {
   // Tab order.
   let textWanted = false;
   function offerTextInput() {
-    textWanted = screen.showsInputMark();
+    textWanted = game.textWanted();
     textInput.tabIndex = textWanted ? 0 : -1;
     if (textWanted && document.activeElement !== textInput) textInput.focus();
     if (!textWanted && document.activeElement === textInput) canvas.focus();

@@ -6,7 +6,7 @@ import { ScreenPlacement, TextCanvas, cssColours } from './kova-screen.js';
 import { setUpInput } from './kova-input.js';
 import { Speaker } from './kova-sound.js';
 import { appendRecord, keptGame } from './kova-storage.js';
-import { fillSetting, programLanguage, setUpControls, startArguments } from './kova-controls.js';
+import { fillSetting, offerDealDistances, programLanguage, setUpControls, startArguments } from './kova-controls.js';
 import { pageText, translatePage } from './kova-text.js';
 import { TextTwin } from './kova-twin.js';
 
@@ -84,6 +84,8 @@ const game = {
   point(action, cell, button) {
     if (cell && !ended && pointAt && pointAt(action, cell.row, cell.column, button)) wake();
   },
+  // Whether the program waits for text typed: the engine knows when its prompt is open.
+  textWanted: () => !ended && window.Module?._kova_web_text_wanted?.() === 1,
   ended: () => ended,
   restart,
 };
@@ -179,7 +181,11 @@ const page = {
     }
     input.offerTextInput();
   },
-  // What the screen shows and what the last keys changed, as lines of text in `language`,
+  // The farthest the program deals a position (--distancia), for the distance control.
+  dealDistances(most) {
+    offerDealDistances(most);
+  },
+  // What the screen shows, a line each, and what to announce of its change, in `language`,
   // for the twin.
   describe(screenText, changeText, language) {
     twin.show(screenText, changeText, language);

@@ -16,7 +16,6 @@ const SCREEN_HEIGHT = ROWS * GLYPH_HEIGHT;
 // Blinking text toggles every 16 frames of the VGA's 70 Hz.
 const BLINK_MS = 16000 / 70;
 const BLINK_BIT = 0x8000;
-const CURSOR_MARK = 0x5f;  // '_': a blinking one is the comment prompt's input mark
 const KEPT_BLINKS = 32;
 
 // Canvas pixels are written as 32-bit words: 0xAABBGGRR on every little-endian machine.
@@ -57,17 +56,6 @@ export class TextCanvas {
     }
     this.drawRows(rows);
     this.updateBlinking();
-  }
-
-  // Whether the screen shows the blinking input mark of a text prompt.
-  showsInputMark() {
-    for (let row = 0; row < ROWS; row++) {
-      if (!(this.blinkingRows & (1 << row))) continue;
-      for (let column = 0; column < this.width; column++) {
-        if ((this.cells[row * MAX_COLUMNS + column] & (BLINK_BIT | 0xff)) === (BLINK_BIT | CURSOR_MARK)) return true;
-      }
-    }
-    return false;
   }
 
   drawRows(rows, onlyBlinking = false) {

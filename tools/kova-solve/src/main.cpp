@@ -17,6 +17,7 @@
 #include "language/language.h"
 #include "language/system_errors.h"
 #include "language/translate.h"
+#include "language/utf8.h"
 #include "solve/table_cache.h"
 
 namespace {
@@ -64,7 +65,7 @@ protected:
     int_type overflow(int_type c) override {
         if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
         const auto byte = static_cast<unsigned char>(traits_type::to_char_type(c));
-        if (!pending_.empty() && (byte & 0xC0) != 0x80 && !flushPending()) return traits_type::eof();
+        if (!pending_.empty() && !kova::isUtf8Continuation(byte) && !flushPending()) return traits_type::eof();
         pending_ += static_cast<char>(byte);
         if (byte < 0x80 || pending_.size() >= expectedLength()) {
             if (!flushPending()) return traits_type::eof();
@@ -74,10 +75,7 @@ protected:
     int sync() override { return flushPending() && target_->pubsync() == 0 ? 0 : -1; }
 
 private:
-    std::size_t expectedLength() const {
-        const auto lead = static_cast<unsigned char>(pending_[0]);
-        return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    }
+    std::size_t expectedLength() const { return kova::utf8Length(static_cast<unsigned char>(pending_[0])); }
     bool flushPending() {
         if (pending_.empty()) return true;
         const std::string plain = kova::asciiFromUtf8(pending_);
