@@ -170,6 +170,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             result.options.steady = true;
         } else if (arg == "--lector") {
             result.options.reader = true;
+        } else if (arg == "--ventana" || arg == "--window") {
+            result.options.window = true;
         } else if (isValueOption(arg, kLanguageOption)) {
             const std::optional<std::string> code = optionValue(arg, kLanguageOption, args, next);
             if (!code) return usageError(fill(tr("falta el idioma tras %s"), {kLanguageOption}));
