@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (commandLine.options.window) {
 #ifdef KOVA_WINDOW
-        auto window = WindowDevice::open(error, {commandLine.options.mouse, commandLine.options.steady});
+        auto window = WindowDevice::open(error, {commandLine.options.mouse, commandLine.options.steady, {}});
         if (!window) {
             std::fprintf(stderr, "kova: %s\n", textForLocale(error).c_str());
             return 1;

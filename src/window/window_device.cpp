@@ -54,13 +54,20 @@ int waitMilliseconds(Instant until, Instant now) {
     return static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
 }
 
-// Whether a display is named for SDL to open: X11's, Wayland's, or a video driver chosen.
-bool displayNamed() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return true;
-    }
-    return false;
+bool named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// The video drivers SDL may try: the one SDL_VIDEODRIVER names, else X11 and Wayland, each
+// where its display is named (in SDL's own order). None: no display. Left to itself, SDL
+// would go on to the console's own drivers, which open no window (and can wait long).
+std::string videoDrivers() {
+    if (named("SDL_VIDEODRIVER")) return std::getenv("SDL_VIDEODRIVER");
+    std::string drivers;
+    if (named("DISPLAY")) drivers = "x11";
+    if (named("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
 }
 
 std::filesystem::path runningProgram() {
@@ -379,10 +386,8 @@ bool WindowDevice::Impl::create(std::string& error) {
     SDL_Rect usable{0, 0, kImageWidth, kImageHeight};
     SDL_GetDisplayUsableBounds(0, &usable);
     const int scale = openingScale(usable.w, usable.h);
-    fullScreen = settingsFile.fullScreen();
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window = SDL_CreateWindow("Kova", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kImageWidth * scale,
-                              kImageHeight * scale, flags);
+                              kImageHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);
     if (renderer) texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kImageWidth, kImageHeight);
     if (!texture) {
@@ -397,6 +402,9 @@ bool WindowDevice::Impl::create(std::string& error) {
         SDL_FreeSurface(surface);
     }
     image.emplace(glyphs);
+    // Full screen as F11 makes it, once the window is there: X11 asks the window manager
+    // for it only for a window it has mapped.
+    if (settingsFile.fullScreen() && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) fullScreen = true;
     upload();
     render();
     SDL_StartTextInput();
@@ -404,11 +412,13 @@ bool WindowDevice::Impl::create(std::string& error) {
 }
 
 std::unique_ptr<WindowDevice> WindowDevice::open(std::string& error, const Settings& settings) {
-    if (!displayNamed()) {
+    const std::string drivers = videoDrivers();
+    if (drivers.empty()) {
         error = tr("no hay pantalla gráfica para la ventana (ni X11 ni Wayland)");
         return nullptr;
     }
-    const std::vector<std::filesystem::path> places = glyphFilePlaces(runningProgram());
+    const std::vector<std::filesystem::path> places =
+        settings.glyphPlaces.empty() ? glyphFilePlaces(runningProgram()) : settings.glyphPlaces;
     std::optional<PcGlyphs> glyphs = loadGlyphs(places);
     if (!glyphs) {
         error = fill(tr("falta la letra del PC para la ventana (%s)"), {places.back().string()});
@@ -419,6 +429,7 @@ std::unique_ptr<WindowDevice> WindowDevice::open(std::string& error, const Setti
     auto impl = std::make_unique<Impl>();
     impl->settings = settings;
     impl->glyphs = *glyphs;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (!impl->create(error)) {
         impl->shutDown();
         return nullptr;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/device.h"
 #include "window/screen_image.h"
@@ -19,6 +21,9 @@ public:
     struct Settings {
         bool mouse = true;    // clicks and drags reach the program
         bool steady = false;  // blinking cells shown steady
+        // Where the PC font's glyph file may be; none: where this program's build or
+        // installation puts it (glyphFilePlaces).
+        std::vector<std::filesystem::path> glyphPlaces;
     };
 
     // Opens the window; null (with `error` set to one line) when there is no display, no

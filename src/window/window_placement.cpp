@@ -14,10 +14,12 @@ ScreenPlace placeScreen(int width, int height) {
     if (place.scale > 0) {
         place.width = kImageWidth * place.scale;
         place.height = kImageHeight * place.scale;
+    } else if (width * kImageHeight <= height * kImageWidth) {
+        place.width = std::max(1, width);
+        place.height = std::max(1, width * kImageHeight / kImageWidth);
     } else {
-        const double fit = std::min(static_cast<double>(width) / kImageWidth, static_cast<double>(height) / kImageHeight);
-        place.width = std::max(1, static_cast<int>(kImageWidth * fit));
-        place.height = std::max(1, static_cast<int>(kImageHeight * fit));
+        place.width = std::max(1, height * kImageWidth / kImageHeight);
+        place.height = std::max(1, height);
     }
     place.x = (width - place.width) / 2;
     place.y = (height - place.height) / 2;

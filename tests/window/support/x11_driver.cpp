@@ -217,7 +217,8 @@ std::optional<X11Driver::Geometry> X11Driver::geometry(Window window) {
 }
 
 void X11Driver::resize(Window window, int width, int height) {
-    XResizeWindow(asDisplay(display_), window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    // At the top left, so that all of it is on the screen to be read back.
+    XMoveResizeWindow(asDisplay(display_), window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
     sync();
 }
 
@@ -271,6 +272,80 @@ std::optional<std::uint32_t> X11Driver::pixel(Window window, int x, int y) {
     const auto picture = readRectangle(asDisplay(display_), window, x, y, 1, 1);
     if (!picture) return std::nullopt;
     return picture->pixels[0];
+}
+
+void X11Driver::watchWindowManagerRequests() {
+    Display* display = asDisplay(display_);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    sync();
+}
+
+bool X11Driver::asksForFullScreen(Window window, bool on, std::chrono::milliseconds timeout) {
+    Display* display = asDisplay(display_);
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+        if (!XPending(display)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display, &event);
+        const XClientMessageEvent& message = event.xclient;
+        if (event.type == ClientMessage && message.window == window && message.message_type == state &&
+            (static_cast<Atom>(message.data.l[1]) == fullScreen || static_cast<Atom>(message.data.l[2]) == fullScreen) &&
+            (message.data.l[0] == 1) == on)  // 1: _NET_WM_STATE_ADD
+            return true;
+    }
+    return false;
+}
+
+bool X11Driver::offerSelection(const std::string& selection, const std::string& text, const std::function<void()>& then,
+                               std::chrono::milliseconds timeout) {
+    Display* display = asDisplay(display_);
+    const ::Window owner = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom selectionAtom = XInternAtom(display, selection.c_str(), False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom targets = XInternAtom(display, "TARGETS", False);
+    XSetSelectionOwner(display, selectionAtom, owner, CurrentTime);
+    sync();
+    then();
+    bool served = false;
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (!served && std::chrono::steady_clock::now() < until) {
+        if (!XPending(display)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != SelectionRequest || event.xselectionrequest.owner != owner) continue;
+        const XSelectionRequestEvent& request = event.xselectionrequest;
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = request.requestor;
+        reply.xselection.selection = request.selection;
+        reply.xselection.target = request.target;
+        reply.xselection.time = request.time;
+        reply.xselection.property = request.property != None ? request.property : request.target;
+        if (request.target == targets) {
+            const Atom offered[] = {targets, utf8, XA_STRING};
+            XChangeProperty(display, request.requestor, reply.xselection.property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(offered), 3);
+        } else if (request.target == utf8 || request.target == XA_STRING || request.target == XInternAtom(display, "TEXT", False)) {
+            XChangeProperty(display, request.requestor, reply.xselection.property, utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+            served = true;
+        } else {
+            reply.xselection.property = None;
+        }
+        XSendEvent(display, request.requestor, False, NoEventMask, &reply);
+        sync();
+    }
+    XDestroyWindow(display, owner);
+    sync();
+    return served;
 }
 
 void X11Driver::sync() { XSync(asDisplay(display_), False); }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,12 +72,24 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
     };
     std::optional<Geometry> geometry(Window window);
+    // Resizes the window, moved to the top left of the screen.
     void resize(Window window, int width, int height);
     // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
     void close(Window window);
     // What the window shows; one pixel of it.
     std::optional<Picture> grab(Window window);
     std::optional<std::uint32_t> pixel(Window window, int x, int y);
+    // Takes note, from now on, of what windows ask the window manager (there is none on a
+    // virtual display); then waits until `window` has last asked for full screen (`on`) or
+    // to leave it, within `timeout`.
+    void watchWindowManagerRequests();
+    bool asksForFullScreen(Window window, bool on, std::chrono::milliseconds timeout);
+
+    // Holds `text` (UTF-8) as the selection `selection` ("CLIPBOARD", "PRIMARY"), does
+    // `then` (the keys or the click that paste it), and answers the requests for the
+    // selection until one has had the text or `timeout` has passed; true when one had.
+    bool offerSelection(const std::string& selection, const std::string& text, const std::function<void()>& then,
+                        std::chrono::milliseconds timeout);
     // Waits until the server has acted on every request so far.
     void sync();
 
