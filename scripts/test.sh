@@ -23,13 +23,14 @@ build-tsan/tests/kova_solve_tests --gtest_brief=1 \
 build-tsan/tests/kova_hints_tests --gtest_brief=1
 
 # The browser version: built with Emscripten, then played in headless Chromium, its kova.txt
-# compared with the one the terminal build just built writes for the same keys.
+# compared with the one the terminal build just built writes for the same keys, and its
+# canvas with the window's pixels for the same keys (tests/window/canvas.test.mjs).
 bash scripts/setup-web.sh
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKOVA_WERROR=ON >/dev/null
 cmake --build build-web -j "$(nproc)"
 KOVA_SITE="$PWD/build-web/site" KOVA_TERMINAL="$PWD/build-test/kova" KOVA_SOLVE="$PWD/build-test/kova-solve" \
-    node --test tests/web/font.test.mjs tests/web/page.test.mjs tests/web/hints.test.mjs tests/web/site.test.mjs tests/web/storage.test.mjs tests/web/deals.test.mjs tests/web/access.test.mjs tests/web/language.test.mjs tests/web/resume.test.mjs tests/web/score.test.mjs tests/web/twin.test.mjs tests/web/controls.test.mjs
+    node --test tests/window/canvas.test.mjs tests/web/font.test.mjs tests/web/page.test.mjs tests/web/hints.test.mjs tests/web/site.test.mjs tests/web/storage.test.mjs tests/web/deals.test.mjs tests/web/access.test.mjs tests/web/language.test.mjs tests/web/resume.test.mjs tests/web/score.test.mjs tests/web/twin.test.mjs tests/web/controls.test.mjs
 
 # Whether clang++ can build a libFuzzer program.
 have_libfuzzer() {

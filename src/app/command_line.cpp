@@ -38,12 +38,17 @@ std::string usage() {
               "  (A, S, O, G, ESC, P) hace lo que ella; en el cartel RESUELTO vale por Intro,\n"
               "  y en el pie de la ayuda, por Intro o Esc\n") +
            "\n" +
+           tr("Mando (en la ventana):\n"
+              "  la cruceta o la palanca izquierda deslizan los brazos; A vale por Intro y B\n"
+              "  por Esc, los botones superiores izquierdo y derecho por A y S, Y por P\n") +
+           "\n" +
            tr("G pide un comentario y añade los movimientos, con las imágenes de la posición\n"
               "inicial y la final, al archivo kova.txt del directorio actual.\n") +
            "\n" +
-           tr("Si el programa termina a mitad de una partida (se cierra el terminal, Ctrl+C,\n"
-              "una señal SIGTERM), la partida se guarda en $XDG_STATE_HOME/kova/partida.txt\n"
-              "y el siguiente arranque vuelve a ella tal como estaba.\n") +
+           tr("Si el programa termina a mitad de una partida (se cierra el terminal o la\n"
+              "ventana, Ctrl+C, una señal SIGTERM), la partida se guarda en\n"
+              "$XDG_STATE_HOME/kova/partida.txt y el siguiente arranque vuelve a ella tal\n"
+              "como estaba.\n") +
            "\n" + tr("Opciones:\n") +
            tr("  --no-title, --sin-titulo  empieza en el menú, sin la animación del título\n") +
            tr("  --nueva                   empieza en el menú y olvida la partida guardada\n") +
@@ -68,6 +73,10 @@ std::string usage() {
            tr("  --sin-parpadeo            nada parpadea y el título se muestra quieto\n") +
            tr("  --lector                  el cursor del terminal sigue lo que se elige o\n"
               "                            se mueve, para los lectores de pantalla\n") +
+           tr("  --ventana, --window       juega en una ventana propia: la pantalla del PC a\n"
+              "                            escala entera (F11 o Alt+Intro, pantalla completa,\n"
+              "                            que se recuerda); Ctrl+V y el botón central del\n"
+              "                            ratón pegan en el comentario\n") +
            tr("  --idioma IDIOMA           el idioma de los textos: es (español) o en\n"
               "                            (inglés); sin él, el del entorno (LANGUAGE,\n"
               "                            LC_ALL, LC_MESSAGES, LANG), y si no, español\n") +

@@ -368,6 +368,12 @@ bool WindowDevice::Impl::create(std::string& error) {
     // A puzzle left open must not keep the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The picture is 720 x 400 pixels scaled by a whole number, which SDL's software
+    // renderer does exactly and in a few milliseconds; it loads no OpenGL driver, which
+    // would make the start slower and, without a graphics card (Mesa's llvmpipe), wake a
+    // thread per core for every frame. SDL_RENDER_DRIVER still chooses another.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_APP_NAME, "Kova");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -6,13 +6,17 @@
 //   kova-window-probe grab ID FILE          the window's pixels as a binary PPM
 //   kova-window-probe resize ID W H         resizes it; waits until the server has
 //   kova-window-probe close ID              closes it as a window manager's close button does
-//   kova-window-probe latency ID KEY X Y    presses KEY and prints the milliseconds until the
-//                                           pixel (X, Y) changes (within 5 s)
+//   kova-window-probe latency ID KEY1 KEY2 N
+//                                           presses KEY1 (a move) and finds a pixel it changed,
+//                                           then presses KEY2 and KEY1 by turns (the move undone
+//                                           and made again), N times, printing the milliseconds
+//                                           from each key until that pixel changes
 //   kova-window-probe first-frame X Y PROGRAM ARG...
 //                                           starts the program and prints the milliseconds
 //                                           until its window "Kova" shows a pixel at (X, Y)
 //                                           that is not black; the program is left running
 //                                           and its process id printed after
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -62,6 +66,9 @@ int main(int argc, char** argv) {
         const Clock::time_point start = Clock::now();
         const pid_t program = fork();
         if (program == 0) {
+            // Its output is not the probe's, which a caller may be reading to its end.
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
             std::vector<char*> argv2;
             for (std::size_t i = 3; i < args.size(); ++i) argv2.push_back(const_cast<char*>(args[i].c_str()));
             argv2.push_back(nullptr);
@@ -104,15 +111,36 @@ int main(int argc, char** argv) {
     } else if (command == "close" && args.size() == 2) {
         driver.close(window);
     } else if (command == "latency" && args.size() == 5) {
-        const int x = std::stoi(args[3]), y = std::stoi(args[4]);
         driver.focus(window);
-        const long before = pixelAt(driver, window, x, y);
-        const Clock::time_point start = Clock::now();
+        const auto before = driver.grab(window);
         driver.keys({args[2]});
-        while (pixelAt(driver, window, x, y) == before) {
-            if (millisecondsSince(start) > 5000) return 1;
+        // The first pixel the move changes, once it has been drawn.
+        int changedX = -1, changedY = -1;
+        for (const Clock::time_point start = Clock::now(); changedX < 0 && millisecondsSince(start) < 5000;) {
+            const auto after = driver.grab(window);
+            for (std::size_t i = 0; before && after && i < after->pixels.size() && changedX < 0; ++i) {
+                if (after->pixels[i] == before->pixels[i]) continue;
+                changedX = static_cast<int>(i) % after->width;
+                changedY = static_cast<int>(i) / after->width;
+            }
         }
-        std::printf("%.2f\n", millisecondsSince(start));
+        if (changedX < 0) return 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the first frame settled
+        const int count = std::stoi(args[4]);
+        double total = 0;
+        for (int i = 0; i < count; ++i) {
+            const long shown = pixelAt(driver, window, changedX, changedY);
+            const Clock::time_point start = Clock::now();
+            driver.keys({args[i % 2 == 0 ? 3 : 2]});
+            while (pixelAt(driver, window, changedX, changedY) == shown) {
+                if (millisecondsSince(start) > 5000) return 1;
+            }
+            const double took = millisecondsSince(start);
+            total += took;
+            std::printf("%.2f\n", took);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::printf("mean %.2f\n", total / count);
     } else {
         return usage();
     }
