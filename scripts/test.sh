@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: unit and scenario tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the end-to-end tests that play the real binary in tmux;
+# UndefinedBehaviorSanitizer, and the end-to-end tests that play the real binary in tmux and
+# its window on Xvfb; a build without SDL2, which has no window;
 # the threaded solver tests also under ThreadSanitizer.
 # Then it installs and packages a Release build and checks the result (check-package.sh),
 # and builds the browser version and plays it in headless Chromium.
@@ -12,6 +13,15 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKOVA_TESTS=ON -DKOVA_WERROR=
 cmake --build build-test -j "$(nproc)"
 (cd build-test && ctest --output-on-failure -j "$(nproc)")
 bash scripts/check-package.sh
+
+# The window is an optional part of the build: without SDL2 the game builds as ever, and
+# --ventana says it was built without it.
+cmake -S . -B build-nowindow -DCMAKE_BUILD_TYPE=Debug -DKOVA_WERROR=ON -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON >/dev/null
+cmake --build build-nowindow -j "$(nproc)" --target kova
+status=0
+LANG=C.UTF-8 build-nowindow/kova --ventana 2>build-nowindow/ventana.txt || status=$?
+[ "$status" -eq 1 ] && grep -q "sin SDL2" build-nowindow/ventana.txt ||
+    { echo "kova built without SDL2: --ventana gave status $status: $(cat build-nowindow/ventana.txt)" >&2; exit 1; }
 
 # The threaded code under ThreadSanitizer: the solver tests that build distance tables and
 # take a census on several threads (on small spaces, so that this stays quick), and the

@@ -2,7 +2,8 @@
 // window_placement (the picture's scale and place, and the cell under the mouse),
 // window_keys and window_pad (keys, text and gamepads as PC keys), window_pointer (the
 // mouse as the page's pointer), window_sound (the beep), window_settings (full screen,
-// remembered), window_watch (the ending signals and gamepads plugged in).
+// remembered), window_watch (the ending signals and gamepads plugged in), window_font
+// and window_icon (the PC font's file and the icon).
 #include "window/window_device.h"
 
 #include <SDL.h>
