@@ -9,6 +9,10 @@ find_program(KOVA_GZIP gzip REQUIRED)
 set(KOVA_MAINTAINER "el equipo de Kova <kova@example.org>")
 
 install(TARGETS kova kova-solve RUNTIME DESTINATION ${KOVA_INSTALL_GAMESDIR})
+# The window's PC font, where it looks for it: PREFIX/share/games/kova beside PREFIX/games.
+if(TARGET kova_window)
+  install(FILES ${KOVA_GLYPHS} DESTINATION ${CMAKE_INSTALL_DATADIR}/games/kova)
+endif()
 
 # The machine-readable copyright file, the licence text taken from LICENSE.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE KOVA_LICENSE)
@@ -16,6 +20,11 @@ string(REGEX REPLACE "^MIT License\n\n(Copyright \\(c\\) [^\n]*\n\n)?" "" KOVA_L
 string(REGEX REPLACE "\n+$" "" KOVA_LICENSE "${KOVA_LICENSE}")
 string(REPLACE "\n\n" "\n.\n" KOVA_LICENSE "${KOVA_LICENSE}")
 string(REPLACE "\n" "\n " KOVA_LICENSE " ${KOVA_LICENSE}")
+# With the window, the package holds the PC font's glyphs too, under the font's own licence.
+set(KOVA_FONT_COPYRIGHT "")
+if(TARGET kova_window)
+  file(READ ${PROJECT_SOURCE_DIR}/packaging/window/font-copyright.in KOVA_FONT_COPYRIGHT)
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
 
 install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -23,7 +32,12 @@ file(GLOB KOVA_DOCS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${KOVA_DOCS}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/org.example.kova.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry starts the window where it is built, the terminal where it is not.
+set(KOVA_DESKTOP_ENTRY ${PROJECT_SOURCE_DIR}/packaging/org.example.kova.desktop)
+if(TARGET kova_window)
+  set(KOVA_DESKTOP_ENTRY ${PROJECT_SOURCE_DIR}/packaging/window/org.example.kova.desktop)
+endif()
+install(FILES ${KOVA_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/org.example.kova.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/kova.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/kova.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)

@@ -4,7 +4,7 @@ set(CPACK_PACKAGE_NAME kova)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "el equipo de Kova")
 set(CPACK_PACKAGE_CONTACT "${KOVA_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sliding-cross puzzle for the terminal")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sliding-cross puzzle in a window or a terminal")
 # The extended description, in lines that fit Debian's 80 columns with their leading blank.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "Kova is a sliding-cross puzzle in a text-mode terminal. Twelve pieces lie"
@@ -16,7 +16,11 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "pieces. ESTUDIO is a workbench that steps through the moves and records"
   "move sequences to kova.txt. The interface is in Spanish or in English, in"
   "the colours and box characters of a PC text screen. The companion tool"
-  "kova-solve finds provably shortest move sequences for any position.")
+  "kova-solve finds provably shortest move sequences for any position."
+  ""
+  "It opens a window of its own (kova --ventana, the desktop entry) that shows"
+  "the PC's screen in its font and colours at a whole scale, played with the"
+  "keyboard, the mouse or a gamepad, or it runs in a text terminal.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -25,6 +29,10 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KOVA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The desktop entry's action "Play in a terminal" opens the desktop's terminal.
+if(TARGET kova_window)
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "x-terminal-emulator")
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The libraries' packages with their versions come from dpkg-shlibdeps (dpkg-dev), which
 # needs `file`; without them the package names the libraries the programs link.
@@ -34,6 +42,9 @@ if(KOVA_DPKG_SHLIBDEPS AND KOVA_FILE_PROGRAM)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libncursesw6, libtinfo6")
+  if(TARGET kova_window)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0")
+  endif()
 endif()
 
 include(CPack)

@@ -63,6 +63,7 @@ usr/share/doc/kova/CHANGELOG.md
 usr/share/doc/kova/README.md
 usr/share/doc/kova/changelog.gz
 usr/share/doc/kova/copyright
+usr/share/games/kova/glyphs.bin
 $(cd docs && for doc in *.md; do echo "usr/share/doc/kova/$doc"; done)
 usr/share/icons/hicolor/64x64/apps/kova.png
 usr/share/icons/hicolor/scalable/apps/kova.svg
@@ -92,6 +93,8 @@ done
 # The copyright file in the machine-readable format, with the game's licence.
 copyright=$destdir/usr/share/doc/kova/copyright
 check "copyright: machine-readable" grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright"
+check "copyright: the window's PC font under its GPL-2" \
+    eval "grep -qx 'Files: usr/share/games/kova/glyphs.bin' '$copyright' && grep -q '/usr/share/common-licenses/GPL-2' '$copyright'"
 check "copyright: the MIT (Expat) licence of every file" \
     eval "grep -qx 'Files: \*' '$copyright' && grep -qx 'License: Expat' '$copyright' && grep -q '^ Permission is hereby granted' '$copyright'"
 # The changelog, in Debian's format, from CHANGELOG.md: its newest entry is this version.
@@ -106,8 +109,9 @@ validated() {
 }
 check "desktop entry valid" validated desktop-file-validate "$destdir/usr/share/applications/org.example.kova.desktop"
 check "metainfo valid" validated appstreamcli validate --no-net --pedantic "$destdir/usr/share/metainfo/org.example.kova.metainfo.xml"
-check "desktop entry: a game in a terminal" \
-    eval "grep -qx 'Terminal=true' '$destdir/usr/share/applications/org.example.kova.desktop' && grep -qx 'Categories=Game;LogicGame;' '$destdir/usr/share/applications/org.example.kova.desktop'"
+check "desktop entry: a game in its window, and an action for a terminal" \
+    eval "grep -qx 'Exec=kova --ventana' '$destdir/usr/share/applications/org.example.kova.desktop' && grep -qx 'Terminal=false' '$destdir/usr/share/applications/org.example.kova.desktop' && grep -qx 'Actions=terminal;' '$destdir/usr/share/applications/org.example.kova.desktop' && grep -qx 'Categories=Game;LogicGame;' '$destdir/usr/share/applications/org.example.kova.desktop'"
+check "metainfo: the gamepad among the controls" grep -q '<control>gamepad</control>' "$destdir/usr/share/metainfo/org.example.kova.metainfo.xml"
 
 # Under another prefix the programs go to its games directory and kova(6) names its
 # documentation directory (roff writes - as \-).
@@ -160,6 +164,12 @@ check "kova with a bad option" expect_output 2 "" "«--bogus».*" "$kova" --bogu
 check "kova with a bad option after --version" expect_output 2 "" "«--bogus».*" "$kova" --version --bogus
 check "kova with a bad option in English" expect_output 2 "" 'unknown option "--bogus"' "$kova" --language en --bogus
 check "kova without a terminal" expect_output 1 "" "se necesita un terminal" "$kova"
+check "kova --ventana without a display" expect_output 1 "" "^kova: no hay pantalla gráfica" \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$kova" --ventana
+# The installed window finds its font: on SDL's offscreen display it plays the title until
+# SIGTERM ends it as a closed terminal would (128 + 15), saying nothing.
+check "kova --ventana finds its font where it is installed" expect_output 143 "" "" \
+    env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$scratch/state" timeout --preserve-status -s TERM 2 "$kova" --ventana
 
 # --- cpack -G DEB -----------------------------------------------------------------------
 rm -f "$build"/kova_*.deb
@@ -174,6 +184,7 @@ else
     check "package section" test "$(field Section)" = games
     check "package maintainer" test "$(field Maintainer)" = "el equipo de Kova <kova@example.org>"
     check "package depends on ncursesw ($(field Depends))" grep -q "libncursesw6" <(field Depends)
+    check "package depends on SDL2 ($(field Depends))" grep -q "libsdl2-2.0-0" <(field Depends)
     dpkg-deb --contents "$deb" | awk '{ print $NF }' | sed 's|^\./||' >"$scratch/contents"
     echo "check-package: the files of $(basename "$deb"):"
     grep -v '/$' "$scratch/contents" | sed 's|^|    /|'

@@ -4,7 +4,12 @@
 # (scripts/play.sh --no-title).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh play
+# The window (--ventana) needs SDL2 and the PC font besides.
+purpose=play
+for arg in "$@"; do
+    case $arg in --ventana | --window) purpose=window ;; esac
+done
+bash scripts/setup.sh "$purpose"
 echo "kova: building the game and kova-solve in build/ (Release), then starting it"
 log=build/play-build.log
 mkdir -p build

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing for one purpose, with apt-get (through sudo when not root):
 #   scripts/setup.sh play   to build and play: a C++ compiler, make, CMake, pkg-config, ncursesw
-#   scripts/setup.sh test   the same, and GoogleTest, Google Benchmark, the gettext tools,
+#   scripts/setup.sh window the same, and for the window (kova --ventana) SDL2, the PC font
+#                           (console-data) and node, which converts the font at build time
+#   scripts/setup.sh test   all of that, and GoogleTest, Google Benchmark, the gettext tools,
 #                           Python (it reads the page's texts for the catalogue),
 #                           tmux, strace, setfacl, man, mandoc, the Debian packaging tools, lintian
 #                           and the validators of the desktop entry and the AppStream metainfo,
-#                           Xvfb and xterm (a real terminal emulator under a virtual display)
+#                           Xvfb and xterm (a real terminal emulator under a virtual display),
+#                           and XTest, with which the tests play the window on Xvfb
 # Each need is checked with the tool itself, not the package database, so that something
 # installed another way counts and nothing is installed when all is there. Without apt-get
 # it names the Debian packages that are missing and fails.
@@ -13,8 +16,8 @@ set -euo pipefail
 
 purpose=${1:-play}
 case $purpose in
-    play | test) ;;
-    *) echo "usage: scripts/setup.sh [play|test]" >&2; exit 2 ;;
+    play | window | test) ;;
+    *) echo "usage: scripts/setup.sh [play|window|test]" >&2; exit 2 ;;
 esac
 
 # Whether a CMake package config file is installed where find_package looks on Debian.
@@ -35,6 +38,7 @@ have_cmake() {
 }
 have_compiler() { command -v "${CXX:-c++}" >/dev/null || command -v g++ >/dev/null; }
 have_ncursesw() { command -v pkg-config >/dev/null && pkg-config --exists ncursesw; }
+have_pkg() { command -v pkg-config >/dev/null && pkg-config --exists "$1"; }
 
 # Each need: the Debian package that brings it, then the test that says it is there.
 needs=(
@@ -44,6 +48,13 @@ needs=(
     "pkg-config|command -v pkg-config"
     "libncurses-dev|have_ncursesw"
 )
+if [ "$purpose" = window ] || [ "$purpose" = test ]; then
+    needs+=(
+        "libsdl2-dev|have_pkg sdl2"
+        "console-data|test -r /usr/share/consolefonts/default8x16.psf.gz"
+        "nodejs|command -v node"
+    )
+fi
 if [ "$purpose" = test ]; then
     needs+=(
         "libgtest-dev|have_cmake_config GTest/GTestConfig.cmake"
@@ -64,6 +75,7 @@ if [ "$purpose" = test ]; then
         "appstream|command -v appstreamcli"
         "xvfb|command -v Xvfb"
         "xterm|command -v xterm"
+        "libxtst-dev|have_pkg xtst"
     )
 fi
 

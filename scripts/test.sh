@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: unit and scenario tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the end-to-end tests that play the real binary in tmux;
+# UndefinedBehaviorSanitizer, and the end-to-end tests that play the real binary in tmux and
+# its window on Xvfb; a build without SDL2, which has no window;
 # the threaded solver tests also under ThreadSanitizer.
 # Then it installs and packages a Release build and checks the result (check-package.sh),
 # and builds the browser version and plays it in headless Chromium.
@@ -13,6 +14,15 @@ cmake --build build-test -j "$(nproc)"
 (cd build-test && ctest --output-on-failure -j "$(nproc)")
 bash scripts/check-package.sh
 
+# The window is an optional part of the build: without SDL2 the game builds as ever, and
+# --ventana says it was built without it.
+cmake -S . -B build-nowindow -DCMAKE_BUILD_TYPE=Debug -DKOVA_WERROR=ON -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON >/dev/null
+cmake --build build-nowindow -j "$(nproc)" --target kova
+status=0
+LANG=C.UTF-8 build-nowindow/kova --ventana 2>build-nowindow/ventana.txt || status=$?
+[ "$status" -eq 1 ] && grep -q "sin SDL2" build-nowindow/ventana.txt ||
+    { echo "kova built without SDL2: --ventana gave status $status: $(cat build-nowindow/ventana.txt)" >&2; exit 1; }
+
 # The threaded code under ThreadSanitizer: the solver tests that build distance tables and
 # take a census on several threads (on small spaces, so that this stays quick), and the
 # hints, whose tables are got ready on threads of their own while the game goes on.
@@ -23,13 +33,14 @@ build-tsan/tests/kova_solve_tests --gtest_brief=1 \
 build-tsan/tests/kova_hints_tests --gtest_brief=1
 
 # The browser version: built with Emscripten, then played in headless Chromium, its kova.txt
-# compared with the one the terminal build just built writes for the same keys.
+# compared with the one the terminal build just built writes for the same keys, and its
+# canvas with the window's pixels for the same keys (tests/window/canvas.test.mjs).
 bash scripts/setup-web.sh
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKOVA_WERROR=ON >/dev/null
 cmake --build build-web -j "$(nproc)"
 KOVA_SITE="$PWD/build-web/site" KOVA_TERMINAL="$PWD/build-test/kova" KOVA_SOLVE="$PWD/build-test/kova-solve" \
-    node --test tests/web/font.test.mjs tests/web/page.test.mjs tests/web/hints.test.mjs tests/web/site.test.mjs tests/web/storage.test.mjs tests/web/deals.test.mjs tests/web/access.test.mjs tests/web/language.test.mjs tests/web/resume.test.mjs tests/web/score.test.mjs tests/web/twin.test.mjs tests/web/controls.test.mjs
+    node --test tests/window/canvas.test.mjs tests/web/font.test.mjs tests/web/page.test.mjs tests/web/hints.test.mjs tests/web/site.test.mjs tests/web/storage.test.mjs tests/web/deals.test.mjs tests/web/access.test.mjs tests/web/language.test.mjs tests/web/resume.test.mjs tests/web/score.test.mjs tests/web/twin.test.mjs tests/web/controls.test.mjs
 
 # Whether clang++ can build a libFuzzer program.
 have_libfuzzer() {

@@ -112,6 +112,10 @@ constexpr OptionRow kOptionRows[] = {
     {{"--sin-parpadeo", "--no-blink"}, "", N_("nada parpadea y el título se muestra quieto"), "", setFlag<&Options::steady>},
     {{"--lector", "--reader"}, "",
      N_("el cursor del terminal sigue lo que se elige o se mueve, para los lectores de pantalla"), "", setFlag<&Options::reader>},
+    {{"--ventana", "--window"}, "",
+     N_("juega en una ventana propia: la pantalla del PC a escala entera (F11 o Alt+Intro, pantalla completa, que "
+        "se recuerda); Ctrl+V y el botón central del ratón pegan en el comentario"),
+     "", setFlag<&Options::window>},
     {{"--idioma", "--language"}, N_("IDIOMA"),
      N_("el idioma de los textos: es (español) o en (inglés); sin él, el del entorno (LANGUAGE, LC_ALL, LC_MESSAGES, "
         "LANG), y si no, español"),
@@ -163,12 +167,17 @@ std::string usage() {
               "  (A, S, O, G, ESC, P) hace lo que ella; en el cartel RESUELTO vale por Intro,\n"
               "  y en el pie de la ayuda, por Intro o Esc\n") +
            "\n" +
+           tr("Mando (en la ventana):\n"
+              "  la cruceta o la palanca izquierda deslizan los brazos; A vale por Intro y B\n"
+              "  por Esc, los botones superiores izquierdo y derecho por A y S, Y por P\n") +
+           "\n" +
            tr("G pide un comentario y añade los movimientos, con las imágenes de la posición\n"
               "inicial y la final, al archivo kova.txt del directorio actual.\n") +
            "\n" +
-           tr("Si el programa termina a mitad de una partida (se cierra el terminal, Ctrl+C,\n"
-              "una señal SIGTERM), la partida se guarda en $XDG_STATE_HOME/kova/partida.txt\n"
-              "y el siguiente arranque vuelve a ella tal como estaba.\n") +
+           tr("Si el programa termina a mitad de una partida (se cierra el terminal o la\n"
+              "ventana, Ctrl+C, una señal SIGTERM), la partida se guarda en\n"
+              "$XDG_STATE_HOME/kova/partida.txt y el siguiente arranque vuelve a ella tal\n"
+              "como estaba.\n") +
            "\n" + tr("Opciones:\n") + optionsHelp() + "\n" +
            tr("Cada opción vale también con su nombre en inglés; kova(6) da los dos.\n") +
            tr("Necesita un terminal de 80 x 25 como mínimo. Más en kova(6).\n");

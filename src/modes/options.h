@@ -23,6 +23,7 @@ struct Options {
     bool contrast = false;  // legible text colours (TextScreen::setLegibleText)
     bool steady = false;    // nothing blinks, and the title stands still
     bool reader = false;    // the terminal's cursor on the focus, for screen readers
+    bool window = false;    // a window of its own instead of the terminal
 };
 
 }  // namespace kova

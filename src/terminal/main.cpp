@@ -1,5 +1,6 @@
 #include <clocale>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,9 @@
 #include "language/translate.h"
 #include "terminal/kept_game_file.h"
 #include "terminal/terminal_device.h"
+#ifdef KOVA_WINDOW
+#include "window/window_device.h"
+#endif
 
 using namespace kova;
 
@@ -25,6 +29,42 @@ namespace {
 bool writeAll(std::FILE* stream, const std::string& utf8Text) {
     const std::string text = textForLocale(utf8Text);
     return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+}
+
+// What the device runs when the program is ended by a signal (or the window closed): it
+// keeps the game on screen, and says what went wrong when it could not.
+using EndingHandler = std::function<std::string()>;
+
+// Plays the game on `device`, the terminal or the window, as the options ask; returns the
+// exit status. `whenEnded` gives the device its ending handler, which keeps the game in
+// `keptGameFile`; it is taken back before the program's state goes.
+int play(Device& device, const Options& options, GameKeeper& keeper, const KeptGameFile& keptGameFile,
+         const std::function<void(EndingHandler)>& whenEnded) {
+    TextScreen screen(device);
+    SeededRandom random;
+    AppendingRecordFile records;
+    ProgramState program{screen, random, records};
+    program.options = options;
+    program.keeper = &keeper;
+    whenEnded([&keeper, &keptGameFile, &program]() -> std::string {
+        if (keeper.keepNow(program.shown, program.game, program.score, program.screen.now())) return {};
+        return "kova: " + textForLocale(fill(tr("no se pudo guardar la partida en curso en %s"),
+                                             {keptGameFile.shownPath()}));
+    });
+    struct HandlerBack {
+        const std::function<void(EndingHandler)>& whenEnded;
+        ~HandlerBack() { whenEnded(nullptr); }
+    } handlerBack{whenEnded};
+    std::unique_ptr<SolverHints> hints;
+    if (program.options.hints || program.options.score || program.options.distance > 0) {
+        hints = std::make_unique<SolverHints>(cachedHintTables());
+        program.hints = hints.get();
+        program.distanceDeals = hints.get();
+    }
+    ScoreFile scoreFile = userScoreFile();
+    BestResultsKeeper bestResults(scoreFile);
+    if (program.options.score) program.bestResults = &bestResults;
+    return runKova(program);
 }
 
 }  // namespace
@@ -48,11 +88,28 @@ int main(int argc, char** argv) {
         case kova::CommandAction::Run: break;
     }
 
-    // A game in progress when a signal ends the program is kept for the next start.
+    // A game in progress when a signal ends the program (or the window is closed) is kept
+    // for the next start.
     KeptGameFile keptGameFile = userKeptGameFile();
     GameKeeper keeper(keptGameFile);
 
     std::string error;
+    if (commandLine.options.window) {
+#ifdef KOVA_WINDOW
+        auto window = WindowDevice::open(error, {commandLine.options.mouse, commandLine.options.steady, {}});
+        if (!window) {
+            std::fprintf(stderr, "kova: %s\n", textForLocale(error).c_str());
+            return 1;
+        }
+        const int status = play(*window, commandLine.options, keeper, keptGameFile,
+                                [&window](EndingHandler handler) { window->whenEnded(std::move(handler)); });
+        window->close();
+        return status;
+#else
+        std::fprintf(stderr, "kova: %s\n", textForLocale(tr("esta versión de kova no tiene ventana (se compiló sin SDL2)")).c_str());
+        return 1;
+#endif
+    }
     auto device = TerminalDevice::open(error, commandLine.options.mouse);
     if (!device) {
         std::fprintf(stderr, "kova: %s\n", textForLocale(error).c_str());
@@ -60,27 +117,8 @@ int main(int argc, char** argv) {
     }
     device->setSteadyBlink(commandLine.options.steady);
     device->setCursorOnFocus(commandLine.options.reader);
-    TextScreen screen(*device);
-    SeededRandom random;
-    AppendingRecordFile records;
-    ProgramState program{screen, random, records};
-    program.options = commandLine.options;
-    program.keeper = &keeper;
-    device->whenEndedBySignal([&keeper, &keptGameFile, &program]() -> std::string {
-        if (keeper.keepNow(program.shown, program.game, program.score, program.screen.now())) return {};
-        return "kova: " + textForLocale(fill(tr("no se pudo guardar la partida en curso en %s"),
-                                             {keptGameFile.shownPath()}));
-    });
-    std::unique_ptr<SolverHints> hints;
-    if (program.options.hints || program.options.score || program.options.distance > 0) {
-        hints = std::make_unique<SolverHints>(cachedHintTables());
-        program.hints = hints.get();
-        program.distanceDeals = hints.get();
-    }
-    ScoreFile scoreFile = userScoreFile();
-    BestResultsKeeper bestResults(scoreFile);
-    if (program.options.score) program.bestResults = &bestResults;
-    const int status = runKova(program);
+    const int status = play(*device, commandLine.options, keeper, keptGameFile,
+                            [&device](EndingHandler handler) { device->whenEndedBySignal(std::move(handler)); });
     device->close();
     return status;
 }
