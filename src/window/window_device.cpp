@@ -540,13 +540,6 @@ double WindowDevice::clockSeconds() const {
 
 void WindowDevice::acceptPaste(bool accept) { impl_->input.acceptText(accept); }
 
-void WindowDevice::discardTypedKeys() {
-    if (!impl_->active) return;
-    impl_->takeArrivedEvents();
-    endIfAsked();
-    impl_->input.discardTypedKeys();
-}
-
 void WindowDevice::discardWaitingInput() {
     if (!impl_->active) return;
     // What has come and not been taken goes too, at once.

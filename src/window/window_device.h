@@ -46,7 +46,6 @@ public:
     Instant now() const override;
     double clockSeconds() const override;
     void acceptPaste(bool accept) override;
-    void discardTypedKeys() override;
     void discardWaitingInput() override;
 
     // The screen's picture as last shown (for tests).

@@ -123,12 +123,10 @@ TEST_F(KovaWindowDevice, APromptTakesTypedTextAndPastesAsText) {
     auto device = open();
     ASSERT_TRUE(device);
     device->acceptPaste(true);
-    // A burst typed faster than the prompt reads it: each character is text, which the
-    // prompt's flush of keys typed ahead spares.
+    // A burst typed faster than the prompt reads it: each character is text, in order.
     for (const char* text : {"p", "r", "u", "e", "b", "a", " ", "\xc3\xb1", "and", "\xc3\xba"}) pushText(text);
     std::string typed;
     InputEvent input = next(*device);
-    device->discardTypedKeys();
     while (input.kind == InputKind::Text) {
         typed += input.text;
         input = next(*device);
