@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "console/bell_queue.h"
+#include "console/running_clock.h"
 #include "language/translate.h"
 #include "terminal/screen_painter.h"
 #include "terminal/terminal_colours.h"
@@ -57,6 +58,9 @@ struct TerminalDevice::Impl {
     std::optional<TerminalInput> input;
     TerminalModes modes;
     BellQueue bells;
+    // The device's clock: the steady clock less the time the program was stopped. The
+    // bells, the paste's wait and the deadlines of the waits below are on the steady clock.
+    RunningClock clock;
 
     void ringDueBell() {
         if (bells.ringDue(Clock::now())) ::beep();
@@ -73,6 +77,7 @@ struct TerminalDevice::Impl {
     // of SIGTSTP would; once continued, the terminal taken again and its modes on, the
     // screen repainted (by serviceSignals). Only on the main thread, outside the library.
     void stopProgram() {
+        const Instant stoppedAt = Clock::now();
         ScreenPainter::flush();
         modes.suspend(false);
         // Held as the library holds it: a program put in the background meanwhile still
@@ -91,6 +96,10 @@ struct TerminalDevice::Impl {
         doupdate();  // takes the terminal again
         modes.suspend(true);
         TerminalSignals::noteResumed();
+        // From the terminal given back to it taken again, the player was away; the continue
+        // that ended the stop is accounted for so.
+        TerminalSignals::takeContinued();
+        clock.wasAway(stoppedAt, Clock::now());
     }
 
     // A terminal that grows does so at once; the screen is painted once it has, rather than
@@ -136,12 +145,19 @@ struct TerminalDevice::Impl {
         input->endOverduePaste();
     }
 
-    // Blocks until terminal input, a signal, the next bell or `until`, whichever comes first.
+    // Blocks until terminal input, a signal, the next bell or `until` (steady), whichever
+    // comes first.
+    // A continue that ends the wait after its deadline means the program was stopped from
+    // outside (SIGSTOP) at some moment of the wait: at least the time past the deadline was
+    // time away. With the score's clock shown a wait lasts a second at most, so that its
+    // seconds stand still while stopped; a continue with no stop before it counts for nothing.
     void waitForEvent(Instant until) {
         until = std::min(until, bells.nextDue());
         if (input->inPaste()) until = std::min(until, input->pasteGivenUpAt());
         if (until != kNoDeadline && until <= Clock::now()) return;
+        TerminalSignals::takeContinued();  // one from before the wait tells nothing of it
         waits.waitFor(until);
+        if (TerminalSignals::takeContinued()) clock.wasAway(until, Clock::now());
     }
 
     void restoreTerminal() {
@@ -251,8 +267,8 @@ InputEvent TerminalDevice::waitForInput(Instant deadline) {
     for (;;) {
         d.takeArrivedInput(*this, true);
         if (!d.input->queue().empty()) return d.input->queue().pop();
-        if (Clock::now() >= deadline) return {};
-        d.waitForEvent(deadline);
+        if (now() >= deadline) return {};
+        d.waitForEvent(d.clock.steadyAt(deadline));
     }
 }
 
@@ -260,9 +276,9 @@ void TerminalDevice::pauseUntil(Instant deadline) {
     if (!impl_->active) return;
     // Input is still read meanwhile, for Ctrl+C, Ctrl+Z and resizes; keys wait their turn.
     for (;;) {
-        impl_->takeArrivedInput(*this, false, deadline);
-        if (Clock::now() >= deadline) return;
-        impl_->waitForEvent(deadline);
+        impl_->takeArrivedInput(*this, false, impl_->clock.steadyAt(deadline));
+        if (now() >= deadline) return;
+        impl_->waitForEvent(impl_->clock.steadyAt(deadline));
     }
 }
 
@@ -282,7 +298,7 @@ void TerminalDevice::beep() {
     if (impl_->bells.request(Clock::now())) ::beep();
 }
 
-Instant TerminalDevice::now() const { return Clock::now(); }
+Instant TerminalDevice::now() const { return impl_->clock.at(Clock::now()); }
 
 double TerminalDevice::clockSeconds() const {
     timespec now{};

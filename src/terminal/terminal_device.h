@@ -9,8 +9,8 @@
 namespace kova {
 
 // The real terminal, on ncursesw: shows the screen model centred in the terminal, turns
-// terminal input into key texts, rings the bell, reads the wall clock. Every wait is one
-// blocking poll on the terminal and on the signals.
+// terminal input into key texts, rings the bell, keeps the program's clock. Every wait is
+// one blocking poll on the terminal and on the signals.
 class TerminalDevice : public Device {
 public:
     // Takes over the terminal; null (with `error` set) when there is no usable terminal.

@@ -11,6 +11,7 @@ namespace {
 volatile sig_atomic_t gEndSignal = 0;
 volatile sig_atomic_t gStopAsked = 0;  // Ctrl+Z or SIGTSTP, not yet acted on
 volatile sig_atomic_t gResumed = 0;
+volatile sig_atomic_t gContinued = 0;  // SIGCONT, whoever stopped the program
 volatile sig_atomic_t gResized = 0;
 int gWakeUpWrite = -1;
 
@@ -32,6 +33,7 @@ extern "C" void onEndSignal(int signalNumber) {
 extern "C" void onContinue(int) {
     gStopAsked = 0;
     gResumed = 1;
+    gContinued = 1;
     wakeUp();
 }
 // A handler that stopped from within the library, or on another thread beside it, could
@@ -102,6 +104,12 @@ bool TerminalSignals::takeResumedOrResized() {
 }
 
 void TerminalSignals::noteResumed() { gResumed = 1; }
+
+bool TerminalSignals::takeContinued() {
+    if (!gContinued) return false;
+    gContinued = 0;
+    return true;
+}
 
 void TerminalSignals::stopUnlessCancelled() {
     // Stops and continues are held back from the look at the note to the stop's own
