@@ -23,6 +23,7 @@
 #include "console/bell_queue.h"
 #include "console/running_clock.h"
 #include "language/translate.h"
+#include "platform/signal_guard.h"
 #include "terminal/screen_painter.h"
 #include "terminal/terminal_colours.h"
 #include "terminal/terminal_input.h"
@@ -45,6 +46,24 @@ TerminalDevice* gOpenDevice = nullptr;
 void closeOpenDevice() {
     if (gOpenDevice) gOpenDevice->close();
 }
+
+// Holds SIGTTOU while it lives, as the library holds it in its own stop: a program put in
+// the background still gives the terminal its settings back rather than stop before it has.
+class TerminalOutputHeld {
+public:
+    TerminalOutputHeld() {
+        sigset_t ttou;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        pthread_sigmask(SIG_BLOCK, &ttou, &previous_);
+    }
+    ~TerminalOutputHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    TerminalOutputHeld(const TerminalOutputHeld&) = delete;
+    TerminalOutputHeld& operator=(const TerminalOutputHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
 
 }  // namespace
 
@@ -80,14 +99,10 @@ struct TerminalDevice::Impl {
         const Instant stoppedAt = Clock::now();
         ScreenPainter::flush();
         modes.suspend(false);
-        // Held as the library holds it: a program put in the background meanwhile still
-        // gives the terminal its settings back rather than stop before it has.
-        sigset_t ttou, previous;
-        sigemptyset(&ttou);
-        sigaddset(&ttou, SIGTTOU);
-        pthread_sigmask(SIG_BLOCK, &ttou, &previous);
-        endwin();
-        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        {
+            const TerminalOutputHeld held;
+            endwin();
+        }
         signals.stopUnlessCancelled();
         // What was typed to the shell meanwhile is no input of ours, and settings the user
         // made there are kept for when the program ends.
@@ -226,26 +241,38 @@ TerminalDevice::~TerminalDevice() { close(); }
 
 void TerminalDevice::close() {
     if (!impl_ || !impl_->active) return;
-    impl_->bells.dropWaiting();  // the program ends now, not after the bells
-    impl_->restoreTerminal();
-    if (gOpenDevice == this) gOpenDevice = nullptr;
-    if (!endingMessage_.empty()) {
-        const std::string line = endingMessage_ + "\n";
-        if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
-            // the terminal is gone: nobody to tell
-        }
-    }
+    giveTerminalBack();
     if (const int signalNumber = TerminalSignals::endSignal()) std::_Exit(128 + signalNumber);
 }
 
-void TerminalDevice::serviceSignals() {
-    if (TerminalSignals::endSignal()) {
-        // Here, between two uses of the terminal library and of the game's state, is where
-        // the program learns that it ends: what must outlive it is kept first.
-        if (std::function<std::string()> beforeEnding = std::exchange(beforeEnding_, nullptr))
-            endingMessage_ = beforeEnding();
-        close();  // does not return
+void TerminalDevice::giveTerminalBack() {
+    impl_->bells.dropWaiting();  // the program ends now, not after the bells
+    impl_->restoreTerminal();
+    if (gOpenDevice == this) gOpenDevice = nullptr;
+}
+
+void TerminalDevice::endBySignal(int signalNumber) {
+    // From here on a further ending signal (Ctrl+C again, now the terminal's own) waits, and
+    // the program ends before it is delivered: what is kept is kept whole.
+    const platform::EndSignalGuard endingHeld;
+    {
+        const TerminalOutputHeld held;
+        giveTerminalBack();
     }
+    if (std::function<std::string()> beforeEnding = std::exchange(beforeEnding_, nullptr)) {
+        const std::string message = beforeEnding();
+        const std::string line = message + "\n";
+        if (!message.empty() && ::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+            // the terminal is gone: nobody to tell
+        }
+    }
+    std::_Exit(128 + signalNumber);
+}
+
+void TerminalDevice::serviceSignals() {
+    // Here, between two uses of the terminal library and of the game's state, is where the
+    // program learns that it ends.
+    if (const int signalNumber = TerminalSignals::endSignal()) endBySignal(signalNumber);
     if (TerminalSignals::stopAsked()) impl_->stopProgram();
     // The window may have changed while the program was stopped, too.
     if (TerminalSignals::takeResumedOrResized()) {
