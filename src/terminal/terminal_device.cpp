@@ -107,6 +107,7 @@ struct TerminalDevice::Impl {
         // What was typed to the shell meanwhile is no input of ours, and settings the user
         // made there are kept for when the program ends.
         flushinp();
+        input->dropReadAhead();
         def_shell_mode();
         doupdate();  // takes the terminal again
         modes.suspend(true);
@@ -147,6 +148,7 @@ struct TerminalDevice::Impl {
     // (does not return then).
     // Reading stops at `until` too, so that a flood of input cannot hold up a pause.
     void takeArrivedInput(TerminalDevice& device, bool untilAKey, Instant until = kNoDeadline) {
+        input->readArrivedAhead();  // a Ctrl+C behind keys still to be decoded acts now
         for (;;) {
             device.serviceSignals();
             ringDueBell();
