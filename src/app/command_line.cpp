@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "kova_version.h"
+#include "language/charset.h"
 #include "language/translate.h"
 #include "puzzle/distance_deal.h"
 
@@ -76,8 +77,9 @@ std::string usage() {
            tr("Necesita un terminal de 80 x 25 como mínimo. Más en kova(6).\n");
 }
 
-// A command-line word between angle quotes, as the user typed it.
-std::string quoted(std::string_view text) { return "\u00ab" + std::string(text) + "\u00bb"; }
+// A command-line word between angle quotes, as the user typed it (its control characters
+// escaped).
+std::string quoted(std::string_view text) { return "\u00ab" + escapeControls(text) + "\u00bb"; }
 
 constexpr std::string_view kLanguageOption = "--idioma";
 

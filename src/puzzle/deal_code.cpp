@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 
+#include "language/charset.h"
 #include "language/translate.h"
 #include "puzzle/layouts.h"
 #include "puzzle/parity.h"
@@ -176,8 +177,8 @@ std::uint64_t mixBits(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
-// What the player typed, between angle quotes; a long text cut short (at a character's
-// start), so that the message stays one readable line.
+// What the player typed, between angle quotes, its control characters escaped; a long text
+// cut short (at a character's start), so that the message stays one readable line.
 std::string quotedCode(std::string_view text) {
     constexpr std::size_t kShown = 40;
     std::string shown(text);
@@ -186,7 +187,7 @@ std::string quotedCode(std::string_view text) {
         while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
         shown = shown.substr(0, cut) + "...";
     }
-    return "\u00ab" + shown + "\u00bb";
+    return "\u00ab" + escapeControls(shown) + "\u00bb";
 }
 
 }  // namespace

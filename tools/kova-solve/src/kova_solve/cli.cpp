@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "kova_version.h"
+#include "language/charset.h"
 #include "language/translate.h"
 #include "puzzle/deal_code.h"
 #include "puzzle/layouts.h"
@@ -78,8 +79,11 @@ std::string help() {
               "si lo es algún registro); 2 si la orden está mal escrita.\n");
 }
 
-// A command-line word between angle quotes, as the user typed it.
-std::string argumentQuoted(std::string_view text) { return "«" + std::string(text) + "»"; }
+std::string inAngleQuotes(std::string_view text) { return "«" + std::string(text) + "»"; }
+
+// A command-line word between angle quotes, as the user typed it (its control characters
+// escaped).
+std::string argumentQuoted(std::string_view text) { return inAngleQuotes(escapeControls(text)); }
 
 std::string operatorText(const std::vector<int>& moves) {
     std::string text;
@@ -133,10 +137,11 @@ private:
     int openError_ = 0;
 };
 
-std::string displayName(const std::string& name) { return name == "-" ? tr("(entrada estándar)") : name; }
+// A file named on the command line as messages name it.
+std::string displayName(const std::string& name) { return name == "-" ? tr("(entrada estándar)") : escapeControls(name); }
 
 int readFailure(std::ostream& err, const std::string& name, int error) {
-    err << kProgram << ": " << fill(tr("no se puede leer %s: %s"), {argumentQuoted(displayName(name)), std::strerror(error)}) << "\n";
+    err << kProgram << ": " << fill(tr("no se puede leer %s: %s"), {inAngleQuotes(displayName(name)), std::strerror(error)}) << "\n";
     return 1;
 }
 
