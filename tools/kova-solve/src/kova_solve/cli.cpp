@@ -1,6 +1,7 @@
 #include "kova_solve/cli.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -98,14 +99,26 @@ std::string movesCount(std::size_t count) {
     return fill(count == 1 ? tr("%s movimiento") : tr("%s movimientos"), {std::to_string(count)});
 }
 
-// An opened input: a file by its descriptor, or the command's standard input.
+// An opened input: a file by its descriptor, or the command's standard input. A named
+// file must be a regular one (or a directory, which its read refuses): a FIFO or a device
+// is refused, opened without waiting for a writer, as the game refuses them for kova.txt.
 class InputSource : public ByteSource {
 public:
     InputSource(const std::string& name, std::istream& in) : in_(name == "-" ? &in : nullptr) {
-        if (!in_) {
-            fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-            if (fd_ < 0) openError_ = errno;
+        if (in_) return;
+        fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd_ < 0) {
+            openError_ = errno;
+            return;
         }
+        struct stat status {};
+        if (::fstat(fd_, &status) != 0 || !(S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))) {
+            notRegular_ = true;
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     }
     ~InputSource() override {
         if (fd_ >= 0) ::close(fd_);
@@ -115,6 +128,8 @@ public:
 
     // The errno of a failed open, 0 when the input is open.
     int openError() const { return openError_; }
+    // Whether the input was refused for not being a regular file.
+    bool notRegular() const { return notRegular_; }
 
     long read(char* buffer, std::size_t size) override {
         if (!in_) return static_cast<long>(::read(fd_, buffer, size));
@@ -135,6 +150,7 @@ private:
     std::istream* in_;
     int fd_ = -1;
     int openError_ = 0;
+    bool notRegular_ = false;
 };
 
 // A file named on the command line as messages name it.
@@ -142,6 +158,12 @@ std::string displayName(const std::string& name) { return name == "-" ? tr("(ent
 
 int readFailure(std::ostream& err, const std::string& name, int error) {
     err << kProgram << ": " << fill(tr("no se puede leer %s: %s"), {inAngleQuotes(displayName(name)), std::strerror(error)}) << "\n";
+    return 1;
+}
+
+int notRegularFile(std::ostream& err, const std::string& name) {
+    err << kProgram << ": " << fill(tr("no se puede leer %s: %s"), {inAngleQuotes(displayName(name)), tr("no es un archivo normal")})
+        << "\n";
     return 1;
 }
 
@@ -205,6 +227,7 @@ int solveGrid(const std::string& name, bool colours, bool codeOnly, std::istream
               Solvers& solvers) {
     InputSource source(name, in);
     if (source.openError()) return readFailure(err, name, source.openError());
+    if (source.notRegular()) return notRegularFile(err, name);
     // The six position rows, with or without the frame lines around them.
     std::array<std::string, 6> rows;
     std::array<std::size_t, 6> lineOf{};
@@ -270,6 +293,7 @@ int solveDeal(const std::string& text, bool colours, std::ostream& out, std::ost
 int checkRecordFile(const std::string& name, std::istream& in, std::ostream& out, std::ostream& err, Solvers& solvers) {
     InputSource source(name, in);
     if (source.openError()) return readFailure(err, name, source.openError());
+    if (source.notRegular()) return notRegularFile(err, name);
     RecordFileReader records(source);
     bool sound = true;
     int count = 0;
