@@ -23,7 +23,6 @@ public:
     void wasAway(Instant from, Instant to) {
         if (to > from) away_ += to - from;
     }
-    Duration away() const { return away_; }
 
 private:
     Duration away_{0};

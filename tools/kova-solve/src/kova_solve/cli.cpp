@@ -80,6 +80,7 @@ std::string help() {
               "si lo es algún registro); 2 si la orden está mal escrita.\n");
 }
 
+// A name between the angle quotes of the messages.
 std::string inAngleQuotes(std::string_view text) { return "«" + std::string(text) + "»"; }
 
 // A command-line word between angle quotes, as the user typed it (its control characters
