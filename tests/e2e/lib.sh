@@ -145,6 +145,14 @@ PERL
     e2e_start "$columns" "$rows" "$E2E_DIR/job.sh"
 }
 
+# e2e_job_pid: the pid of the program that e2e_start_job started (the child of the parent
+# that the pane's shell runs), or nothing.
+e2e_job_pid() {
+    local parent
+    parent=$(pgrep -P "$(e2e_format pane_pid)" | head -n 1)
+    [ -z "$parent" ] || pgrep -P "$parent" | head -n 1
+}
+
 e2e_is_stopped() { e2e_capture_history | grep -q "^e2e-stopped"; }
 e2e_wait_stopped() { e2e_until "the program to stop" e2e_is_stopped; }
 # e2e_resume: brings the stopped program back to the foreground.

@@ -18,7 +18,7 @@ cd "$E2E_DIR" || e2e_fail "no working directory"
 e2e_start_job 80 25 XDG_CACHE_HOME="$E2E_DIR/cache" "$KOVA" --no-title --pistas
 
 mouse_flags() { echo "$(e2e_format mouse_button_flag)$(e2e_format mouse_sgr_flag)"; }
-program_pid() { pgrep -n -f -- "^$KOVA --no-title" || true; }
+program_pid() { e2e_job_pid; }
 program_state() { ps -o state= -p "$1" | tr -d ' '; }
 pane_modes() { stty -a -F "$(e2e_format pane_tty)" | tr ' ;' '\n\n' | grep -E '^-?(icanon|echo)$' | tr '\n' ' '; }
 
