@@ -14,9 +14,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   ""
   "NUMEROS and COLORES are the ordering games, with numbered or coloured"
   "pieces. ESTUDIO is a workbench that steps through the moves and records"
-  "move sequences to kova.txt. The interface is in Spanish, in the colours and"
-  "box characters of a PC text screen. The companion tool kova-solve finds"
-  "provably shortest move sequences for any position.")
+  "move sequences to kova.txt. The interface is in Spanish or in English, in"
+  "the colours and box characters of a PC text screen. The companion tool"
+  "kova-solve finds provably shortest move sequences for any position.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks what Kova installs and packages: a Release build in build-package (its hardening),
-# `cmake --install` into a scratch DESTDIR (the file list; both manual pages, compressed,
+# `cmake --install` into a scratch DESTDIR (the file list; the manual pages, compressed,
 # through man and a linter; the copyright file and the changelog; the desktop entry and the
 # AppStream metainfo through their validators; the command line), the same under another
 # prefix, then `cpack -G DEB`: the .deb's control fields and contents, and lintian --pedantic
@@ -66,6 +66,7 @@ usr/share/doc/kova/copyright
 $(cd docs && for doc in *.md; do echo "usr/share/doc/kova/$doc"; done)
 usr/share/icons/hicolor/64x64/apps/kova.png
 usr/share/icons/hicolor/scalable/apps/kova.svg
+usr/share/man/es/man6/kova-solve.6.gz
 usr/share/man/es/man6/kova.6.gz
 usr/share/man/man6/kova-solve.6.gz
 usr/share/man/man6/kova.6.gz
@@ -83,7 +84,8 @@ gzip_9n() {
     [ "${header:8:8}" = 00000000 ] || { echo "$1: a time stamp in the header"; return 1; }
     [ "${header:16:2}" = 02 ] || { echo "$1: not compressed with -9"; return 1; }
 }
-for file in usr/share/man/man6/kova.6.gz usr/share/man/es/man6/kova.6.gz usr/share/man/man6/kova-solve.6.gz usr/share/doc/kova/changelog.gz; do
+for file in usr/share/man/man6/kova.6.gz usr/share/man/es/man6/kova.6.gz usr/share/man/man6/kova-solve.6.gz \
+    usr/share/man/es/man6/kova-solve.6.gz usr/share/doc/kova/changelog.gz; do
     check "$file compressed with gzip -9n" gzip_9n "$destdir/$file"
 done
 
@@ -130,7 +132,7 @@ page_is_clean() {
     fi
     [ -z "$findings" ] || { echo "$findings"; return 1; }
 }
-for page in man6/kova man6/kova-solve es/man6/kova; do
+for page in man6/kova man6/kova-solve es/man6/kova es/man6/kova-solve; do
     check "manual page $page.6" page_is_clean "$destdir/usr/share/man/$page.6.gz"
 done
 
@@ -156,6 +158,7 @@ check "kova --help" expect_output 0 "*" "" "$kova" --help
 check "kova --help mentions kova.txt" grep -q "kova.txt" "$scratch/out"
 check "kova with a bad option" expect_output 2 "" "«--bogus».*" "$kova" --bogus
 check "kova with a bad option after --version" expect_output 2 "" "«--bogus».*" "$kova" --version --bogus
+check "kova with a bad option in English" expect_output 2 "" 'unknown option "--bogus"' "$kova" --language en --bogus
 check "kova without a terminal" expect_output 1 "" "se necesita un terminal" "$kova"
 
 # --- cpack -G DEB -----------------------------------------------------------------------

@@ -7,12 +7,138 @@
 
 #include "kova_version.h"
 #include "language/charset.h"
+#include "language/command_options.h"
 #include "language/translate.h"
 #include "puzzle/distance_deal.h"
 
 namespace kova {
 
 namespace {
+
+// A command-line word between quotation marks, as the user typed it (its control characters
+// escaped).
+std::string quoted(std::string_view text) { return quotedText(escapeControls(text)); }
+
+// What an option does with the command line, given what follows it (for an option that
+// takes a value) and the name it was given by; an empty text when sound, else what is wrong.
+using OptionAction = std::string (*)(CommandLine& line, const std::string& value, std::string_view name);
+
+// One option of the command line: its names, what it takes (for the help; empty: nothing),
+// its help, the error when what it takes is missing, and what it does. Both names are
+// taken in either language; the help shows those of the language in use.
+struct OptionRow {
+    OptionName name;
+    std::string_view value;
+    std::string_view help;
+    std::string_view missing;
+    OptionAction act;
+};
+
+// Sets one of the options that take nothing.
+template <bool Options::*flag, bool value = true>
+std::string setFlag(CommandLine& line, const std::string&, std::string_view) {
+    line.options.*flag = value;
+    return {};
+}
+
+template <CommandAction action>
+std::string ask(CommandLine& line, const std::string&, std::string_view) {
+    if (line.action == CommandAction::Run) line.action = action;  // the first asked for wins
+    return {};
+}
+
+// --nueva: a new start drops the kept game and goes straight to the menu.
+std::string startAnew(CommandLine& line, const std::string&, std::string_view) {
+    line.options.newGame = true;
+    line.options.showTitle = false;
+    return {};
+}
+
+// --partida: a deal code, or "hoy" (or "today").
+std::string readDealOption(CommandLine& line, const std::string& value, std::string_view) {
+    Options& options = line.options;
+    options.firstDeal.reset();
+    options.dealOfTheDay = false;
+    if (isDayDealWord(value)) {
+        options.dealOfTheDay = true;
+        return {};
+    }
+    DealCodeReading reading = readDealCode(value);
+    if (!reading.deal) return reading.error;
+    options.firstDeal = reading.deal;
+    return {};
+}
+
+// --distancia: a whole number from 1 to 44.
+std::string readDistanceOption(CommandLine& line, const std::string& value, std::string_view name) {
+    int distance = 0;
+    const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), distance);
+    if (failure != std::errc() || end != value.data() + value.size() || distance < 1 || distance > kMaxDealDistance)
+        return fill(tr("la distancia de %s es un número de 1 a %s, no %s"), {name, std::to_string(kMaxDealDistance), quoted(value)});
+    line.options.distance = distance;
+    return {};
+}
+
+std::string readLanguageOption(CommandLine& line, const std::string& value, std::string_view) {
+    line.language = languageOfCode(value);
+    if (!line.language) return fill(tr("idioma desconocido %s (los idiomas son es y en)"), {quoted(value)});
+    return {};
+}
+
+// The options, in the order of the help. The help of each is written in words: the
+// program fits it to the terminal's 80 columns.
+constexpr OptionRow kOptionRows[] = {
+    {{"--sin-titulo", "--no-title"}, "", N_("empieza en el menú, sin la animación del título"), "", setFlag<&Options::showTitle, false>},
+    {{"--nueva", "--new"}, "", N_("empieza en el menú, sin el título, y olvida la partida guardada"), "", startAnew},
+    {{"--pistas", "--hints"}, "",
+     N_("en NUMEROS y COLORES, la tecla P dice cuántos movimientos faltan y cuál es el siguiente"), "", setFlag<&Options::hints>},
+    {{"--marcador", "--score"}, "",
+     N_("en NUMEROS y COLORES, los movimientos, el tiempo y, al resolver, el mínimo posible y las mejores marcas "
+        "(guardadas en $XDG_STATE_HOME/kova)"),
+     "", setFlag<&Options::score>},
+    {{"--partida", "--deal"}, N_("CÓDIGO|hoy"),
+     N_("juega en seguida la partida de ese código (ocho letras y cifras, como 3MYG-54JA), y Esc lleva al menú; con "
+        "hoy, NUMEROS y COLORES reparten la partida del día, la misma para todos en cada fecha (UTC)"),
+     N_("falta el código de partida tras %s"), readDealOption},
+    {{"--distancia", "--distance"}, N_("N"),
+     N_("NUMEROS y COLORES reparten posiciones a N movimientos exactos de la ordenada, de 1 a 44 (en COLORES, 32 "
+        "como mucho: más es 32)"),
+     N_("falta la distancia tras %s"), readDistanceOption},
+    {{"--sin-raton", "--no-mouse"}, "",
+     N_("sin ratón: el terminal conserva su propia selección de texto (con el ratón activo, Mayús+arrastrar "
+        "selecciona en casi todos)"),
+     "", setFlag<&Options::mouse, false>},
+    {{"--simbolos", "--symbols"}, "", N_("en COLORES, cada grupo lleva su marca en el centro de sus piezas"), "",
+     setFlag<&Options::symbols>},
+    {{"--contraste", "--contrast"}, "", N_("textos con más contraste con su fondo"), "", setFlag<&Options::contrast>},
+    {{"--sin-parpadeo", "--no-blink"}, "", N_("nada parpadea y el título se muestra quieto"), "", setFlag<&Options::steady>},
+    {{"--lector", "--reader"}, "",
+     N_("el cursor del terminal sigue lo que se elige o se mueve, para los lectores de pantalla"), "", setFlag<&Options::reader>},
+    {{"--idioma", "--language"}, N_("IDIOMA"),
+     N_("el idioma de los textos: es (español) o en (inglés); sin él, el del entorno (LANGUAGE, LC_ALL, LC_MESSAGES, "
+        "LANG), y si no, español"),
+     N_("falta el idioma tras %s"), readLanguageOption},
+    {{"--help", "--help", "-h"}, "", N_("muestra esta ayuda y termina"), "", ask<CommandAction::ShowHelp>},
+    {{"--version", "--version"}, "", N_("muestra la versión y termina"), "", ask<CommandAction::ShowVersion>},
+};
+
+constexpr std::size_t kHelpColumn = 28;
+
+const OptionRow& rowOf(OptionAction act) {
+    for (const OptionRow& row : kOptionRows)
+        if (row.act == act) return row;
+    return kOptionRows[0];
+}
+
+std::string optionsHelp() {
+    std::string help;
+    for (const OptionRow& row : kOptionRows) {
+        std::string option = row.name.inHelp();
+        if (!row.value.empty()) option.append(" ").append(tr(row.value));
+        help += optionHelp(option, tr(row.help), kHelpColumn);
+    }
+    return help;
+}
 
 // The usage, a paragraph or an option at a time, so that each is translated on its own.
 std::string usage() {
@@ -45,43 +171,10 @@ std::string usage() {
            tr("Si el programa termina a mitad de una partida (se cierra el terminal, Ctrl+C,\n"
               "una señal SIGTERM), la partida se guarda en $XDG_STATE_HOME/kova/partida.txt\n"
               "y el siguiente arranque vuelve a ella tal como estaba.\n") +
-           "\n" + tr("Opciones:\n") +
-           tr("  --no-title, --sin-titulo  empieza en el menú, sin la animación del título\n") +
-           tr("  --nueva                   empieza en el menú y olvida la partida guardada\n") +
-           tr("  --pistas                  en NUMEROS y COLORES, la tecla P dice cuántos\n"
-              "                            movimientos faltan y cuál es el siguiente\n") +
-           tr("  --marcador                en NUMEROS y COLORES, los movimientos, el tiempo\n"
-              "                            y, al resolver, el mínimo posible y las mejores\n"
-              "                            marcas (guardadas en $XDG_STATE_HOME/kova)\n") +
-           tr("  --partida CÓDIGO          juega en seguida la partida de ese código (ocho\n"
-              "                            letras y cifras, como 3KPG-5X5X); Esc lleva al menú\n") +
-           tr("  --partida hoy             NUMEROS y COLORES reparten la partida del día: la\n"
-              "                            misma para todos en cada fecha (UTC)\n") +
-           tr("  --distancia N             NUMEROS y COLORES reparten posiciones a N\n"
-              "                            movimientos exactos de la ordenada, de 1 a 44 (en\n"
-              "                            COLORES, 32 como mucho: más es 32)\n") +
-           tr("  --sin-raton, --no-mouse   sin ratón: el terminal conserva su propia\n"
-              "                            selección de texto (con el ratón activo,\n"
-              "                            Mayús+arrastrar selecciona en casi todos)\n") +
-           tr("  --simbolos                en COLORES, cada grupo lleva su marca en el\n"
-              "                            centro de sus piezas\n") +
-           tr("  --contraste               textos con más contraste con su fondo\n") +
-           tr("  --sin-parpadeo            nada parpadea y el título se muestra quieto\n") +
-           tr("  --lector                  el cursor del terminal sigue lo que se elige o\n"
-              "                            se mueve, para los lectores de pantalla\n") +
-           tr("  --idioma IDIOMA           el idioma de los textos: es (español) o en\n"
-              "                            (inglés); sin él, el del entorno (LANGUAGE,\n"
-              "                            LC_ALL, LC_MESSAGES, LANG), y si no, español\n") +
-           tr("  -h, --help                muestra esta ayuda y termina\n") +
-           tr("  --version                 muestra la versión y termina\n") + "\n" +
+           "\n" + tr("Opciones:\n") + optionsHelp() + "\n" +
+           tr("Cada opción vale también con su nombre en inglés; kova(6) da los dos.\n") +
            tr("Necesita un terminal de 80 x 25 como mínimo. Más en kova(6).\n");
 }
-
-// A command-line word between angle quotes, as the user typed it (its control characters
-// escaped).
-std::string quoted(std::string_view text) { return "\u00ab" + escapeControls(text) + "\u00bb"; }
-
-constexpr std::string_view kLanguageOption = "--idioma";
 
 CommandLine usageError(std::string error) {
     CommandLine result;
@@ -90,42 +183,15 @@ CommandLine usageError(std::string error) {
     return result;
 }
 
-// The value of an option that takes one: after "=" in the same word, or the next word.
-// None when it is missing.
-std::optional<std::string> optionValue(const std::string& arg, std::string_view name, const std::vector<std::string>& args,
-                                       std::size_t& next) {
-    if (arg.size() > name.size()) return arg.substr(name.size() + 1);
-    if (next == args.size()) return std::nullopt;
-    return args[next++];
-}
-
-// True when `arg` is the option `name`, alone or as "name=value".
-bool isValueOption(const std::string& arg, std::string_view name) {
-    return arg.starts_with(name) && (arg.size() == name.size() || arg[name.size()] == '=');
-}
-
-// --partida: a deal code or "hoy"; an empty text when sound, else what is wrong.
-std::string readDealOption(const std::string& value, Options& options) {
-    options.firstDeal.reset();
-    options.dealOfTheDay = false;
-    if (isDayDealWord(value)) {
-        options.dealOfTheDay = true;
-        return {};
+// The option `arg` names, and the name it was given by; none for an unknown one.
+const OptionRow* optionOf(const std::string& arg, std::string_view& name) {
+    for (const OptionRow& row : kOptionRows) {
+        name = row.name.givenIn(arg);
+        if (name.empty()) continue;
+        // "--name=value" only for an option that takes a value.
+        if (name.size() == arg.size() || !row.value.empty()) return &row;
     }
-    DealCodeReading reading = readDealCode(value);
-    if (!reading.deal) return reading.error;
-    options.firstDeal = reading.deal;
-    return {};
-}
-
-// --distancia: a whole number from 1 to 44; an empty text when sound, else what is wrong.
-std::string readDistanceOption(const std::string& value, Options& options) {
-    int distance = 0;
-    const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), distance);
-    if (failure != std::errc() || end != value.data() + value.size() || distance < 1 || distance > kMaxDealDistance)
-        return fill(tr("la distancia de --distancia es un número de 1 a %s, no %s"), {std::to_string(kMaxDealDistance), quoted(value)});
-    options.distance = distance;
-    return {};
+    return nullptr;
 }
 
 }  // namespace
@@ -134,7 +200,6 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine result;
     // --help or --version asked for: the first of them, acted on once every argument is
     // known to be sound, so that a faulty one is refused wherever it stands.
-    CommandAction asked = CommandAction::Run;
     bool optionsEnded = false;
     for (std::size_t next = 0; next < args.size();) {
         const std::string& arg = args[next++];
@@ -142,61 +207,29 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (!isOption) return usageError(fill(tr("argumento inesperado %s"), {quoted(arg)}));
         if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
-            if (asked == CommandAction::Run) asked = CommandAction::ShowHelp;
-        } else if (arg == "--version") {
-            if (asked == CommandAction::Run) asked = CommandAction::ShowVersion;
-        } else if (arg == "--no-title" || arg == "--sin-titulo") {
-            result.options.showTitle = false;
-        } else if (arg == "--nueva") {
-            result.options.newGame = true;
-        } else if (arg == "--pistas") {
-            result.options.hints = true;
-        } else if (arg == "--marcador") {
-            result.options.score = true;
-        } else if (arg == "--sin-raton" || arg == "--no-mouse") {
-            result.options.mouse = false;
-        } else if (isValueOption(arg, "--partida") || isValueOption(arg, "--distancia")) {
-            const bool deal = isValueOption(arg, "--partida");
-            const std::string_view name = deal ? "--partida" : "--distancia";
-            const std::optional<std::string> value = optionValue(arg, name, args, next);
-            if (!value)
-                return usageError(deal ? fill(tr("falta el código de partida tras %s"), {name}) : fill(tr("falta la distancia tras %s"), {name}));
-            const std::string error = deal ? readDealOption(*value, result.options) : readDistanceOption(*value, result.options);
-            if (!error.empty()) return usageError(error);
-        } else if (arg == "--simbolos") {
-            result.options.symbols = true;
-        } else if (arg == "--contraste") {
-            result.options.contrast = true;
-        } else if (arg == "--sin-parpadeo") {
-            result.options.steady = true;
-        } else if (arg == "--lector") {
-            result.options.reader = true;
-        } else if (isValueOption(arg, kLanguageOption)) {
-            const std::optional<std::string> code = optionValue(arg, kLanguageOption, args, next);
-            if (!code) return usageError(fill(tr("falta el idioma tras %s"), {kLanguageOption}));
-            result.language = languageOfCode(*code);
-            if (!result.language) return usageError(fill(tr("idioma desconocido %s (los idiomas son es y en)"), {quoted(*code)}));
-        } else {
-            return usageError(fill(tr("opción desconocida %s"), {quoted(arg)}));
+            continue;
         }
+        std::string_view name;
+        const OptionRow* row = optionOf(arg, name);
+        if (!row) return usageError(fill(tr("opción desconocida %s"), {quoted(arg)}));
+        std::string value;
+        if (!row->value.empty()) {
+            // After "=" in the same word, or the next word.
+            if (arg.size() > name.size()) value = arg.substr(name.size() + 1);
+            else if (next < args.size()) value = args[next++];
+            else return usageError(fill(tr(row->missing), {name}));
+        }
+        const std::string error = row->act(result, value, name);
+        if (!error.empty()) return usageError(error);
     }
     if (result.options.distance > 0 && (result.options.firstDeal || result.options.dealOfTheDay))
-        return usageError(tr("--partida y --distancia no se pueden combinar"));
-    result.action = asked;
+        return usageError(fill(tr("%s y %s no se pueden combinar"),
+                               {rowOf(readDealOption).name.shown(), rowOf(readDistanceOption).name.shown()}));
     return result;
 }
 
 std::optional<Language> requestedLanguage(const std::vector<std::string>& args) {
-    std::optional<Language> language;
-    for (std::size_t next = 0; next < args.size();) {
-        const std::string& arg = args[next++];
-        if (arg == "--") break;
-        if (!isValueOption(arg, kLanguageOption)) continue;
-        if (const auto code = optionValue(arg, kLanguageOption, args, next))
-            if (const auto sound = languageOfCode(*code)) language = sound;
-    }
-    return language;
+    return languageAskedFor(args, rowOf(readLanguageOption).name);
 }
 
 std::string usageText() { return usage(); }

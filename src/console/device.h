@@ -43,20 +43,13 @@ public:
     virtual double clockSeconds() const = 0;
 
     // Text, for a prompt that takes it: while accepted, a paste (or text composed on the
-    // device) arrives as text events of its printable characters, which `discardTypedKeys`
-    // keeps; while not, the device delivers no text (one that cannot tell a paste from
-    // typing delivers it as typed keys). Turning it off drops text still waiting.
+    // device) arrives as text events of its printable characters; while not, the device
+    // delivers no text (one that cannot tell a paste from typing delivers it as typed
+    // keys). Turning it off drops text still waiting.
     virtual void acceptPaste(bool /*accept*/) {}
 
     // Drops all input waiting.
     virtual void discardWaitingInput() {
-        while (!waitForInput(now()).empty()) {
-        }
-    }
-
-    // Drops every key and pointer event waiting, but not text; a device without text drops
-    // everything.
-    virtual void discardTypedKeys() {
         while (!waitForInput(now()).empty()) {
         }
     }

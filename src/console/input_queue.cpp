@@ -46,9 +46,4 @@ void InputQueue::acceptText(bool accept) {
     if (!accept) std::erase_if(events_, isText);
 }
 
-void InputQueue::discardTypedKeys() {
-    std::erase_if(events_, [this](const InputEvent& event) { return !(textAccepted_ && isText(event)); });
-    if (events_.empty()) gathering_ = false;
-}
-
 }  // namespace kova

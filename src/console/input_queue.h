@@ -15,8 +15,7 @@ namespace kova {
 //    drops keys, so that input during the title or a flood of it cannot grow without end.
 //  - A paste is kept up to kMostPastedCharacters characters, far more than a prompt takes;
 //    its characters gather in one text event while that is the last input waiting.
-//  - Text waits only while a prompt accepts it (acceptText); keys typed ahead can be
-//    dropped while text is kept (discardTypedKeys).
+//  - Text waits only while a prompt accepts it (acceptText).
 class InputQueue {
 public:
     static constexpr std::size_t kMostWaiting = 1024;
@@ -39,8 +38,6 @@ public:
     // While text is not accepted, none waits: turning it off drops text waiting.
     void acceptText(bool accept);
     bool textAccepted() const { return textAccepted_; }
-    // Drops every key and pointer event waiting, and text too unless it is accepted.
-    void discardTypedKeys();
     void clear() { events_.clear(); }
 
 private:

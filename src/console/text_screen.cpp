@@ -134,11 +134,6 @@ void TextScreen::discardWaitingKeys() {
     device_.discardWaitingInput();
 }
 
-void TextScreen::discardTypedKeys() {
-    present();
-    device_.discardTypedKeys();
-}
-
 void TextScreen::acceptPaste(bool accept) { device_.acceptPaste(accept); }
 
 void TextScreen::beep() {

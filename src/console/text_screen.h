@@ -69,8 +69,6 @@ public:
     PcKey waitForKey();       // blocks until a key comes
     PcKey waitForKeyUntil(Instant deadline);  // ... or until `deadline`: no key then
     void discardWaitingKeys();  // drops all input waiting
-    // Drops the keys and pointer events waiting but keeps text (see Device::acceptPaste).
-    void discardTypedKeys();
     void acceptPaste(bool accept);
     void beep();
     double clockSeconds();

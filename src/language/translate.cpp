@@ -171,4 +171,9 @@ Catalogue parseCatalogue(std::string_view poText) {
     return catalogue;
 }
 
+std::string quotedText(std::string_view text) {
+    // TRANSLATORS: the quotation marks around a word the user typed or a name in a message.
+    return fill(tr("«%s»"), {text});
+}
+
 }  // namespace kova

@@ -26,6 +26,10 @@ std::string_view tr(std::string_view msgid);
 // every place.
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values);
 
+// `text` between the quotation marks of the language in use: «text» in Spanish, "text" in
+// English. For a word the user typed or a name in a message.
+std::string quotedText(std::string_view text);
+
 // A catalogue: the translations of msgids (an entry with a msgctxt keyed by its context,
 // byte 4 and its msgid, as gettext keys it).
 using Catalogue = std::map<std::string, std::string, std::less<>>;

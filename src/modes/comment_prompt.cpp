@@ -55,8 +55,9 @@ void readOperatorComment(TextScreen& screen, OperatorComment& comment) {
         int row = screen.focusRow(), column = screen.focusColumn();
         ~FocusBack() { screen.setFocus(row, column); }
     } focusBack{screen};
-    // A paste arrives as text, taken character by character as if typed; the flush after
-    // each key spares text (see Device::acceptPaste).
+    // A paste arrives as text, taken character by character as if typed. Keys typed ahead
+    // are kept: however fast they come (a quick typist, a paste in a terminal that does not
+    // mark pastes), each one reaches the prompt, in order.
     screen.acceptPaste(true);
     struct PasteOff {
         TextScreen& screen;
@@ -84,7 +85,6 @@ void readOperatorComment(TextScreen& screen, OperatorComment& comment) {
         screen.setFocus(kPromptRow, kCommentColumn + length);
 
         const InputEvent input = screen.waitForInput();
-        screen.discardTypedKeys();
         const PromptCommand command = promptCommand(input);
         if (input.kind == InputKind::Key) comment.lastPromptKey = input.key;
         switch (command.kind) {

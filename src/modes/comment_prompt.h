@@ -34,8 +34,8 @@ PromptCommand promptCommand(const InputEvent& input);
 
 // Asks for the record's comment on row 23 with a blinking mark where the next character
 // goes; Backspace drops the last character, Enter accepts and Esc cancels, and either
-// leaves the prompt's columns blank. A key it cannot take beeps. After each key, the keys
-// typed ahead are discarded.
+// leaves the prompt's columns blank. A key it cannot take beeps. Keys typed ahead wait
+// their turn: every one is taken, in order.
 OperatorComment readOperatorComment(TextScreen& screen);
 // The same, going on with the text of `comment` (a prompt left open when the program
 // ended), and keeping `comment.text` up to date as it is typed, for whoever watches it.

@@ -6,9 +6,30 @@
 
 namespace kova {
 
+namespace {
+
+// One line of the 40-column menu screen on why a kept game stays where it was.
+std::string refusalNotice(KeptGameRefusal refusal) {
+    switch (refusal) {
+        case KeptGameRefusal::None: return {};
+        // TRANSLATORS: the main menu's row 20, centred: at most 40 columns.
+        case KeptGameRefusal::Unreadable: return screenText("Partida guardada ilegible; sin tocar.");
+        // TRANSLATORS: the main menu's row 20, centred: at most 40 columns.
+        case KeptGameRefusal::FolderNotWritable: return screenText("Partida guardada: carpeta sin permiso.");
+        // TRANSLATORS: the main menu's row 20, centred: at most 40 columns.
+        case KeptGameRefusal::Failed: return screenText("Partida guardada: error de la carpeta.");
+    }
+    return {};
+}
+
+}  // namespace
+
 std::optional<KeptGame> GameKeeper::takeUp() {
     const std::optional<std::string> text = store_.take();
-    if (!text) return std::nullopt;
+    if (!text) {
+        notice_ = refusalNotice(store_.refusal());
+        return std::nullopt;
+    }
     std::optional<KeptGame> kept = readKeptGame(*text);
     if (kept) {
         store_.discardTaken();
@@ -25,7 +46,8 @@ std::optional<KeptGame> GameKeeper::takeUp() {
 }
 
 void GameKeeper::dropKept() {
-    if (store_.take()) store_.discardTaken();
+    store_.drop();
+    notice_ = refusalNotice(store_.refusal());
 }
 
 void GameKeeper::playing(std::int16_t mode, const Game& game) {
@@ -33,16 +55,15 @@ void GameKeeper::playing(std::int16_t mode, const Game& game) {
     onScreen_ = KeptGame{};
     onScreen_.mode = mode;
     comment_ = nullptr;
-}
-
-void GameKeeper::setScore(long long movesMade, long long playedMilliseconds) {
-    onScreen_.movesMade = movesMade;
-    onScreen_.playedMilliseconds = playedMilliseconds;
+    tally_ = nullptr;
+    clock_ = nullptr;
 }
 
 void GameKeeper::ended() {
     game_ = nullptr;
     comment_ = nullptr;
+    tally_ = nullptr;
+    clock_ = nullptr;
     forgetKept();
 }
 
@@ -54,8 +75,12 @@ void GameKeeper::forgetKept() {
 bool GameKeeper::keepNow() {
     if (!game_) return true;
     KeptGame kept = keptGameOf(onScreen_.mode, *game_);
-    kept.movesMade = std::max<long long>(onScreen_.movesMade, game_->history().last());
-    kept.playedMilliseconds = onScreen_.playedMilliseconds;
+    if (tally_ && clock_) {
+        kept.movesMade = tally_->moves();
+        kept.playedMilliseconds = tally_->playedAt(clock_->now()).count();
+    }
+    // Every entry after the first was made by a move.
+    kept.movesMade = std::max<long long>(kept.movesMade, game_->history().last());
     kept.hintShown = onScreen_.hintShown;
     kept.saveFailureShown = onScreen_.saveFailureShown && !comment_;
     if (comment_) kept.comment = *comment_;

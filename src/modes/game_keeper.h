@@ -5,10 +5,20 @@
 #include <string>
 #include <string_view>
 
+#include "console/text_screen.h"
 #include "modes/kept_game.h"
+#include "modes/score.h"
 #include "puzzle/game.h"
 
 namespace kova {
+
+// Why a kept game was left where it was, neither taken up nor dropped.
+enum class KeptGameRefusal {
+    None,               // it was not: there was none, or another program took it up
+    Unreadable,         // it cannot be read (no permission, an error of the disk)
+    FolderNotWritable,  // its folder takes no change, so it could not be taken away
+    Failed,             // the system refused to take it away for another reason
+};
 
 // Where a game kept at the end of the program waits for the next start: a file in the
 // user's state folder in the terminal, the page's storage in the browser. Each call is
@@ -17,9 +27,16 @@ class KeptGameStore {
 public:
     virtual ~KeptGameStore() = default;
     // Takes the kept text away, so that no other program running at the same time takes it
-    // up too; nullopt when none is kept (or it cannot be read). Until setAside() or
-    // discardTaken(), the taken text may still lie in a place of this program's own.
+    // up too; nullopt when none is kept, or when it cannot be (refusal() then says why, and
+    // it is left as it was). Until setAside() or discardTaken(), the taken text may still
+    // lie in a place of this program's own.
     virtual std::optional<std::string> take() = 0;
+    // Why the last take() or drop() left a kept game where it was.
+    virtual KeptGameRefusal refusal() const { return KeptGameRefusal::None; }
+    // Removes what is kept, unread (a new start asked for).
+    virtual void drop() {
+        if (take()) discardTaken();
+    }
     // Puts the text last taken where it is read no more but can still be looked at; the
     // name it was put under, for the notice, or empty when it could not be kept.
     virtual std::string setAside() = 0;
@@ -41,7 +58,7 @@ public:
     // The game an earlier run kept, taken away from the store so that it is taken up once.
     // A damaged one, of another version or impossible is set aside; notice() then says so.
     std::optional<KeptGame> takeUp();
-    // Drops a kept game unread (a new start asked for).
+    // Drops a kept game unread (a new start asked for); notice() says so when it could not be.
     void dropKept();
     // One line on what went wrong with the kept game; empty when nothing did.
     const std::string& notice() const { return notice_; }
@@ -53,7 +70,12 @@ public:
     void setHintShown(bool shown) { onScreen_.hintShown = shown; }
     void setComment(const std::string* comment) { comment_ = comment; }
     void setSaveFailureShown(bool shown) { onScreen_.saveFailureShown = shown; }
-    void setScore(long long movesMade, long long playedMilliseconds);
+    // The moves made and the time played of the game on screen, as `tally` counts them on
+    // `screen`'s clock, read when it is kept; without one, the entries of its history.
+    void setTally(const ScoreTally* tally, const TextScreen* screen) {
+        tally_ = tally;
+        clock_ = screen;
+    }
     void ended();
     bool inGame() const { return game_ != nullptr; }
 
@@ -70,6 +92,8 @@ private:
     const Game* game_ = nullptr;
     KeptGame onScreen_;  // the mode and what is shown beside the board
     const std::string* comment_ = nullptr;
+    const ScoreTally* tally_ = nullptr;
+    const TextScreen* clock_ = nullptr;
     std::string keptText_;  // what this program kept last, to be removed if its game goes on and ends
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "modes/comment_prompt.h"
+#include "modes/state_check.h"
 #include "ui/main_menu.h"
 
 namespace kova {
@@ -12,8 +13,13 @@ namespace {
 
 // The first line names the file, the second its version. A change to what is kept, or to
 // what a field means, takes a new version: a file of another one is refused whole.
+// Version 2 has the fields of version 1 and ends with a check line (modes/state_check.h),
+// so that a damaged file is refused rather than taken up as another game; a file of
+// version 1, written without one, is still read.
 constexpr std::string_view kMagic = "kova-partida";
-constexpr std::string_view kVersion = "1";
+constexpr std::string_view kVersion = "2";
+constexpr std::string_view kUncheckedVersion = "1";
+constexpr std::string_view kCheckLabel = "CHECK:8:";
 
 // Far beyond any real game, so that a damaged number is refused rather than believed.
 constexpr long long kMostMovesMade = 1'000'000'000;
@@ -186,11 +192,14 @@ std::string keptGameText(const KeptGame& kept) {
     if (kept.hintShown) addField(text, "HINT", "1");
     if (kept.comment) addField(text, "PROMPT", hexText(*kept.comment));
     if (kept.saveFailureShown) addField(text, "NOTICE", "1");
-    return text;
+    return withCheckLine(text, kCheckLabel);
 }
 
 std::optional<KeptGame> readKeptGame(std::string_view text) {
-    const auto fields = readFields(text);
+    std::string_view body = text;
+    const CheckLine check = readCheckLine(text, kCheckLabel, body);
+    if (check == CheckLine::Wrong) return std::nullopt;
+    const auto fields = readFields(body);
     if (!fields) return std::nullopt;
     std::size_t next = 0;
     // The value of the next field when it has this key; nullopt (and nothing taken) otherwise.
@@ -198,7 +207,8 @@ std::optional<KeptGame> readKeptGame(std::string_view text) {
         if (next >= fields->size() || (*fields)[next].first != key) return std::nullopt;
         return (*fields)[next++].second;
     };
-    if (take("SAVEFILE") != kMagic || take("VERSION") != kVersion) return std::nullopt;
+    const std::string_view version = check == CheckLine::Sound ? kVersion : kUncheckedVersion;
+    if (take("SAVEFILE") != kMagic || take("VERSION") != version) return std::nullopt;
 
     KeptGame kept;
     const std::optional<std::string_view> mode = take("MODE");

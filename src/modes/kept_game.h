@@ -36,12 +36,14 @@ struct KeptGame {
 // beside the board are the caller's to fill in.
 KeptGame keptGameOf(std::int16_t mode, const Game& game);
 
-// The kept game as text: a small versioned file of "KEY:length:value" lines.
+// The kept game as text: a small versioned file of "KEY:length:value" lines, the last of
+// them its check line (modes/state_check.h).
 std::string keptGameText(const KeptGame& kept);
 
-// Reads a kept game back. Nullopt for any text that is not one whole game of this version:
-// damaged or cut short, of another version, a position the moves cannot reach (of the
-// wrong parity, say), a move past the end of travel, indices or fields out of range.
+// Reads a kept game back, also one of version 1 (written without a check line). Nullopt for
+// any text that is not one whole game: damaged or cut short, of another version, a position
+// the moves cannot reach (of the wrong parity, say), a move past the end of travel, indices
+// or fields out of range.
 std::optional<KeptGame> readKeptGame(std::string_view text);
 
 // Puts a game read by readKeptGame into `game`, by replaying its moves from entry 0 and

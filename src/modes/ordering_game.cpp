@@ -72,9 +72,6 @@ GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, boo
     const auto noteHint = [keeper](bool shown) {
         if (keeper) keeper->setHintShown(shown);
     };
-    const auto noteScore = [&] {
-        if (keeper && score.tally()) keeper->setScore(score.tally()->moves(), score.tally()->playedAt(screen.now()).count());
-    };
     const bool hintsOn = game.hasHints();
     const std::vector<HotKey> hotKeys = panelHotKeys(hintsOn);
     const GameInput::KeyCommands keyCommands = [hintsOn](PcKey key) { return orderingCommand(key, hintsOn); };
@@ -87,7 +84,6 @@ GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, boo
                 hintPending = showHint(screen, game.apply(Action::Hint).hint);
                 noteHint(true);
             }
-            noteScore();
             continue;
         }
         if (command->kind == GameCommand::Kind::Leave) return *command;
@@ -106,7 +102,6 @@ GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, boo
         }
         if (endsWithMove(result.outcome)) {
             score.moved();
-            noteScore();
             return *command;
         }
     }
@@ -187,6 +182,7 @@ bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource&
 void playDealtGame(TextScreen& screen, Game& game, BoardLook look, GameKeeper* keeper, bool hintShown,
                    ScoreRun& scoreRun) {
     GameOnScreen onScreen(keeper, game.puzzle() == Puzzle::ColourGroups ? kModeColores : kModeNumeros, game);
+    if (keeper) keeper->setTally(&scoreRun.tally(), &screen);
     bool hintPending = false;
     if (hintShown && game.hasHints()) {
         const Hint hint = game.apply(Action::Hint).hint;

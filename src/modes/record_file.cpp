@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 #include "platform/signal_guard.h"
 #include "record/record_format.h"
 
@@ -28,26 +29,6 @@ struct LockedFile {
     bool created = false;  // this save made it, empty
 };
 
-// Takes the file's exclusive lock, which every saving instance takes around its read of the
-// tail and its replacement, waiting until `deadline` for another to let go; an ending
-// signal meanwhile gives up at once. A file system without locks saves as before, unlocked.
-bool lockBefore(FileSystem& files, int file, Clock::time_point deadline, platform::EndSignalGuard& signals) {
-    auto pause = std::chrono::milliseconds(1);
-    for (;;) {
-        switch (files.tryLock(file)) {
-            case platform::LockAttempt::Locked:
-            case platform::LockAttempt::Unsupported: return true;
-            case platform::LockAttempt::Failed: return false;
-            case platform::LockAttempt::Busy: break;
-        }
-        const Clock::time_point now = Clock::now();
-        if (now >= deadline) return false;
-        // Another writer holds it for the few milliseconds of one save: sleep, not spin.
-        if (signals.waitFor(std::min<Clock::duration>(pause, deadline - now))) return false;
-        pause = std::min(pause * 2, std::chrono::milliseconds(32));
-    }
-}
-
 // Opens the file `path` leads to, creating it when it is missing (so that there is a file
 // to lock), and locks it. A writer that held the lock before may have put a new file in
 // its place, or removed the one it made: then the new one is opened and locked in turn.
@@ -66,7 +47,8 @@ bool openLocked(FileSystem& files, const std::string& path, platform::EndSignalG
         if (file < 0) return false;
         // A device or pipe has no end to append at, and writing to it could wait forever.
         FileStatus status;
-        if (!files.status(file, status) || !status.regular || !lockBefore(files, file, deadline, signals)) {
+        // Every saving instance takes the lock around its read of the tail and its replacement.
+        if (!files.status(file, status) || !status.regular || !platform::lockBefore(files, file, deadline, signals)) {
             files.close(file);
             return false;
         }
@@ -108,13 +90,15 @@ bool saveLocked(FileSystem& files, const LockedFile& locked, std::string_view re
 
     // A new file would part the hard links of a file that has several. One that could not
     // be given the old file's owner or access control list would change who may use the
-    // records: then too the record goes into the file itself.
+    // records: then too the record goes into the file itself. So it does when the disk has
+    // no room for a second copy of the file (the new one gone, it needs room for the record
+    // only), rather than refuse to save on a disk half full.
     if (locked.status.links <= 1) {
         platform::Replacement replacement(files, locked.target);
         if (replacement.copyFrom(locked.file, kept) && replacement.append(bytes) &&
             replacement.keepAttributesOf(locked.file) && replacement.publish(&locked.status))
             return true;
-        if (replacement.error() != FileError::NotAllowed) return false;
+        if (replacement.error() != FileError::NotAllowed && replacement.error() != FileError::NoRoom) return false;
     }
     inPlace = true;
     return appendInPlace(files, locked, kept, std::string_view(tail).substr(textEnd), bytes);

@@ -20,7 +20,8 @@ inline constexpr const char* kRecordFileName = "kova.txt";
 // permissions and owner, so that the file holds the old records or the old and the new
 // ones whenever the program ends, even killed. Where that cannot be done (a directory
 // that takes no new file, a file of several hard links or of an owner this program
-// cannot give a file) the record is appended in place, as the only way to save there.
+// cannot give a file, a disk without room for a second copy of the file) the record is
+// appended in place, as the only way to save there.
 //
 // Writers take an exclusive lock on the file around the read of its tail and its
 // replacement, and take it again on the new file when the one they locked was replaced

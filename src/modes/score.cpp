@@ -5,12 +5,17 @@
 #include <vector>
 
 #include "console/screen_text.h"
+#include "modes/state_check.h"
 
 namespace kova {
 
 namespace {
 
-constexpr std::string_view kBookHeader = "kova-marcador 1";
+// Version 2 ends with a check line (modes/state_check.h), so that a damaged file, even one
+// cut at a line end, is refused whole; version 1, written without one, is still read.
+constexpr std::string_view kBookHeader = "kova-marcador 2";
+constexpr std::string_view kUncheckedHeader = "kova-marcador 1";
+constexpr std::string_view kCheckLabel = "CHECK ";
 constexpr long long kLargestCount = 1'000'000'000'000LL;  // far beyond any player's
 
 constexpr std::string_view puzzleWord(Puzzle puzzle) { return puzzle == Puzzle::ColourGroups ? "COLORES" : "NUMEROS"; }
@@ -89,11 +94,12 @@ std::string scoreBookText(const ScoreBook& book) {
         text += std::string(puzzleWord(puzzle)) + ' ' + std::to_string(best.solved) + ' ' + countText(best.fewestExtra) +
                 ' ' + countText(best.fastestSeconds) + '\n';
     }
-    return text;
+    return withCheckLine(text, kCheckLabel);
 }
 
 std::optional<ScoreBook> readScoreBook(std::string_view text) {
-    if (text.empty() || text.back() != '\n') return std::nullopt;
+    const CheckLine check = readCheckLine(text, kCheckLabel, text);
+    if (check == CheckLine::Wrong || text.empty() || text.back() != '\n') return std::nullopt;
     text.remove_suffix(1);
     std::vector<std::string_view> lines;
     for (std::size_t start = 0;;) {
@@ -102,7 +108,8 @@ std::optional<ScoreBook> readScoreBook(std::string_view text) {
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
-    if (lines.front() != kBookHeader || lines.size() > 3) return std::nullopt;
+    if (lines.front() != (check == CheckLine::Sound ? kBookHeader : kUncheckedHeader) || lines.size() > 3)
+        return std::nullopt;
     ScoreBook book;
     bool seen[2] = {false, false};
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -120,9 +127,14 @@ std::optional<ScoreBook> readScoreBook(std::string_view text) {
     return book;
 }
 
-ScoreBook BestResultsKeeper::load() {
+std::optional<ScoreBook> BestResultsKeeper::load() {
     const std::optional<std::string> text = store_.read();
-    if (!text) return {};
+    if (!text && store_.unreadable()) {
+        // TRANSLATORS: a notice on row 25 of the game screen: at most 79 columns.
+        notice_ = screenText("No se puede leer el marcador; esta partida no cuenta.");
+        return std::nullopt;
+    }
+    if (!text) return ScoreBook{};
     if (const auto book = readScoreBook(*text)) return *book;
     const std::string aside = store_.setAside();
     // TRANSLATORS: a notice on row 25 of the game screen: at most 79 columns with the name.
@@ -130,7 +142,7 @@ ScoreBook BestResultsKeeper::load() {
                             // TRANSLATORS: %s is the name the damaged file was given (marcador.txt.bad); the
                             // notice goes on row 25 of the game screen: at most 79 columns with the name.
                             : fill(screenText("El marcador estaba dañado; apartado en %s, empieza de nuevo."), {aside});
-    return {};
+    return ScoreBook{};
 }
 
 void BestResultsKeeper::save(const ScoreBook& book) {
@@ -138,23 +150,36 @@ void BestResultsKeeper::save(const ScoreBook& book) {
     if (!store_.write(scoreBookText(book))) notice_ = screenText("No se pudo guardar el marcador.");
 }
 
-BestResults BestResultsKeeper::recordSolved(Puzzle puzzle, long long seconds) {
-    notice_.clear();  // a notice is about this game's results
-    ScoreBook book = load();
-    BestResults& best = book.of(puzzle);
-    best.solved = std::min(best.solved + 1, kLargestCount);
-    best.fastestSeconds = std::min(best.fastestSeconds.value_or(seconds), seconds);
-    save(book);
-    return best;
+template <class Change>
+std::optional<BestResults> BestResultsKeeper::update(Puzzle puzzle, Change change) {
+    // Read where no other program can write meanwhile, or one's solve would be lost.
+    if (!store_.lock()) {
+        notice_ = screenText("No se pudo guardar el marcador.");
+        return std::nullopt;
+    }
+    std::optional<ScoreBook> book = load();
+    if (book) {
+        change(book->of(puzzle));
+        save(*book);
+    }
+    store_.unlock();
+    if (!book) return std::nullopt;
+    return book->of(puzzle);
 }
 
-BestResults BestResultsKeeper::recordExtra(Puzzle puzzle, long long extra) {
-    ScoreBook book = load();
-    BestResults& best = book.of(puzzle);
-    best.fewestExtra = std::min(best.fewestExtra.value_or(extra), extra);
-    if (best.solved == 0) best.solved = 1;  // the file went missing since the game was counted
-    save(book);
-    return best;
+std::optional<BestResults> BestResultsKeeper::recordSolved(Puzzle puzzle, long long seconds) {
+    notice_.clear();  // a notice is about this game's results
+    return update(puzzle, [seconds](BestResults& best) {
+        best.solved = std::min(best.solved + 1, kLargestCount);
+        best.fastestSeconds = std::min(best.fastestSeconds.value_or(seconds), seconds);
+    });
+}
+
+std::optional<BestResults> BestResultsKeeper::recordExtra(Puzzle puzzle, long long extra) {
+    return update(puzzle, [extra](BestResults& best) {
+        best.fewestExtra = std::min(best.fewestExtra.value_or(extra), extra);
+        if (best.solved == 0) best.solved = 1;  // the file went missing since the game was counted
+    });
 }
 
 std::string clockText(long long seconds) {

@@ -69,11 +69,13 @@ struct ScoreBook {
     bool operator==(const ScoreBook&) const = default;
 };
 
-// The text of a score book as it is kept: a first line "kova-marcador 1", then one line for
+// The text of a score book as it is kept: a first line "kova-marcador 2", then one line for
 // each puzzle with a game solved, "NUMEROS 12 3 95" (solved, fewest extra moves, fastest
-// seconds; "-" for one not known yet).
+// seconds; "-" for one not known yet), then the check line "CHECK " and the CRC-32 of the
+// lines before it (modes/state_check.h).
 std::string scoreBookText(const ScoreBook& book);
-// Reads that text back; nullopt for any other text (damaged, cut short, of another version).
+// Reads that text back, or that of version 1 (the first line "kova-marcador 1", no check
+// line); nullopt for any other text (damaged, cut short, of another version).
 std::optional<ScoreBook> readScoreBook(std::string_view text);
 
 // Where the best results are kept between runs: a file in the user's state folder in the
@@ -81,13 +83,22 @@ std::optional<ScoreBook> readScoreBook(std::string_view text);
 class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
-    // The text kept; nullopt when nothing is kept yet (or it cannot be read).
+    // The text kept; nullopt when nothing is kept yet, or when what is kept cannot be read
+    // (unreadable() then says so).
     virtual std::optional<std::string> read() = 0;
+    // Whether the last read() found a kept text that it could not read (no permission, an
+    // error of the disk): that text is left as it is, neither set aside nor replaced.
+    virtual bool unreadable() const { return false; }
     // Replaces the text kept, whole; false when it could not be kept.
     virtual bool write(std::string_view text) = 0;
     // Puts the kept text aside, where it is read no more but can still be looked at; the
     // name it was put under, for the notice, or empty when it could not be moved.
     virtual std::string setAside() = 0;
+    // Holds back every other program that changes the text the same way, until unlock(), so
+    // that reading, changing and writing it is one step; false when another held it for too
+    // long, or the program was asked to end while it waited.
+    virtual bool lock() { return true; }
+    virtual void unlock() {}
 };
 
 // The best results as the game reads and updates them through a store. A damaged text is
@@ -97,17 +108,23 @@ public:
     explicit BestResultsKeeper(ScoreStore& store) : store_(store) {}
 
     // Counts a solved game of `puzzle` in `seconds`, read afresh from the store and written
-    // back, so that two programs solving at once both count; the updated results.
-    BestResults recordSolved(Puzzle puzzle, long long seconds);
+    // back under its lock, so that programs solving at once all count; the updated results,
+    // or nullopt when the kept ones could not be read (and were left as they were) or the
+    // lock could not be had: the game is then not counted.
+    std::optional<BestResults> recordSolved(Puzzle puzzle, long long seconds);
     // Counts the moves above the optimum of the game just recorded, known later.
-    BestResults recordExtra(Puzzle puzzle, long long extra);
+    std::optional<BestResults> recordExtra(Puzzle puzzle, long long extra);
 
     // What went wrong with the store for the game last recorded, for one line of the
     // screen (code page 437); empty when nothing did.
     const std::string& notice() const { return notice_; }
 
 private:
-    ScoreBook load();
+    // Reads the book under the store's lock, lets `change` change the results of `puzzle`
+    // and writes it back.
+    template <class Change>
+    std::optional<BestResults> update(Puzzle puzzle, Change change);
+    std::optional<ScoreBook> load();
     void save(const ScoreBook& book);
 
     ScoreStore& store_;

@@ -76,6 +76,15 @@ void drawScoreTime(TextScreen& screen, long long seconds) {
 
 void drawScoreResult(TextScreen& screen, const ScoreResult& result) {
     printPanelRow(screen, kScoreRows.optimum, optimumText(result));
+    if (result.dealtSolved) {
+        // TRANSLATORS: the score's result, row 23 from column 60, for a deal that was solved
+        // as it was dealt: at most 21 columns.
+        printPanelRow(screen, kScoreRows.best, screenText("ya estaba resuelta"));
+        // TRANSLATORS: the score's result, row 24 from column 60, under "ya estaba resuelta":
+        // the game is not counted among those solved: at most 21 columns.
+        printPanelRow(screen, kScoreRows.solved, screenText("no cuenta"));
+        return;
+    }
     if (!result.best) return;
     printPanelRow(screen, kScoreRows.best, bestText(*result.best));
     // TRANSLATORS: the score's result, row 24 from column 60, the games solved: at most 21 columns.

@@ -14,7 +14,8 @@ namespace kova {
 // to 4 from column 60: "movimientos 12", "tiempo 0:42" and "partida 3KPG-5X5X", the deal's
 // code; once solved,
 // rows 22 to 24: the optimum and how far above it the game went, the best results and the
-// games solved. Row 25 takes a notice about the kept results.
+// games solved (for a deal solved as it was dealt, which does not count: that it was so).
+// Row 25 takes a notice about the kept results.
 
 // The three rows of the game in progress.
 void drawScore(TextScreen& screen, const ScoreTally& tally, Instant now);
@@ -27,6 +28,7 @@ struct ScoreResult {
     Hint::Status optimumStatus = Hint::Status::Calculating;
     int optimum = 0;                   // for Ready
     std::optional<BestResults> best;  // none: not kept
+    bool dealtSolved = false;          // dealt solved: no game to count, and nothing counted
 };
 void drawScoreResult(TextScreen& screen, const ScoreResult& result);
 

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "modes/score_panel.h"
+#include "puzzle/board.h"
 
 namespace kova {
 
@@ -11,20 +12,24 @@ namespace {
 
 constexpr std::chrono::seconds kOptimumRefresh{1};  // while the solved banner waits for the optimum
 
+bool solvedAsDealt(const Deal& deal) { return isSolved(deal.position, orderedDeal(deal.puzzle).position); }
+
 }  // namespace
 
 void ScoreRun::dealt(const Deal& deal) {
+    tally_->start(deal, screen_.now());
+    dealtSolved_ = solvedAsDealt(deal);
     if (!keeping_) return;
-    keeping_->tally.start(deal, screen_.now());
-    drawScore(screen_, keeping_->tally, screen_.now());
+    drawScore(screen_, *tally_, screen_.now());
     shownSeconds_ = 0;
 }
 
 void ScoreRun::resumed(const Deal& deal, int moves, ScoreTally::Duration played) {
+    tally_->resume(deal, moves, played, screen_.now());
+    dealtSolved_ = solvedAsDealt(deal);
     if (!keeping_) return;
-    keeping_->tally.resume(deal, moves, played, screen_.now());
-    drawScore(screen_, keeping_->tally, screen_.now());
-    shownSeconds_ = keeping_->tally.secondsAt(screen_.now());
+    drawScore(screen_, *tally_, screen_.now());
+    shownSeconds_ = tally_->secondsAt(screen_.now());
 }
 
 Instant ScoreRun::deadline() const { return keeping_ ? keeping_->tally.nextSecond(screen_.now()) : kNoDeadline; }
@@ -35,13 +40,12 @@ void ScoreRun::tick() {
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
     drawScoreTime(screen_, seconds);
-    if (!optimumAsked_) askOptimum();
+    if (!optimumAsked_ && !dealtSolved_) askOptimum();
 }
 
 void ScoreRun::moved() {
-    if (!keeping_) return;
-    keeping_->tally.countMove();
-    drawScoreMoves(screen_, keeping_->tally.moves());
+    tally_->countMove();
+    if (keeping_) drawScoreMoves(screen_, tally_->moves());
 }
 
 void ScoreRun::solved() {
@@ -49,6 +53,12 @@ void ScoreRun::solved() {
     ScoreTally& tally = keeping_->tally;
     tally.stop(screen_.now());
     drawScoreTime(screen_, tally.secondsAt(screen_.now()));
+    if (dealtSolved_) {
+        optimumStatus_ = Hint::Status::Ready;
+        optimum_ = 0;
+        drawResult();
+        return;
+    }
     if (optimumStatus_ == Hint::Status::Calculating) askOptimum();
     if (keeping_->best) {
         best_ = keeping_->best->recordSolved(tally.deal().puzzle, tally.secondsAt(screen_.now()));
@@ -89,8 +99,13 @@ void ScoreRun::askOptimum() {
 
 long long ScoreRun::extra() const { return std::max(0, keeping_->tally.moves() - optimum_); }
 
-void ScoreRun::recordExtra() { best_ = keeping_->best->recordExtra(keeping_->tally.deal().puzzle, extra()); }
+void ScoreRun::recordExtra() {
+    // Only for a game that was counted.
+    if (best_) best_ = keeping_->best->recordExtra(keeping_->tally.deal().puzzle, extra());
+}
 
-void ScoreRun::drawResult() { drawScoreResult(screen_, {keeping_->tally.moves(), optimumStatus_, optimum_, best_}); }
+void ScoreRun::drawResult() {
+    drawScoreResult(screen_, {keeping_->tally.moves(), optimumStatus_, optimum_, best_, dealtSolved_});
+}
 
 }  // namespace kova

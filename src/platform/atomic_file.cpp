@@ -44,7 +44,16 @@ bool Replacement::publish(const FileStatus* like, bool durable) {
     if (file_ < 0) return false;
     if ((like && !files_.takeIdentity(file_, *like)) || (durable && !files_.sync(file_))) return failed();
     const int file = std::exchange(file_, -1);
-    return files_.publish(file, target_) || failed();
+    if (!files_.publish(file, target_)) return failed();
+    // And its name, so that a system crash cannot take the new version back. The file is in
+    // place by now: a failure here is no failure to save, which would have it saved again.
+    if (durable) files_.syncDirectory(directoryOf(target_));
+    return true;
+}
+
+bool writeOwnFileAtomically(FileSystem& files, const std::string& path, std::string_view bytes) {
+    Replacement replacement(files, path);
+    return replacement.append(bytes) && replacement.publish(nullptr);
 }
 
 bool writeFileAtomically(FileSystem& files, const std::string& path, std::string_view bytes) {

@@ -16,7 +16,8 @@ namespace kova::platform {
 // when it goes.
 class Replacement {
 public:
-    // For the file at `target`, which names no link (see FileSystem::resolveLinks).
+    // For the file at `target`; a symbolic link there is itself replaced (FileSystem::
+    // resolveLinks gives the file it leads to).
     Replacement(FileSystem& files, std::string target);
     ~Replacement();
     Replacement(const Replacement&) = delete;
@@ -40,7 +41,8 @@ public:
     // Puts the new version in place, with the permissions and owner of `like` when given
     // (error() NotAllowed when the owner cannot be kept, and nothing is published). Unless
     // `durable` is false (for what can be made again, like a cache), its bytes reach the
-    // disk before its name does, so that a system crash too leaves one version whole.
+    // disk before its name does, and its name before this returns, so that a system crash
+    // too leaves one version whole.
     bool publish(const FileStatus* like, bool durable = true);
 
 private:
@@ -60,5 +62,12 @@ private:
 // state; the caller holds the ending signals back (EndSignalGuard) when it must not be
 // cut off before the new version is in place.
 bool writeFileAtomically(FileSystem& files, const std::string& path, std::string_view bytes);
+
+// Replaces what is at `path` with a new file of `bytes` through a Replacement, as
+// writeFileAtomically does, for a file that is the program's own (its state): a symbolic
+// link there is replaced itself, never the file it leads to, and the new file has the
+// permissions of a new one (0644 less the umask) and this program's owner, whatever the
+// old one had (mode 0000, say, which would make it unreadable).
+bool writeOwnFileAtomically(FileSystem& files, const std::string& path, std::string_view bytes);
 
 }  // namespace kova::platform

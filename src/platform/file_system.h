@@ -30,7 +30,7 @@ struct FileStatus {
 enum class LockAttempt { Locked, Busy, Unsupported, Failed };
 
 // Why a step failed, as far as the callers tell failures apart.
-enum class FileError { None, Missing, Exists, NotAllowed, Other };
+enum class FileError { None, Missing, Exists, NotAllowed, NoRoom, Other };
 
 // The file system steps that saving takes, one call each, so that a test can make any of
 // them fail or end the process in the middle of a save. An open file is a small integer
@@ -74,6 +74,8 @@ public:
     virtual bool sync(int file) = 0;
     // Puts the temporary file in place of `path` in one step, closing it; true when done.
     virtual bool publish(int temporary, const std::string& path) = 0;
+    // Waits until the names in `directory` (a file just put in place) are on the disk.
+    virtual bool syncDirectory(const std::string& directory) = 0;
     // Closes a temporary file that is not to be published and removes its name, if any.
     virtual void discardTemporary(int temporary) = 0;
     // Removes the temporaries of `name` in `directory` that processes no longer running left.
@@ -102,6 +104,15 @@ std::optional<std::uint64_t> freeSpace(const std::string& directory);
 // runs, or when that cannot be told).
 int currentProcessId();
 bool processHasEnded(int processId);
+
+// Renames `from` to `to` unless something is named `to` already (false, errno EEXIST); where
+// the file system (or a system call filter) has no such rename, it looks first.
+bool renameNoReplace(const std::string& from, const std::string& to);
+
+// Renames `from` to the first name of `base`.bad, `base`.bad.2, `base`.bad.3 ... that is
+// free, so that a file set aside never replaces one set aside before; the name it took, or
+// empty when it could not be moved.
+std::string renameAside(const std::string& from, const std::string& base);
 
 // The directory part of `path` ("." when it has none) and its last part.
 std::string directoryOf(const std::string& path);

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "language/system_errors.h"
 #include "platform/file_system.h"
 
 namespace kova::platform {
@@ -292,6 +294,14 @@ public:
         return done;
     }
 
+    bool syncDirectory(const std::string& directory) override {
+        const int folder = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0) return failed();
+        const bool synced = ::fsync(folder) == 0 || errno == EINVAL || failed();
+        ::close(folder);
+        return synced;
+    }
+
     void discardTemporary(int temporary) override {
         const Temporary entry = forget(temporary);
         ::close(temporary);
@@ -332,16 +342,19 @@ public:
     FileError lastError() const override {
         switch (tLastErrno) {
             case 0: return FileError::None;
-            case ENOENT: return FileError::Missing;
+            case ENOENT:
+            case ENOTDIR: return FileError::Missing;  // a file stands where a folder would
             case EEXIST: return FileError::Exists;
             case EACCES:
             case EPERM:
             case EROFS: return FileError::NotAllowed;
+            case ENOSPC:
+            case EDQUOT: return FileError::NoRoom;
             default: return FileError::Other;
         }
     }
 
-    std::string lastErrorText() const override { return std::strerror(tLastErrno); }
+    std::string lastErrorText() const override { return systemErrorText(tLastErrno); }
 
 private:
     struct Temporary {
@@ -396,6 +409,31 @@ std::optional<std::uint64_t> freeSpace(const std::string& directory) {
 int currentProcessId() { return ::getpid(); }
 
 bool processHasEnded(int processId) { return processId > 0 && ::kill(processId, 0) != 0 && errno == ESRCH; }
+
+bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EPERM) return false;
+#endif
+    struct stat s {};
+    if (::lstat(to.c_str(), &s) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string renameAside(const std::string& from, const std::string& base) {
+    // Far more than anyone keeps; past them the file is not moved.
+    constexpr int kMostAside = 999;
+    for (int number = 1; number <= kMostAside; ++number) {
+        std::string aside = base + ".bad";
+        if (number > 1) aside += '.' + std::to_string(number);
+        if (renameNoReplace(from, aside)) return aside;
+        if (errno != EEXIST) return {};
+    }
+    return {};
+}
 
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');

@@ -177,8 +177,8 @@ std::uint64_t mixBits(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
-// What the player typed, between angle quotes, its control characters escaped; a long text
-// cut short (at a character's start), so that the message stays one readable line.
+// What the player typed, between quotation marks, its control characters escaped; a long
+// text cut short (at a character's start), so that the message stays one readable line.
 std::string quotedCode(std::string_view text) {
     constexpr std::size_t kShown = 40;
     std::string shown(text);
@@ -187,7 +187,7 @@ std::string quotedCode(std::string_view text) {
         while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
         shown = shown.substr(0, cut) + "...";
     }
-    return "\u00ab" + escapeControls(shown) + "\u00bb";
+    return quotedText(escapeControls(shown));
 }
 
 }  // namespace
@@ -262,10 +262,9 @@ DealCodeReading readDealCode(std::string_view text) {
 }
 
 bool isDayDealWord(std::string_view text) {
-    if (text.size() != 3) return false;
-    for (std::size_t i = 0; i < 3; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != "hoy"[i]) return false;
-    return true;
+    std::string word(text);
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word == "hoy" || word == "today";
 }
 
 Deal dealOfTheDay(Puzzle puzzle, std::chrono::sys_days date) {

@@ -46,7 +46,8 @@ struct DealCodeReading {
 // Reads a code as a player may type it: either case, dashes and blanks anywhere.
 DealCodeReading readDealCode(std::string_view text);
 
-// True for the word that asks for the day's deal instead of a code: "hoy", in any case.
+// True for the word that asks for the day's deal instead of a code: "hoy" (or "today"), in
+// any case.
 bool isDayDealWord(std::string_view text);
 
 // The deal's number in the code's numbering, and back (numbers below

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "console/cp437.h"
+#include "language/translate.h"
 
 namespace kova {
 
@@ -53,8 +54,8 @@ void convertFromEditor(std::string& line) {
 }
 
 std::string inQuotes(std::string_view text) {
-    if (text.size() <= kExcerptBytes) return "\u00ab" + utf8FromCp437(text) + "\u00bb";
-    return "\u00ab" + utf8FromCp437(text.substr(0, kExcerptBytes)) + "\u2026\u00bb";
+    if (text.size() <= kExcerptBytes) return quotedText(utf8FromCp437(text));
+    return quotedText(utf8FromCp437(text.substr(0, kExcerptBytes)) + "\u2026");
 }
 
 }  // namespace kova

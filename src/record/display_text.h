@@ -20,7 +20,7 @@ void convertFromEditor(std::string& line);
 // How much of a line from a file a message quotes.
 inline constexpr std::size_t kExcerptBytes = 40;
 
-// Text from a file between angle quotes, as the messages show it; a longer text is cut
+// Text from a file between quotation marks, as the messages show it; a longer text is cut
 // after kExcerptBytes bytes and marked so.
 std::string inQuotes(std::string_view text);
 

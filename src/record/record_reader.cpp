@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "language/system_errors.h"
 #include "language/translate.h"
 #include "puzzle/layouts.h"
 #include "puzzle/piece_styles.h"
@@ -66,7 +67,7 @@ const std::string* RecordFileReader::peek(std::size_t ahead) {
                             {std::to_string(RecordTextReader::kMaxRecordLineBytes), inQuotes(slot.text)});
         } else if (status == RecordTextReader::Status::ReadError) {
             stopLine_ = text_.lineNumber() + 1;
-            stopped_ = std::strerror(text_.errorNumber());
+            stopped_ = systemErrorText(text_.errorNumber());
         }
     }
     return ahead < pendingCount_ ? &pending_[(first_ + ahead) % pending_.size()].text : nullptr;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "language/charset.h"
+#include "language/system_errors.h"
 #include "language/translate.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
@@ -170,7 +171,7 @@ std::string whyNoCacheDirectory() {
     const auto problem = [](const char* name) -> std::string {
         const char* value = std::getenv(name);
         if (!value || !value[0]) return tr("sin definir");
-        return fill(tr("no es una ruta absoluta (%s)"), {"«" + std::string(value) + "»"});
+        return fill(tr("no es una ruta absoluta (%s)"), {quotedText(value)});
     };
     const std::string xdg = problem("XDG_CACHE_HOME");
     const std::string home = problem("HOME");
@@ -287,7 +288,7 @@ bool cacheWritable(const std::filesystem::path& directory, std::string& reason) 
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error) {
-        reason = error.message();
+        reason = systemErrorText(error.value());
         return false;
     }
     const std::filesystem::path probe = directory / (std::string(kProbePrefix) + std::to_string(platform::currentProcessId()));

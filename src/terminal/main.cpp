@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     device->whenEndedBySignal([&keeper, &keptGameFile]() -> std::string {
         if (keeper.keepNow()) return {};
         return "kova: " + textForLocale(fill(tr("no se pudo guardar la partida en curso en %s"),
-                                             {keptGameFile.path().string()}));
+                                             {keptGameFile.shownPath()}));
     });
     std::unique_ptr<SolverHints> hints;
     if (program.options.hints || program.options.score || program.options.distance > 0) {

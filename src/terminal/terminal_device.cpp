@@ -22,6 +22,7 @@
 
 #include "console/bell_queue.h"
 #include "console/running_clock.h"
+#include "language/system_errors.h"
 #include "language/translate.h"
 #include "platform/signal_guard.h"
 #include "terminal/screen_painter.h"
@@ -196,7 +197,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error, bool mo
     }
     auto impl = std::make_unique<Impl>();
     if (!impl->waits.open()) {
-        error = fill(tr("no se puede esperar al terminal: %s"), {std::strerror(errno)});
+        error = fill(tr("no se puede esperar al terminal: %s"), {systemErrorText(errno)});
         return nullptr;
     }
     impl->signals.install(impl->waits.wakeUpWrite());
@@ -347,10 +348,5 @@ void TerminalDevice::acceptPaste(bool accept) {
     if (impl_->active) impl_->setBracketedPaste(accept);
 }
 
-void TerminalDevice::discardTypedKeys() {
-    if (!impl_->active) return;
-    impl_->takeArrivedInput(*this, false);
-    impl_->input->queue().discardTypedKeys();
-}
 
 }  // namespace kova

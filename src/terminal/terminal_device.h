@@ -42,7 +42,6 @@ public:
     Instant now() const override;
     double clockSeconds() const override;
     void acceptPaste(bool accept) override;
-    void discardTypedKeys() override;
     void discardWaitingInput() override;
 
     struct Impl;

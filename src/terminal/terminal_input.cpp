@@ -31,6 +31,8 @@ constexpr wint_t kEsc = 27;
 
 constexpr std::size_t kReadBlock = std::size_t{1} << 16;
 
+Instant now() { return std::chrono::steady_clock::now(); }
+
 }  // namespace
 
 // The keys the terminal's description names, by their sequences after the Esc, where our
@@ -59,7 +61,7 @@ void TerminalInput::takeTerminalKeys() {
 }
 
 void TerminalInput::stopPastes() {
-    paste_.end();
+    paste_.giveUp(queue_);
     queue_.acceptText(false);
 }
 
@@ -112,6 +114,8 @@ std::optional<TerminalInput::RawInput> TerminalInput::takeReadAhead() {
     return std::nullopt;
 }
 
+void TerminalInput::endOverduePaste() { paste_.endIfOverdue(queue_, now()); }
+
 // One item of input, waiting up to `waitMs` for it (0: only what has arrived). What was
 // pushed back comes first.
 std::optional<TerminalInput::RawInput> TerminalInput::readRaw(int waitMs) {
@@ -125,19 +129,15 @@ std::optional<TerminalInput::RawInput> TerminalInput::readRaw(int waitMs) {
     return takeReadAhead();
 }
 
-// Inside a paste only the characters a prompt can take are kept, as text: a line break or
-// another control key there was copied along, not pressed as a command.
+// Inside a paste the paste reader settles what a key is: pasted text, or typed after all.
 void TerminalInput::queueKey(PcKey key) {
-    paste_.endIfOverdue();
+    endOverduePaste();
     if (!paste_.open()) {
         queue_.push(keyEvent(std::move(key)));
         return;
     }
-    paste_.keepOpen();
-    if (isTextKey(key)) {
-        const char character = static_cast<char>(key.code());
-        queue_.addPasted(std::string_view(&character, 1));
-    }
+    paste_.keepOpen(now());
+    paste_.takeKey(std::move(key), queue_);
 }
 
 // A mouse report, as a pointer event on the PC cell under it. Reports are taken only while
@@ -156,9 +156,9 @@ void TerminalInput::takeEscapeDecoding(const EscapeDecoding& decoded) {
     }
     switch (decoded.paste) {
         case PasteMark::Start:
-            if (queue_.textAccepted()) paste_.start(queue_);
+            if (queue_.textAccepted()) paste_.start(queue_, now());
             return;  // without bracketed paste on, a stray mark is no key either
-        case PasteMark::End: paste_.end(); return;
+        case PasteMark::End: paste_.end(queue_); return;
         case PasteMark::None: queueKey(decoded.key); return;
     }
 }
@@ -200,7 +200,7 @@ bool TerminalInput::readPasteDirectly() {
     const std::string_view bytes = std::string_view(readAhead_).substr(readAheadAt_);
     const std::size_t taken = std::min(bytes.find('\x1B'), bytes.size());
     if (taken == 0) return false;
-    paste_.keepOpen();
+    paste_.keepOpen(now());
     paste_.takeBytes(bytes.substr(0, taken), queue_);
     readAheadAt_ += taken;
     return true;

@@ -37,8 +37,9 @@ public:
     // Whether a paste is being read, and until when it waits for more of it.
     bool inPaste() const { return paste_.open(); }
     Instant pasteGivenUpAt() const { return paste_.givenUpAt(); }
-    void endOverduePaste() { paste_.endIfOverdue(); }
-    // Bracketed paste turned off: a paste under way ends, text waiting goes.
+    // A paste whose end mark is overdue is given up.
+    void endOverduePaste();
+    // Bracketed paste turned off: a paste under way is given up, text waiting goes.
     void stopPastes();
     // Mouse reports are taken only while asked for.
     void takeMouseReports(bool take) { mouseReports_ = take; }

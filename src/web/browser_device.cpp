@@ -210,8 +210,6 @@ double BrowserDevice::clockSeconds() const { return kova_web_clock_seconds(); }
 
 void BrowserDevice::acceptPaste(bool accept) { input_.acceptText(accept); }
 
-void BrowserDevice::discardTypedKeys() { input_.discardTypedKeys(); }
-
 bool BrowserDevice::pressKey(std::string_view key, int modifiers) {
     const PcKey code = keyForBrowserKey(key, modifiers);
     if (code.empty()) return false;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <regex>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ TEST(CommandLine, ArgumentListsGiveTheirAction) {
         {{}, CommandAction::Run, true, false, ""},
         {{"--no-title"}, CommandAction::Run, false, false, ""},
         {{"--sin-titulo"}, CommandAction::Run, false, false, ""},
+        {{"--nueva"}, CommandAction::Run, false, false, ""},  // a new start goes straight to the menu
+        {{"--new"}, CommandAction::Run, false, false, ""},
+        {{"--hints", "--no-mouse", "--score"}, CommandAction::Run, true, true, "", false, true},
         {{"--pistas"}, CommandAction::Run, true, true, ""},
         {{"--pistas", "--no-title", "--pistas"}, CommandAction::Run, false, true, ""},
         {{"--no-title", "--"}, CommandAction::Run, false, false, ""},
@@ -67,6 +71,54 @@ TEST(CommandLine, ArgumentListsGiveTheirAction) {
     }
 }
 
+// Every option has a Spanish and an English name, both taken in either language; the help
+// shows the names of its language, and the messages too.
+TEST(CommandLine, EveryOptionHasBothNamesTakenInEitherLanguage) {
+    const std::vector<std::vector<std::string>> pairs = {
+        {"--sin-titulo", "--no-title"}, {"--nueva", "--new"},           {"--pistas", "--hints"},
+        {"--marcador", "--score"},      {"--sin-raton", "--no-mouse"}, {"--simbolos", "--symbols"},
+        {"--contraste", "--contrast"},  {"--sin-parpadeo", "--no-blink"}, {"--lector", "--reader"},
+    };
+    for (const Language language : {Language::Spanish, Language::English}) {
+        setLanguage(language);
+        for (const auto& pair : pairs) {
+            const CommandLine spanish = parseCommandLine({pair[0]});
+            const CommandLine english = parseCommandLine({pair[1]});
+            ASSERT_EQ(spanish.action, CommandAction::Run) << pair[0];
+            ASSERT_EQ(english.action, CommandAction::Run) << pair[1];
+            const Options& a = spanish.options;
+            const Options& b = english.options;
+            EXPECT_EQ(std::tie(a.showTitle, a.newGame, a.hints, a.score, a.mouse, a.symbols, a.contrast, a.steady, a.reader),
+                      std::tie(b.showTitle, b.newGame, b.hints, b.score, b.mouse, b.symbols, b.contrast, b.steady, b.reader))
+                << pair[1];
+        }
+        EXPECT_TRUE(parseCommandLine({"--deal", "3myg-54ja"}).options.firstDeal) << "--deal";
+        EXPECT_TRUE(parseCommandLine({"--deal=today"}).options.dealOfTheDay) << "--deal=today";
+        EXPECT_TRUE(parseCommandLine({"--partida", "TODAY"}).options.dealOfTheDay) << "--partida TODAY";
+        EXPECT_EQ(parseCommandLine({"--distance", "7"}).options.distance, 7);
+        EXPECT_EQ(parseCommandLine({"--language=en"}).language, Language::English);
+        EXPECT_EQ(requestedLanguage({"--language", "en"}), Language::English);
+        EXPECT_EQ(requestedLanguage({"--idioma=en", "--language", "es"}), Language::Spanish);
+
+        const std::string usage = usageText();
+        const std::size_t options = usage.find(language == Language::English ? "\nOptions:\n" : "\nOpciones:\n");
+        ASSERT_NE(options, std::string::npos);
+        for (const auto& pair : pairs) {
+            const std::string& shown = pair[language == Language::English ? 1 : 0];
+            const std::string& other = pair[language == Language::English ? 0 : 1];
+            EXPECT_NE(usage.find("\n  " + shown + " ", options), std::string::npos) << shown;
+            EXPECT_EQ(usage.find(other + " ", options), std::string::npos) << other;
+        }
+    }
+    setLanguage(Language::English);
+    EXPECT_EQ(parseCommandLine({"--deal", "hoy", "--distancia", "3"}).error, "--deal and --distance cannot be used together");
+    EXPECT_EQ(parseCommandLine({"--distance", "45"}).error, "--distance takes a number from 1 to 44, not \"45\"");
+    EXPECT_EQ(parseCommandLine({"--deal"}).error, "missing deal code after --deal");
+    setLanguage(Language::Spanish);
+    EXPECT_EQ(parseCommandLine({"--deal", "hoy", "--distance", "3"}).error, "--partida y --distancia no se pueden combinar");
+    EXPECT_EQ(parseCommandLine({"--distance", "45"}).error, "la distancia de --distance es un n\u00famero de 1 a 44, no \u00ab45\u00bb");
+}
+
 TEST(CommandLine, AccessOptionsEachSetTheirOwn) {
     const struct {
         std::vector<std::string> args;
@@ -96,7 +148,7 @@ TEST(CommandLine, TextsNameVersionOptionsAndTheHelpHint) {
     EXPECT_TRUE(std::regex_match(versionText(), std::regex("kova [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << versionText();
 
     const std::string usage = usageText();
-    for (const char* word : {"--no-title", "--sin-titulo", "--pistas", "--marcador", "--sin-raton", "--no-mouse", "--help", "--version", "kova.txt", "NUMEROS",
+    for (const char* word : {"--sin-titulo", "--pistas", "--marcador", "--sin-raton", "--help", "--version", "kova.txt", "NUMEROS",
                              "COLORES", "ESTUDIO", "AYUDA", "Esc"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     // Every line fits an 80-column terminal (counting characters, not UTF-8 bytes).
@@ -150,7 +202,7 @@ TEST(CommandLine, EnglishTextsFitTheTerminalToo) {
     const std::string error = usageErrorText(parseCommandLine({"--bogus"}).error);
     setLanguage(Language::Spanish);
     EXPECT_TRUE(usage.starts_with("Usage: kova [OPTION]...\n")) << usage;
-    for (const char* word : {"--no-title", "--pistas", "--sin-raton", "--idioma", "--help", "--version", "kova.txt", "NUMBERS", "COLOURS",
+    for (const char* word : {"--no-title", "--hints", "--no-mouse", "--language", "--help", "--version", "kova.txt", "NUMBERS", "COLOURS",
                              "STUDY", "HELP", "QUIT"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     std::size_t column = 0;
@@ -162,7 +214,7 @@ TEST(CommandLine, EnglishTextsFitTheTerminalToo) {
             EXPECT_LT(byte, 0x80) << "English usage in plain ASCII";
         }
     }
-    EXPECT_EQ(error, "kova: unknown option \u00ab--bogus\u00bb\nTry \u00abkova --help\u00bb for how to use it.\n");
+    EXPECT_EQ(error, "kova: unknown option \"--bogus\"\nTry \"kova --help\" for more information.\n");
 }
 
 // --partida takes a deal code or "hoy", --distancia a distance from 1 to 44; the two do not
@@ -233,13 +285,13 @@ TEST(CommandLine, DealErrorsInEnglish) {
         std::vector<std::string> args;
         std::string error;
     } cases[] = {
-        {{"--partida", "3KPG-5X5Y"}, "the deal code \u00ab3KPG-5X5Y\u00bb is not valid: a character is mistyped"},
-        {{"--partida", "3KPG5X5"}, "the deal code \u00ab3KPG5X5\u00bb has 7 characters and needs 8, as in XXXX-XXXX"},
-        {{"--partida", "2"}, "the deal code \u00ab2\u00bb has 1 character and needs 8, as in XXXX-XXXX"},
+        {{"--partida", "3KPG-5X5Y"}, "the deal code \"3KPG-5X5Y\" is not valid: a character is mistyped"},
+        {{"--partida", "3KPG5X5"}, "the deal code \"3KPG5X5\" has 7 characters and needs 8, as in XXXX-XXXX"},
+        {{"--partida", "2"}, "the deal code \"2\" has 1 character and needs 8, as in XXXX-XXXX"},
         {{"--partida", "3KPG-5X5I"},
-         "the deal code \u00ab3KPG-5X5I\u00bb has \u00abI\u00bb, which codes do not use (they use 2-9 and the letters but I, L, O, Q and U)"},
+         "the deal code \"3KPG-5X5I\" has \"I\", which codes do not use (they use 2-9 and the letters but I, L, O, Q and U)"},
         {{"--partida"}, "missing deal code after --partida"},
-        {{"--distancia", "45"}, "the distance of --distancia is a number from 1 to 44, not \u00ab45\u00bb"},
+        {{"--distancia", "45"}, "--distancia takes a number from 1 to 44, not \"45\""},
     };
     setLanguage(Language::English);
     for (const auto& c : cases) EXPECT_EQ(parseCommandLine(c.args).error, c.error) << c.args.back();

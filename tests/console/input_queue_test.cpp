@@ -57,19 +57,8 @@ TEST(InputQueue, GathersEachPasteUpToItsLimit) {
                                                      textEvent("next")}));
 }
 
-// Typed keys go, text stays while it is accepted; turning text off drops what waits.
-TEST(InputQueue, DropsTypedKeysAndKeepsAcceptedText) {
-    for (const bool accepted : {true, false}) {
-        SCOPED_TRACE(accepted);
-        InputQueue queue;
-        queue.acceptText(accepted);
-        queue.push(keyEvent('t'));
-        queue.startPaste();
-        queue.addPasted("pq");
-        queue.push(pointerEvent(PointerAction::Press, 3, 4));
-        queue.discardTypedKeys();
-        EXPECT_EQ(drain(queue), accepted ? std::vector<InputEvent>{textEvent("pq")} : std::vector<InputEvent>{});
-    }
+// Turning text off drops the text waiting and keeps the keys.
+TEST(InputQueue, TurningTextOffDropsTextWaiting) {
     InputQueue queue;
     queue.acceptText(true);
     queue.startPaste();

@@ -148,7 +148,6 @@ TEST_F(ScreenTest, EveryWaitPresentsChangesFirstAndOnlyWhenChanged) {
     changeThen([&] { screen.beep(); });
     changeThen([&] { screen.pauseFor(std::chrono::milliseconds(1)); });
     changeThen([&] { screen.discardWaitingKeys(); });
-    changeThen([&] { screen.discardTypedKeys(); });
     changeThen([&] { device.pushKey('k'); screen.waitForKey(); });
 }
 
@@ -171,16 +170,15 @@ TEST_F(ScreenTest, WaitsJumpTheClockReadsDoNot) {
     EXPECT_THROW(screen.waitForKey(), TestDevice::KeysExhausted);
 }
 
-TEST_F(ScreenTest, TypedKeysAreDroppedAndPastedTextKeptWhilePastesAreAccepted) {
+TEST_F(ScreenTest, PastedTextWaitsWhilePastesAreAcceptedAmongTypedKeys) {
     device.pushKey('t');
-    device.pushPointer(PointerAction::Press, 3, 4);
     device.pushPaste("pq");
     device.pushPaste("rs");
     device.pushKeyAt(device.now() + 1.0, 'L');
     screen.acceptPaste(true);
-    screen.discardTypedKeys();
+    EXPECT_EQ(screen.pollInput(), keyEvent('t'));
     EXPECT_EQ(screen.pollInput(), textEvent("pq"));
-    screen.acceptPaste(false);  // the rest of the paste goes too
+    screen.acceptPaste(false);  // the rest of the paste goes
     EXPECT_EQ(device.keysWaiting(), 1u);
     EXPECT_EQ(screen.waitForKey(), 'L');
 }

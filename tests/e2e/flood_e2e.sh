@@ -25,8 +25,8 @@ e2e_keys g
 e2e_wait_for 'Operador: _'
 pasted=$EPOCHREALTIME
 flood 4000000 bracketed
-# Enter, again and again, until the prompt takes it: keys typed while the paste is still
-# being read are dropped by the prompt's flush, as any typed ahead.
+# Enter, again and again, until the prompt takes it: a key typed while the paste is still
+# being read comes after it; the Enters after the first go to the study, which ignores them.
 for _ in $(seq 200); do
     e2e_screen_has 'Operador:' || break
     e2e_keys Enter

@@ -39,11 +39,13 @@ expect_start "LANG=C.UTF-8, a wrong option" 'kova: opción desconocida «--x»' 
 expect_start "no terminal, in English" "kova: a terminal is needed" env LANG=C.UTF-8 "$KOVA" --idioma en </dev/null
 e2e_pass "kova: --idioma en and LANGUAGE=en give English, LANG=C Spanish in ASCII"
 
-expect_start "kova-solve LANGUAGE=en" "kova-solve: unknown option «--x»" env -u LC_ALL LANGUAGE=en LANG=C.UTF-8 "$SOLVE" --x
+expect_start "kova-solve LANGUAGE=en" 'kova-solve: unknown option "--x"' env -u LC_ALL LANGUAGE=en LANG=C.UTF-8 "$SOLVE" --x
+expect_start "kova-solve --idioma en" 'kova-solve: unknown option "--x"' env -u LC_ALL -u LANGUAGE LANG=C.UTF-8 "$SOLVE" --x --idioma en
+expect_start "kova-solve --language en --help" "Usage: kova-solve" env LANG=C.UTF-8 "$SOLVE" --language en --help
 expect_start "kova-solve LANG=C" 'kova-solve: opcion desconocida "--x"' env -u LC_ALL LANG=C "$SOLVE" --x
 expect_ascii "kova-solve LANG=C --help" env -u LC_ALL LANG=C "$SOLVE" --help
 expect_start "kova-solve LANG=en_US.UTF-8 --help" "Usage: kova-solve" env -u LC_ALL -u LANGUAGE LANG=en_US.UTF-8 "$SOLVE" --help
-e2e_pass "kova-solve: the environment's language, ASCII under LANG=C"
+e2e_pass "kova-solve: --idioma and the environment's language, ASCII under LANG=C"
 
 work="$E2E_DIR/work"
 mkdir -p "$work/es" "$work/en" || e2e_fail "no working directory"

@@ -278,7 +278,7 @@ e2e_open_study() {
     e2e_wait_for 'MOV EJE'
 }
 # e2e_type_comment TEXT: types TEXT into ESTUDIO's open comment prompt one character at a
-# time, each once the one before is shown: the prompt drops whatever is typed ahead of it.
+# time, each once the one before is shown.
 e2e_type_comment() {
     local text=$1 i
     for ((i = 0; i < ${#text}; i++)); do

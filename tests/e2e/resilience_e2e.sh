@@ -114,7 +114,7 @@ too_small_then_back "$study" "ESTUDIO" 60 20 Escape Left o
 e2e_pass "ESTUDIO: Esc, an arrow and O typed while small dropped; the move list kept"
 e2e_keys g
 e2e_wait_for "Operador:"
-e2e_literal "a"                  # one at a time: the prompt drops keys typed ahead
+e2e_literal "a"
 e2e_wait_for "Operador: a_"
 e2e_literal "b"
 e2e_wait_for "Operador: ab"

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <map>
 #include <string>
 
 #include "language/charset.h"
+#include "language/command_options.h"
 #include "language/language.h"
+#include "language/system_errors.h"
 #include "language/translate.h"
 
 namespace kova {
@@ -130,6 +134,59 @@ TEST(Translate, FillPutsValuesInTheirPlaces) {
     EXPECT_EQ(fill("100%% de %s", {"x"}), "100% de x");
     EXPECT_EQ(fill("sobra %s %s", {"1"}), "sobra 1 ");
     EXPECT_EQ(fill("%d queda y %", {}), "%d queda y %");
+}
+
+// The failures a player meets are worded in the language of the message; any other is
+// named, never a sentence of another language.
+TEST(SystemErrors, InTheLanguageInUse) {
+    const struct {
+        int error;
+        const char* spanish;
+        const char* english;
+    } cases[] = {
+        {ENOENT, "No existe el archivo o el directorio", "No such file or directory"},
+        {EACCES, "Permiso denegado", "Permission denied"},
+        {EISDIR, "Es un directorio", "Is a directory"},
+        {ENOTDIR, "No es un directorio", "Not a directory"},
+        {ENOSPC, "No queda espacio en el dispositivo", "No space left on device"},
+        {EROFS, "Sistema de archivos de solo lectura", "Read-only file system"},
+        {ELOOP, "Demasiados niveles de enlaces simb\u00f3licos", "Too many levels of symbolic links"},
+        {EEXIST, "El archivo ya existe", "File exists"},
+        {EDQUOT, "Se ha excedido la cuota de disco", "Disk quota exceeded"},
+        {EPROTO, "Error del sistema EPROTO", "Protocol error"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(systemErrorText(c.error), c.spanish);
+        setLanguage(Language::English);
+        EXPECT_EQ(systemErrorText(c.error), c.english);
+        setLanguage(Language::Spanish);
+    }
+}
+
+TEST(Translate, QuotationMarksOfTheLanguage) {
+    EXPECT_EQ(quotedText("--x"), "\u00ab--x\u00bb");
+    setLanguage(Language::English);
+    EXPECT_EQ(quotedText("--x"), "\"--x\"");
+    setLanguage(Language::Spanish);
+}
+
+// An option's help: its name in the language in use, the text in words from its column,
+// every line within 79 columns (counting characters, not bytes).
+TEST(CommandOptions, HelpRowsInWordsWithinTheLine) {
+    const OptionName name{"--distancia", "--distance"};
+    EXPECT_EQ(name.givenIn("--distance=3"), "--distance");
+    EXPECT_EQ(name.givenIn("--distancias"), "");
+    EXPECT_TRUE(name.named("--distancia"));
+    EXPECT_EQ((OptionName{"--help", "--help", "-h"}).inHelp(), "-h, --help");
+    const std::string text = "a\u00f1o " + std::string(44, 'x') + " y dos palabras m\u00e1s";
+    EXPECT_EQ(optionHelp(std::string(name.shown()) + " N", text, 28),
+              "  --distancia N             a\u00f1o " + std::string(44, 'x') + " y\n" + std::string(28, ' ') + "dos palabras m\u00e1s\n");
+    EXPECT_EQ(optionHelp("--un-nombre-muy-largo VALOR", "texto", 28), "  --un-nombre-muy-largo VALOR\n" + std::string(28, ' ') + "texto\n");
+    setLanguage(Language::English);
+    EXPECT_EQ(name.shown(), "--distance");
+    setLanguage(Language::Spanish);
+    EXPECT_EQ(languageAskedFor({"--distance", "x", "--language=en"}, OptionName{"--idioma", "--language"}), Language::English);
+    EXPECT_EQ(languageAskedFor({"--", "--idioma", "en"}, OptionName{"--idioma", "--language"}), std::nullopt);
 }
 
 TEST(Charset, AsciiKeepsTheLettersAndDropsTheAccents) {

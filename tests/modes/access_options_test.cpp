@@ -183,7 +183,7 @@ TEST_F(AccessTest, FocusFollowsMenuArmsAndPrompt) {
         p.options.showTitle = false;
         std::vector<PcKey> keys = study;
         keys.insert(keys.end(), c.keys.begin(), c.keys.end());
-        // One at a time: the prompt drops keys typed ahead of it.
+        // One at a time, as typed.
         for (std::size_t i = 0; i < keys.size(); ++i) d.pushKeyAt(d.now() + 0.1 * static_cast<double>(i + 1), keys[i]);
         EXPECT_THROW(runKova(p), TestDevice::KeysExhausted);
         EXPECT_EQ(d.shown, c.focus) << c.keys.size();

@@ -11,9 +11,9 @@ namespace kova {
 
 namespace {
 
-// A paste is taken character by character, as if typed, up to the prompt's limit, while a
-// key typed ahead is still dropped after each key; pastes are accepted only meanwhile.
-TEST(CommentPaste, TakenAsTypedUpToTheLimitTypedAheadStillDropped) {
+// A paste is taken character by character, as if typed, up to the prompt's limit, after
+// the keys typed ahead of it; pastes are accepted only meanwhile.
+TEST(CommentPaste, TakenAsTypedUpToTheLimitAfterTheKeysTypedAhead) {
     TestDevice device;
     TextScreen screen(device);
     AppendingRecordFile records;
@@ -22,15 +22,15 @@ TEST(CommentPaste, TakenAsTypedUpToTheLimitTypedAheadStillDropped) {
     screen.setWidth(80);
 
     device.pushKey('a');
-    device.pushKey('b');  // typed ahead of the prompt's flush: dropped
+    device.pushKey('b');  // typed ahead: taken in its turn
     device.pushPaste("giro\r\n" + std::string(30, 'x'));
     device.pushKeyAt(device.now() + 1.0, kKeyEnter);
     const OperatorComment comment = readOperatorComment(program);
 
-    const std::string expected = "agiro" + std::string(kCommentMaxLength - 5, 'x');
+    const std::string expected = "abgiro" + std::string(kCommentMaxLength - 6, 'x');
     EXPECT_EQ(comment.text, expected);
     EXPECT_EQ(comment.lastPromptKey, kKeyEnter);
-    EXPECT_EQ(device.beeps(), 30 - (kCommentMaxLength - 5));  // each pasted character too many
+    EXPECT_EQ(device.beeps(), 30 - (kCommentMaxLength - 6));  // each pasted character too many
     EXPECT_FALSE(device.pasteAccepted());
     EXPECT_EQ(device.keysWaiting(), 0u);
 }

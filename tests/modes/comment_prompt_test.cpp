@@ -23,7 +23,7 @@ struct PromptTest : ::testing::Test {
         clearTextScreen(screen, 80);
     }
 
-    // Keys that arrive one at a time, as typed, so the prompt's flush keeps them all.
+    // Keys that arrive one at a time, as typed.
     void type(const std::vector<PcKey>& typed) {
         double at = device.now();
         for (const PcKey& key : typed) device.pushKeyAt(at += 0.01, key);
@@ -135,12 +135,33 @@ TEST_F(PromptTest, EscCancelsAndErasesThePrompt) {
     EXPECT_EQ(device.beeps(), 0);
 }
 
-TEST_F(PromptTest, KeysTypedAheadAreDiscarded) {
-    device.pushKeys({'a', 'b', 'c'});
-    type({kKeyEnter});
-    const OperatorComment comment = readOperatorComment(program);
-    EXPECT_EQ(comment.text, "a");
-    EXPECT_EQ(device.keysWaiting(), 0u);
+// Keys that all wait at once (a fast typist, a paste the terminal does not mark as one) are
+// each taken, in order, Backspace, Enter and Esc among them; what comes after the key that
+// ends the prompt is left for whoever reads next.
+TEST_F(PromptTest, EveryKeyOfABurstIsTaken) {
+    const struct {
+        std::vector<PcKey> burst;
+        std::string comment;
+        PcKey last;
+        std::size_t left;
+    } cases[] = {
+        {{'a', 'b', 'c', kKeyEnter}, "abc", kKeyEnter, 0},
+        {{'a', 'b', kKeyBackspace, 'c', kKeyEnter, 'x', kKeyRight}, "ac", kKeyEnter, 2},
+        {{'a', kKeyBackspace, kKeyBackspace, 'b', kKeyEnter}, "b", kKeyEnter, 0},  // the second beeps
+        {{'a', 'b', kKeyEsc, kKeyEsc}, "ab", kKeyEsc, 1},
+    };
+    for (const auto& c : cases) {
+        device.resetBeeps();
+        device.pushKeys(c.burst);
+        const OperatorComment comment = readOperatorComment(program);
+        EXPECT_EQ(comment.text, c.comment);
+        EXPECT_EQ(comment.lastPromptKey, c.last);
+        EXPECT_EQ(device.keysWaiting(), c.left);
+        EXPECT_EQ(device.beeps(), c.comment == "b" ? 1 : 0);
+        expectPromptErased();
+        device.stopWhenKeysRunOut(10);
+        while (device.keysWaiting() > 0) screen.pollInput();
+    }
 }
 
 }  // namespace

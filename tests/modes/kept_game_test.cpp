@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <random>
@@ -12,6 +15,7 @@
 #include "console/text_screen.h"
 #include "modes/game_keeper.h"
 #include "modes/kept_game.h"
+#include "modes/state_check.h"
 #include "support/test_device.h"
 #include "ui/main_menu.h"
 
@@ -24,11 +28,15 @@ struct MemoryStore final : KeptGameStore {
     std::optional<std::string> kept;
     std::optional<std::string> taken;
     std::optional<std::string> aside;
+    // Why the game kept cannot be taken away, when it cannot.
+    KeptGameRefusal refused = KeptGameRefusal::None;
 
     std::optional<std::string> take() override {
+        if (refused != KeptGameRefusal::None) return std::nullopt;
         taken = std::exchange(kept, std::nullopt);
         return taken;
     }
+    KeptGameRefusal refusal() const override { return kept ? refused : KeptGameRefusal::None; }
     std::string setAside() override {
         aside = std::exchange(taken, std::nullopt);
         return aside ? "aside" : "";
@@ -62,10 +70,16 @@ struct EndingDevice final : TestDevice {
     MemoryStore* store = nullptr;
     std::optional<std::string> keptAtEnd;
     std::function<void()> atFirstWait;
+    // When the keys have run out, the program ends at this clock of the day, also while it
+    // waits with a deadline.
+    std::optional<double> endAt;
     struct Ended {};
     InputEvent waitForInput(Instant deadline) override {
         if (atFirstWait) std::exchange(atFirstWait, nullptr)();
-        if (keysWaiting() == 0 && deadline == kNoDeadline) {
+        if (keysWaiting() == 0 && (deadline == kNoDeadline || (endAt && now() >= *endAt))) {
+            if (endAt && now() < *endAt)
+                advanceTo(instant() + std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::duration<double>(*endAt - now())));
             if (keeper && store) {
                 keeper->keepNow();
                 keptAtEnd = store->kept;
@@ -90,13 +104,17 @@ struct ProgramRun {
     GameKeeper keeper;
     SteadyHints hints;
 
-    ProgramRun(MemoryStore& store, const std::vector<PcKey>& keys, Options options = {}) : keeper(store) {
+    // `endAt`: the seconds after the start at which it ends, when the keys have run out.
+    ProgramRun(MemoryStore& store, const std::vector<PcKey>& keys, Options options = {},
+               std::optional<double> endAt = std::nullopt)
+        : keeper(store) {
         options.showTitle = false;
         program.options = options;
         program.keeper = &keeper;
         program.hints = &hints;
         device.keeper = &keeper;
         device.store = &store;
+        if (endAt) device.endAt = device.now() + *endAt;
         double at = 0.5;
         for (const PcKey& key : keys) device.pushKeyAt(at += 0.05, key);
         try {
@@ -106,6 +124,14 @@ struct ProgramRun {
         }
     }
 };
+
+std::string trimmed(std::string text) { return text.erase(text.find_last_not_of(' ') + 1); }
+
+// A file of tests/modes/fixtures, whole; empty when missing.
+std::string readFixture(const std::string& name) {
+    std::ifstream in(std::string(KOVA_TEST_FIXTURES) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::vector<std::vector<Cell>> cellsOf(const TextScreen& screen) {
     std::vector<std::vector<Cell>> cells;
@@ -194,8 +220,16 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// The same game as version 1 wrote it, without the check line, so that each field's own
+// checks are seen to refuse it.
+std::string uncheckedText(const std::string& text) {
+    std::string body = text.substr(0, text.rfind("CHECK:8:"));
+    return replaced(body, "VERSION:1:2", "VERSION:1:1");
+}
+
 TEST(KeptGame, DamagedOrImpossibleFilesAreRefused) {
-    const std::string good = keptStudyText();
+    const std::string checked = keptStudyText();
+    const std::string good = uncheckedText(checked);
     ASSERT_TRUE(readKeptGame(good)) << good;
     const std::string ordered = "0000000012000345600789A000BC00000000/11";
     ASSERT_NE(good.find(ordered), std::string::npos) << good;
@@ -213,7 +247,11 @@ TEST(KeptGame, DamagedOrImpossibleFilesAreRefused) {
         {"cut short", good.substr(0, good.size() - 1)},
         {"cut at a line", good.substr(0, good.find("CURRENT"))},
         {"another magic line", replaced(good, "kova-partida", "kova-partidb")},
-        {"another version", replaced(good, "VERSION:1:1", "VERSION:1:2")},
+        {"another version", replaced(good, "VERSION:1:1", "VERSION:1:3")},
+        {"version 2 without its check line", replaced(good, "VERSION:1:1", "VERSION:1:2")},
+        {"version 1 with a check line", withCheckLine(good, "CHECK:8:")},
+        {"a check line that checks nothing", replaced(checked, "CHECK:8:", "CHECK:8:0")},
+        {"a check line not at the end", replaced(checked, "MOVES", checked.substr(checked.rfind("CHECK")) + "MOVES")},
         {"an unknown mode", replaced(good, "MODE:7:ESTUDIO", "MODE:7:AYUDAXX")},
         {"a length that lies", replaced(good, "MODE:7:", "MODE:8:")},
         {"a field out of place", replaced(numbers, "MADE:1:0\nPLAYED:1:0\n", "PLAYED:1:0\nMADE:1:0\n")},
@@ -368,6 +406,118 @@ TEST_F(Resume, WithNothingKeptTheMenuIsAsEver) {
     } catch (const EndingDevice::Ended&) {
     }
     EXPECT_EQ(cellsOf(withKeeper.screen), cellsOf(screen));
+}
+
+// Any one byte of a kept game changed, and any cut (at a line end too), is refused whole:
+// the check line catches what the fields alone would take for another game.
+TEST(KeptGame, AnyDamageToAKeptGameIsRefusedWhole) {
+    const std::string good = keptStudyText();
+    ASSERT_TRUE(readKeptGame(good));
+    ASSERT_TRUE(good.ends_with("\n") && good.find("\nCHECK:8:") != std::string::npos) << good;
+    int changes = 0;
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (const char other : {'0', '1', '9', 'A', 'F', '-', ':', '\n', static_cast<char>(good[at] ^ 1)}) {
+            if (other == good[at]) continue;
+            std::string damaged = good;
+            damaged[at] = other;
+            ++changes;
+            EXPECT_FALSE(readKeptGame(damaged)) << "byte " << at << " made " << other << "\n" << damaged;
+        }
+        EXPECT_FALSE(readKeptGame(good.substr(0, at))) << "cut at " << at;
+    }
+    EXPECT_GT(changes, 2000);
+}
+
+// A game kept by 1.3.0 (version 1, no check line) is still taken up, score and hint and all.
+TEST(KeptGame, AGameKeptByTheLastReleaseIsStillTakenUp) {
+    const std::string text = readFixture("partida-1.3.0.txt");
+    ASSERT_FALSE(text.empty());
+    const std::optional<KeptGame> kept = readKeptGame(text);
+    ASSERT_TRUE(kept) << text;
+    EXPECT_EQ(kept->mode, kModeColores);
+    EXPECT_EQ(kept->moves, "x-y+x+x-y-");
+    EXPECT_EQ(kept->current, 4);
+    EXPECT_EQ(kept->movesMade, 5);
+    EXPECT_EQ(kept->playedMilliseconds, 5001);
+    EXPECT_TRUE(kept->hintShown);
+    // Kept again, it is written in this version, with its check line.
+    const std::string again = keptGameText(*kept);
+    EXPECT_NE(again.find("VERSION:1:2\n"), std::string::npos);
+    EXPECT_EQ(readKeptGame(again), kept);
+}
+
+// A game taken up and kept again keeps its moves made and time played, and goes on counting
+// them, with the score shown or not, and past a full history (601 moves, where the history
+// has restarted and holds fewer entries than moves made).
+TEST_F(Resume, AGameKeptAgainKeepsItsMovesMadeAndTimePlayed) {
+    Game game;
+    SeededRandom dealing;
+    dealing.seed(5);
+    game.start(shuffledDeal(Puzzle::Numbers, dealing), FullHistoryRule::KeepMove);
+    for (int move = 0; move < 601; ++move) game.apply(move % 2 ? Action::MoveRight : Action::MoveLeft);
+    ASSERT_LT(game.history().last(), 601);
+    ASSERT_FALSE(game.isSolved());
+    KeptGame kept = keptGameOf(kModeNumeros, game);
+    kept.movesMade = 601;
+    kept.playedMilliseconds = (12 * 60 + 34) * 1000;
+    const struct {
+        const char* what;
+        bool score;
+        std::vector<PcKey> keys;  // played in the second run, at once
+        double endAt;             // seconds after its start
+        long long movesMade;
+    } cases[] = {
+        {"kept again at once", false, {}, 0.5, 601},
+        {"kept again at once, with the score", true, {}, 0.5, 601},
+        {"a move, kept 3 s later", false, {kKeyUp}, 3.5, 602},
+        {"a move, kept 3 s later, with the score", true, {kKeyUp}, 3.5, 602},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.kept = keptGameText(kept);
+        Options options;
+        options.score = c.score;
+        ProgramRun again(store, c.keys, options, c.endAt);
+        ASSERT_TRUE(store.kept);
+        const std::optional<KeptGame> keptAgain = readKeptGame(*store.kept);
+        ASSERT_TRUE(keptAgain);
+        EXPECT_EQ(keptAgain->movesMade, c.movesMade);
+        const long long played = keptAgain->playedMilliseconds - kept.playedMilliseconds;
+        EXPECT_GE(played, static_cast<long long>(c.endAt * 1000)) << keptAgain->playedMilliseconds;
+        EXPECT_LT(played, static_cast<long long>(c.endAt * 1000) + 1000) << keptAgain->playedMilliseconds;
+        if (c.score) {
+            EXPECT_EQ(trimmed(again.screen.text(2, 60, 21)), "movimientos " + std::to_string(c.movesMade));
+        }
+    }
+}
+
+// A kept game that cannot be taken away stays where it was, and the menu says why in one
+// line; so does --nueva.
+TEST_F(Resume, AGameThatCannotBeTakenUpIsNamedUnderTheMenu) {
+    const struct {
+        KeptGameRefusal refusal;
+        const char* notice;
+    } cases[] = {
+        {KeptGameRefusal::Unreadable, "Partida guardada ilegible; sin tocar."},
+        {KeptGameRefusal::FolderNotWritable, "Partida guardada: carpeta sin permiso."},
+        {KeptGameRefusal::Failed, "Partida guardada: error de la carpeta."},
+    };
+    for (const auto& c : cases) {
+        for (const bool fresh : {false, true}) {
+            SCOPED_TRACE(std::string(c.notice) + (fresh ? " (--nueva)" : ""));
+            store.kept = keptStudyText();
+            store.refused = c.refusal;
+            Options options;
+            options.newGame = fresh;
+            ProgramRun run(store, {}, options);
+            EXPECT_EQ(run.screen.width(), 40);
+            const std::string notice = c.notice;
+            const int column = (40 - static_cast<int>(notice.size())) / 2 + 1;
+            EXPECT_EQ(run.screen.text(20, column, static_cast<int>(notice.size())), notice);
+            EXPECT_EQ(store.kept, keptStudyText()) << "left where it was";
+        }
+    }
+    store.refused = KeptGameRefusal::None;
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ struct RecordTest : ::testing::Test {
                                    game.history().operatorsToCurrent());
     }
 
-    // Keys that arrive one at a time, as typed, so the prompt's flush keeps them all.
+    // Keys that arrive one at a time, as typed.
     void type(const std::vector<PcKey>& keys) {
         double at = device.now();
         for (const PcKey& key : keys) device.pushKeyAt(at += 0.01, key);

@@ -131,8 +131,7 @@ struct PointerGameTest : ::testing::Test {
     }
 };
 
-// Input that comes one event at a time, as a player gives it (the comment prompt drops
-// what waits already).
+// Input that comes one event at a time, as a player gives it.
 struct Script {
     TestDevice& device;
     double at = device.now();

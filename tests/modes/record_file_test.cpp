@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -522,6 +524,44 @@ TEST(RecordFile, AnEndingSignalEndsTheWaitForALockAtOnce) {
         close(ready[1]);
     }
     close(other);
+}
+
+// Writes `text` to the file `path` of /proc/self; false when it cannot.
+bool writeProc(const char* path, const std::string& text) {
+    const int file = open(path, O_WRONLY);
+    const bool written = file >= 0 && write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (file >= 0) close(file);
+    return written;
+}
+
+// On a disk without room for a second copy of kova.txt (a 1 MiB file system holding a file
+// of 600 kB), the record goes into the file itself, whole, rather than the save failing.
+// The file system is a tmpfs of a mount namespace of the test's own; skipped where the
+// system lets no process make one.
+TEST(RecordFile, ADiskWithoutRoomForASecondCopyStillTakesTheRecord) {
+    const TempDirectory directory;
+    std::filesystem::create_directory("small");
+    const std::string before = filler(600 * 1024) + "\r\n";
+    const pid_t saver = fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        const uid_t user = geteuid();
+        const gid_t group = getegid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeProc("/proc/self/setgroups", "deny") ||
+            !writeProc("/proc/self/uid_map", "0 " + std::to_string(user) + " 1") ||
+            !writeProc("/proc/self/gid_map", "0 " + std::to_string(group) + " 1") ||
+            mount("none", "small", "tmpfs", 0, "size=1m") != 0)
+            _exit(3);
+        writeFile("small/kova.txt", before);
+        if (readFile("small/kova.txt") != before) _exit(4);
+        if (!appendRecordFile("small/kova.txt", kRecord)) _exit(1);
+        _exit(readFile("small/kova.txt") == before + kRecord && entriesIn("small") == 1 ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) >= 3) GTEST_SKIP() << "no file system of the test's own to be had (" << WEXITSTATUS(status) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save failed; 2: the file is not the old one and the record";
 }
 
 }  // namespace

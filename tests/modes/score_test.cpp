@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/text_screen.h"
@@ -83,7 +86,7 @@ TEST_F(ScoreTest, TimeStoppedIsNoTimePlayed) {
     EXPECT_EQ(shown, (std::vector<std::string>{"tiempo 0:00", "tiempo 0:01", "tiempo 0:02", "tiempo 0:03",
                                                "tiempo 0:04", "tiempo 0:05", "tiempo 0:06", "tiempo 0:07",
                                                "tiempo 0:08"}));
-    EXPECT_EQ(store.text, "kova-marcador 1\nNUMEROS 1 2 8\n");
+    EXPECT_EQ(store.text, keptScoreText("NUMEROS 1 2 8\n"));
 }
 
 TEST_F(ScoreTest, WithoutTheScoreTheWaitsHaveNoDeadlineAndItsRowsStayBlank) {
@@ -131,8 +134,29 @@ TEST_F(ScoreTest, ASolvedGameShowsTheOptimumAndTheBestResultsBesideTheUnchangedB
     EXPECT_EQ(row(22), "m\xA1nimo 8 (+2)");
     EXPECT_EQ(row(23), "mejor +2, 0:12");
     EXPECT_EQ(row(24), "resueltas 1");
-    EXPECT_EQ(store.text, "kova-marcador 1\nNUMEROS 1 2 12\n");
+    EXPECT_EQ(store.text, keptScoreText("NUMEROS 1 2 12\n"));
     EXPECT_EQ(optimum.calls, 1) << "asked once, in the first second";
+}
+
+// A deal that was solved as it was dealt (the code of the ordered cross) is no game won:
+// moving away and back shows the banner as ever, but the game counts nowhere, no optimum is
+// asked for, and the result says why.
+TEST_F(ScoreTest, ADealSolvedAsDealtCountsNowhere) {
+    store.text = "kova-marcador 1\nNUMEROS 3 2 40\n";
+    type(1.0, kKeyRight);
+    type(1.5, kKeyLeft);
+    type(1.0, kKeyEnter);
+    ScoreKeeping score{program.score, &optimum, &best};
+    playOrderingGame(screen, program.game, Puzzle::Numbers, program.random, nullptr, Dealing{orderedDeal(Puzzle::Numbers)},
+                     {}, nullptr, &score);
+    EXPECT_EQ(screen.text(18, 57, 15), "R E S U E L T O");
+    EXPECT_EQ(row(3), "tiempo 0:02");
+    EXPECT_EQ(row(22), "m\xA1nimo 0 (+2)");
+    EXPECT_EQ(row(23), "ya estaba resuelta");
+    EXPECT_EQ(row(24), "no cuenta");
+    EXPECT_EQ(store.writes, 0);
+    EXPECT_EQ(store.text, "kova-marcador 1\nNUMEROS 3 2 40\n");
+    EXPECT_EQ(optimum.calls, 0);
 }
 
 TEST_F(ScoreTest, AnOptimumThatComesLateIsFilledInWhileTheBannerWaits) {
@@ -142,7 +166,7 @@ TEST_F(ScoreTest, AnOptimumThatComesLateIsFilledInWhileTheBannerWaits) {
     playOrderingGame(program, Puzzle::Numbers);
     EXPECT_EQ(row(22), "m\xA1nimo 8 (+2)");
     EXPECT_EQ(optimum.calls, 4) << "asked each second until it came, then no more";
-    EXPECT_EQ(store.text, "kova-marcador 1\nNUMEROS 1 2 1\n");
+    EXPECT_EQ(store.text, keptScoreText("NUMEROS 1 2 1\n"));
 }
 
 TEST_F(ScoreTest, TheResultSaysWhileTheOptimumIsComingAndWhenItCannotBeHad) {
@@ -152,12 +176,12 @@ TEST_F(ScoreTest, TheResultSaysWhileTheOptimumIsComingAndWhenItCannotBeHad) {
         bool fails;
         const char* optimumRow;
         const char* bestRow;
-        const char* kept;
+        std::string kept;
     };
     const Case cases[] = {
-        {"still coming at Enter", 100, false, "m\xA1nimo: calculando...", "mejor 0:01", "kova-marcador 1\nNUMEROS 1 - 1\n"},
-        {"no tables", 0, true, "m\xA1nimo: no disponible", "mejor 0:01", "kova-marcador 1\nNUMEROS 1 - 1\n"},
-        {"no tables, known late", 2, true, "m\xA1nimo: no disponible", "mejor 0:01", "kova-marcador 1\nNUMEROS 1 - 1\n"},
+        {"still coming at Enter", 100, false, "m\xA1nimo: calculando...", "mejor 0:01", keptScoreText("NUMEROS 1 - 1\n")},
+        {"no tables", 0, true, "m\xA1nimo: no disponible", "mejor 0:01", keptScoreText("NUMEROS 1 - 1\n")},
+        {"no tables, known late", 2, true, "m\xA1nimo: no disponible", "mejor 0:01", keptScoreText("NUMEROS 1 - 1\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,7 +215,7 @@ TEST_F(ScoreTest, BestResultsKeepTheFewestExtraMovesAndTheFastestTimeOfManyGames
     playOrderingGame(program, Puzzle::Numbers);
     EXPECT_EQ(row(23), "mejor +1, 0:10");
     EXPECT_EQ(row(24), "resueltas 4");
-    EXPECT_EQ(store.text, "kova-marcador 1\nNUMEROS 4 1 10\nCOLORES 2 - 40\n");
+    EXPECT_EQ(store.text, keptScoreText("NUMEROS 4 1 10\nCOLORES 2 - 40\n"));
     EXPECT_EQ(trimmed(screen.text(25, 1, 80)), "");
 }
 
@@ -201,7 +225,7 @@ TEST_F(ScoreTest, ADamagedFileIsSetAsideWithANoticeAndTheResultsStartAfresh) {
     type(1.0, kKeyEnter);
     playOrderingGame(program, Puzzle::Numbers);
     EXPECT_EQ(store.asideText, "kova-marcador 1\nNUMEROS 3 x 20\n");
-    EXPECT_EQ(store.text, "kova-marcador 1\nNUMEROS 1 2 5\n");
+    EXPECT_EQ(store.text, keptScoreText("NUMEROS 1 2 5\n"));
     EXPECT_EQ(row(24), "resueltas 1");
     EXPECT_EQ(trimmed(screen.text(25, 1, 80)), "El marcador estaba da\xA4" "ado; apartado en marcador.txt.bad, empieza de nuevo.");
 }
@@ -211,18 +235,98 @@ TEST(ScoreBook, ReadsOnlyTheTextItWrites) {
     book.numbers = {12, 3, 95};
     book.colours = {1, std::nullopt, 7};
     const std::string text = scoreBookText(book);
-    EXPECT_EQ(text, "kova-marcador 1\nNUMEROS 12 3 95\nCOLORES 1 - 7\n");
+    EXPECT_EQ(text, "kova-marcador 2\nNUMEROS 12 3 95\nCOLORES 1 - 7\nCHECK BF24F6B4\n");
     EXPECT_EQ(readScoreBook(text), book);
+    EXPECT_EQ(readScoreBook(keptScoreText("")), ScoreBook{});
+    // As 1.3.0 wrote them: version 1, no check line.
     EXPECT_EQ(readScoreBook("kova-marcador 1\n"), ScoreBook{});
-    for (const char* damaged : {"", "kova-marcador 1", "kova-marcador 2\n", "kova-marcador 1\nNUMEROS 1 2 3",
+    EXPECT_EQ(readScoreBook("kova-marcador 1\nNUMEROS 12 3 95\nCOLORES 1 - 7\n"), book);
+    for (const char* damaged : {"", "kova-marcador 1", "kova-marcador 2\n", "kova-marcador 3\n", "kova-marcador 1\nNUMEROS 1 2 3",
                                 "kova-marcador 1\nNUMEROS 1 2\n", "kova-marcador 1\nNUMEROS 1 2 3 4\n",
                                 "kova-marcador 1\nNUMEROS 0 - -\n", "kova-marcador 1\nNUMEROS -1 2 3\n",
                                 "kova-marcador 1\nNUMEROS +1 2 3\n", "kova-marcador 1\nNUMEROS 1  2 3\n",
                                 "kova-marcador 1\nNUMEROS 99999999999999999999 2 3\n",
                                 "kova-marcador 1\nNUMEROS 1 2 3\nNUMEROS 1 2 3\n", "kova-marcador 1\nESTUDIO 1 2 3\n",
-                                "kova-marcador 1\nNUMEROS 1 2 3\r\n", "kova-marcador 1\n\n"}) {
+                                "kova-marcador 1\nNUMEROS 1 2 3\r\n", "kova-marcador 1\n\n",
+                                "kova-marcador 2\nNUMEROS 1 2 3\n", "kova-marcador 2\nNUMEROS 1 2 3\nCHECK 00000000\n"}) {
         EXPECT_EQ(readScoreBook(damaged), std::nullopt) << damaged;
     }
+    // A sound check line does not make the content sound, nor version 1 checked.
+    for (const std::string& checked : {keptScoreText("NUMEROS 0 - -\n"), keptScoreText("COLORES 1 2\n"),
+                                       withCheckLine("kova-marcador 1\nNUMEROS 1 2 3\n", "CHECK ")}) {
+        EXPECT_EQ(readScoreBook(checked), std::nullopt) << checked;
+    }
+}
+
+// Any one byte of a kept book changed, and any cut (at a line end too, which would drop a
+// puzzle's results), is refused whole.
+TEST(ScoreBook, AnyDamageToAKeptBookIsRefusedWhole) {
+    ScoreBook book;
+    book.numbers = {12, 3, 95};
+    book.colours = {4, 0, 61};
+    const std::string good = scoreBookText(book);
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (const char other : {'0', '1', '9', '-', ' ', '\n', 'X', static_cast<char>(good[at] ^ 1)}) {
+            if (other == good[at]) continue;
+            std::string damaged = good;
+            damaged[at] = other;
+            EXPECT_EQ(readScoreBook(damaged), std::nullopt) << "byte " << at << " made " << other << "\n" << damaged;
+        }
+        EXPECT_EQ(readScoreBook(good.substr(0, at)), std::nullopt) << "cut at " << at;
+    }
+}
+
+// The best results as 1.3.0 kept them still count, and are written back in this version.
+TEST_F(ScoreTest, ResultsKeptByTheLastReleaseStillCount) {
+    std::ifstream in(std::string(KOVA_TEST_FIXTURES) + "/marcador-1.3.0.txt", std::ios::binary);
+    store.text = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ASSERT_EQ(store.text, "kova-marcador 1\nNUMEROS 3 2 95\nCOLORES 1 - 42\n");
+    solveInTenMoves(1.0);
+    type(1.0, kKeyEnter);
+    playOrderingGame(program, Puzzle::Numbers);
+    EXPECT_EQ(row(24), "resueltas 4");
+    EXPECT_EQ(store.text, keptScoreText("NUMEROS 4 2 10\nCOLORES 1 - 42\n"));
+}
+
+// A kept text that cannot be read is left as it is: the game does not count, the panel
+// shows no best results and row 25 says why.
+TEST_F(ScoreTest, ResultsThatCannotBeReadAreLeftAloneAndTheGameDoesNotCount) {
+    store.text = "kova-marcador 1\nNUMEROS 3 2 95\n";
+    store.failReads = true;
+    solveInTenMoves(0.5);
+    type(1.0, kKeyEnter);
+    playOrderingGame(program, Puzzle::Numbers);
+    EXPECT_EQ(store.text, "kova-marcador 1\nNUMEROS 3 2 95\n");
+    EXPECT_EQ(store.writes, 0);
+    EXPECT_FALSE(store.asideText);
+    EXPECT_EQ(row(23), "");
+    EXPECT_EQ(row(24), "");
+    EXPECT_EQ(trimmed(screen.text(25, 1, 80)), "No se puede leer el marcador; esta partida no cuenta.");
+}
+
+// Two programs solving at once, here two threads on one store: each reads, changes and
+// writes the book under the store's lock, so that every solve of both puzzles counts and
+// the fastest of each stays.
+TEST(BestResults, SolvesOverlappingInTimeAllCount) {
+    MemoryScoreStore store;
+    store.slowReads = true;
+    constexpr int kSolves = 100;
+    const auto solve = [&store](Puzzle puzzle, long long fastest) {
+        BestResultsKeeper keeper(store);
+        for (int i = 0; i < kSolves; ++i) keeper.recordSolved(puzzle, fastest + i % 7);
+    };
+    std::thread numbers(solve, Puzzle::Numbers, 30);
+    std::thread colours(solve, Puzzle::ColourGroups, 50);
+    solve(Puzzle::Numbers, 40);
+    numbers.join();
+    colours.join();
+    ASSERT_TRUE(store.text);
+    const std::optional<ScoreBook> book = readScoreBook(*store.text);
+    ASSERT_TRUE(book) << *store.text;
+    EXPECT_EQ(book->numbers.solved, 2 * kSolves);
+    EXPECT_EQ(book->numbers.fastestSeconds, 30);
+    EXPECT_EQ(book->colours.solved, kSolves);
+    EXPECT_EQ(book->colours.fastestSeconds, 50);
 }
 
 TEST(ScoreTally, TheClockRunsFromTheDealStopsAtTheSolveAndResumesFromAKeptTime) {

@@ -249,6 +249,36 @@ TEST(StudyFromTheMenu, EstudioEntryRunsTheStudy) {
     EXPECT_EQ(readFile(kRecordFileName), buildOperatorRecord("", ordered, kPieceStyles.fileLabels, {}));
 }
 
+// Keys that come in bursts, all waiting at once as a fast typist or a terminal's unmarked
+// paste gives them, each reach the prompt in order, and the keys after its Enter or Esc
+// reach the study: a comment typed whole, one mended with Backspace, one cancelled with Esc
+// and the move after it.
+TEST(StudyFromTheMenu, EveryKeyOfABurstReachesThePrompt) {
+    const TempDirectory directory;
+    TestDevice device;
+    TextScreen screen{device};
+    AppendingRecordFile records;
+    ProgramState program{screen, device, records};
+    program.options.showTitle = false;
+    const auto burst = [&](const std::string& keys) {
+        for (char key : keys) device.pushKey(key == '\r' ? kKeyEnter : key == '\b' ? kKeyBackspace : PcKey::ordinary(key));
+    };
+    device.pushKeys({kKeyDown, kKeyDown, kKeyEnter});
+    // "prueba ñandú" as the terminal gives it, in code page 437.
+    burst("Gprueba \xA4" "and\xA3\r" "Gabx\bc\r" "Gno\x1B");
+    device.pushKeys({kKeyRight, 'G', kKeyEnter, kKeyEsc, kKeyEsc});
+    EXPECT_EQ(runKova(program), 0);
+    const Board ordered = boardFromGrid(layoutsOf(Puzzle::Numbers).start);
+    Board moved = ordered;
+    BarOffsets offsets;
+    applyMove(moved, offsets, "x+");
+    const auto& labels = kPieceStyles.fileLabels;
+    EXPECT_EQ(readFile(kRecordFileName), buildOperatorRecord("prueba \xA4" "and\xA3", ordered, labels, {}) +
+                                             buildOperatorRecord("abc", ordered, labels, {}) +
+                                             buildOperatorRecord("", moved, labels, {"x+"}));
+    EXPECT_EQ(device.beeps(), 0);
+}
+
 }  // namespace
 
 }  // namespace kova

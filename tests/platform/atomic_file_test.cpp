@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,20 +96,29 @@ TEST(Directories, StateDirectoryFollowsXdgThenHome) {
     };
     const auto xdg = keep("XDG_STATE_HOME");
     const auto home = keep("HOME");
+    // Without an absolute HOME, the home of the user's entry in the password database.
+    const passwd* entry = getpwuid(getuid());
+    const std::string own = entry && entry->pw_dir && entry->pw_dir[0] == '/'
+                                ? std::string(entry->pw_dir) + "/.local/state/kova"
+                                : std::string();
     const struct {
         const char* xdg;
         const char* home;
-        const char* expected;
+        std::string expected;
     } cases[] = {
         {"/var/tmp/state", "/home/ana", "/var/tmp/state/kova"},
         {"relative", "/home/ana", "/home/ana/.local/state/kova"},
+        {"", "/home/ana", "/home/ana/.local/state/kova"},
         {nullptr, "/home/ana", "/home/ana/.local/state/kova"},
-        {nullptr, nullptr, ""},
+        {nullptr, nullptr, own},
+        {nullptr, "", own},
+        {"state", "ana", own},
     };
     for (const auto& c : cases) {
         c.xdg ? setenv("XDG_STATE_HOME", c.xdg, 1) : unsetenv("XDG_STATE_HOME");
         c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
-        EXPECT_EQ(stateDirectory(), std::filesystem::path(c.expected)) << (c.xdg ? c.xdg : "-");
+        EXPECT_EQ(stateDirectory(), std::filesystem::path(c.expected))
+            << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
     }
     xdg ? setenv("XDG_STATE_HOME", xdg->c_str(), 1) : unsetenv("XDG_STATE_HOME");
     home ? setenv("HOME", home->c_str(), 1) : unsetenv("HOME");

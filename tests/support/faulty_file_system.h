@@ -17,9 +17,18 @@ public:
     explicit FaultyFileSystem(int faultAt = 0, bool kill = false) : faultAt_(faultAt), kill_(kill) {}
 
     int calls = 0;
+    // What the failing step reports.
+    platform::FileError failure = platform::FileError::Other;
 
     int openExisting(const std::string& path) override { return fault() ? -1 : real_.openExisting(path); }
-    int openForReading(const std::string& path) override { return fault() ? -1 : real_.openForReading(path); }
+    // A file that cannot be read, as for want of permission.
+    std::string unreadable;
+    int openForReading(const std::string& path) override {
+        if (fault()) return -1;
+        if (path != unreadable) return real_.openForReading(path);
+        refused_ = true;
+        return -1;
+    }
     int createNew(const std::string& path) override { return fault() ? -1 : real_.createNew(path); }
     bool status(int file, platform::FileStatus& status) override { return !fault() && real_.status(file, status); }
     bool pathStatus(const std::string& path, platform::FileStatus& status) override {
@@ -59,6 +68,7 @@ public:
         real_.discardTemporary(temporary);  // a failed publish closes it all the same
         return false;
     }
+    bool syncDirectory(const std::string& directory) override { return !fault() && real_.syncDirectory(directory); }
     void discardTemporary(int temporary) override {
         fault();
         real_.discardTemporary(temporary);
@@ -74,7 +84,7 @@ public:
     }
     std::string resolveLinks(const std::string& path) override { return fault() ? std::string() : real_.resolveLinks(path); }
     platform::FileError lastError() const override {
-        if (failed_) return platform::FileError::Other;
+        if (failed_) return failure;
         return refused_ ? platform::FileError::NotAllowed : real_.lastError();
     }
 

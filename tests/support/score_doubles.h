@@ -2,27 +2,50 @@
 
 // Stand-ins for the score's store and for the source of a deal's optimum.
 
+#include <chrono>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "app/program_state.h"
 #include "console/pc_key.h"
 #include "console/text_screen.h"
 #include "modes/record_file.h"
 #include "modes/score.h"
+#include "modes/state_check.h"
 #include "puzzle/hints.h"
 #include "support/deals.h"
 #include "ui/main_menu.h"
 
 namespace kova {
 
-// The score's best results in memory, with a count of what was done to them.
+// The score's best results as this version keeps them: `lines` ("NUMEROS 1 2 12\n"...)
+// between the first line and the check line.
+inline std::string keptScoreText(const std::string& lines) {
+    return withCheckLine("kova-marcador 2\n" + lines, "CHECK ");
+}
+
+// The score's best results in memory, with a count of what was done to them. Its lock is a
+// mutex, so that threads stand in for programs sharing the file.
 struct MemoryScoreStore final : ScoreStore {
     std::optional<std::string> text;
     std::optional<std::string> asideText;
     int writes = 0;
-    std::optional<std::string> read() override { return text; }
+    // The text is there but cannot be read.
+    bool failReads = false;
+    // A read takes a while, as a disk's does, so that steps that are not under the lock
+    // overlap.
+    bool slowReads = false;
+
+    std::optional<std::string> read() override {
+        if (failReads) return std::nullopt;
+        std::optional<std::string> read = text;
+        if (slowReads) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        return read;
+    }
+    bool unreadable() const override { return failReads; }
     bool write(std::string_view bytes) override {
         ++writes;
         text = std::string(bytes);
@@ -33,6 +56,12 @@ struct MemoryScoreStore final : ScoreStore {
         text.reset();
         return "marcador.txt.bad";
     }
+    bool lock() override {
+        mutex.lock();
+        return true;
+    }
+    void unlock() override { mutex.unlock(); }
+    std::mutex mutex;
 };
 
 // The deal's optimum as the hints' solver gives it: not ready for the first `lateCalls`

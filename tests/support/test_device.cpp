@@ -135,14 +135,6 @@ void TestDevice::acceptPaste(bool accept) {
     waiting_.acceptText(accept);
 }
 
-void TestDevice::discardTypedKeys() {
-    for (std::size_t before = keys_.size() + 1; keys_.size() < before;) {
-        before = keys_.size();
-        admitArrived();
-        waiting_.discardTypedKeys();
-    }
-}
-
 double TestDevice::unit() {
     if (nextRandom_ < randoms_.size()) return randoms_[nextRandom_++];
     lcg_ = lcg_ * 6364136223846793005ULL + 1442695040888963407ULL;

@@ -65,8 +65,7 @@ public:
     // A left click: a press and a release on the same cell.
     void pushClick(int row, int column);
     // Queues a paste as a terminal in bracketed-paste mode delivers it: one text event of
-    // its printable characters, waiting from now on; `discardTypedKeys` keeps it while the
-    // program accepts pastes.
+    // its printable characters, waiting from now on, kept while the program accepts pastes.
     void pushPaste(const std::string& text);
     bool pasteAccepted() const { return waiting_.textAccepted(); }
     // The program is stopped (Ctrl+Z) when the clock of the day reaches `time` and continued
@@ -108,7 +107,6 @@ public:
     virtual void beep();
     virtual double clockSeconds() const { return now(); }
     virtual void acceptPaste(bool accept);
-    virtual void discardTypedKeys();
 
     void seed(double seed) override { seed_ = seed; }
     double unit() override;
@@ -131,7 +129,6 @@ private:
         Instant now() const override { return owner.clock_.at(owner.instant()); }
         double clockSeconds() const override { return owner.clockSeconds(); }
         void acceptPaste(bool accept) override { owner.acceptPaste(accept); }
-        void discardTypedKeys() override { owner.discardTypedKeys(); }
         TestDevice& owner;
     };
     // The steady moment when the clock of the day reaches `time` (now, for one past).

@@ -29,8 +29,9 @@ test('the language comes from ?idioma=, then from the browser, then Spanish', as
     ['en-GB', 'idioma=es&arg=--help', 'Uso: kova'],
     ['es-ES', 'idioma=en&arg=--help', 'Usage: kova'],
     ['es-ES', 'idioma=es&arg=--idioma=en&arg=--help', 'Usage: kova'],
-    ['en-US', 'idioma=fr', 'kova: unknown language \u00abfr\u00bb'],
-    ['es-ES', 'arg=--bogus&idioma=en', 'kova: unknown option \u00ab--bogus\u00bb'],
+    ['en-US', 'idioma=fr', 'kova: unknown language "fr"'],
+    ['es-ES', 'arg=--bogus&idioma=en', 'kova: unknown option "--bogus"'],
+    ['es-ES', 'arg=--language=en&arg=--no-blink&arg=--help', 'Usage: kova'],
   ];
   for (const [locale, query, start] of cases) {
     const shown = await helpShown(locale, query);

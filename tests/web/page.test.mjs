@@ -222,7 +222,7 @@ test('ESTUDIO: G saves in local storage the very kova.txt the terminal build wri
     const period = toggles[i] - toggles[i - 1];
     assert.ok(period > 190 && period < 270, `toggled after ${period.toFixed(0)} ms`);
   }
-  // One key at a time, each once it shows: the prompt drops keys typed ahead of it.
+  // One key at a time, each once it shows.
   const comment = 'giro año';
   for (let i = 0; i < comment.length; i++) {
     await typeCharacter(page, comment[i]);

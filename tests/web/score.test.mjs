@@ -47,7 +47,8 @@ test('NUMEROS with the score: kova-solve\'s optimum beside the banner, the best 
     assert.equal(panel(solved, 24), 'resueltas 1');
     const [, minutes, secondsPart] = /^tiempo (\d+):(\d\d)$/.exec(panel(solved, 3));
     const seconds = Number(minutes) * 60 + Number(secondsPart);
-    assert.equal(await page.evaluate(() => localStorage.getItem('kova.marcador')), `kova-marcador 1\nNUMEROS 1 2 ${seconds}\n`);
+    assert.match(await page.evaluate(() => localStorage.getItem('kova.marcador')),
+                 new RegExp(`^kova-marcador 2\nNUMEROS 1 2 ${seconds}\nCHECK [0-9A-F]{8}\n$`));
     assert.equal(await beeps(), 0);
     assert.deepEqual(errors, []);
   } finally {

@@ -258,7 +258,7 @@ test('options in the address: an unknown one shows the terminal\'s line and noth
   };
   const cases = [
     [['--no-title', '--bogus'], /opci\u00f3n desconocida.*--bogus/, true],
-    [['--help'], /--no-title/, false],
+    [['--help'], /--sin-titulo/, false],
     [['--version'], /^kova \S+$/, false],
   ];
   for (const [args, pattern, error] of cases) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "kova_solve/cli.h"
 #include "kova_version.h"
@@ -142,14 +143,16 @@ TEST(KovaSolveCommand, ErrorsAndUsage) {
         {{"--grid", "/nonexistent/kova-grid"}, "", 1, "no se puede leer \u00ab/nonexistent/kova-grid\u00bb"},
         {{"--file", "-"}, "", 1, "no hay ning\u00fan registro"},
         // An empty name is a file name that cannot be read, not a missing argument.
-        {{"--file", ""}, "", 1, "no se puede leer \u00ab\u00bb: No such file or directory"},
-        {{"--grid", ""}, "", 1, "no se puede leer \u00ab\u00bb: No such file or directory"},
+        {{"--file", ""}, "", 1, "no se puede leer \u00ab\u00bb: No existe el archivo o el directorio"},
+        {{"--grid", ""}, "", 1, "no se puede leer \u00ab\u00bb: No existe el archivo o el directorio"},
         {{"--file", "", "x+"}, "", 2, "no se pueden combinar"},
         {{}, "", 2, "no se ha dado ning\u00fan movimiento"},
         {{"--bogus"}, "", 2, "opci\u00f3n desconocida \u00ab--bogus\u00bb"},
         {{"--grid"}, "", 2, "falta el nombre del archivo tras --grid"},
         {{"--census", "x+"}, "", 2, "no se pueden combinar"},
-        {{"--colours", "--file", "-"}, "", 2, "--colours no se aplica a --file"},
+        {{"--colours", "--file", "-"}, "", 2, "--colores no se aplica a --archivo"},
+        {{"--idioma"}, "", 2, "falta el idioma tras --idioma"},
+        {{"--language", "fr"}, "", 2, "idioma desconocido \u00abfr\u00bb"},
     };
     for (const Case& c : cases) {
         const CommandRun result = run(c.args, c.input);
@@ -202,8 +205,8 @@ TEST(KovaSolveCommand, DealCodes) {
     const CommandRun wrongPuzzle = run({"--partida", dealCode, "--colours"});
     setLanguage(Language::Spanish);
     EXPECT_EQ(english.out, framed(kExampleRows) + "NUMBERS deal " + dealCode + "\nMoves to the ordered position: 2\ny- x-\n");
-    EXPECT_EQ(wrongPuzzle.err, "kova-solve: the code \u00ab" + dealCode + "\u00bb is of a NUMBERS deal, not a COLOURS one\n"
-                               "Try \u00abkova-solve --help\u00bb for how to use it.\n");
+    EXPECT_EQ(wrongPuzzle.err, "kova-solve: the code \"" + dealCode + "\" is a NUMBERS deal, not a COLOURS one\n"
+                               "Try \"kova-solve --help\" for more information.\n");
 
     const struct {
         std::vector<std::string> args;
@@ -213,7 +216,7 @@ TEST(KovaSolveCommand, DealCodes) {
         {{"--partida"}, "falta el c\u00f3digo de partida tras --partida"},
         {{"--partida", "3KPG-5X5X", "--colours"}, "es de una partida de NUMEROS"},
         {{"--partida", "3KPG-5X5X", "x+"}, "no se pueden combinar"},
-        {{"--codigo", "--census"}, "--codigo se aplica a los movimientos y a --grid"},
+        {{"--code", "--census"}, "--codigo se aplica a los movimientos y a --imagen"},
     };
     for (const auto& e : errors) {
         const CommandRun result = run(e.args);
@@ -223,12 +226,33 @@ TEST(KovaSolveCommand, DealCodes) {
     }
 }
 
-TEST(KovaSolveCommand, Help) {
-    const CommandRun result = run({"x+", "--help"});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_TRUE(result.out.starts_with("Uso: kova-solve")) << result.out;
-    EXPECT_NE(result.out.find("--census"), std::string::npos);
-    EXPECT_EQ(result.err, "");
+// Every option has a Spanish and an English name, both taken; the help shows those of its
+// language.
+TEST(KovaSolveCommand, HelpAndBothNamesOfEachOption) {
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"--archivo", "--file"}, {"--imagen", "--grid"},   {"--partida", "--deal"},     {"--codigo", "--code"},
+        {"--colores", "--colours"}, {"--censo", "--census"}, {"--idioma", "--language"},
+    };
+    for (const Language language : {Language::Spanish, Language::English}) {
+        setLanguage(language);
+        const CommandRun result = run({"x+", "--help"});
+        setLanguage(Language::Spanish);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(result.out.starts_with(language == Language::English ? "Usage: kova-solve" : "Uso: kova-solve")) << result.out;
+        EXPECT_EQ(result.err, "");
+        for (const auto& [spanish, english] : names) {
+            const std::string& shown = language == Language::English ? english : spanish;
+            const std::string& other = language == Language::English ? spanish : english;
+            EXPECT_NE(result.out.find("\n  " + shown + " "), std::string::npos) << shown;
+            EXPECT_EQ(result.out.find(other + " "), std::string::npos) << other;
+        }
+    }
+    const std::string grid = framed(kExampleRows);
+    for (const char* name : {"--imagen", "--grid"}) EXPECT_EQ(run({name, "-"}, grid).status, 0) << name;
+    for (const char* name : {"--censo", "--census"}) EXPECT_EQ(run({name, "--colores"}).status, 0) << name;
+    EXPECT_EQ(run({"--deal", "hoy"}).status, 0);
+    EXPECT_EQ(run({"--partida", "today", "--colours"}).status, 0);
+    EXPECT_EQ(run({"--idioma", "en", "--code", "x+"}).status, 0);
 }
 
 TEST(KovaSolveCommand, GroupedCensus) {

@@ -93,9 +93,9 @@ TEST(KovaSolveOddInput, ErrorLineAndBoundedMemory) {
     };
     const Case cases[] = {
         {{"--file", here}, "/dev/null", "no se puede leer \u00ab" },
-        {{"--grid", here}, "/dev/null", "Is a directory"},
-        {{"--file", "-"}, here, "no se puede leer \u00ab(entrada est\u00e1ndar)\u00bb: Is a directory"},
-        {{"--grid", "-"}, here, "Is a directory"},
+        {{"--grid", here}, "/dev/null", "Es un directorio"},
+        {{"--file", "-"}, here, "no se puede leer \u00ab(entrada est\u00e1ndar)\u00bb: Es un directorio"},
+        {{"--grid", "-"}, here, "Es un directorio"},
         {{"--file", "/dev/zero"}, "/dev/null", "no se puede leer \u00ab/dev/zero\u00bb: no es un archivo normal"},
         {{"--grid", "-"}, "/dev/zero", "(entrada est\u00e1ndar), l\u00ednea 1: la l\u00ednea tiene m\u00e1s de 4096 bytes"},
         {{"--file", longLine}, "/dev/null", "la l\u00ednea tiene m\u00e1s de 4096 bytes (empieza por \u00abxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2026\u00bb"},
@@ -114,6 +114,30 @@ TEST(KovaSolveOddInput, ErrorLineAndBoundedMemory) {
         EXPECT_LT(run.err.size(), 300u) << what;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << what << ": " << run.err;
         EXPECT_LT(run.peakKiB, 100 * 1024) << what;
+    }
+}
+
+// --idioma (or --language) chooses the language of every message, before anything else is
+// read; the system's words for a failure are in it too.
+TEST(KovaSolveOddInput, TheLanguageOptionChoosesTheMessages) {
+    const TempDirectory directory;
+    const std::string here = directory.path.string();
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"--file", here + "/missing"}, 1, "kova-solve: no se puede leer \u00ab" + here + "/missing\u00bb: No existe el archivo o el directorio\n"},
+        {{"--language", "en", "--file", here + "/missing"}, 1, "kova-solve: cannot read \"" + here + "/missing\": No such file or directory\n"},
+        {{"--archivo", here, "--idioma=en"}, 1, "kova-solve: cannot read \"" + here + "\": Is a directory\n"},
+        {{"--bogus", "--idioma", "en"}, 2, "kova-solve: unknown option \"--bogus\"\nTry \"kova-solve --help\" for more information.\n"},
+        {{"--idioma", "fr"}, 2, "kova-solve: idioma desconocido \u00abfr\u00bb (los idiomas son es y en)\n"
+                                "Pruebe \u00abkova-solve --help\u00bb para ver c\u00f3mo se usa.\n"},
+    };
+    for (const auto& c : cases) {
+        const ProcessRun run = runKovaSolve(c.args, "/dev/null", here);
+        EXPECT_EQ(run.status, c.status) << c.args[0];
+        EXPECT_EQ(run.err, c.message) << c.args[0];
     }
 }
 

@@ -15,6 +15,7 @@
 #include "kova_solve/cli.h"
 #include "language/charset.h"
 #include "language/language.h"
+#include "language/system_errors.h"
 #include "language/translate.h"
 #include "solve/table_cache.h"
 
@@ -95,7 +96,9 @@ int main(int argc, char** argv) {
     // The locale's character set and language: only its character type is taken, so that
     // numbers keep their one format.
     std::setlocale(LC_CTYPE, "");
-    kova::setLanguage(kova::languageFromEnvironment([](const char* name) { return std::getenv(name); }));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    kova::setLanguage(kova::solve::requestedLanguage(args).value_or(
+        kova::languageFromEnvironment([](const char* name) { return std::getenv(name); })));
     // A table written past the file size limit (ulimit -f) fails with EFBIG, which the
     // cache reports and cleans up after, instead of killing the tool.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -111,7 +114,6 @@ int main(int argc, char** argv) {
         std::cout.rdbuf(&asciiOut.emplace(&output));
         std::cerr.rdbuf(&asciiErr.emplace(previousErr));
     }
-    const std::vector<std::string> args(argv + 1, argv + argc);
     kova::solve::StandardSolvers solvers(std::cerr);
     int status = kova::solve::runKovaSolve(args, std::cin, std::cout, std::cerr, solvers);
     // An answer that never got out (a full disk, a closed standard output) is a failure.
@@ -119,7 +121,7 @@ int main(int argc, char** argv) {
     if (asciiOut) asciiOut->pubsync();
     std::cout.rdbuf(previous);
     if (output.error() != 0) {
-        std::cerr << "kova-solve: " << kova::fill(kova::tr("no se puede escribir la salida: %s"), {std::strerror(output.error())}) << "\n";
+        std::cerr << "kova-solve: " << kova::fill(kova::tr("no se puede escribir la salida: %s"), {kova::systemErrorText(output.error())}) << "\n";
         status = 1;
     }
     std::cerr.flush();

@@ -13,6 +13,9 @@
 
 #include "kova_version.h"
 #include "language/charset.h"
+#include "language/command_options.h"
+#include "language/language.h"
+#include "language/system_errors.h"
 #include "language/translate.h"
 #include "puzzle/deal_code.h"
 #include "puzzle/layouts.h"
@@ -30,62 +33,113 @@ namespace {
 
 constexpr const char* kProgram = "kova-solve";
 
-// The usage, a paragraph at a time, so that each is translated on its own.
+// What the command line asks for.
+struct Request {
+    bool colours = false;
+    bool census = false;
+    bool codeOnly = false;
+    bool help = false;
+    bool version = false;
+    // Given or not: an empty name is still a name (of no file that can be read).
+    std::optional<std::string> fileName;
+    std::optional<std::string> gridName;
+    std::optional<std::string> dealText;
+    std::vector<std::string> moves;
+};
+
+// What an option does with the request, given what follows it (for one that takes a value).
+using OptionAction = void (*)(Request& request, const std::string& value);
+
+// One option: its names (both taken in either language; the help shows those of the
+// language in use), what it takes (for the help; empty: nothing), its help, the error when
+// what it takes is missing, and what it does.
+struct OptionRow {
+    OptionName name;
+    std::string_view value;
+    std::string_view help;
+    std::string_view missing;
+    OptionAction act;
+};
+
+constexpr OptionName kLanguageOption{"--idioma", "--language"};
+constexpr OptionName kColoursOption{"--colores", "--colours"};
+
+constexpr OptionRow kOptionRows[] = {
+    {{"--archivo", "--file"}, N_("ARCHIVO"),
+     N_("comprueba cada registro de un kova.txt del modo ESTUDIO y da su comentario, su longitud, la mínima y un "
+        "operador mínimo."),
+     N_("falta el nombre del archivo tras %s"), [](Request& r, const std::string& value) { r.fileName = value; }},
+    {{"--imagen", "--grid"}, N_("ARCHIVO"),
+     N_("lee una posición (las seis filas de su imagen en kova.txt; - es la entrada estándar) y da los movimientos "
+        "mínimos que la devuelven a la cruz ordenada."),
+     N_("falta el nombre del archivo tras %s"), [](Request& r, const std::string& value) { r.gridName = value; }},
+    {{"--partida", "--deal"}, N_("CÓDIGO"),
+     N_("la posición de un código de partida de kova (como 3MYG-54JA): la muestra y da los movimientos mínimos que la "
+        "devuelven a la cruz ordenada. --partida hoy es la partida del día de NUMEROS (con --colores, la de COLORES)."),
+     N_("falta el código de partida tras %s"), [](Request& r, const std::string& value) { r.dealText = value; }},
+    {{"--codigo", "--code"}, "",
+     N_("da el código de partida de la posición de los movimientos o de --imagen, con el que kova --partida la "
+        "reparte."),
+     "", [](Request& r, const std::string&) { r.codeOnly = true; }},
+    {kColoursOption, "",
+     N_("el rompecabezas de COLORES: las etiquetas 01 a 04 son los cuatro grupos de tres piezas iguales (también "
+        "--colors)."),
+     "", [](Request& r, const std::string&) { r.colours = true; }},
+    {{"--censo", "--census"}, "",
+     N_("recorre todas las posiciones alcanzables y cuenta cuántas hay a cada distancia; la mayor es el número de "
+        "Dios."),
+     "", [](Request& r, const std::string&) { r.census = true; }},
+    {kLanguageOption, N_("IDIOMA"), N_("el idioma de los textos: es (español) o en (inglés); sin él, el del entorno."),
+     N_("falta el idioma tras %s"), [](Request&, const std::string&) {}},
+    {{"--help", "--help", "-h"}, "", N_("muestra esta ayuda."), "", [](Request& r, const std::string&) { r.help = true; }},
+    {{"--version", "--version"}, "", N_("muestra la versión."), "", [](Request& r, const std::string&) { r.version = true; }},
+};
+
+constexpr std::size_t kHelpColumn = 21;
+
+// The usage, a paragraph or an option at a time, so that each is translated on its own.
 std::string help() {
+    std::string options = optionHelp(tr("MOVIMIENTO..."),
+                                     tr("juega los movimientos desde la cruz ordenada, muestra la posición alcanzada y "
+                                        "un operador mínimo que lleva a ella."),
+                                     kHelpColumn);
+    for (const OptionRow& row : kOptionRows) {
+        std::string option = row.name.inHelp();
+        if (!row.value.empty()) option.append(" ").append(tr(row.value));
+        options += optionHelp(option, tr(row.help), kHelpColumn);
+    }
     // TRANSLATORS: every line of the usage fits an 80-column terminal: at most 79 columns.
-    return std::string(tr("Uso: kova-solve [--colours] MOVIMIENTO...\n"
-                          "     kova-solve --file ARCHIVO\n"
-                          "     kova-solve [--colours] --grid ARCHIVO\n"
-                          "     kova-solve [--colours] --partida CÓDIGO|hoy\n"
-                          "     kova-solve --codigo [--colours] MOVIMIENTO... | --grid ARCHIVO\n"
-                          "     kova-solve --census [--colours]\n"
+    return std::string(tr("Uso: kova-solve [--colores] MOVIMIENTO...\n"
+                          "     kova-solve --archivo ARCHIVO\n"
+                          "     kova-solve [--colores] --imagen ARCHIVO\n"
+                          "     kova-solve [--colores] --partida CÓDIGO|hoy\n"
+                          "     kova-solve --codigo [--colores] MOVIMIENTO... | --imagen ARCHIVO\n"
+                          "     kova-solve --censo [--colores]\n"
                           "     kova-solve --help | --version\n")) +
            "\n" +
            tr("Busca operadores mínimos de Kova: las series de movimientos más cortas que\n"
               "existen, con las mismas reglas que el juego.\n") +
-           "\n" +
-           tr("  MOVIMIENTO...    juega los movimientos desde la cruz ordenada, muestra la\n"
-              "                   posición alcanzada y un operador mínimo que lleva a ella.\n") +
-           tr("  --file ARCHIVO   comprueba cada registro de un kova.txt del modo ESTUDIO y da\n"
-              "                   su comentario, su longitud, la mínima y un operador mínimo.\n") +
-           tr("  --grid ARCHIVO   lee una posición (las seis filas de su imagen en kova.txt;\n"
-              "                   - es la entrada estándar) y da los movimientos mínimos que la\n"
-              "                   devuelven a la cruz ordenada.\n") +
-           tr("  --partida CÓDIGO la posición de un código de partida de kova (como\n"
-              "                   3KPG-5X5X): la muestra y da los movimientos mínimos que la\n"
-              "                   devuelven a la cruz ordenada. --partida hoy es la partida\n"
-              "                   del día de NUMEROS (con --colours, la de COLORES).\n") +
-           tr("  --codigo         da el código de partida de la posición de los movimientos\n"
-              "                   o de --grid, con el que kova --partida la reparte.\n") +
-           tr("  --colours        el rompecabezas de COLORES: las etiquetas 01 a 04 son los\n"
-              "                   cuatro grupos de tres piezas iguales (también --colors\n"
-              "                   o --colores).\n") +
-           tr("  --census         recorre todas las posiciones alcanzables y cuenta cuántas hay\n"
-              "                   a cada distancia; la mayor es el número de Dios.\n") +
-           tr("  --help           muestra esta ayuda.\n") + tr("  --version        muestra la versión.\n") + "\n" +
+           "\n" + options + "\n" + tr("Cada opción vale también con su nombre en inglés; kova-solve(6) da los dos.\n") + "\n" +
            tr("Los archivos se leen en la página de códigos 437, como los escribe el juego,\n"
               "o en UTF-8, como los guarda un editor de textos; una línea de más de 4096\n"
               "bytes detiene la lectura.\n") +
            "\n" +
            tr("Movimientos: x- lleva el brazo horizontal a la izquierda, x+ a la derecha;\n"
               "y+ lleva el brazo vertical hacia arriba, y- hacia abajo.\n"
-              "Con MOVIMIENTO y con --grid, la última línea de la salida es el operador solo,\n"
-              "sus movimientos separados por un blanco (una línea vacía si no hace falta\n"
-              "ninguno).\n") +
+              "Con MOVIMIENTO y con --imagen, la última línea de la salida es el operador\n"
+              "solo, sus movimientos separados por un blanco (una línea vacía si no hace\n"
+              "falta ninguno).\n") +
            "\n" +
            tr("Las tablas de distancias se guardan en $XDG_CACHE_HOME/kova (o ~/.cache/kova);\n"
               "si faltan o están dañadas se preparan de nuevo.\n") +
            "\n" +
-           tr("Estado de salida: 0 si todo fue bien; 1 si una entrada es errónea (con --file,\n"
-              "si lo es algún registro); 2 si la orden está mal escrita.\n");
+           tr("Estado de salida: 0 si todo fue bien; 1 si una entrada es errónea (con\n"
+              "--archivo, si lo es algún registro); 2 si la orden está mal escrita.\n");
 }
 
-// A name between the angle quotes of the messages.
-std::string inAngleQuotes(std::string_view text) { return "«" + std::string(text) + "»"; }
-
-// A command-line word between angle quotes, as the user typed it (its control characters
+// A command-line word between quotation marks, as the user typed it (its control characters
 // escaped).
-std::string argumentQuoted(std::string_view text) { return inAngleQuotes(escapeControls(text)); }
+std::string argumentQuoted(std::string_view text) { return quotedText(escapeControls(text)); }
 
 std::string operatorText(const std::vector<int>& moves) {
     std::string text;
@@ -158,12 +212,12 @@ private:
 std::string displayName(const std::string& name) { return name == "-" ? tr("(entrada estándar)") : escapeControls(name); }
 
 int readFailure(std::ostream& err, const std::string& name, int error) {
-    err << kProgram << ": " << fill(tr("no se puede leer %s: %s"), {inAngleQuotes(displayName(name)), std::strerror(error)}) << "\n";
+    err << kProgram << ": " << fill(tr("no se puede leer %s: %s"), {quotedText(displayName(name)), systemErrorText(error)}) << "\n";
     return 1;
 }
 
 int notRegularFile(std::ostream& err, const std::string& name) {
-    err << kProgram << ": " << fill(tr("no se puede leer %s: %s"), {inAngleQuotes(displayName(name)), tr("no es un archivo normal")})
+    err << kProgram << ": " << fill(tr("no se puede leer %s: %s"), {quotedText(displayName(name)), tr("no es un archivo normal")})
         << "\n";
     return 1;
 }
@@ -414,58 +468,73 @@ std::vector<int> StandardSolvers::solve(const CrossState& state, bool colours) {
     return numbered_->solve(state);
 }
 
+std::optional<Language> requestedLanguage(const std::vector<std::string>& args) {
+    return languageAskedFor(args, kLanguageOption);
+}
+
 int runKovaSolve(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
                  Solvers& solvers) {
-    bool colours = false;
-    bool census = false;
-    bool codeOnly = false;
-    // Given or not: an empty name is still a name (of no file that can be read).
-    std::optional<std::string> fileName;
-    std::optional<std::string> gridName;
-    std::optional<std::string> dealText;
-    std::vector<std::string> moves;
+    Request request;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            out << help();
-            return 0;
+        const std::string& arg = args[i] == "--colors" ? std::string(kColoursOption.english) : args[i];
+        // An option alone, or one that takes a value as "NAME=VALUE".
+        const OptionRow* row = nullptr;
+        std::string_view name;
+        for (const OptionRow& option : kOptionRows) {
+            name = option.name.givenIn(arg);
+            if (!name.empty() && (name.size() == arg.size() || !option.value.empty())) {
+                row = &option;
+                break;
+            }
         }
-        if (arg == "--version") {
-            out << kProgram << " " << kVersion << "\n";
-            return 0;
-        }
-        if (arg == "--colours" || arg == "--colors" || arg == "--colores") {
-            colours = true;
-        } else if (arg == "--census") {
-            census = true;
-        } else if (arg == "--codigo" || arg == "--code") {
-            codeOnly = true;
-        } else if (arg == "--partida") {
-            if (i + 1 == args.size()) return usageError(err, fill(tr("falta el código de partida tras %s"), {arg}));
-            dealText = args[++i];
-        } else if (arg == "--file" || arg == "--grid") {
-            if (i + 1 == args.size()) return usageError(err, fill(tr("falta el nombre del archivo tras %s"), {arg}));
-            (arg == "--file" ? fileName : gridName) = args[++i];
+        if (row) {
+            std::string value;
+            if (!row->value.empty()) {
+                if (arg.size() > name.size()) value = arg.substr(name.size() + 1);
+                else if (i + 1 == args.size()) return usageError(err, fill(tr(row->missing), {arg}));
+                else value = args[++i];
+            }
+            if (row->name.spanish == kLanguageOption.spanish && !languageOfCode(value))
+                return usageError(err, fill(tr("idioma desconocido %s (los idiomas son es y en)"), {argumentQuoted(value)}));
+            row->act(request, value);
+            // --help and --version answer at once, whatever follows.
+            if (request.help) {
+                out << help();
+                return 0;
+            }
+            if (request.version) {
+                out << kProgram << " " << kVersion << "\n";
+                return 0;
+            }
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usageError(err, fill(tr("opción desconocida %s"), {argumentQuoted(arg)}));
         } else {
             // A quoted operator such as "x+ y+" counts as its moves.
             std::istringstream words(arg);
-            for (std::string word; words >> word;) moves.push_back(word);
-            if (arg.find_first_not_of(" \t") == std::string::npos) moves.push_back(arg);
+            for (std::string word; words >> word;) request.moves.push_back(word);
+            if (arg.find_first_not_of(" \t") == std::string::npos) request.moves.push_back(arg);
         }
     }
-    const int modes = census + fileName.has_value() + gridName.has_value() + dealText.has_value() + !moves.empty();
+    const auto shown = [](std::string_view spanish) {
+        for (const OptionRow& row : kOptionRows)
+            if (row.name.spanish == spanish) return std::string(row.name.shown());
+        return std::string(spanish);
+    };
+    const Request& r = request;
+    const int modes = r.census + r.fileName.has_value() + r.gridName.has_value() + r.dealText.has_value() + !r.moves.empty();
     if (modes == 0) return usageError(err, tr("no se ha dado ningún movimiento ni ninguna orden"));
-    if (modes > 1) return usageError(err, tr("los movimientos, --file, --grid, --partida y --census no se pueden combinar"));
-    if (codeOnly && (census || fileName || dealText))
-        return usageError(err, tr("--codigo se aplica a los movimientos y a --grid"));
-    if (fileName && colours) return usageError(err, tr("--colours no se aplica a --file: los registros son de NUMEROS"));
-    if (census) return runCensus(colours, out, err);
-    if (fileName) return checkRecordFile(*fileName, in, out, err, solvers);
-    if (gridName) return solveGrid(*gridName, colours, codeOnly, in, out, err, solvers);
-    if (dealText) return solveDeal(*dealText, colours, out, err, solvers);
-    return playMoves(moves, colours, codeOnly, out, err, solvers);
+    if (modes > 1)
+        return usageError(err, fill(tr("los movimientos, %s, %s, %s y %s no se pueden combinar"),
+                                    {shown("--archivo"), shown("--imagen"), shown("--partida"), shown("--censo")}));
+    if (r.codeOnly && (r.census || r.fileName || r.dealText))
+        return usageError(err, fill(tr("%s se aplica a los movimientos y a %s"), {shown("--codigo"), shown("--imagen")}));
+    if (r.fileName && r.colours)
+        return usageError(err, fill(tr("%s no se aplica a %s: los registros son de NUMEROS"), {shown("--colores"), shown("--archivo")}));
+    if (r.census) return runCensus(r.colours, out, err);
+    if (r.fileName) return checkRecordFile(*r.fileName, in, out, err, solvers);
+    if (r.gridName) return solveGrid(*r.gridName, r.colours, r.codeOnly, in, out, err, solvers);
+    if (r.dealText) return solveDeal(*r.dealText, r.colours, out, err, solvers);
+    return playMoves(r.moves, r.colours, r.codeOnly, out, err, solvers);
 }
 
 }  // namespace kova::solve

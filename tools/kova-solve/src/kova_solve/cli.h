@@ -3,9 +3,11 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "language/language.h"
 #include "solve/bfs.h"
 #include "solve/geometry.h"
 #include "solve/solver.h"
@@ -36,6 +38,10 @@ private:
     std::unique_ptr<NumberedSolver> numbered_;
     std::unique_ptr<ColourSolver> colours_;
 };
+
+// The language --idioma asks for, read before the rest of the command line so that every
+// message is in it.
+std::optional<Language> requestedLanguage(const std::vector<std::string>& args);
 
 // The whole command: arguments without the program name; returns the exit status.
 int runKovaSolve(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
