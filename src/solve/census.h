@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "solve/atomic_ref.h"
@@ -20,6 +21,35 @@ namespace kova::solve {
 // Called after each level of a census: its distance, its number of positions, the
 // seconds since the start.
 using CensusProgress = std::function<void(int, std::uint64_t, double)>;
+
+// Where a census's time went, for its benchmark (kova-solve-bench --census). The seconds
+// are those of the whole pass, on every thread, summed over its levels.
+struct CensusStatistics {
+    double setUpSeconds = 0;         // the pages of the entries zeroed
+    int forwardLevels = 0;
+    double forwardBlockSeconds = 0;  // forwards: the passes over blocks
+    double forwardRankSeconds = 0;   // forwards: the positions of the level ranked
+    int backwardLevels = 0;
+    double backwardSeconds = 0;      // backwards: blocks and look-ups, in one pass
+    std::uint64_t words = 0;         // words of positions passed a block at a time
+    std::uint64_t unranked = 0;      // positions taken apart to rank their neighbours
+    std::uint64_t ranked = 0;        // neighbours ranked and looked up
+
+    template <class Work>
+    void add(const Work& work, bool backwards, double blockSeconds, double rankSeconds) {
+        if (backwards) {
+            ++backwardLevels;
+            backwardSeconds += blockSeconds;
+        } else {
+            ++forwardLevels;
+            forwardBlockSeconds += blockSeconds;
+            forwardRankSeconds += rankSeconds;
+        }
+        words += work.words;
+        unranked += work.unranked;
+        ranked += work.ranked;
+    }
+};
 
 // The census's two bits a position, 32 to a word: 0 not reached yet; 1 and 2 the level
 // being expanded and the level being found, which swap roles at every level; 3 done. The
@@ -180,19 +210,14 @@ class Census {
 public:
     Census(const Space& space, int threads)
         : space_(space), layout_(space), entries_(layout_.wordCount() * kPerWord), threads_(threads),
-          levelWindows_(windowCount(), 0), nextWindows_(windowCount(), 0) {
-        // The system zeroes each page when it is first written: all of them now, on every
-        // thread, rather than one by one during the first levels.
-        const std::uint64_t pageWords = 4096 / sizeof(std::uint64_t);
-        parallelChunks(entries_.wordCount(), 1024 * pageWords, threads_, [&](std::uint64_t begin, std::uint64_t end) {
-            for (std::uint64_t w = begin; w < end; w += pageWords) entries_.word(w).store(0, std::memory_order_relaxed);
-        });
-        layout_.markPaddingDone(entries_);
-    }
+          levelWindows_(windowCount(), 0), nextWindows_(windowCount(), 0) {}
 
-    std::vector<std::uint64_t> run(std::uint64_t start, const CensusProgress& progress) {
+    std::vector<std::uint64_t> run(std::uint64_t start, const CensusProgress& progress, CensusStatistics* statistics) {
         const auto began = std::chrono::steady_clock::now();
         auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); };
+        CensusStatistics tally;
+        touchEveryPage();
+        tally.setUpSeconds = seconds();
         const std::uint64_t startField = layout_.fieldOf(start);
         entries_.word(startField / kPerWord).fetch_or(1ull << CensusEntries::shiftOf(startField));
         levelWindows_[windowOf(startField / kPerWord)] = 1;
@@ -213,15 +238,19 @@ public:
             // less once the unreached are not many more than the level.
             backwards = backwards || unreached / 4 < counts.back();
             level.backwards = backwards;
-            std::uint64_t found = findThroughBlocks(level);
-            if (!backwards) found += findForwardsByRank(level);
+            const double levelStart = seconds();
+            Work work = findThroughBlocks(level);
+            const double blocksEnd = seconds();
+            if (!backwards) work += findForwardsByRank(level);
+            tally.add(work, backwards, blocksEnd - levelStart, seconds() - blocksEnd);
             levelWindows_.swap(nextWindows_);
             std::fill(nextWindows_.begin(), nextWindows_.end(), 0);
-            if (found == 0) break;
-            counts.push_back(found);
-            unreached -= found;
-            if (progress) progress(depth + 1, found, seconds());
+            if (work.found == 0) break;
+            counts.push_back(work.found);
+            unreached -= work.found;
+            if (progress) progress(depth + 1, work.found, seconds());
         }
+        if (statistics) *statistics = tally;
         return counts;
     }
 
@@ -235,6 +264,46 @@ private:
         int parity = 0;           // of the offset pairs where those lie
         bool backwards = false;
     };
+
+    // What a pass did: the positions it found, and the work of it that CensusStatistics counts.
+    struct Work {
+        std::uint64_t found = 0;
+        std::uint64_t words = 0;
+        std::uint64_t unranked = 0;
+        std::uint64_t ranked = 0;
+
+        Work& operator+=(const Work& other) {
+            found += other.found;
+            words += other.words;
+            unranked += other.unranked;
+            ranked += other.ranked;
+            return *this;
+        }
+    };
+
+    // Runs pass(begin, end, work) over [0, count) on every thread, and adds up their work.
+    template <class Pass>
+    Work inParallel(std::uint64_t count, std::uint64_t chunk, Pass pass) {
+        std::mutex adding;
+        Work total;
+        parallelChunks(count, chunk, threads_, [&](std::uint64_t begin, std::uint64_t end) {
+            Work work;
+            pass(begin, end, work);
+            const std::lock_guard lock(adding);
+            total += work;
+        });
+        return total;
+    }
+
+    // The system zeroes each page when it is first written: all of them at the start, on
+    // every thread, rather than one by one during the first levels.
+    void touchEveryPage() {
+        const std::uint64_t pageWords = 4096 / sizeof(std::uint64_t);
+        parallelChunks(entries_.wordCount(), 1024 * pageWords, threads_, [&](std::uint64_t begin, std::uint64_t end) {
+            for (std::uint64_t w = begin; w < end; w += pageWords) entries_.word(w).store(0, std::memory_order_relaxed);
+        });
+        layout_.markPaddingDone(entries_);
+    }
 
     std::uint64_t windowCount() const { return (layout_.wordCount() >> layout_.windowShift()) + 1; }
     std::uint64_t windowOf(std::uint64_t word) const { return word >> layout_.windowShift(); }
@@ -253,11 +322,9 @@ private:
     // unreached positions whose counterparts in the blocks the moves lead to are in the
     // level. A group's blocks are read together, so each word comes from memory once.
     // Backwards, the same pass also looks for the rest by rank (lookBackByRank).
-    std::uint64_t findThroughBlocks(const Level& level) {
+    Work findThroughBlocks(const Level& level) {
         const std::uint64_t units = layout_.groupCount() * layout_.piecesPerBlock();
-        std::atomic<std::uint64_t> total{0};
-        parallelChunks(units, std::max<std::uint64_t>(1, units / 1024), threads_, [&](std::uint64_t begin, std::uint64_t end) {
-            std::uint64_t local = 0;
+        return inParallel(units, std::max<std::uint64_t>(1, units / 256), [&](std::uint64_t begin, std::uint64_t end, Work& work) {
             for (std::uint64_t unit = begin; unit < end; ++unit) {
                 const std::uint64_t group = unit / layout_.piecesPerBlock();
                 const std::uint64_t first = unit % layout_.piecesPerBlock() * layout_.pieceWords();
@@ -273,18 +340,16 @@ private:
                         sources[sourceCount++] = source;
                         active = active || anyFlagged(source, words);
                     }
-                    if (active) local += findInPiece(level, o, layout_.firstWord(o, block) + first, words, sources, sourceCount);
+                    if (active) findInPiece(level, o, layout_.firstWord(o, block) + first, words, sources, sourceCount, work);
                 }
             }
-            total.fetch_add(local, std::memory_order_relaxed);
         });
-        return total.load();
     }
 
-    std::uint64_t findInPiece(const Level& level, int offset, std::uint64_t target, std::uint64_t words,
-                              const std::array<std::uint64_t, kMoveCount>& sources, int sourceCount) {
+    void findInPiece(const Level& level, int offset, std::uint64_t target, std::uint64_t words,
+                     const std::array<std::uint64_t, kMoveCount>& sources, int sourceCount, Work& work) {
         const bool byRank = level.backwards && !layout_.rankedMoves(offset).empty();
-        std::uint64_t found = 0;
+        work.words += words;
         for (std::uint64_t i = 0; i < words; ++i) {
             const std::atomic_ref<std::uint64_t> word = entries_.word(target + i);
             const std::uint64_t old = word.load(std::memory_order_relaxed);
@@ -293,22 +358,21 @@ private:
             std::uint64_t near = 0;
             for (int k = 0; k < sourceCount; ++k) near |= fieldsEqual(entries_.word(sources[k] + i).load(std::memory_order_relaxed), level.label);
             std::uint64_t fresh = open & near;
-            if (byRank && fresh != open) fresh |= lookBackByRank(level, offset, target + i, open & ~fresh);
+            if (byRank && fresh != open) fresh |= lookBackByRank(level, offset, target + i, open & ~fresh, work);
             if (!fresh) continue;
             // Only this thread writes this word in this pass; the others only read the
             // fields of the level, which stay as they are.
             word.store(old | fresh * level.found, std::memory_order_relaxed);
-            found += static_cast<std::uint64_t>(std::popcount(fresh));
+            work.found += static_cast<std::uint64_t>(std::popcount(fresh));
             flagNext(target + i);
         }
-        return found;
     }
 
     // Of the unreached positions of `word` (as low bits), those with a neighbour in the
     // level by a ranked move. Move by move, each one not found yet ranks its neighbour and
     // asks for its word; then those words are read. So each stops at its first neighbour
     // found, and the fetches overlap.
-    std::uint64_t lookBackByRank(const Level& level, int offset, std::uint64_t word, std::uint64_t candidates) const {
+    std::uint64_t lookBackByRank(const Level& level, int offset, std::uint64_t word, std::uint64_t candidates, Work& work) const {
         // Filled as far as `count` only.
         std::uint8_t fieldOf[kPerWord];
         Unranked position[kPerWord];
@@ -319,12 +383,14 @@ private:
             fieldOf[count] = static_cast<std::uint8_t>(bit);
             position[count] = space_.unrank(layout_.indexOf(word * kPerWord + bit / 2));
         }
+        work.unranked += static_cast<std::uint64_t>(count);
         std::uint64_t fresh = 0;
         for (const int move : layout_.rankedMoves(offset)) {
             for (int c = 0; c < count; ++c) {
                 next[c] = layout_.fieldOf(space_.neighbour(position[c], move));
                 entries_.prefetch(next[c]);
             }
+            work.ranked += static_cast<std::uint64_t>(count);
             int left = 0;
             for (int c = 0; c < count; ++c) {
                 if (entries_.entry(next[c]) == level.label) {
@@ -343,12 +409,13 @@ private:
     // Forwards, after the blocks: each position of the level ranks its neighbours by the
     // other moves and marks the unreached ones, then is marked done. Only the stretches of
     // words noted at the last level are read.
-    std::uint64_t findForwardsByRank(const Level& level) {
+    Work findForwardsByRank(const Level& level) {
         const std::uint64_t windowWords = 1ull << layout_.windowShift();
         const std::uint64_t windows = windowCount();
-        std::atomic<std::uint64_t> total{0};
-        parallelChunks(windows, std::max<std::uint64_t>(1, windows / 4096), threads_, [&](std::uint64_t begin, std::uint64_t end) {
-            std::uint64_t local = 0;
+        // In runs of 64 Ki words (some 90 blocks of NUMEROS), so that no two threads mark the
+        // same neighbours' words at once.
+        const std::uint64_t chunk = std::max<std::uint64_t>(1, (1 << 16) >> layout_.windowShift());
+        return inParallel(windows, chunk, [&](std::uint64_t begin, std::uint64_t end, Work& work) {
             for (std::uint64_t w = begin; w < end; ++w) {
                 if (!levelWindows_[w]) continue;
                 const std::uint64_t last = std::min(layout_.wordCount(), (w + 1) * windowWords);
@@ -356,18 +423,15 @@ private:
                 for (std::uint64_t word = w * windowWords; word < last;) {
                     const auto offset = static_cast<int>(word / layout_.wordsPerOffset());
                     const std::uint64_t stop = std::min(last, (offset + 1) * layout_.wordsPerOffset());
-                    for (; word < stop; ++word) local += expandByRank(level, offset, word);
+                    for (; word < stop; ++word) expandByRank(level, offset, word, work);
                 }
             }
-            total.fetch_add(local, std::memory_order_relaxed);
         });
-        return total.load();
     }
 
-    std::uint64_t expandByRank(const Level& level, int offset, std::uint64_t word) {
+    void expandByRank(const Level& level, int offset, std::uint64_t word, Work& work) {
         const std::uint64_t mine = fieldsEqual(entries_.word(word).load(std::memory_order_relaxed), level.label);
-        if (!mine) return 0;
-        std::uint64_t found = 0;
+        if (!mine) return;
         const auto& moves = layout_.rankedMoves(offset);
         if (!moves.empty()) {
             // All the neighbours first, their words asked for at once, so that the memory
@@ -376,11 +440,13 @@ private:
             int listed = 0;
             for (std::uint64_t bits = mine; bits; bits &= bits - 1) {
                 const auto position = space_.unrank(layout_.indexOf(word * kPerWord + static_cast<unsigned>(std::countr_zero(bits)) / 2));
+                ++work.unranked;
                 for (const int move : moves) {
                     next[listed] = layout_.fieldOf(space_.neighbour(position, move));
                     entries_.prefetch(next[listed++]);
                 }
             }
+            work.ranked += static_cast<std::uint64_t>(listed);
             for (int k = 0; k < listed; ++k) {
                 const unsigned shift = CensusEntries::shiftOf(next[k]);
                 const std::atomic_ref<std::uint64_t> target = entries_.word(next[k] / kPerWord);
@@ -390,12 +456,11 @@ private:
                 // one: a single locked instruction.)
                 const std::uint64_t bit = 1ull << (shift + static_cast<unsigned>(level.found - 1));
                 if (target.fetch_or(bit, std::memory_order_relaxed) & bit) continue;
-                ++found;
+                ++work.found;
                 flagNext(next[k] / kPerWord);
             }
         }
         entries_.word(word).fetch_or(mine * 3, std::memory_order_relaxed);  // 1 or 2 becomes 3
-        return found;
     }
 
     const Space& space_;
@@ -424,8 +489,9 @@ private:
 // two levels back keeps the label of the current level, but it is never the neighbour of
 // an unreached position.
 template <class Space>
-std::vector<std::uint64_t> census(const Space& space, std::uint64_t start, int threads, const CensusProgress& progress) {
-    return census_detail::Census<Space>(space, threads).run(start, progress);
+std::vector<std::uint64_t> census(const Space& space, std::uint64_t start, int threads, const CensusProgress& progress,
+                                  CensusStatistics* statistics = nullptr) {
+    return census_detail::Census<Space>(space, threads).run(start, progress, statistics);
 }
 
 }  // namespace kova::solve
