@@ -24,9 +24,6 @@ class TerminalInput {
 public:
     TerminalInput(const ScreenPainter& painter, bool unicode) : painter_(painter), unicode_(unicode) {}
 
-    // Once the library has started: see the definition.
-    void takeTerminalKeys();
-
     // Takes one item of input that has already arrived and turns it into events (or acts
     // on it); false when there was none.
     bool readArrivedInput();
@@ -50,6 +47,7 @@ private:
         wint_t value;
     };
 
+    void takeTerminalKeys();
     std::optional<RawInput> readRaw(int waitMs);
     void queueKey(PcKey key);
     void queuePointer(const MouseReport& report);
@@ -65,6 +63,7 @@ private:
     PasteReader paste_;
     std::deque<RawInput> pushedBack_;                // input read ahead while decoding an escape sequence
     std::map<std::u32string, PcKey> terminalKeys_;  // see takeTerminalKeys
+    bool keysTaken_ = false;
 };
 
 }  // namespace kova
