@@ -416,6 +416,7 @@ private:
         // same neighbours' words at once.
         const std::uint64_t chunk = std::max<std::uint64_t>(1, (1 << 16) >> layout_.windowShift());
         return inParallel(windows, chunk, [&](std::uint64_t begin, std::uint64_t end, Work& work) {
+            Neighbours neighbours;
             for (std::uint64_t w = begin; w < end; ++w) {
                 if (!levelWindows_[w]) continue;
                 const std::uint64_t last = std::min(layout_.wordCount(), (w + 1) * windowWords);
@@ -423,44 +424,54 @@ private:
                 for (std::uint64_t word = w * windowWords; word < last;) {
                     const auto offset = static_cast<int>(word / layout_.wordsPerOffset());
                     const std::uint64_t stop = std::min(last, (offset + 1) * layout_.wordsPerOffset());
-                    for (; word < stop; ++word) expandByRank(level, offset, word, work);
+                    for (; word < stop; ++word) expandByRank(level, offset, word, neighbours, work);
                 }
             }
+            markNeighbours(level, neighbours, work);
         });
     }
 
-    void expandByRank(const Level& level, int offset, std::uint64_t word, Work& work) {
+    // Neighbours ranked, their words asked for, not marked yet: those of several words
+    // together, so that many memory fetches overlap.
+    struct Neighbours {
+        static constexpr int kMarkAt = 192;
+        std::uint64_t fields[kMarkAt + kPerWord * kMoveCount];
+        int count = 0;
+    };
+
+    void expandByRank(const Level& level, int offset, std::uint64_t word, Neighbours& neighbours, Work& work) {
         const std::uint64_t mine = fieldsEqual(entries_.word(word).load(std::memory_order_relaxed), level.label);
         if (!mine) return;
         const auto& moves = layout_.rankedMoves(offset);
-        if (!moves.empty()) {
-            // All the neighbours first, their words asked for at once, so that the memory
-            // fetches overlap.
-            std::uint64_t next[kPerWord * kMoveCount];
-            int listed = 0;
-            for (std::uint64_t bits = mine; bits; bits &= bits - 1) {
-                const auto position = space_.unrank(layout_.indexOf(word * kPerWord + static_cast<unsigned>(std::countr_zero(bits)) / 2));
-                ++work.unranked;
-                for (const int move : moves) {
-                    next[listed] = layout_.fieldOf(space_.neighbour(position, move));
-                    entries_.prefetch(next[listed++]);
-                }
-            }
-            work.ranked += static_cast<std::uint64_t>(listed);
-            for (int k = 0; k < listed; ++k) {
-                const unsigned shift = CensusEntries::shiftOf(next[k]);
-                const std::atomic_ref<std::uint64_t> target = entries_.word(next[k] / kPerWord);
-                if ((target.load(std::memory_order_relaxed) >> shift) & 3) continue;
-                // An unreached entry changes only to `found`, so setting that bit is safe,
-                // and whoever sets it first has found the position. (One bit, tested as
-                // one: a single locked instruction.)
-                const std::uint64_t bit = 1ull << (shift + static_cast<unsigned>(level.found - 1));
-                if (target.fetch_or(bit, std::memory_order_relaxed) & bit) continue;
-                ++work.found;
-                flagNext(next[k] / kPerWord);
+        for (std::uint64_t bits = moves.empty() ? 0 : mine; bits; bits &= bits - 1) {
+            const auto position = space_.unrank(layout_.indexOf(word * kPerWord + static_cast<unsigned>(std::countr_zero(bits)) / 2));
+            ++work.unranked;
+            for (const int move : moves) {
+                const std::uint64_t field = layout_.fieldOf(space_.neighbour(position, move));
+                entries_.prefetch(field);
+                neighbours.fields[neighbours.count++] = field;
             }
         }
         entries_.word(word).fetch_or(mine * 3, std::memory_order_relaxed);  // 1 or 2 becomes 3
+        if (neighbours.count >= Neighbours::kMarkAt) markNeighbours(level, neighbours, work);
+    }
+
+    void markNeighbours(const Level& level, Neighbours& neighbours, Work& work) {
+        work.ranked += static_cast<std::uint64_t>(neighbours.count);
+        for (int k = 0; k < neighbours.count; ++k) {
+            const std::uint64_t field = neighbours.fields[k];
+            const unsigned shift = CensusEntries::shiftOf(field);
+            const std::atomic_ref<std::uint64_t> target = entries_.word(field / kPerWord);
+            if ((target.load(std::memory_order_relaxed) >> shift) & 3) continue;
+            // An unreached entry changes only to `found`, so setting that bit is safe, and
+            // whoever sets it first has found the position. (One bit, tested as one: a
+            // single locked instruction.)
+            const std::uint64_t bit = 1ull << (shift + static_cast<unsigned>(level.found - 1));
+            if (target.fetch_or(bit, std::memory_order_relaxed) & bit) continue;
+            ++work.found;
+            flagNext(field / kPerWord);
+        }
+        neighbours.count = 0;
     }
 
     const Space& space_;
