@@ -22,7 +22,7 @@ namespace kova::solve {
 // seconds since the start.
 using CensusProgress = std::function<void(int, std::uint64_t, double)>;
 
-// Where a census's time went, for its benchmark (kova-solve-bench --census). The seconds
+// Where a census's time went, for its benchmark (kova-solve-bench --censo). The seconds
 // are those of the whole pass, on every thread, summed over its levels.
 struct CensusStatistics {
     double setUpSeconds = 0;         // the pages of the entries zeroed

@@ -230,7 +230,7 @@ CrossState NumberedCensusSpace::stateAt(std::uint64_t index) const {
 std::uint64_t NumberedCensusSpace::movedBlock(int offset, int move, std::uint64_t block) const {
     const Move& step = moves_[offset][move];
     if (step.target < 0 || !step.wholeBlocks) return kNoBlock;
-    if (step.from[0] == 0 && step.from[1] == 1 && step.from[2] == 2) return block;
+    if (std::is_sorted(step.from.begin(), step.from.begin() + kLeadCount)) return block;  // the lead in its order
     const auto lead = unrankLead(block);
     std::array<std::uint8_t, kLeadCount> moved{};
     for (int place = 0; place < kLeadCount; ++place) moved[place] = lead[step.from[place]];

@@ -108,6 +108,7 @@ public:
     // `state` must be reachable (the parity of its offset pair).
     std::uint64_t indexOf(const CrossState& state) const;
     CrossState stateAt(std::uint64_t index) const;
+    // Left uninitialised: the census keeps arrays of them that it fills only in part.
     struct Unranked {
         int offset;
         std::array<std::uint8_t, kSlotCount> labels;  // in the order the rank reads them
@@ -129,9 +130,9 @@ private:
     // arrangements are odd permutations in that order (the last two labels swapped first).
     std::array<std::array<std::uint8_t, kSlotCount>, kOffsetCount> order_{};
     std::array<bool, kOffsetCount> oddInOrder_{};
-    // Each move as the offset pair it leads to (-1 if refused) and, per place of the target's
-    // order, the place of the source's order its piece came from; for the moves that map
-    // blocks whole, the same for the places of the lead.
+    // Each move as the offset pair it leads to (-1 if refused), per place of the target's
+    // order the place of the source's order its piece came from, and whether it maps
+    // blocks whole (the lead's pieces come from the lead, the others from the same places).
     struct Move {
         int target = -1;
         std::array<std::uint8_t, kSlotCount> from{};
