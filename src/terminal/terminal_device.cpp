@@ -227,7 +227,6 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error, bool mo
     scrollok(stdscr, FALSE);
     curs_set(0);
     impl->colours.setUp();
-    impl->input->takeTerminalKeys();
     impl->speaksControlSequences = terminalSpeaksControlSequences();
     if (mouse) impl->setMouseReports(true);
 

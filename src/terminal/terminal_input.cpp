@@ -40,14 +40,21 @@ Instant now() { return std::chrono::steady_clock::now(); }
 // reading of it (its own function keys past F12, or a key it names that the PC has not).
 // Then the library's table is emptied: the library keeps the keypad mode the description
 // asks for, but decodes no keys, so that one grammar reads them all.
+// Done before the first read of input (readRaw), which comes after the first frame: the
+// walk over the library's codes takes a millisecond or more, which the start would
+// otherwise add before anything is shown.
 void TerminalInput::takeTerminalKeys() {
+    keysTaken_ = true;
     std::vector<int> bound;
     for (int code = KEY_MIN; code < KEY_MAX + 1024; ++code) {
-        const char* name = keyname(code);
+        const char* name = nullptr;  // asked for only where there is a key: the search is slow
         for (int count = 0;; ++count) {
             char* sequence = keybound(code, count);
             if (!sequence) break;
-            if (count == 0) bound.push_back(code);
+            if (count == 0) {
+                bound.push_back(code);
+                name = keyname(code);
+            }
             const std::u32string chars =
                 sequence[0] == '\x1B' ? std::u32string(sequence + 1, sequence + std::strlen(sequence)) : std::u32string();
             std::free(sequence);
@@ -124,6 +131,7 @@ std::optional<TerminalInput::RawInput> TerminalInput::readRaw(int waitMs) {
         pushedBack_.pop_front();
         return input;
     }
+    if (!keysTaken_) takeTerminalKeys();
     if (std::optional<RawInput> input = takeReadAhead()) return input;
     if (!readAhead(waitMs)) return std::nullopt;
     return takeReadAhead();

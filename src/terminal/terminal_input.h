@@ -24,9 +24,6 @@ class TerminalInput {
 public:
     TerminalInput(const ScreenPainter& painter, bool unicode) : painter_(painter), unicode_(unicode) {}
 
-    // Once the library has started: see the definition.
-    void takeTerminalKeys();
-
     // Takes one item of input that has already arrived and turns it into events (or acts
     // on it); false when there was none.
     bool readArrivedInput();
@@ -56,6 +53,7 @@ private:
         wint_t value;
     };
 
+    void takeTerminalKeys();
     static constexpr std::size_t kMostReadAhead = std::size_t{1} << 20;
 
     bool readAhead(int waitMs);
@@ -76,6 +74,7 @@ private:
     std::size_t readAheadAt_ = 0;
     std::deque<RawInput> pushedBack_;                // characters read past an escape sequence
     std::map<std::u32string, PcKey> terminalKeys_;  // see takeTerminalKeys
+    bool keysTaken_ = false;
 };
 
 }  // namespace kova

@@ -23,7 +23,7 @@
 #include "record/picture.h"
 #include "record/record_reader.h"
 #include "record/record_text.h"
-#include "solve/bfs.h"
+#include "solve/census.h"
 #include "solve/spaces.h"
 #include "solve/standard_tables.h"
 
@@ -405,7 +405,7 @@ int runCensus(bool colours, std::ostream& out, std::ostream& err) {
         const ColourSpace space;
         counts = countPositions(space, space.indexOf(orderedState(Puzzle::ColourGroups)), err);
     } else {
-        const NumberedSpace space;
+        const NumberedCensusSpace space;
         counts = countPositions(space, space.indexOf(orderedState(Puzzle::Numbers)), err);
     }
     std::uint64_t total = 0;
