@@ -4,7 +4,7 @@
 #include "puzzle/game.h"
 #include "puzzle/layouts.h"
 #include "support/test_device.h"
-#include "ui/game_screen.h"
+#include "screens/game_screen.h"
 
 namespace kova {
 

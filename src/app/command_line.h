@@ -6,7 +6,7 @@
 
 #include "language/language.h"
 
-#include "modes/options.h"
+#include "app/options.h"
 
 namespace kova {
 

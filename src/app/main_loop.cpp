@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/title.h"
+#include "screens/title.h"
 #include "console/screen_text.h"
-#include "help/help_pages.h"
-#include "modes/ordering_game.h"
-#include "modes/study_mode.h"
+#include "screens/help_pages.h"
+#include "screens/ordering_game.h"
+#include "screens/study_mode.h"
 #include "puzzle/deal_code.h"
-#include "ui/selection_menu.h"
+#include "screens/selection_menu.h"
 
 namespace kova {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/program_state.h"
-#include "modes/ordering_game.h"
+#include "screens/ordering_game.h"
 
 namespace kova {
 

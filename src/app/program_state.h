@@ -1,16 +1,16 @@
 #pragma once
 
 #include "console/text_screen.h"
-#include "modes/game_keeper.h"
-#include "modes/options.h"
-#include "modes/record_file.h"
-#include "modes/score.h"
+#include "saved/game_keeper.h"
+#include "app/options.h"
+#include "saved/record_file.h"
+#include "saved/score_book.h"
 #include "puzzle/distance_deal.h"
 #include "puzzle/game.h"
 #include "puzzle/hints.h"
 #include "puzzle/random_source.h"
-#include "ui/main_menu.h"
-#include "ui/screen_state.h"
+#include "state/game_mode.h"
+#include "state/screen_state.h"
 
 namespace kova {
 

@@ -12,9 +12,9 @@
 #include "hints/solver_hints.h"
 #include "language/charset.h"
 #include "language/language.h"
-#include "terminal/score_file.h"
+#include "stores/score_file.h"
 #include "language/translate.h"
-#include "terminal/kept_game_file.h"
+#include "stores/kept_game_file.h"
 #include "terminal/terminal_device.h"
 #ifdef KOVA_WINDOW
 #include "window/window_device.h"

@@ -11,7 +11,7 @@
 #include "console/text_screen.h"
 #include "language/language.h"
 #include "language/translate.h"
-#include "ui/screen_description.h"
+#include "screens/screen_description.h"
 #include "web/browser_keys.h"
 
 namespace kova {

@@ -11,7 +11,7 @@
 #include "console/device.h"
 #include "console/input_queue.h"
 #include "console/pc_key.h"
-#include "ui/screen_description.h"
+#include "screens/screen_description.h"
 
 namespace kova {
 

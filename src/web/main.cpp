@@ -9,13 +9,13 @@
 #include "language/language.h"
 #include "puzzle/deal_code.h"
 #include "puzzle/distance_deal.h"
-#include "ui/screen_description.h"
+#include "screens/screen_description.h"
 #include "web/browser_device.h"
 #include "hints/quick_optimum.h"
 #include "web/browser_hints.h"
-#include "web/browser_kept_game.h"
-#include "web/browser_record_file.h"
-#include "web/browser_score_store.h"
+#include "stores/browser_kept_game.h"
+#include "stores/browser_record_file.h"
+#include "stores/browser_score_store.h"
 
 using namespace kova;
 

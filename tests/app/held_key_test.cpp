@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "modes/record_file.h"
+#include "saved/record_file.h"
 #include "support/test_device.h"
 
 namespace kova {

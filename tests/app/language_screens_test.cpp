@@ -6,7 +6,7 @@
 
 #include "app/main_loop.h"
 #include "language/language.h"
-#include "modes/record_file.h"
+#include "saved/record_file.h"
 #include "puzzle/game.h"
 #include "puzzle/hints.h"
 #include "support/deals.h"

@@ -2,7 +2,7 @@
 
 #include "app/main_loop.h"
 #include "support/test_device.h"
-#include "modes/record_file.h"
+#include "saved/record_file.h"
 
 namespace kova {
 

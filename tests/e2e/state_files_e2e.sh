@@ -11,7 +11,7 @@
 # Usage: state_files_e2e.sh PATH-TO-KOVA
 set -u
 KOVA=$(realpath "${1:?usage: state_files_e2e.sh PATH-TO-KOVA}")
-FIXTURES=$(realpath "$(dirname "$0")/../modes/fixtures")
+FIXTURES=$(realpath "$(dirname "$0")/../saved/fixtures")
 source "$(dirname "$0")/lib.sh"
 e2e_setup state-files
 work="$E2E_DIR/work"

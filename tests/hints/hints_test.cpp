@@ -13,15 +13,15 @@
 #include "hints/solver_hints.h"
 #include "solve/bfs.h"
 #include "solve/geometry.h"
-#include "modes/ordering_game.h"
+#include "screens/ordering_game.h"
 #include "support/program_modes.h"
-#include "modes/record_file.h"
+#include "saved/record_file.h"
 #include "puzzle/game.h"
 #include "puzzle/layouts.h"
 #include "support/deals.h"
 #include "support/temp_directory.h"
 #include "support/test_device.h"
-#include "ui/game_screen.h"
+#include "screens/game_screen.h"
 
 namespace kova {
 

@@ -5,9 +5,9 @@
 #include "app/main_loop.h"
 #include "app/program_state.h"
 #include "console/pc_key.h"
-#include "modes/comment_prompt.h"
-#include "modes/operator_record.h"
-#include "modes/study_mode.h"
+#include "screens/comment_prompt.h"
+#include "screens/operator_record.h"
+#include "screens/study_mode.h"
 
 namespace kova {
 

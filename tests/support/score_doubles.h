@@ -12,12 +12,12 @@
 #include "app/program_state.h"
 #include "console/pc_key.h"
 #include "console/text_screen.h"
-#include "modes/record_file.h"
-#include "modes/score.h"
-#include "modes/state_check.h"
+#include "saved/record_file.h"
+#include "saved/score_book.h"
+#include "saved/state_check.h"
 #include "puzzle/hints.h"
 #include "support/deals.h"
-#include "ui/main_menu.h"
+#include "state/game_mode.h"
 
 namespace kova {
 

@@ -13,7 +13,7 @@
 #include "console/device.h"
 #include "console/text_screen.h"
 #include "hints/solver_hints.h"
-#include "modes/hint_panel.h"
+#include "screens/hint_panel.h"
 #include "puzzle/game.h"
 #include "puzzle/layouts.h"
 #include "puzzle/random_source.h"

@@ -9,7 +9,7 @@
 #include "kova_solve/cli.h"
 #include "kova_version.h"
 #include "language/language.h"
-#include "record/record_fixture.h"
+#include "saved/record_fixture.h"
 #include "solve/small_solvers.h"
 #include "support/temp_directory.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "support/temp_directory.h"
-#include "record/record_fixture.h"
+#include "saved/record_fixture.h"
 
 using namespace kova;
 using namespace kova::record_fixture;

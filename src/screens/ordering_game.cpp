@@ -1,0 +1,233 @@
+#include "screens/ordering_game.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "console/pointer_clicks.h"
+#include "screens/game_input.h"
+#include "screens/hint_panel.h"
+#include "screens/score_run.h"
+#include "screens/side_panel.h"
+#include "console/screen_text.h"
+#include "screens/game_screen.h"
+#include "state/game_mode.h"
+
+namespace kova {
+
+namespace {
+
+constexpr int kBannerColour = 31;  // bright white, blinking
+constexpr std::chrono::milliseconds kHintRefresh{250};  // while the tables are being got ready
+constexpr std::chrono::milliseconds kDealRefresh{100};  // while a deal's tables are being got ready
+
+constexpr HotKey kHotKeys[] = {
+    // TRANSLATORS: the rest of a hot key's word in the side panel, after its key letter
+    // (A, then S) in column 60: at most 20 columns. The keys stay the same in every language.
+    {13, "A", N_("nterior "), PcKey('A'), GameCommand::play(Action::StepBack)},
+    {14, "S", N_("iguiente "), PcKey('S'), GameCommand::play(Action::StepForward)},
+    {15, "ESC", "", kKeyEsc, kLeaveCommand},
+};
+
+// The solved banner's rows, at column kGameScreen.panelColumn - 3.
+constexpr int kBannerTitleRow = 18;
+constexpr int kBannerPromptRow = 20;
+constexpr int kBannerKeyRow = 21;
+constexpr int kBannerColumn = kGameScreen.panelColumn - 3;
+
+void drawSidePanel(TextScreen& screen, Puzzle puzzle) {
+    const int column = kGameScreen.panelColumn;
+    screen.setColours(kPanelTitleColour, kPanelBackground);
+    printAt(screen, 6, column, "K O V A");
+    screen.setColours(kHotKeyColour, kPanelBackground);
+    // TRANSLATORS: the side panel, row 7 from column 60: at most 21 columns.
+    printAt(screen, 7, column, screenText("ordenar"));
+    // TRANSLATORS: the side panel, row 8 from column 60: at most 21 columns.
+    printAt(screen, 8, column, puzzle == Puzzle::ColourGroups ? screenText("COLORES") : screenText("NUMEROS"));
+    drawHotKeys(screen, kHotKeys);
+}
+
+// The hot keys of the panel: its own, and P's when hints are on.
+std::vector<HotKey> panelHotKeys(bool hintsOn) {
+    std::vector<HotKey> hotKeys(std::begin(kHotKeys), std::end(kHotKeys));
+    if (hintsOn) hotKeys.push_back(kHintHotKey);
+    return hotKeys;
+}
+
+// The game screen of NUMEROS or COLORES while a game is played on it.
+struct OrderingScreen {
+    OrderingScreen(TextScreen& onScreen, Game& played, GameShown& shownBeside, BoardLook boardLook,
+                   const OrderingSettings& settings)
+        : screen(onScreen), game(played), shown(shownBeside), look(boardLook),
+          score(onScreen, settings.score, settings.tally, shownBeside) {}
+
+    TextScreen& screen;
+    Game& game;
+    GameShown& shown;
+    BoardLook look;
+    ScoreRun score;
+    GameInput input;
+    bool hintPending = false;  // a hint's tables are being got ready
+
+    // Shows a hint, beeping when there is none to be had (`heard`: it was heard before).
+    void showHint(const Hint& hint, bool heard = false) {
+        if (hint.status == Hint::Status::Failed && !heard) screen.beep();
+        drawHint(screen, shown, hint);
+        hintPending = hint.status == Hint::Status::Calculating;
+    }
+
+    // Reads input until a command makes a move or is Leave, stepping through the history
+    // with A and S on the way. While a hint is pending the panel is brought up to date
+    // between commands, and the hint shown once it is there; with the score on, the time
+    // shown each second.
+    GameCommand handlePlayKeys() {
+        const bool hintsOn = game.hasHints();
+        const std::vector<HotKey> hotKeys = panelHotKeys(hintsOn);
+        const GameInput::KeyCommands keyCommands = [&hotKeys](PcKey key) { return panelKeyCommand(hotKeys, key); };
+        for (;;) {
+            score.tick();  // also when commands come faster than the seconds
+            const Instant deadline = std::min(hintPending ? screen.now() + kHintRefresh : kNoDeadline, score.deadline());
+            const std::optional<GameCommand> command = input.next(screen, keyCommands, hotKeys, deadline);
+            if (!command) {
+                if (hintPending) showHint(game.apply(Action::Hint).hint);
+                continue;
+            }
+            if (command->kind == GameCommand::Kind::Leave) return *command;
+            const ActionResult result = game.apply(command->action);
+            if (result.outcome == Outcome::Hinted) {
+                showHint(result.hint);
+                continue;
+            }
+            beepFor(screen, result.outcome);
+            if (changesPosition(result.outcome)) {
+                if (hintsOn) clearHint(screen, shown);
+                hintPending = false;
+                drawBoard(screen, game, look);
+            }
+            if (endsWithMove(result.outcome)) {
+                score.moved();
+                return *command;
+            }
+        }
+    }
+
+    void drawSolvedBanner() {
+        shown.solved = true;
+        screen.setColours(kBannerColour, kPanelBackground);
+        printAt(screen, kBannerTitleRow, kBannerColumn, screenText(kBannerTitle));
+        screen.setFocus(kBannerTitleRow, kBannerColumn);
+        screen.setColours(kPanelTextColour, kPanelBackground);
+        printAt(screen, kBannerPromptRow, kBannerColumn, screenText(kBannerPrompt));
+        printAt(screen, kBannerKeyRow, kBannerColumn, kBannerKey);
+    }
+
+    // Waits for Enter, or a click on the banner's texts, dropping everything else;
+    // meanwhile the score's result is brought up to date while its optimum is on its way.
+    void waitForBannerAnswer() {
+        const TextPlace prompt = placeOfText(kBannerPromptRow, kBannerColumn, screenText(kBannerPrompt));
+        const TextPlace key = placeOfText(kBannerKeyRow, kBannerColumn, kBannerKey);
+        // A click that counts is pressed once the banner is there: the release of a click
+        // or drag that made the last move, or a second click of a double click on the
+        // board, is no answer.
+        ClickTracker clicks;
+        for (;;) {
+            const Instant deadline = score.resultDeadline();
+            const InputEvent event = deadline == kNoDeadline ? screen.waitForInput() : screen.waitForInputUntil(deadline);
+            if (event.empty()) {
+                score.refreshResult();
+                continue;
+            }
+            if (event.kind == InputKind::Key && event.key == kKeyEnter) return;
+            if (const auto click = clicks.take(event); click && clickedOn(*click, {prompt, key})) return;
+        }
+    }
+
+    // The key loop of the game on screen, until Esc or the solved banner's Enter. Only a
+    // move can solve the puzzle: neither the dealt position nor a step through the history
+    // is tested.
+    void play() {
+        while (handlePlayKeys() != kLeaveCommand) {
+            if (game.isSolved()) {
+                drawSolvedBanner();
+                score.solved();
+                waitForBannerAnswer();
+                return;
+            }
+        }
+    }
+};
+
+// A deal at a distance. Until the solver's tables are there the ordered cross stands on
+// the board and the panel says how far they are, as for a hint; only Esc (or a click on
+// ESC) counts meanwhile. False when the player left with it.
+bool dealAtDistance(TextScreen& screen, Game& game, GameShown& shown, Puzzle puzzle, RandomSource& random,
+                    const Dealing& dealing, BoardLook look) {
+    // Input of its own: a drag on the board meanwhile moves nothing, now or later.
+    GameInput input;
+    const std::vector<HotKey> hotKeys = panelHotKeys(false);
+    const GameInput::KeyCommands keyCommands = [&hotKeys](PcKey key) { return panelKeyCommand(hotKeys, key); };
+    shown.waitingForDeal = true;
+    for (;;) {
+        const DistanceDeal deal = dealing.distances->dealAt(puzzle, dealing.distance, random);
+        if (deal.status == Hint::Status::Ready) {
+            game.start(deal.deal, FullHistoryRule::KeepMove);
+            if (shown.hint) clearHint(screen, shown);
+            shown.waitingForDeal = false;
+            drawBoard(screen, game, look);
+            return true;
+        }
+        drawHint(screen, shown, Hint{deal.status, 0, Action::None, deal.note});
+        const bool waiting = deal.status == Hint::Status::Calculating;
+        const std::optional<GameCommand> command =
+            input.next(screen, keyCommands, hotKeys, waiting ? screen.now() + kDealRefresh : kNoDeadline);
+        if (command && *command == kLeaveCommand) return false;
+    }
+}
+
+// The screen of an ordering game of `puzzle`, before its board is drawn: its look, as the
+// settings ask and the puzzle takes it.
+GameShown& setUpOrderingScreen(TextScreen& screen, ScreenState& state, Puzzle puzzle,
+                               const OrderingSettings& settings, BoardLook& look) {
+    look = settings.look;
+    look.groupMarks = look.groupMarks && puzzle == Puzzle::ColourGroups;  // numbers carry none
+    setUpGameScreen(screen, look);
+    return state.show(GameShown(orderingModeOf(puzzle)));
+}
+
+}  // namespace
+
+void playOrderingGame(TextScreen& screen, Game& game, ScreenState& state, Puzzle puzzle, RandomSource& random,
+                      const Dealing& dealing, const OrderingSettings& settings) {
+    BoardLook look;
+    GameShown& shown = setUpOrderingScreen(screen, state, puzzle, settings, look);
+    const bool atDistance = !dealing.deal && dealing.distances && dealing.distance > 0;
+    if (dealing.deal)
+        game.start(*dealing.deal, FullHistoryRule::KeepMove);
+    else
+        game.start(atDistance ? orderedDeal(puzzle) : shuffledDeal(puzzle, random), FullHistoryRule::KeepMove);
+    game.setHintSource(settings.hints);
+    drawSidePanel(screen, puzzle);
+    if (game.hasHints()) drawHintKey(screen);
+    drawBoard(screen, game, look);
+    if (atDistance && !dealAtDistance(screen, game, shown, puzzle, random, dealing, look)) return;
+    OrderingScreen onScreen(screen, game, shown, look, settings);
+    onScreen.score.dealt(game.deal());
+    onScreen.play();
+}
+
+void resumeOrderingGame(TextScreen& screen, Game& game, ScreenState& state, const KeptGame& kept,
+                        const OrderingSettings& settings) {
+    BoardLook look;
+    GameShown& shown = setUpOrderingScreen(screen, state, puzzleOf(kept.shown.mode), settings, look);
+    restoreGame(kept, game);
+    game.setHintSource(settings.hints);
+    drawSidePanel(screen, game.puzzle());
+    if (game.hasHints()) drawHintKey(screen);
+    drawBoard(screen, game, look);
+    OrderingScreen onScreen(screen, game, shown, look, settings);
+    onScreen.score.resumed(game.deal(), static_cast<int>(kept.movesMade), ScoreTally::Duration{kept.playedMilliseconds});
+    // A hint the rows showed is shown again, without the beep of a failed one: it was heard before.
+    if (kept.shown.hint && game.hasHints()) onScreen.showHint(game.apply(Action::Hint).hint, true);
+    onScreen.play();
+}
+
+}  // namespace kova

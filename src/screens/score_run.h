@@ -1,0 +1,69 @@
+#pragma once
+
+#include <optional>
+
+#include "console/text_screen.h"
+#include "saved/score_book.h"
+#include "puzzle/deal.h"
+#include "puzzle/hints.h"
+#include "state/screen_state.h"
+
+namespace kova {
+
+// The score of one game of NUMEROS or COLORES on its panel (--marcador), or nothing when it
+// is off (no ScoreKeeping): the moves and the time while playing, the result beside the
+// solved banner. The ordering game tells it what happens; it draws the score's rows, and
+// `shown` holds what they show (none with the score off). With the score off it still counts
+// the moves and the time, unseen, in `tally` (the program's, which a game kept when the
+// program ends keeps; none: a tally of its own).
+class ScoreRun {
+public:
+    ScoreRun(TextScreen& screen, ScoreKeeping* keeping, ScoreTally* tally, GameShown& shown)
+        : screen_(screen), keeping_(keeping), tally_(keeping ? &keeping->tally : tally ? tally : &ownTally_),
+          shown_(shown) {}
+    ScoreRun(const ScoreRun&) = delete;
+    ScoreRun& operator=(const ScoreRun&) = delete;
+
+    // The game has been dealt: the clock starts.
+    void dealt(const Deal& deal);
+    // A game kept earlier is taken up again: its moves and time played go on.
+    void resumed(const Deal& deal, int moves, ScoreTally::Duration played);
+    // When the time shown changes next; kNoDeadline when nothing is shown.
+    Instant deadline() const;
+    // Between commands: the time, when its whole seconds changed. At the first second the
+    // deal's optimum is asked for, which starts getting its tables ready (or, where that
+    // takes long, works it out), once the game is on the screen.
+    void tick();
+    // A move was made.
+    void moved();
+    // A move solved the puzzle: the clock stops, the game counts in the best results, and
+    // the result goes beside the banner. A deal that was solved as it was dealt (a code of the
+    // ordered cross) is no game won: it counts nowhere, and the result says so.
+    void solved();
+    // While the solved banner waits: when to look for the optimum again, or kNoDeadline.
+    Instant resultDeadline() const;
+    // Looks for the optimum again and shows it once it has come.
+    void refreshResult();
+
+private:
+    void askOptimum();
+    long long extra() const;
+    void recordExtra();
+    void drawResult();
+    void drawNotice();
+    ScoreShown& shown() { return *shown_.score; }
+
+    TextScreen& screen_;
+    ScoreKeeping* keeping_;
+    ScoreTally ownTally_;  // with no tally given
+    ScoreTally* tally_;
+    GameShown& shown_;
+    long long shownSeconds_ = 0;
+    bool optimumAsked_ = false;
+    Hint::Status optimumStatus_ = Hint::Status::Calculating;
+    int optimum_ = 0;
+    std::optional<BestResults> best_;
+    bool dealtSolved_ = false;
+};
+
+}  // namespace kova
