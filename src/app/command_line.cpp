@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "kova_version.h"
+#include "language/charset.h"
 #include "language/command_options.h"
 #include "language/translate.h"
 #include "puzzle/distance_deal.h"
@@ -14,8 +15,9 @@ namespace kova {
 
 namespace {
 
-// A command-line word between quotation marks, as the user typed it.
-std::string quoted(std::string_view text) { return quotedText(text); }
+// A command-line word between quotation marks, as the user typed it (its control characters
+// escaped).
+std::string quoted(std::string_view text) { return quotedText(escapeControls(text)); }
 
 // What an option does with the command line, given what follows it (for an option that
 // takes a value) and the name it was given by; an empty text when sound, else what is wrong.

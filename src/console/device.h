@@ -35,6 +35,8 @@ public:
     // further one is dropped), and waiting bells are dropped, not rung, when the program ends.
     virtual void beep() = 0;
 
+    // The program's clock: steady, and still while the program is stopped (Ctrl+Z), so that
+    // time the player was away is no time played. Deadlines are on it.
     virtual Instant now() const = 0;
 
     // Seconds since midnight, to at least a hundredth; back to 0 at midnight. No side effects.

@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "language/utf8.h"
@@ -52,6 +53,34 @@ std::string asciiFromUtf8(std::string_view text) {
         text.remove_prefix(character.length);
     }
     return plain;
+}
+
+std::string escapeControls(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    const auto escape = [&shown](const char* form, unsigned value) {
+        char written[8];
+        std::snprintf(written, sizeof written, form, value);
+        shown += written;
+    };
+    while (!text.empty()) {
+        const Utf8Character character = firstUtf8Character(text);
+        if (!character.codePoint) {
+            escape("\\x%02x", static_cast<unsigned char>(text.front()));
+            text.remove_prefix(1);
+            continue;
+        }
+        const char32_t c = *character.codePoint;
+        if (c == U'\\') shown += "\\\\";
+        else if (c == U'\t') shown += "\\t";
+        else if (c == U'\n') shown += "\\n";
+        else if (c == U'\r') shown += "\\r";
+        else if (c < 0x20 || c == 0x7F) escape("\\x%02x", static_cast<unsigned>(c));
+        else if (c >= 0x80 && c < 0xA0) escape("\\u%04x", static_cast<unsigned>(c));
+        else shown.append(text.substr(0, character.length));
+        text.remove_prefix(character.length);
+    }
+    return shown;
 }
 
 bool localeUsesUtf8() {

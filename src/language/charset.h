@@ -19,4 +19,11 @@ bool localeUsesUtf8();
 // `text` as the locale's terminal shows it: itself under UTF-8, else asciiFromUtf8.
 std::string textForLocale(std::string_view text);
 
+// A text from outside the program (a command-line argument) as a message echoes it: the
+// control characters (C0, DEL, C1) and the bytes that are no UTF-8 written as escapes
+// ("\t", "\n", "\r", "\x1b", "\u009b", "\xff"), and a backslash doubled, so that an
+// argument shown can neither move the cursor, set the terminal's title nor clear it, and
+// reads as what was typed.
+std::string escapeControls(std::string_view text);
+
 }  // namespace kova

@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 
+#include "language/charset.h"
 #include "language/translate.h"
 #include "language/utf8.h"
 #include "puzzle/layouts.h"
@@ -177,8 +178,8 @@ std::uint64_t mixBits(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
-// What the player typed, between quotation marks; a long text cut short (at a character's
-// start), so that the message stays one readable line.
+// What the player typed, between quotation marks, its control characters escaped; a long
+// text cut short (at a character's start), so that the message stays one readable line.
 std::string quotedCode(std::string_view text) {
     constexpr std::size_t kShown = 40;
     std::string shown(text);
@@ -187,7 +188,7 @@ std::string quotedCode(std::string_view text) {
         while (cut > 0 && isUtf8Continuation(static_cast<unsigned char>(shown[cut]))) --cut;
         shown = shown.substr(0, cut) + "...";
     }
-    return quotedText(shown);
+    return quotedText(escapeControls(shown));
 }
 
 }  // namespace

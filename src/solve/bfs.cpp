@@ -1,9 +1,5 @@
 #include "solve/bfs.h"
 
-#include <cstdlib>
-#include <new>
-
-#include "platform/mapped_file.h"
 #include "platform/processors.h"
 
 namespace kova::solve {
@@ -16,33 +12,6 @@ int workerCount() {
     // container's cpuset, more threads than those would only take turns.
     return std::clamp(platform::usableProcessorCount(), 1, 64);
 #endif
-}
-
-namespace {
-
-std::size_t byteCount(std::uint64_t words) { return static_cast<std::size_t>(std::max<std::uint64_t>(1, words) * sizeof(std::uint64_t)); }
-
-}  // namespace
-
-CensusEntries::CensusEntries(std::uint64_t positions) : wordCount_((positions + kPerWord - 1) / kPerWord) {
-    if (void* pages = platform::allocateZeroedPages(byteCount(wordCount_))) {
-        words_ = static_cast<std::uint64_t*>(pages);
-        mapped_ = true;
-    }
-    if (!words_) {
-        words_ = static_cast<std::uint64_t*>(std::calloc(byteCount(wordCount_), 1));
-        if (!words_) throw std::bad_alloc();
-    }
-    // The fields past the last position read "done", so no pass ever looks at them.
-    if (positions % kPerWord) words_[wordCount_ - 1] = ~0ull << shiftOf(positions);
-}
-
-CensusEntries::~CensusEntries() {
-    if (mapped_) {
-        platform::freeZeroedPages(words_, byteCount(wordCount_));
-        return;
-    }
-    std::free(words_);
 }
 
 }  // namespace kova::solve

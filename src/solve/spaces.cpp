@@ -1,6 +1,7 @@
 #include "solve/spaces.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace kova::solve {
@@ -120,6 +121,131 @@ std::uint64_t ColourSpace::neighbour(const Unranked& position, int move) const {
 
 namespace {
 
+bool sameCell(const Cell& a, const Cell& b) { return a.row == b.row && a.col == b.col; }
+
+// The slots at `offset` whose pieces `move` leaves on their cells.
+std::array<bool, kSlotCount> slotsLeftInPlace(int offset, int move) {
+    const Geometry& g = geometry();
+    std::array<bool, kSlotCount> kept{};
+    for (int s = 0; s < kSlotCount; ++s)
+        kept[s] = sameCell(g.cells[g.target[offset][move]][g.slotAfter[offset][move][s]], g.cells[offset][s]);
+    return kept;
+}
+
+// A legal move of the vertical arm at `offset`.
+int verticalMoveAt(int offset) { return geometry().target[offset][2] >= 0 ? 2 : 3; }
+
+bool isOddPermutation(const std::array<std::uint8_t, kSlotCount>& order) {
+    int inversions = 0;
+    for (int i = 0; i < kSlotCount; ++i)
+        for (int j = i + 1; j < kSlotCount; ++j) inversions += order[i] > order[j];
+    return inversions % 2 == 1;
+}
+
+// The lead's Lehmer code (radices 12, 11, 10, 9), which is its block's number, and back;
+// as numbered_rank does it for ten labels.
+std::uint64_t rankLead(const std::array<std::uint8_t, 4>& lead) {
+    std::uint64_t smaller = numbered_rank::kLabelFields;
+    std::uint64_t rank = 0;
+    for (int i = 0; i < 4; ++i) {
+        const unsigned shift = 4u * lead[i];
+        rank = rank * static_cast<std::uint64_t>(kSlotCount - i) + ((smaller >> shift) & 15);
+        smaller -= numbered_rank::kFieldOnes & ~((16ull << shift) - 1);
+    }
+    return rank;
+}
+
+std::array<std::uint8_t, 4> unrankLead(std::uint64_t rank) {
+    std::array<unsigned, 4> digits{};
+    for (int i = 3; i >= 0; --i) {
+        const auto radix = static_cast<std::uint64_t>(kSlotCount - i);
+        digits[i] = static_cast<unsigned>(rank % radix);
+        rank /= radix;
+    }
+    std::uint64_t unused = numbered_rank::kLabelFields;
+    std::array<std::uint8_t, 4> lead{};
+    for (int i = 0; i < 4; ++i) {
+        const unsigned shift = 4u * digits[i];
+        lead[i] = static_cast<std::uint8_t>((unused >> shift) & 15);
+        const std::uint64_t below = (1ull << shift) - 1;
+        unused = (unused & below) | ((unused >> 4) & ~below);
+    }
+    return lead;
+}
+
+}  // namespace
+
+NumberedCensusSpace::NumberedCensusSpace() {
+    const Geometry& g = geometry();
+    for (int o = 0; o < kOffsetCount; ++o) {
+        // The slot numbers are the same at every xOffset of a yOffset (the horizontal arm
+        // takes its slots along), so the middle offset's cells name them.
+        const BarOffsets at = offsetsOf(o);
+        const int middle = offsetIndex(BarOffsets{1, at.yOffset});
+        const auto lead = slotsLeftInPlace(middle, verticalMoveAt(middle));
+        const auto keptHere = slotsLeftInPlace(o, verticalMoveAt(o));
+        std::vector<std::uint8_t> leading, rest;
+        for (int s = 0; s < kSlotCount; ++s) (lead[s] ? leading : rest).push_back(static_cast<std::uint8_t>(s));
+        // The lead column that this offset's vertical moves leave alone first, then by
+        // column, top cell before bottom.
+        const auto& cells = g.cells[middle];
+        std::sort(leading.begin(), leading.end(), [&](std::uint8_t a, std::uint8_t b) {
+            return std::tuple(!keptHere[a], cells[a].col, cells[a].row) < std::tuple(!keptHere[b], cells[b].col, cells[b].row);
+        });
+        std::copy(leading.begin(), leading.end(), order_[o].begin());
+        std::copy(rest.begin(), rest.end(), order_[o].begin() + kLeadCount);
+        oddInOrder_[o] = g.oddOffset[o] != isOddPermutation(order_[o]);
+    }
+    for (int o = 0; o < kOffsetCount; ++o)
+        for (int m = 0; m < kMoveCount; ++m) {
+            const int t = g.target[o][m];
+            Move& step = moves_[o][m];
+            step.target = t;
+            if (t < 0) continue;
+            std::array<std::uint8_t, kSlotCount> placeOf{}, placeFrom{};
+            for (int place = 0; place < kSlotCount; ++place) placeOf[order_[o][place]] = static_cast<std::uint8_t>(place);
+            for (int s = 0; s < kSlotCount; ++s) placeFrom[g.slotAfter[o][m][s]] = placeOf[s];
+            for (int place = 0; place < kSlotCount; ++place) step.from[place] = placeFrom[order_[t][place]];
+            // Whole blocks: the rest read in the same order, the lead from the lead.
+            step.wholeBlocks = true;
+            for (int place = 0; place < kSlotCount; ++place)
+                if (place < kLeadCount ? step.from[place] >= kLeadCount : step.from[place] != place) step.wholeBlocks = false;
+        }
+}
+
+std::uint64_t NumberedCensusSpace::indexOf(const CrossState& state) const {
+    const auto& order = order_[state.offset];
+    return static_cast<std::uint64_t>(state.offset) * kArrangements +
+           numbered_rank::rankFirstTen([&](int place) { return state.pieceAt[order[place]]; });
+}
+
+CrossState NumberedCensusSpace::stateAt(std::uint64_t index) const {
+    const Unranked position = unrank(index);
+    CrossState state;
+    state.offset = position.offset;
+    for (int place = 0; place < kSlotCount; ++place) state.pieceAt[order_[state.offset][place]] = position.labels[place];
+    return state;
+}
+
+std::uint64_t NumberedCensusSpace::movedBlock(int offset, int move, std::uint64_t block) const {
+    const Move& step = moves_[offset][move];
+    if (step.target < 0 || !step.wholeBlocks) return kNoBlock;
+    if (std::is_sorted(step.from.begin(), step.from.begin() + kLeadCount)) return block;  // the lead in its order
+    const auto lead = unrankLead(block);
+    std::array<std::uint8_t, kLeadCount> moved{};
+    for (int place = 0; place < kLeadCount; ++place) moved[place] = lead[step.from[place]];
+    return rankLead(moved);
+}
+
+std::uint64_t NumberedCensusSpace::blockOfGroup(int offset, std::uint64_t group) const {
+    const BarOffsets at = offsetsOf(offset);
+    if (at.xOffset == 1) return group;
+    const int middle = offsetIndex(BarOffsets{1, at.yOffset});
+    return movedBlock(middle, at.xOffset < 1 ? 0 : 1, group);  // x- or x+
+}
+
+namespace {
+
 // All the neighbours of `index` into `out` (up to four), from unrank() and neighbour().
 template <class Space>
 int listNeighbours(const Space& space, std::uint64_t index, std::uint64_t* out) {
@@ -137,5 +263,6 @@ int listNeighbours(const Space& space, std::uint64_t index, std::uint64_t* out) 
 int NumberedSpace::neighbours(std::uint64_t index, std::uint64_t* out) const { return listNeighbours(*this, index, out); }
 int PatternSpace::neighbours(std::uint64_t index, std::uint64_t* out) const { return listNeighbours(*this, index, out); }
 int ColourSpace::neighbours(std::uint64_t index, std::uint64_t* out) const { return listNeighbours(*this, index, out); }
+int NumberedCensusSpace::neighbours(std::uint64_t index, std::uint64_t* out) const { return listNeighbours(*this, index, out); }
 
 }  // namespace kova::solve

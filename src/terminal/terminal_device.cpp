@@ -21,8 +21,10 @@
 #include <utility>
 
 #include "console/bell_queue.h"
+#include "console/running_clock.h"
 #include "language/system_errors.h"
 #include "language/translate.h"
+#include "platform/signal_guard.h"
 #include "terminal/screen_painter.h"
 #include "terminal/terminal_colours.h"
 #include "terminal/terminal_input.h"
@@ -46,6 +48,24 @@ void closeOpenDevice() {
     if (gOpenDevice) gOpenDevice->close();
 }
 
+// Holds SIGTTOU while it lives, as the library holds it in its own stop: a program put in
+// the background still gives the terminal its settings back rather than stop before it has.
+class TerminalOutputHeld {
+public:
+    TerminalOutputHeld() {
+        sigset_t ttou;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        pthread_sigmask(SIG_BLOCK, &ttou, &previous_);
+    }
+    ~TerminalOutputHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    TerminalOutputHeld(const TerminalOutputHeld&) = delete;
+    TerminalOutputHeld& operator=(const TerminalOutputHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
 }  // namespace
 
 struct TerminalDevice::Impl {
@@ -58,6 +78,9 @@ struct TerminalDevice::Impl {
     std::optional<TerminalInput> input;
     TerminalModes modes;
     BellQueue bells;
+    // The device's clock: the steady clock less the time the program was stopped. The
+    // bells, the paste's wait and the deadlines of the waits below are on the steady clock.
+    RunningClock clock;
 
     void ringDueBell() {
         if (bells.ringDue(Clock::now())) ::beep();
@@ -74,24 +97,26 @@ struct TerminalDevice::Impl {
     // of SIGTSTP would; once continued, the terminal taken again and its modes on, the
     // screen repainted (by serviceSignals). Only on the main thread, outside the library.
     void stopProgram() {
+        const Instant stoppedAt = Clock::now();
         ScreenPainter::flush();
         modes.suspend(false);
-        // Held as the library holds it: a program put in the background meanwhile still
-        // gives the terminal its settings back rather than stop before it has.
-        sigset_t ttou, previous;
-        sigemptyset(&ttou);
-        sigaddset(&ttou, SIGTTOU);
-        pthread_sigmask(SIG_BLOCK, &ttou, &previous);
-        endwin();
-        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        {
+            const TerminalOutputHeld held;
+            endwin();
+        }
         signals.stopUnlessCancelled();
         // What was typed to the shell meanwhile is no input of ours, and settings the user
         // made there are kept for when the program ends.
         flushinp();
+        input->dropReadAhead();
         def_shell_mode();
         doupdate();  // takes the terminal again
         modes.suspend(true);
         TerminalSignals::noteResumed();
+        // From the terminal given back to it taken again, the player was away; the continue
+        // that ended the stop is accounted for so.
+        TerminalSignals::takeContinued();
+        clock.wasAway(stoppedAt, Clock::now());
     }
 
     // A terminal that grows does so at once; the screen is painted once it has, rather than
@@ -124,6 +149,7 @@ struct TerminalDevice::Impl {
     // (does not return then).
     // Reading stops at `until` too, so that a flood of input cannot hold up a pause.
     void takeArrivedInput(TerminalDevice& device, bool untilAKey, Instant until = kNoDeadline) {
+        input->readArrivedAhead();  // a Ctrl+C behind keys still to be decoded acts now
         for (;;) {
             device.serviceSignals();
             ringDueBell();
@@ -137,12 +163,19 @@ struct TerminalDevice::Impl {
         input->endOverduePaste();
     }
 
-    // Blocks until terminal input, a signal, the next bell or `until`, whichever comes first.
+    // Blocks until terminal input, a signal, the next bell or `until` (steady), whichever
+    // comes first.
+    // A continue that ends the wait after its deadline means the program was stopped from
+    // outside (SIGSTOP) at some moment of the wait: at least the time past the deadline was
+    // time away. With the score's clock shown a wait lasts a second at most, so that its
+    // seconds stand still while stopped; a continue with no stop before it counts for nothing.
     void waitForEvent(Instant until) {
         until = std::min(until, bells.nextDue());
         if (input->inPaste()) until = std::min(until, input->pasteGivenUpAt());
         if (until != kNoDeadline && until <= Clock::now()) return;
+        TerminalSignals::takeContinued();  // one from before the wait tells nothing of it
         waits.waitFor(until);
+        if (TerminalSignals::takeContinued()) clock.wasAway(until, Clock::now());
     }
 
     void restoreTerminal() {
@@ -194,7 +227,6 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error, bool mo
     scrollok(stdscr, FALSE);
     curs_set(0);
     impl->colours.setUp();
-    impl->input->takeTerminalKeys();
     impl->speaksControlSequences = terminalSpeaksControlSequences();
     if (mouse) impl->setMouseReports(true);
 
@@ -211,26 +243,38 @@ TerminalDevice::~TerminalDevice() { close(); }
 
 void TerminalDevice::close() {
     if (!impl_ || !impl_->active) return;
-    impl_->bells.dropWaiting();  // the program ends now, not after the bells
-    impl_->restoreTerminal();
-    if (gOpenDevice == this) gOpenDevice = nullptr;
-    if (!endingMessage_.empty()) {
-        const std::string line = endingMessage_ + "\n";
-        if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
-            // the terminal is gone: nobody to tell
-        }
-    }
+    giveTerminalBack();
     if (const int signalNumber = TerminalSignals::endSignal()) std::_Exit(128 + signalNumber);
 }
 
-void TerminalDevice::serviceSignals() {
-    if (TerminalSignals::endSignal()) {
-        // Here, between two uses of the terminal library and of the game's state, is where
-        // the program learns that it ends: what must outlive it is kept first.
-        if (std::function<std::string()> beforeEnding = std::exchange(beforeEnding_, nullptr))
-            endingMessage_ = beforeEnding();
-        close();  // does not return
+void TerminalDevice::giveTerminalBack() {
+    impl_->bells.dropWaiting();  // the program ends now, not after the bells
+    impl_->restoreTerminal();
+    if (gOpenDevice == this) gOpenDevice = nullptr;
+}
+
+void TerminalDevice::endBySignal(int signalNumber) {
+    // From here on a further ending signal (Ctrl+C again, now the terminal's own) waits, and
+    // the program ends before it is delivered: what is kept is kept whole.
+    const platform::EndSignalGuard endingHeld;
+    {
+        const TerminalOutputHeld held;
+        giveTerminalBack();
     }
+    if (std::function<std::string()> beforeEnding = std::exchange(beforeEnding_, nullptr)) {
+        const std::string message = beforeEnding();
+        const std::string line = message + "\n";
+        if (!message.empty() && ::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+            // the terminal is gone: nobody to tell
+        }
+    }
+    std::_Exit(128 + signalNumber);
+}
+
+void TerminalDevice::serviceSignals() {
+    // Here, between two uses of the terminal library and of the game's state, is where the
+    // program learns that it ends.
+    if (const int signalNumber = TerminalSignals::endSignal()) endBySignal(signalNumber);
     if (TerminalSignals::stopAsked()) impl_->stopProgram();
     // The window may have changed while the program was stopped, too.
     if (TerminalSignals::takeResumedOrResized()) {
@@ -252,8 +296,8 @@ InputEvent TerminalDevice::waitForInput(Instant deadline) {
     for (;;) {
         d.takeArrivedInput(*this, true);
         if (!d.input->queue().empty()) return d.input->queue().pop();
-        if (Clock::now() >= deadline) return {};
-        d.waitForEvent(deadline);
+        if (now() >= deadline) return {};
+        d.waitForEvent(d.clock.steadyAt(deadline));
     }
 }
 
@@ -261,9 +305,9 @@ void TerminalDevice::pauseUntil(Instant deadline) {
     if (!impl_->active) return;
     // Input is still read meanwhile, for Ctrl+C, Ctrl+Z and resizes; keys wait their turn.
     for (;;) {
-        impl_->takeArrivedInput(*this, false, deadline);
-        if (Clock::now() >= deadline) return;
-        impl_->waitForEvent(deadline);
+        impl_->takeArrivedInput(*this, false, impl_->clock.steadyAt(deadline));
+        if (now() >= deadline) return;
+        impl_->waitForEvent(impl_->clock.steadyAt(deadline));
     }
 }
 
@@ -283,7 +327,7 @@ void TerminalDevice::beep() {
     if (impl_->bells.request(Clock::now())) ::beep();
 }
 
-Instant TerminalDevice::now() const { return Clock::now(); }
+Instant TerminalDevice::now() const { return impl_->clock.at(Clock::now()); }
 
 double TerminalDevice::clockSeconds() const {
     timespec now{};

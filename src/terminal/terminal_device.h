@@ -9,8 +9,8 @@
 namespace kova {
 
 // The real terminal, on ncursesw: shows the screen model centred in the terminal, turns
-// terminal input into key texts, rings the bell, reads the wall clock. Every wait is one
-// blocking poll on the terminal and on the signals.
+// terminal input into key texts, rings the bell, keeps the program's clock. Every wait is
+// one blocking poll on the terminal and on the signals.
 class TerminalDevice : public Device {
 public:
     // Takes over the terminal; null (with `error` set) when there is no usable terminal.
@@ -24,9 +24,10 @@ public:
     // and at exit too; safe to repeat.
     void close();
 
-    // What to do, on the main thread, once a signal has asked the program to end and before
-    // the terminal is given back (keep the game in progress, say). It must not use the device.
-    // What it returns, unless empty, is printed on standard error once the terminal is back.
+    // What to do, on the main thread, once a signal has asked the program to end (keep the
+    // game in progress, say): after the terminal is given back, so that a slow disk never
+    // holds it up, with further ending signals held until the program has ended. It must not
+    // use the device. What it returns, unless empty, is printed on standard error.
     void whenEndedBySignal(std::function<std::string()> beforeEnding) { beforeEnding_ = std::move(beforeEnding); }
     // Blinking cells shown steady.
     void setSteadyBlink(bool steady);
@@ -50,9 +51,12 @@ private:
     // Acts on what the signal handlers noted: ends the program for Ctrl+C, SIGTERM and
     // SIGHUP (terminal restored, status 128 + signal), repaints after a resume.
     void serviceSignals();
+    // The terminal given back as close() gives it, without ending the program.
+    void giveTerminalBack();
+    // The terminal given back, then what must outlive the program kept, then the end.
+    [[noreturn]] void endBySignal(int signalNumber);
     std::unique_ptr<Impl> impl_;
     std::function<std::string()> beforeEnding_;
-    std::string endingMessage_;
 };
 
 }  // namespace kova

@@ -2,12 +2,15 @@
 
 #include <curses.h>
 #undef border  // a curses macro; TextScreen::border() is meant here
+#include <errno.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 #include "console/cp437.h"
@@ -26,12 +29,9 @@ constexpr wint_t kCtrlC = 3;
 constexpr wint_t kCtrlZ = 26;
 constexpr wint_t kEsc = 27;
 
-Instant now() { return std::chrono::steady_clock::now(); }
+constexpr std::size_t kReadBlock = std::size_t{1} << 16;
 
-bool terminalHungUp() {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
+Instant now() { return std::chrono::steady_clock::now(); }
 
 }  // namespace
 
@@ -40,14 +40,21 @@ bool terminalHungUp() {
 // reading of it (its own function keys past F12, or a key it names that the PC has not).
 // Then the library's table is emptied: the library keeps the keypad mode the description
 // asks for, but decodes no keys, so that one grammar reads them all.
+// Done before the first read of input (readRaw), which comes after the first frame: the
+// walk over the library's codes takes a millisecond or more, which the start would
+// otherwise add before anything is shown.
 void TerminalInput::takeTerminalKeys() {
+    keysTaken_ = true;
     std::vector<int> bound;
     for (int code = KEY_MIN; code < KEY_MAX + 1024; ++code) {
-        const char* name = keyname(code);
+        const char* name = nullptr;  // asked for only where there is a key: the search is slow
         for (int count = 0;; ++count) {
             char* sequence = keybound(code, count);
             if (!sequence) break;
-            if (count == 0) bound.push_back(code);
+            if (count == 0) {
+                bound.push_back(code);
+                name = keyname(code);
+            }
             const std::u32string chars =
                 sequence[0] == '\x1B' ? std::u32string(sequence + 1, sequence + std::strlen(sequence)) : std::u32string();
             std::free(sequence);
@@ -65,26 +72,69 @@ void TerminalInput::stopPastes() {
     queue_.acceptText(false);
 }
 
+// What the terminal has sent is read here, in blocks, and not by the library: it would read
+// it a byte per system call, and only as far as the decoding has got, so that a Ctrl+C
+// behind thousands of keys typed ahead would wait for all of them. A block's Ctrl+C asks
+// the program to end as soon as it is read, as the signal does; the rest of the block waits
+// its turn, in order. Up to kMostReadAhead bytes wait so; further input waits in the
+// terminal. False when nothing came within `waitMs` (0: only what has arrived).
+bool TerminalInput::readAhead(int waitMs) {
+    if (readAheadAt_ == readAhead_.size() || readAheadAt_ >= kReadBlock) {
+        readAhead_.erase(0, readAheadAt_);
+        readAheadAt_ = 0;
+    }
+    const std::size_t waiting = readAhead_.size() - readAheadAt_;
+    if (waiting >= kMostReadAhead) return false;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, waitMs) <= 0) return false;
+    char block[kReadBlock];
+    const ssize_t got = (input.revents & POLLIN) ? ::read(STDIN_FILENO, block, std::min(kReadBlock, kMostReadAhead - waiting)) : 0;
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+    if (got <= 0) {
+        // The terminal is gone (hung up without a SIGHUP reaching us): end as for one,
+        // rather than find it "ready" with nothing to read over and over.
+        TerminalSignals::askToEnd(SIGHUP);
+        return false;
+    }
+    if (std::memchr(block, static_cast<int>(kCtrlC), static_cast<std::size_t>(got))) TerminalSignals::askToEnd(SIGINT);
+    readAhead_.append(block, static_cast<std::size_t>(got));
+    return true;
+}
+
+// The next character of the bytes read ahead, in the locale's character set as the library
+// would read it: a byte that starts none is dropped, as it drops it, and a character that
+// its bytes so far only begin waits for the rest.
+std::optional<TerminalInput::RawInput> TerminalInput::takeReadAhead() {
+    while (readAheadAt_ < readAhead_.size()) {
+        std::mbstate_t state{};
+        wchar_t character = 0;
+        const std::size_t length =
+            std::mbrtowc(&character, readAhead_.data() + readAheadAt_, readAhead_.size() - readAheadAt_, &state);
+        if (length == static_cast<std::size_t>(-2)) return std::nullopt;
+        if (length == static_cast<std::size_t>(-1)) {
+            ++readAheadAt_;
+            continue;
+        }
+        readAheadAt_ += std::max<std::size_t>(length, 1);  // 0: a NUL byte
+        return RawInput{static_cast<wint_t>(character)};
+    }
+    return std::nullopt;
+}
+
 void TerminalInput::endOverduePaste() { paste_.endIfOverdue(queue_, now()); }
 
 // One item of input, waiting up to `waitMs` for it (0: only what has arrived). What was
-// read ahead comes first.
+// pushed back comes first.
 std::optional<TerminalInput::RawInput> TerminalInput::readRaw(int waitMs) {
     if (!pushedBack_.empty()) {
         const RawInput input = pushedBack_.front();
         pushedBack_.pop_front();
         return input;
     }
-    wtimeout(stdscr, waitMs);
-    wint_t value = 0;
-    const int result = wget_wch(stdscr, &value);
-    if (result == ERR) {
-        // The terminal is gone (hung up without a SIGHUP reaching us): end as for one,
-        // rather than find it "ready" with nothing to read over and over.
-        if (terminalHungUp()) TerminalSignals::askToEnd(SIGHUP);
-        return std::nullopt;
-    }
-    return RawInput{result == KEY_CODE_YES, value};
+    if (!keysTaken_) takeTerminalKeys();
+    if (std::optional<RawInput> input = takeReadAhead()) return input;
+    if (!readAhead(waitMs)) return std::nullopt;
+    return takeReadAhead();
 }
 
 // Inside a paste the paste reader settles what a key is: pasted text, or typed after all.
@@ -132,12 +182,6 @@ void TerminalInput::readAfterEsc() {
             takeEscapeDecoding(decodeEscape(chars, false));
             return;
         }
-        if (next->isPcKey) {
-            // No key: the library's mark of a resize, which ends the sequence too.
-            takeEscapeDecoding(decodeEscape(chars, false));
-            pushedBack_.push_front(*next);
-            return;
-        }
         chars += static_cast<char32_t>(next->value);
         EscapeDecoding decoded = decodeEscape(chars, true);
         if (decoded.complete) {
@@ -147,57 +191,36 @@ void TerminalInput::readAfterEsc() {
             }
             takeEscapeDecoding(decoded);
             std::deque<RawInput> rest;
-            for (std::size_t i = decoded.length; i < chars.size(); ++i) rest.push_back({false, chars[i]});
+            for (std::size_t i = decoded.length; i < chars.size(); ++i) rest.push_back({chars[i]});
             pushedBack_.insert(pushedBack_.begin(), rest.begin(), rest.end());
             return;
         }
     }
 }
 
-// Inside a paste the terminal library is passed by: it reads one byte per system call and
-// costs microseconds a character, so that a paste of megabytes would hold the game for many
-// seconds. The paste's bytes are read here in blocks up to the Esc of its end mark, which
-// (like the rest of the block) goes back to the usual decoding. The library holds no bytes
-// of its own: it matches no key sequences (see takeTerminalKeys). Only for UTF-8, which is
-// read here; false when no paste is being read or nothing came.
+// Inside a paste the bytes read ahead are taken a block at a time, not a character at a
+// time, so that a paste of megabytes does not hold the game: up to the Esc of its end mark,
+// which (like the rest of the block) is left to the usual decoding. Only for UTF-8, which
+// the paste reader reads; false when no paste is being read or nothing came.
 bool TerminalInput::readPasteDirectly() {
     if (!paste_.open() || !unicode_ || !pushedBack_.empty()) return false;
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    if (poll(&input, 1, 0) <= 0 || !(input.revents & POLLIN)) return false;
-    char block[1 << 16];
-    const ssize_t got = read(STDIN_FILENO, block, sizeof block);
-    if (got <= 0) return false;  // a hang-up: the library's read finds it
+    if (readAheadAt_ == readAhead_.size() && !readAhead(0)) return false;
+    const std::string_view bytes = std::string_view(readAhead_).substr(readAheadAt_);
+    const std::size_t taken = std::min(bytes.find('\x1B'), bytes.size());
+    if (taken == 0) return false;
     paste_.keepOpen(now());
-    const std::string_view bytes(block, static_cast<std::size_t>(got));
-    const std::size_t esc = bytes.find('\x1B');
-    paste_.takeBytes(bytes.substr(0, esc), queue_);
-    if (esc != std::string_view::npos) pushBackBytes(bytes.substr(esc));
+    paste_.takeBytes(bytes.substr(0, taken), queue_);
+    readAheadAt_ += taken;
     return true;
-}
-
-// Bytes read past the paste, for the usual decoding: characters as the library would give
-// them (a byte that is no UTF-8 as itself).
-void TerminalInput::pushBackBytes(std::string_view bytes) {
-    std::deque<RawInput> rest;
-    while (!bytes.empty()) {
-        const Utf8Character character = firstUtf8Character(bytes);
-        rest.push_back({false, static_cast<wint_t>(character.codePoint ? *character.codePoint
-                                                                       : static_cast<unsigned char>(bytes[0]))});
-        bytes.remove_prefix(character.length);
-    }
-    pushedBack_.insert(pushedBack_.begin(), rest.begin(), rest.end());
 }
 
 bool TerminalInput::readArrivedInput() {
     if (readPasteDirectly()) return true;
     const std::optional<RawInput> input = readRaw(0);
     if (!input) return false;
-    // The library decodes no keys (see takeTerminalKeys); its only key code is its mark of
-    // a resize, which was acted on when its signal came.
-    if (input->isPcKey) return true;
     switch (input->value) {
         // The terminal is raw: ^C is ours to act on, even inside a paste, so that the
-        // program can always be left.
+        // program can always be left (it acts as soon as it is read ahead).
         case kCtrlC: TerminalSignals::askToEnd(SIGINT); break;
         case kCtrlZ:
             // As kill -TSTP; nothing where stops are ignored.

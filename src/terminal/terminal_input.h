@@ -16,20 +16,19 @@ namespace kova {
 class ScreenPainter;
 
 // Terminal input turned into PC keys, text and pointer events in the input queue: the
-// characters the library reads, each escape sequence after an Esc read ahead and decoded
-// by one grammar (decodeEscape), pastes, mouse reports on the cells of the painted screen.
-// Ctrl+C asks the program to end and Ctrl+Z to stop (TerminalSignals), even while input
-// waits.
+// bytes the terminal sends, read in blocks (the library reads none), each escape sequence
+// after an Esc decoded by one grammar (decodeEscape), pastes, mouse reports on the cells of
+// the painted screen. Ctrl+C asks the program to end as soon as it has been read, however
+// much input waits before it, and Ctrl+Z to stop (TerminalSignals) in its turn.
 class TerminalInput {
 public:
     TerminalInput(const ScreenPainter& painter, bool unicode) : painter_(painter), unicode_(unicode) {}
 
-    // Once the library has started: see the definition.
-    void takeTerminalKeys();
-
     // Takes one item of input that has already arrived and turns it into events (or acts
     // on it); false when there was none.
     bool readArrivedInput();
+    // Reads what has arrived without decoding it yet, so that a Ctrl+C in it acts now.
+    void readArrivedAhead() { readAhead(0); }
 
     InputQueue& queue() { return queue_; }
     // Whether a paste is being read, and until when it waits for more of it.
@@ -42,30 +41,40 @@ public:
     // Mouse reports are taken only while asked for.
     void takeMouseReports(bool take) { mouseReports_ = take; }
     // Drops what was read ahead and not yet decoded.
-    void dropReadAhead() { pushedBack_.clear(); }
+    void dropReadAhead() {
+        pushedBack_.clear();
+        readAhead_.clear();
+        readAheadAt_ = 0;
+    }
 
 private:
-    // One item of input as the terminal library delivers it.
+    // One character of input.
     struct RawInput {
-        bool isPcKey;  // a KEY_* code rather than a character
         wint_t value;
     };
 
+    void takeTerminalKeys();
+    static constexpr std::size_t kMostReadAhead = std::size_t{1} << 20;
+
+    bool readAhead(int waitMs);
+    std::optional<RawInput> takeReadAhead();
     std::optional<RawInput> readRaw(int waitMs);
     void queueKey(PcKey key);
     void queuePointer(const MouseReport& report);
     void takeEscapeDecoding(const EscapeDecoding& decoded);
     void readAfterEsc();
     bool readPasteDirectly();
-    void pushBackBytes(std::string_view bytes);
 
     const ScreenPainter& painter_;
     bool unicode_;
     bool mouseReports_ = false;
     InputQueue queue_;
     PasteReader paste_;
-    std::deque<RawInput> pushedBack_;                // input read ahead while decoding an escape sequence
+    std::string readAhead_;                          // bytes read from the terminal, from readAheadAt_ on not yet decoded
+    std::size_t readAheadAt_ = 0;
+    std::deque<RawInput> pushedBack_;                // characters read past an escape sequence
     std::map<std::u32string, PcKey> terminalKeys_;  // see takeTerminalKeys
+    bool keysTaken_ = false;
 };
 
 }  // namespace kova

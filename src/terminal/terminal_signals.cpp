@@ -1,6 +1,7 @@
 #include "terminal/terminal_signals.h"
 
 #include <errno.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace kova {
@@ -10,6 +11,7 @@ namespace {
 volatile sig_atomic_t gEndSignal = 0;
 volatile sig_atomic_t gStopAsked = 0;  // Ctrl+Z or SIGTSTP, not yet acted on
 volatile sig_atomic_t gResumed = 0;
+volatile sig_atomic_t gContinued = 0;  // SIGCONT, whoever stopped the program
 volatile sig_atomic_t gResized = 0;
 int gWakeUpWrite = -1;
 
@@ -31,6 +33,7 @@ extern "C" void onEndSignal(int signalNumber) {
 extern "C" void onContinue(int) {
     gStopAsked = 0;
     gResumed = 1;
+    gContinued = 1;
     wakeUp();
 }
 // A handler that stopped from within the library, or on another thread beside it, could
@@ -53,8 +56,14 @@ void TerminalSignals::install(int wakeUpWrite) {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &action, &previousEndActions_[i]);
-    action.sa_handler = onContinue;
-    sigaction(SIGCONT, &action, &previousContinueAction_);
+    // A stop and a continue that come at once are taken in the order they came: each holds
+    // the other back while its handler runs. Else the kernel, delivering both on one return
+    // to the program, runs the later one's handler first, inside the earlier one's, and the
+    // earlier one's note is the one that stands.
+    struct sigaction continueAction = action;
+    continueAction.sa_handler = onContinue;
+    sigaddset(&continueAction.sa_mask, SIGTSTP);
+    sigaction(SIGCONT, &continueAction, &previousContinueAction_);
     // Resizes are ours too: with a handler in place the library installs none of its own,
     // so it never reads the window size by itself.
     action.sa_handler = onResize;
@@ -65,6 +74,7 @@ void TerminalSignals::install(int wakeUpWrite) {
     sigaction(SIGTSTP, nullptr, &previousStopAction_);
     if (previousStopAction_.sa_handler == SIG_IGN && !(previousStopAction_.sa_flags & SA_SIGINFO)) return;
     action.sa_handler = onStop;
+    sigaddset(&action.sa_mask, SIGCONT);
     sigaction(SIGTSTP, &action, nullptr);
     stopHandled_ = true;
 }
@@ -95,15 +105,33 @@ bool TerminalSignals::takeResumedOrResized() {
 
 void TerminalSignals::noteResumed() { gResumed = 1; }
 
+bool TerminalSignals::takeContinued() {
+    if (!gContinued) return false;
+    gContinued = 0;
+    return true;
+}
+
 void TerminalSignals::stopUnlessCancelled() {
+    // Stops and continues are held back from the look at the note to the stop's own
+    // signal, and once let through the kernel lets the last of them decide: a continue
+    // after the stop's signal cancels it, a stop meanwhile is the same stop, and a continue
+    // already waiting (it came after the note) leaves the program running. Unheld, a stop
+    // coming in between would stop the program there, and this one, made after the
+    // continue that ended that stop, would stop it again.
+    sigset_t held, previous, pending;
+    sigemptyset(&held);
+    sigaddset(&held, SIGTSTP);
+    sigaddset(&held, SIGCONT);
+    pthread_sigmask(SIG_BLOCK, &held, &previous);
     struct sigaction defaultStop {}, ours {};
     defaultStop.sa_handler = SIG_DFL;
     sigemptyset(&defaultStop.sa_mask);
     sigaction(SIGTSTP, &defaultStop, &ours);
-    if (gStopAsked) {
-        gStopAsked = 0;
-        raise(SIGTSTP);  // continues here on SIGCONT
-    }
+    sigemptyset(&pending);
+    sigpending(&pending);
+    if (gStopAsked && sigismember(&pending, SIGCONT) != 1) raise(SIGTSTP);
+    gStopAsked = 0;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);  // stops here, until continued
     sigaction(SIGTSTP, &ours, nullptr);
 }
 

@@ -27,6 +27,9 @@ public:
     // Whether the program was resumed or the window resized since the last call.
     static bool takeResumedOrResized();
     static void noteResumed();
+    // Whether a continue has come since the last call. A SIGSTOP, which no handler sees,
+    // shows only so: by the continue that ends it.
+    static bool takeContinued();
 
     // Stops the program as the default action of SIGTSTP would, unless a continue has come
     // since the stop was asked for (it cancels a stop not yet acted on, as it does a stop

@@ -262,6 +262,23 @@ TEST(CommandLine, DealOptions) {
     for (const char* word : {"--partida", "hoy", "--distancia"}) EXPECT_NE(usageText().find(word), std::string::npos) << word;
 }
 
+// Every message that echoes an argument shows its control characters escaped: none reaches
+// the terminal to set its title, clear it or move its cursor.
+TEST(CommandLine, EchoedArgumentsShowTheirControlCharactersEscaped) {
+    const std::string typed = "\x1b]0;x\a\x1b[2J\x7f\xc2\x9b\xff";
+    const std::string shown = "\\x1b]0;x\\x07\\x1b[2J\\x7f\\u009b\\xff";
+    const std::vector<std::vector<std::string>> cases = {
+        {typed}, {"--" + typed}, {"--partida", typed}, {"--partida=" + typed}, {"--distancia", typed}, {"--idioma", typed},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        const CommandLine result = parseCommandLine(args);
+        ASSERT_EQ(result.action, CommandAction::UsageError) << args.back();
+        const std::string text = usageErrorText(result.error);
+        EXPECT_NE(text.find(shown), std::string::npos) << text;
+        for (const char* raw : {"\x1b", "\a", "\x7f", "\xc2\x9b", "\xff"}) EXPECT_EQ(text.find(raw), std::string::npos) << text;
+    }
+}
+
 // The deal options' errors are worded in English too, every value in its place.
 TEST(CommandLine, DealErrorsInEnglish) {
     const struct {

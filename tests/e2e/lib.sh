@@ -98,6 +98,61 @@ e2e_start_program() {
     e2e_start "$columns" "$rows" "$wrapper"
 }
 
+# e2e_start_job COLUMNS ROWS [ENV=VALUE...] PROGRAM [ARG...]: runs PROGRAM under LANG=C.UTF-8
+# in a process group of its own in the foreground, under a parent that never takes the
+# terminal back, so that each stop (Ctrl+Z, SIGTSTP, SIGSTOP) is a real one that only a
+# continue ends, as for a job that another program stops and continues. When it ends, the
+# pane shows "e2e-tty=..." and "e2e-status=N" as for e2e_start_program.
+e2e_start_job() {
+    local columns=$1 rows=$2
+    shift 2
+    local assignments=()
+    while [ $# -gt 0 ] && [[ $1 =~ ^[A-Z_]+= ]]; do
+        assignments+=("$1")
+        shift
+    done
+    cat >"$E2E_DIR/job.pl" <<'PERL'
+use strict;
+use POSIX qw(setpgid tcsetpgrp getpgrp);
+my $pid = fork() // die "fork: $!";
+if ($pid == 0) {
+    setpgid(0, 0);
+    $SIG{TTOU} = 'IGNORE';
+    tcsetpgrp(0, getpgrp()) or die "tcsetpgrp: $!";
+    $SIG{TTOU} = 'DEFAULT';
+    exec @ARGV or die "exec: $!";
+}
+setpgid($pid, $pid);
+waitpid($pid, 0);
+my $status = $? & 127 ? 128 + ($? & 127) : $? >> 8;
+$SIG{TTOU} = 'IGNORE';
+tcsetpgrp(0, getpgrp());
+exit $status;
+PERL
+    {
+        echo '#!/bin/bash'
+        printf 'env LANG=C.UTF-8'
+        for assignment in "${assignments[@]}"; do printf ' %q' "$assignment"; done
+        printf ' perl %q' "$E2E_DIR/job.pl"
+        for word in "$@"; do printf ' %q' "$word"; done
+        echo
+        echo 'status=$?'
+        echo 'printf "e2e-tty=%s\n" "$(stty -a | tr " ;" "\n\n" | grep -E "^-?(ixon|icanon|echo)$" | tr "\n" " ")"'
+        echo 'echo "e2e-status=$status"'
+        echo 'exec sleep 600'
+    } >"$E2E_DIR/job.sh"
+    chmod +x "$E2E_DIR/job.sh"
+    e2e_start "$columns" "$rows" "$E2E_DIR/job.sh"
+}
+
+# e2e_job_pid: the pid of the program that e2e_start_job started (the child of the parent
+# that the pane's shell runs), or nothing.
+e2e_job_pid() {
+    local parent
+    parent=$(pgrep -P "$(e2e_format pane_pid)" | head -n 1)
+    [ -z "$parent" ] || pgrep -P "$parent" | head -n 1
+}
+
 e2e_is_stopped() { e2e_capture_history | grep -q "^e2e-stopped"; }
 e2e_wait_stopped() { e2e_until "the program to stop" e2e_is_stopped; }
 # e2e_resume: brings the stopped program back to the foreground.

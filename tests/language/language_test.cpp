@@ -171,5 +171,21 @@ TEST(Charset, AsciiKeepsTheLettersAndDropsTheAccents) {
     EXPECT_EQ(asciiFromUtf8("plain\ttext\n"), "plain\ttext\n");
 }
 
+TEST(Charset, ControlCharactersOfOutsideTextAreEscaped) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"\x1b]0;x\a\x1b[2J", "\\x1b]0;x\\x07\\x1b[2J"},  // a title set and the screen cleared
+        {"\t\n\r\x01\x1f\x7f", "\\t\\n\\r\\x01\\x1f\\x7f"},   // C0 and DEL
+        {"\xc2\x80\xc2\x9b\xc2\x9f\xc2\xa0", "\\u0080\\u009b\\u009f\xc2\xa0"},  // C1, then a no-break space
+        {"\xff \xc3 \xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80", "\\xff \\xc3 \\xc0\\xaf \\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80"},  // no UTF-8
+        {"C:\\kova.txt", "C:\\\\kova.txt"},  // a backslash typed reads as one
+        {"a\u00f1o \u00ab3KPG\u00bb \u2502 \U0001F600", "a\u00f1o \u00ab3KPG\u00bb \u2502 \U0001F600"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(escapeControls(c.text), c.shown) << c.text;
+}
+
 }  // namespace
 }  // namespace kova

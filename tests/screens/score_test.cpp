@@ -71,6 +71,24 @@ TEST_F(ScoreTest, TheTimeIsShownInWholeSecondsAndTheWaitsWakeOnlyAtEachNewSecond
     }
 }
 
+TEST_F(ScoreTest, TimeStoppedIsNoTimePlayed) {
+    // Ctrl+Z at 0:02, continued 12 s later: the clock goes on from 0:02, each second shown
+    // once, and the solve 20 s after the deal counts the 8 s played.
+    type(1.0, kKeyLeft);
+    device.stopAt(at + 2.4, 12.0);
+    type(15.0, kKeyRight);
+    for (const PcKey& key : kUnscramble) type(0.5, key);
+    type(1.0, kKeyEnter);
+    playOrderingGame(program, Puzzle::Numbers);
+
+    std::vector<std::string> shown;
+    for (const std::string& timeRow : device.timeRows) shown.push_back(trimmed(timeRow));
+    EXPECT_EQ(shown, (std::vector<std::string>{"tiempo 0:00", "tiempo 0:01", "tiempo 0:02", "tiempo 0:03",
+                                               "tiempo 0:04", "tiempo 0:05", "tiempo 0:06", "tiempo 0:07",
+                                               "tiempo 0:08"}));
+    EXPECT_EQ(store.text, keptScoreText("NUMEROS 1 2 8\n"));
+}
+
 TEST_F(ScoreTest, WithoutTheScoreTheWaitsHaveNoDeadlineAndItsRowsStayBlank) {
     program.options.score = false;
     type(61.5, PcKey('x'));

@@ -52,12 +52,16 @@ TEST(KovaSolveGeometry, MovesKeepTheParityOfEachOffsetPair) {
 TEST(KovaSolveSpaces, IndicesAndPositionsCorrespondOneToOne) {
     std::mt19937_64 random(3);
     const NumberedSpace numbered;
+    const NumberedCensusSpace census;
     const ColourSpace colour;
     for (int i = 0; i < 2000; ++i) {
         const std::uint64_t n = random() % numbered.size();
         const CrossState state = numbered.stateAt(n);
         ASSERT_EQ(isOddArrangement(state), geometry().oddOffset[state.offset]);
         ASSERT_EQ(numbered.indexOf(state), n);
+        const CrossState counted = census.stateAt(n);
+        ASSERT_EQ(isOddArrangement(counted), geometry().oddOffset[counted.offset]);
+        ASSERT_EQ(census.indexOf(counted), n);
         const std::uint64_t c = random() % colour.size();
         const CrossState grouped = colour.stateAt(c);
         ASSERT_EQ(colour.indexOf(grouped), c);
@@ -83,6 +87,7 @@ TEST(KovaSolveSpaces, NeighboursAreTheStatesOneMoveAway) {
         }
     };
     check(NumberedSpace(), 200);
+    check(NumberedCensusSpace(), 200);
     // The grouped space finds its neighbours on slot masks: every index, against whole states.
     const ColourSpace colours;
     for (std::uint64_t index = 0; index < colours.size(); index += 7) {
@@ -97,4 +102,37 @@ TEST(KovaSolveSpaces, NeighboursAreTheStatesOneMoveAway) {
         }
         ASSERT_EQ(k, count);
     }
+}
+
+// The census's numbering: the moves of the horizontal arm, and those of the vertical arm at
+// the middle horizontal offset, send every position of a block to the same place in the
+// block movedBlock() names, which is that of the same group; the others (the vertical arm's
+// at the side offsets) keep a neighbour among the 90 blocks that share the lead's first column.
+TEST(KovaSolveSpaces, CensusNumberingSendsBlocksWhole) {
+    const NumberedCensusSpace space;
+    const std::uint64_t blockSize = space.blockSize();
+    auto blockOf = [&](std::uint64_t index) { return index % space.arrangements() / blockSize; };
+    std::mt19937_64 random(13);
+    std::set<std::pair<int, int>> ranked;
+    for (int i = 0; i < 3000; ++i) {
+        const std::uint64_t index = random() % space.size();
+        const CrossState state = space.stateAt(index);
+        const std::uint64_t group = random() % (space.arrangements() / blockSize);
+        for (int m = 0; m < kMoveCount; ++m) {
+            const int target = geometry().target[state.offset][m];
+            if (target < 0) continue;
+            const std::uint64_t next = space.indexOf(movedState(state, m));
+            const std::uint64_t block = space.movedBlock(state.offset, m, blockOf(index));
+            if (block == kNoBlock) {
+                ranked.insert({state.offset, m});
+                ASSERT_EQ(blockOf(next) / 90, blockOf(index) / 90) << index << " " << m;
+                continue;
+            }
+            ASSERT_EQ(block, blockOf(next)) << index << " " << m;
+            ASSERT_EQ(next % blockSize, index % blockSize) << index << " " << m;
+            ASSERT_EQ(space.movedBlock(state.offset, m, space.blockOfGroup(state.offset, group)), space.blockOfGroup(target, group));
+        }
+    }
+    const std::set<std::pair<int, int>> vertical = {{0, 3}, {1, 2}, {1, 3}, {2, 2}, {6, 3}, {7, 2}, {7, 3}, {8, 2}};
+    EXPECT_EQ(ranked, vertical);
 }

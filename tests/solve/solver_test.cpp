@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "solve/bfs.h"
+#include "solve/census.h"
 #include "solve/solver.h"
 #include "solve/spaces.h"
 #include "solve/small_solvers.h"
@@ -34,6 +35,44 @@ std::vector<std::vector<CrossState>> positionsByDistance(const Space& space, boo
 }
 
 bool isOrdered(const CrossState& state, bool colours) { return state == orderedState(puzzleOf(colours)); }
+
+// A pattern space numbered in blocks of 110 positions (the slot of its first piece; not a
+// whole number of census words), each offset pair's blocks in an order of its own, so that
+// the moves that keep every slot send each block to one of another number.
+class ShuffledBlocksSpace {
+public:
+    using Unranked = PatternSpace::Unranked;
+
+    explicit ShuffledBlocksSpace(const PatternSpace& plain) : plain_(plain) {}
+    std::uint64_t size() const { return plain_.size(); }
+    std::uint64_t arrangements() const { return plain_.arrangements(); }
+    std::uint64_t blockSize() const { return arrangements() / kSlotCount; }
+    std::uint64_t fromPlain(std::uint64_t index) const { return renumbered(index, shuffled); }
+    Unranked unrank(std::uint64_t index) const { return plain_.unrank(renumbered(index, unshuffled)); }
+    std::uint64_t neighbour(const Unranked& position, int move) const {
+        const std::uint64_t next = plain_.neighbour(position, move);
+        return next == kNoNeighbour ? next : fromPlain(next);
+    }
+    std::uint64_t movedBlock(int offset, int move, std::uint64_t block) const {
+        if (!census_detail::keepsEverySlot(offset, move)) return kNoBlock;
+        return shuffled(geometry().target[offset][move], unshuffled(offset, block));
+    }
+    std::uint64_t blockOfGroup(int offset, std::uint64_t group) const { return shuffled(offset, group); }
+
+private:
+    // 5 x 5 = 25 = 1 (mod 12): multiplying by 5 is its own inverse.
+    static std::uint64_t shuffled(int offset, std::uint64_t block) { return (block * 5 + static_cast<std::uint64_t>(offset)) % kSlotCount; }
+    static std::uint64_t unshuffled(int offset, std::uint64_t block) {
+        return (block + kSlotCount - static_cast<std::uint64_t>(offset)) * 5 % kSlotCount;
+    }
+    template <class Renumber>
+    std::uint64_t renumbered(std::uint64_t index, Renumber renumber) const {
+        const std::uint64_t offset = index / arrangements(), rank = index % arrangements();
+        return offset * arrangements() + renumber(static_cast<int>(offset), rank / blockSize()) * blockSize() + rank % blockSize();
+    }
+
+    const PatternSpace& plain_;
+};
 
 }  // namespace
 
@@ -85,7 +124,8 @@ TEST(KovaSolveSolver, RoundTripsOfRandomSequences) {
 // The census and the distance table are two searches; they must agree on a small space,
 // and the census must switch to its backward levels without losing positions. From the
 // goal and from a position one move away, since the backward levels look only at the
-// offset pairs of one parity, which depends on the start's.
+// offset pairs of one parity, which depends on the start's. Also on the same space
+// numbered in shuffled blocks, which the census follows a block at a time.
 TEST(KovaSolveCensus, AgreesWithTheDistanceTable) {
     const PatternSpace space({0, 5, 11});
     std::uint64_t oneMoveAway[4];
@@ -102,6 +142,8 @@ TEST(KovaSolveCensus, AgreesWithTheDistanceTable) {
         const auto counts = census(space, start, 3, [&](int, std::uint64_t, double) { ++levels; });
         EXPECT_EQ(counts, histogram) << "from " << start;
         EXPECT_EQ(levels, static_cast<int>(counts.size()));
+        const ShuffledBlocksSpace shuffled(space);
+        EXPECT_EQ(census(shuffled, shuffled.fromPlain(start), 3, {}), histogram) << "in shuffled blocks, from " << start;
     }
 }
 

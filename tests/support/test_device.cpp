@@ -21,10 +21,12 @@ void TestDevice::pushKeys(const std::vector<PcKey>& keys) {
 
 void TestDevice::pushKeyAt(double time, const PcKey& key) { pushInputAt(time, keyEvent(key)); }
 
-void TestDevice::pushInputAt(double time, const InputEvent& input) {
+Instant TestDevice::momentOf(double time) const {
     const auto fromNow = std::chrono::nanoseconds(std::llround((time - now()) * 1e9));
-    queueInput(instant() + std::max(fromNow, std::chrono::nanoseconds(0)), input);
+    return instant() + std::max(fromNow, std::chrono::nanoseconds(0));
 }
+
+void TestDevice::pushInputAt(double time, const InputEvent& input) { queueInput(momentOf(time), input); }
 
 void TestDevice::pushClick(int row, int column) {
     pushPointer(PointerAction::Press, row, column);
@@ -42,6 +44,24 @@ void TestDevice::queueInput(Instant time, const InputEvent& input) {
     const auto at = std::upper_bound(keys_.begin(), keys_.end(), time,
                                      [](Instant t, const TimedKey& k) { return t < k.time; });
     keys_.insert(at, TimedKey{time, input});
+}
+
+void TestDevice::stopAt(double time, double seconds) {
+    const Stop stop{momentOf(time), std::chrono::nanoseconds(std::llround(seconds * 1e9))};
+    const auto at = std::upper_bound(stops_.begin(), stops_.end(), stop.at, [](Instant t, const Stop& s) { return t < s.at; });
+    stops_.insert(at, stop);
+}
+
+bool TestDevice::stopBefore(Instant moment) {
+    if (stops_.empty() || stops_.front().at > moment || (!keys_.empty() && keys_.front().time < stops_.front().at))
+        return false;
+    const Stop stop = stops_.front();
+    stops_.pop_front();
+    advanceTo(stop.at);
+    const Instant stoppedAt = instant();
+    advanceTo(stoppedAt + stop.length);
+    clock_.wasAway(stoppedAt, instant());
+    return true;
 }
 
 void TestDevice::setRandomSequence(std::vector<double> values) {
@@ -81,23 +101,28 @@ InputEvent TestDevice::takeWaiting() {
 InputEvent TestDevice::waitForInput(Instant deadline) {
     admitArrived();
     if (!waiting_.empty()) return takeWaiting();
-    if (!keys_.empty() && keys_.front().time <= deadline) {
+    while (stopBefore(clock_.steadyAt(deadline))) {
+    }
+    const Instant until = clock_.steadyAt(deadline);
+    if (!keys_.empty() && keys_.front().time <= until) {
         advanceTo(keys_.front().time);
         admitArrived();
         return takeWaiting();
     }
     if (keys_.empty()) {
-        if (deadline == kNoDeadline) throw KeysExhausted();
-        if (deadline <= instant() && stopAfterEmptyPolls_ > 0 && ++emptyPolls_ >= stopAfterEmptyPolls_)
+        if (until == kNoDeadline) throw KeysExhausted();
+        if (until <= instant() && stopAfterEmptyPolls_ > 0 && ++emptyPolls_ >= stopAfterEmptyPolls_)
             throw KeysExhausted();
     }
-    advanceTo(deadline);
+    advanceTo(until);
     return {};
 }
 
 void TestDevice::pauseUntil(Instant deadline) {
     if (deadline == kNoDeadline) throw std::logic_error("a pause without end");
-    advanceTo(deadline);
+    while (stopBefore(clock_.steadyAt(deadline))) {
+    }
+    advanceTo(clock_.steadyAt(deadline));
 }
 
 void TestDevice::beep() {

@@ -10,6 +10,7 @@
 #include "console/bell_queue.h"
 #include "console/device.h"
 #include "console/input_queue.h"
+#include "console/running_clock.h"
 #include "puzzle/random_source.h"
 
 namespace kova {
@@ -29,6 +30,8 @@ inline void PrintTo(const PcKey& key, std::ostream* out) {
 // to the deadline), a pause jumps it to its end. Tests read the clock as seconds of the
 // day (`now()`), which Device::now() (an Instant) cannot also be, so the TextScreen is
 // given the inner Device that this class converts to; it forwards every call here.
+// Device::now() is the steady clock (`instant()`) less the time the program was stopped
+// (`stopAt`), and the deadlines the program gives are on it, as on a real device.
 class TestDevice : public RandomSource {
 public:
     // Thrown when the program waits for a key without a deadline and the script has run
@@ -65,6 +68,10 @@ public:
     // its printable characters, waiting from now on, kept while the program accepts pastes.
     void pushPaste(const std::string& text);
     bool pasteAccepted() const { return waiting_.textAccepted(); }
+    // The program is stopped (Ctrl+Z) when the clock of the day reaches `time` and continued
+    // `seconds` later, as a wait or a pause meanwhile finds: the clock of the day and the
+    // steady clock run on, Device::now() stands still.
+    void stopAt(double time, double seconds);
     // Input still to come and input that has come and waits.
     std::size_t keysWaiting() const { return keys_.size() + waiting_.size(); }
 
@@ -92,7 +99,8 @@ public:
     // KeysExhausted is thrown (0: never). A wait without deadline throws at once.
     void stopWhenKeysRunOut(int emptyPolls = 1000) { stopAfterEmptyPolls_ = emptyPolls; }
 
-    // What the program sees; subclasses may watch or replace these.
+    // What the program sees; subclasses may watch or replace these. Deadlines are on the
+    // program's clock, Device::now().
     virtual void present(const TextScreen& screen);
     virtual InputEvent waitForInput(Instant deadline);
     virtual void pauseUntil(Instant deadline);
@@ -118,19 +126,30 @@ private:
         InputEvent waitForInput(Instant deadline) override { return owner.waitForInput(deadline); }
         void pauseUntil(Instant deadline) override { owner.pauseUntil(deadline); }
         void beep() override { owner.beep(); }
-        Instant now() const override { return owner.instant(); }
+        Instant now() const override { return owner.clock_.at(owner.instant()); }
         double clockSeconds() const override { return owner.clockSeconds(); }
         void acceptPaste(bool accept) override { owner.acceptPaste(accept); }
         TestDevice& owner;
     };
+    // The steady moment when the clock of the day reaches `time` (now, for one past).
+    Instant momentOf(double time) const;
     void queueInput(Instant time, const InputEvent& input);
     // Moves the scripted input whose time has come into the queue of waiting input, as much
     // as it has room for.
     void admitArrived();
     InputEvent takeWaiting();
+    // Whether a stop comes by `moment` (steady) and before the next scripted input; if so,
+    // the clock is moved on past it.
+    bool stopBefore(Instant moment);
 
     Forwarder device_{*this};
     std::deque<TimedKey> keys_;  // scripted input, by the time it comes
+    struct Stop {
+        Instant at;
+        std::chrono::nanoseconds length;
+    };
+    std::deque<Stop> stops_;  // by the time they come
+    RunningClock clock_;
     InputQueue waiting_;         // input that has come
     std::vector<double> randoms_;
     std::size_t nextRandom_ = 0;

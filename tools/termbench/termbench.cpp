@@ -5,6 +5,12 @@
 // paint. The figures of docs/performance.md come from here.
 //
 // Usage: kova-termbench PATH-TO-KOVA [TERM...]    (default TERMs: xterm-256color tmux-256color)
+//
+// With --starts, the start alone, to compare builds (bench/first_frame.sh): each program
+// started in turn ROUNDS times under each default TERM and ended in the title, and for
+// each the median and range of the first byte and of the first frame sent, as table rows.
+//
+//        kova-termbench --starts ROUNDS NAME=PATH-TO-KOVA...
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -240,9 +246,58 @@ void measure(const char* kova, const char* term, const char* directory) {
     std::printf("\n");
 }
 
+// "median ms (min-max)" of one figure of the bursts.
+std::string spread(std::vector<Burst> bursts, double Burst::*figure) {
+    std::sort(bursts.begin(), bursts.end(), [&](const Burst& a, const Burst& b) { return a.*figure < b.*figure; });
+    return format("%.2f ms (%.2f-%.2f)", bursts[bursts.size() / 2].*figure, bursts.front().*figure, bursts.back().*figure);
+}
+
+void compareStarts(int rounds, const std::vector<std::string>& names, const std::vector<char*>& kovas, const char* directory) {
+    std::printf("| TERM | program | first byte, median (fastest-slowest) | first frame sent, median (fastest-slowest) | its bytes |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (const char* term : {"xterm-256color", "tmux-256color"}) {
+        std::vector<std::vector<Burst>> bursts(kovas.size());
+        for (int round = 0; round < rounds; ++round)
+            for (std::size_t k = 0; k < kovas.size(); ++k) {
+                Game game = start(kovas[k], term, directory);
+                bursts[k].push_back(readBurst(game, game.started, 30, 5000));
+                kill(game.pid, SIGTERM);
+                waitForEnd(game);
+                close(game.terminal);
+            }
+        for (std::size_t k = 0; k < kovas.size(); ++k)
+            std::printf("| %s | %s | %s | %s | %zu |\n", term, names[k].c_str(), spread(bursts[k], &Burst::firstMs).c_str(),
+                        spread(bursts[k], &Burst::lastMs).c_str(), bursts[k].front().bytes);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 3 && std::string(argv[1]) == "--starts") {
+        std::vector<std::string> names;
+        std::vector<char*> kovas;
+        for (int i = 3; i < argc; ++i) {
+            const std::string given = argv[i];
+            const std::size_t equals = given.find('=');
+            char* path = realpath(given.substr(equals + 1).c_str(), nullptr);
+            if (equals == std::string::npos || !path) {
+                std::fprintf(stderr, "%s: NAME=PATH-TO-KOVA expected: %s\n", argv[0], argv[i]);
+                return 2;
+            }
+            names.push_back(given.substr(0, equals));
+            kovas.push_back(path);
+        }
+        char directory[] = "/tmp/kova-termbench-XXXXXX";
+        if (!mkdtemp(directory)) {
+            std::perror("mkdtemp");
+            return 1;
+        }
+        compareStarts(std::max(1, std::atoi(argv[2])), names, kovas, directory);
+        rmdir(directory);
+        for (char* path : kovas) std::free(path);
+        return 0;
+    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s PATH-TO-KOVA [TERM...]\n", argv[0]);
         return 2;

@@ -164,6 +164,23 @@ TEST(KovaSolveCommand, ErrorsAndUsage) {
     }
 }
 
+// Every message that echoes an argument (a move, an option, a deal code, a file name) shows
+// its control characters escaped.
+TEST(KovaSolveCommand, EchoedArgumentsShowTheirControlCharactersEscaped) {
+    const std::string typed = "\x1b]0;x\a\x1b[2J\x7f\xc2\x9b\xff";
+    const std::string shown = "\\x1b]0;x\\x07\\x1b[2J\\x7f\\u009b\\xff";
+    const std::vector<std::vector<std::string>> cases = {
+        {typed}, {"x+", typed}, {"--" + typed}, {"--partida", typed}, {"--file", typed}, {"--grid", typed},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        const CommandRun result = run(args);
+        EXPECT_NE(result.status, 0);
+        EXPECT_NE(result.err.find(shown), std::string::npos) << result.err;
+        for (const char* raw : {"\x1b", "\a", "\x7f", "\xc2\x9b", "\xff"})
+            EXPECT_EQ(result.err.find(raw), std::string::npos) << result.err;
+    }
+}
+
 // A deal code gives its position and its solution; --codigo gives the code of a position,
 // and the two agree.
 TEST(KovaSolveCommand, DealCodes) {

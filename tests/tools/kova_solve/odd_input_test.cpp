@@ -77,7 +77,8 @@ void writeRepeated(const std::string& name, const std::string& piece, std::size_
 
 // Input that is no kova.txt or picture ends with one error line and status 1, in memory
 // that does not grow with the input (the tool alone takes some tens of MiB under the
-// sanitizers; reading 4 MB of newlines whole took a few hundred).
+// sanitizers; reading 4 MB of newlines whole took a few hundred). A named file that is not
+// a regular one is refused at once: a FIFO with no writer waited for ever.
 TEST(KovaSolveOddInput, ErrorLineAndBoundedMemory) {
     const TempDirectory directory;
     const std::string here = directory.path.string();
@@ -85,10 +86,6 @@ TEST(KovaSolveOddInput, ErrorLineAndBoundedMemory) {
     writeRepeated(newlines, std::string(1 << 16, '\n'), 4u << 20);
     writeRepeated(longLine, std::string(1 << 16, 'x'), 8u << 20);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    // A writer that sends a damaged record through the FIFO and closes it.
-    std::thread writer([&] {
-        std::ofstream(fifo, std::ios::binary) << recordText("fifo", kExampleRows, {"x+", "z+"});
-    });
     struct Case {
         std::vector<std::string> args;
         std::string input;
@@ -99,12 +96,13 @@ TEST(KovaSolveOddInput, ErrorLineAndBoundedMemory) {
         {{"--grid", here}, "/dev/null", "Es un directorio"},
         {{"--file", "-"}, here, "no se puede leer \u00ab(entrada est\u00e1ndar)\u00bb: Es un directorio"},
         {{"--grid", "-"}, here, "Es un directorio"},
-        {{"--file", "/dev/zero"}, "/dev/null", "/dev/zero, l\u00ednea 1: la l\u00ednea tiene m\u00e1s de 4096 bytes"},
+        {{"--file", "/dev/zero"}, "/dev/null", "no se puede leer \u00ab/dev/zero\u00bb: no es un archivo normal"},
         {{"--grid", "-"}, "/dev/zero", "(entrada est\u00e1ndar), l\u00ednea 1: la l\u00ednea tiene m\u00e1s de 4096 bytes"},
         {{"--file", longLine}, "/dev/null", "la l\u00ednea tiene m\u00e1s de 4096 bytes (empieza por \u00abxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2026\u00bb"},
         {{"--file", newlines}, "/dev/null", "no hay ning\u00fan registro"},
         {{"--grid", newlines}, "/dev/null", "se esperaban las seis filas de la imagen de una posici\u00f3n y hay 0"},
-        {{"--file", fifo}, "/dev/null", "registro 1, l\u00ednea 32: movimiento desconocido \u00abz+\u00bb"},
+        {{"--file", fifo}, "/dev/null", "no es un archivo normal"},
+        {{"--grid", fifo}, "/dev/null", "no es un archivo normal"},
         {{"--file", here + "/missing"}, "/dev/null", "no se puede leer \u00ab" },
     };
     for (const Case& c : cases) {
@@ -117,7 +115,6 @@ TEST(KovaSolveOddInput, ErrorLineAndBoundedMemory) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << what << ": " << run.err;
         EXPECT_LT(run.peakKiB, 100 * 1024) << what;
     }
-    writer.join();
 }
 
 // --idioma (or --language) chooses the language of every message, before anything else is

@@ -10,6 +10,11 @@
 // time over COUNT random positions (20 unless given).
 //
 //   build/kova-solve-bench --patrones [COUNT [SEED]]
+//
+// With --censo, the NUMEROS census on every processor this program may use, and where its
+// time went (CensusStatistics), one figure a line: bench/census_bench.sh reads them.
+//
+//   build/kova-solve-bench --censo
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +27,7 @@
 #include <sys/resource.h>
 
 #include "kova_solve/cli.h"
+#include "solve/census.h"
 #include "solve/solver.h"
 #include "solve/spaces.h"
 
@@ -70,9 +76,36 @@ int comparePatterns(int count, unsigned seed) {
     return 0;
 }
 
+int censusFigures() {
+    const NumberedCensusSpace space;
+    const int threads = workerCount();
+    CensusStatistics statistics;
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::uint64_t> counts = census(space, space.indexOf(orderedState(Puzzle::Numbers)), threads, {}, &statistics);
+    const double seconds = millisecondsSince(start) / 1000;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double wordsInTable = static_cast<double>(space.size()) / 32;
+    std::printf("threads: %d\n", threads);
+    std::printf("levels: %zu (forwards %d, backwards %d)\n", counts.size(), statistics.forwardLevels, statistics.backwardLevels);
+    std::printf("total: %.2f s\n", seconds);
+    std::printf("pages: %.2f s\n", statistics.setUpSeconds);
+    std::printf("forwards, blocks: %.2f s\n", statistics.forwardBlockSeconds);
+    std::printf("forwards, ranked: %.2f s\n", statistics.forwardRankSeconds);
+    std::printf("backwards: %.2f s\n", statistics.backwardSeconds);
+    std::printf("words passed in blocks: %.1f tables\n", static_cast<double>(statistics.words) / wordsInTable);
+    std::printf("positions unranked: %.2f per position\n", static_cast<double>(statistics.unranked) / static_cast<double>(space.size()));
+    std::printf("neighbours ranked: %.2f per position\n", static_cast<double>(statistics.ranked) / static_cast<double>(space.size()));
+    std::printf("processor time: %.1f s\n", static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                                                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6);
+    std::printf("peak memory: %ld MiB\n", usage.ru_maxrss / 1024);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--censo") return censusFigures();
     if (argc > 1 && std::string_view(argv[1]) == "--patrones") {
         const int count = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
         const unsigned seed = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 1;

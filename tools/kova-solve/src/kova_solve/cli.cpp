@@ -1,6 +1,7 @@
 #include "kova_solve/cli.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "kova_version.h"
+#include "language/charset.h"
 #include "language/command_options.h"
 #include "language/language.h"
 #include "language/system_errors.h"
@@ -21,7 +23,7 @@
 #include "saved/picture.h"
 #include "saved/record_reader.h"
 #include "saved/record_text.h"
-#include "solve/bfs.h"
+#include "solve/census.h"
 #include "solve/spaces.h"
 #include "solve/standard_tables.h"
 
@@ -135,8 +137,9 @@ std::string help() {
               "--archivo, si lo es algún registro); 2 si la orden está mal escrita.\n");
 }
 
-// A command-line word between quotation marks, as the user typed it.
-std::string argumentQuoted(std::string_view text) { return quotedText(text); }
+// A command-line word between quotation marks, as the user typed it (its control characters
+// escaped).
+std::string argumentQuoted(std::string_view text) { return quotedText(escapeControls(text)); }
 
 std::string operatorText(const std::vector<int>& moves) {
     std::string text;
@@ -151,14 +154,26 @@ std::string movesCount(std::size_t count) {
     return fill(count == 1 ? tr("%s movimiento") : tr("%s movimientos"), {std::to_string(count)});
 }
 
-// An opened input: a file by its descriptor, or the command's standard input.
+// An opened input: a file by its descriptor, or the command's standard input. A named
+// file must be a regular one (or a directory, which its read refuses): a FIFO or a device
+// is refused, opened without waiting for a writer, as the game refuses them for kova.txt.
 class InputSource : public ByteSource {
 public:
     InputSource(const std::string& name, std::istream& in) : in_(name == "-" ? &in : nullptr) {
-        if (!in_) {
-            fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-            if (fd_ < 0) openError_ = errno;
+        if (in_) return;
+        fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd_ < 0) {
+            openError_ = errno;
+            return;
         }
+        struct stat status {};
+        if (::fstat(fd_, &status) != 0 || !(S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))) {
+            notRegular_ = true;
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     }
     ~InputSource() override {
         if (fd_ >= 0) ::close(fd_);
@@ -168,6 +183,8 @@ public:
 
     // The errno of a failed open, 0 when the input is open.
     int openError() const { return openError_; }
+    // Whether the input was refused for not being a regular file.
+    bool notRegular() const { return notRegular_; }
 
     long read(char* buffer, std::size_t size) override {
         if (!in_) return static_cast<long>(::read(fd_, buffer, size));
@@ -188,12 +205,20 @@ private:
     std::istream* in_;
     int fd_ = -1;
     int openError_ = 0;
+    bool notRegular_ = false;
 };
 
-std::string displayName(const std::string& name) { return name == "-" ? tr("(entrada estándar)") : name; }
+// A file named on the command line as messages name it.
+std::string displayName(const std::string& name) { return name == "-" ? tr("(entrada estándar)") : escapeControls(name); }
 
 int readFailure(std::ostream& err, const std::string& name, int error) {
-    err << kProgram << ": " << fill(tr("no se puede leer %s: %s"), {argumentQuoted(displayName(name)), systemErrorText(error)}) << "\n";
+    err << kProgram << ": " << fill(tr("no se puede leer %s: %s"), {quotedText(displayName(name)), systemErrorText(error)}) << "\n";
+    return 1;
+}
+
+int notRegularFile(std::ostream& err, const std::string& name) {
+    err << kProgram << ": " << fill(tr("no se puede leer %s: %s"), {quotedText(displayName(name)), tr("no es un archivo normal")})
+        << "\n";
     return 1;
 }
 
@@ -257,6 +282,7 @@ int solveGrid(const std::string& name, bool colours, bool codeOnly, std::istream
               Solvers& solvers) {
     InputSource source(name, in);
     if (source.openError()) return readFailure(err, name, source.openError());
+    if (source.notRegular()) return notRegularFile(err, name);
     // The six position rows, with or without the frame lines around them.
     std::array<std::string, 6> rows;
     std::array<std::size_t, 6> lineOf{};
@@ -322,6 +348,7 @@ int solveDeal(const std::string& text, bool colours, std::ostream& out, std::ost
 int checkRecordFile(const std::string& name, std::istream& in, std::ostream& out, std::ostream& err, Solvers& solvers) {
     InputSource source(name, in);
     if (source.openError()) return readFailure(err, name, source.openError());
+    if (source.notRegular()) return notRegularFile(err, name);
     RecordFileReader records(source);
     bool sound = true;
     int count = 0;
@@ -378,7 +405,7 @@ int runCensus(bool colours, std::ostream& out, std::ostream& err) {
         const ColourSpace space;
         counts = countPositions(space, space.indexOf(orderedState(Puzzle::ColourGroups)), err);
     } else {
-        const NumberedSpace space;
+        const NumberedCensusSpace space;
         counts = countPositions(space, space.indexOf(orderedState(Puzzle::Numbers)), err);
     }
     std::uint64_t total = 0;
