@@ -7,11 +7,12 @@
 #include <system_error>
 #include <utility>
 
-#include "language/charset.h"
 #include "language/system_errors.h"
 #include "language/translate.h"
 #include "platform/atomic_file.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
+#include "platform/locale_charset.h"
 #include "platform/mapped_file.h"
 #include "platform/signal_guard.h"
 
@@ -161,7 +162,7 @@ bool TableBytes::operator==(const std::vector<std::uint8_t>& other) const {
 
 std::string whyNoCacheDirectory() {
     const auto problem = [](const char* name) -> std::string {
-        const char* value = std::getenv(name);
+        const char* value = platform::environmentValue(name);
         if (!value || !value[0]) return tr("sin definir");
         return fill(tr("no es una ruta absoluta (%s)"), {quotedText(value)});
     };
@@ -245,7 +246,7 @@ std::optional<TableBytes> loadTable(const std::filesystem::path& file, const std
 
 void exitOnCutTable(const char* program) {
     platform::exitOnCutMapping(
-        textForLocale(std::string(program) + ": " + tr("una tabla de distancias ha cambiado en el disco mientras se usaba; vuelva a intentarlo")) + "\n");
+        platform::textForLocale(std::string(program) + ": " + tr("una tabla de distancias ha cambiado en el disco mientras se usaba; vuelva a intentarlo")) + "\n");
 }
 
 bool saveTable(const std::filesystem::path& file, const std::string& name, std::span<const std::uint8_t> bytes) {
