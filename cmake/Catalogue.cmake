@@ -19,4 +19,5 @@ function(kova_catalogue target catalogue function)
     DEPENDS ${catalogue} ${KOVA_CATALOGUE_TOOL}
     COMMENT "Reading the catalogue ${catalogue}")
   target_sources(${target} PRIVATE ${output})
+  kova_generated_sources(${output})
 endfunction()

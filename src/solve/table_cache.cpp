@@ -196,11 +196,13 @@ bool headerMatches(const Header& header, const std::string& name, std::uint64_t 
 
 std::optional<TableBytes> mapTable(int fd, const std::filesystem::path& file, const FileStatus& status,
                                    const std::string& name, std::uint64_t size) {
-    std::shared_ptr<const void> mapping = platform::mapReadOnly(fd, sizeof(Header) + size);
+    // A table the browser's build keeps lies within its memory, and so within std::size_t.
+    const auto bytes = static_cast<std::size_t>(size);
+    std::shared_ptr<const void> mapping = platform::mapReadOnly(fd, sizeof(Header) + bytes);
     if (!mapping) return std::nullopt;
     Header header;
     std::memcpy(&header, mapping.get(), sizeof header);
-    TableBytes table = TableBytes::mapped(std::move(mapping), sizeof(Header), size);
+    TableBytes table = TableBytes::mapped(std::move(mapping), sizeof(Header), bytes);
 
     if (!headerMatches(header, name, size)) return std::nullopt;
     const CheckedIdentity identity = identityOf(status, header.sum);
@@ -213,7 +215,7 @@ std::optional<TableBytes> mapTable(int fd, const std::filesystem::path& file, co
 
 std::optional<TableBytes> copyTable(int fd, const std::filesystem::path& file, const FileStatus& status,
                                     const std::string& name, std::uint64_t size) {
-    std::vector<std::uint8_t> whole(sizeof(Header) + size);
+    std::vector<std::uint8_t> whole(sizeof(Header) + static_cast<std::size_t>(size));
     if (!readWhole(fd, whole.data(), whole.size())) return std::nullopt;
     FileStatus after;
     const bool unchanged = files().status(fd, after) && identityOf(after, 0) == identityOf(status, 0);
