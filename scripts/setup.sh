@@ -5,7 +5,8 @@
 #                           catalogues of po/
 #   scripts/setup.sh window the same, and for the window (kova --ventana) SDL2, the PC font
 #                           (console-data) and node, which converts the font at build time
-#   scripts/setup.sh test   all of that, and GoogleTest, Google Benchmark, tmux, strace, setfacl, man, mandoc, the Debian packaging tools, lintian
+#   scripts/setup.sh test   all of that, and GoogleTest, Google Benchmark, clang-tidy, tmux,
+#                           strace, setfacl, man, mandoc, the Debian packaging tools, lintian
 #                           and the validators of the desktop entry and the AppStream metainfo,
 #                           Xvfb and xterm (a real terminal emulator under a virtual display),
 #                           and XTest, with which the tests play the window on Xvfb
@@ -61,6 +62,7 @@ if [ "$purpose" = test ]; then
     needs+=(
         "libgtest-dev|have_cmake_config GTest/GTestConfig.cmake"
         "libbenchmark-dev|have_cmake_config benchmark/benchmarkConfig.cmake"
+        "clang-tidy|command -v run-clang-tidy"
         "tmux|command -v tmux"
         "strace|command -v strace"
         "acl|command -v setfacl"

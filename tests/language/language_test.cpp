@@ -51,7 +51,7 @@ TEST(Language, TheEnvironmentChoosesAsGettextDoes) {
     };
     for (const Case& c : cases) {
         std::string shown;
-        for (const auto& [name, value] : c.environment) shown += name + "=" + value + " ";
+        for (const auto& [name, value] : c.environment) shown.append(name).append("=").append(value).append(" ");
         SCOPED_TRACE(shown);
         const auto lookup = [&c](const char* name) -> const char* {
             const auto found = c.environment.find(name);
