@@ -22,6 +22,10 @@ constexpr int kMenuLeft = 11;
 constexpr int kNoticeRow = 20;
 
 HintSource* hintsOf(const ProgramState& program) { return program.options.hints ? program.hints : nullptr; }
+// The hints as options.hints says at each moment: the page turns them on and off in a game.
+HintsNow liveHintsOf(const ProgramState& program) {
+    return [&program] { return hintsOf(program); };
+}
 BoardLook lookOf(const ProgramState& program) { return BoardLook{.groupMarks = program.options.symbols}; }
 ScoreKeeping scoreOf(ProgramState& program) {
     return ScoreKeeping{program.score, program.optimum ? program.optimum : program.hints, program.bestResults};
@@ -39,7 +43,7 @@ Dealing menuDealing(const ProgramState& program, Puzzle puzzle) {
 void playOrdering(ProgramState& program, Puzzle puzzle, const Dealing& dealing) {
     ScoreKeeping score = scoreOf(program);
     playOrderingGame(program.screen, program.game, puzzle, program.random, hintsOf(program), dealing,
-                     lookOf(program), program.keeper, program.options.score ? &score : nullptr);
+                     lookOf(program), program.keeper, program.options.score ? &score : nullptr, liveHintsOf(program));
 }
 
 void dispatch(ProgramState& program) {
@@ -73,7 +77,7 @@ void takeUpKeptGame(ProgramState& program) {
     else {
         ScoreKeeping score = scoreOf(program);
         resumeOrderingGame(program.screen, program.game, *kept, hintsOf(program), lookOf(program), program.keeper,
-                           program.options.score ? &score : nullptr);
+                           program.options.score ? &score : nullptr, liveHintsOf(program));
     }
 }
 

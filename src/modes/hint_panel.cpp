@@ -85,6 +85,8 @@ void drawHint(TextScreen& screen, const Hint& hint) {
     }
 }
 
+void clearHintKey(TextScreen& screen) { printPanelRow(screen, kHintHotKey.row, ""); }
+
 void clearHint(TextScreen& screen) {
     printPanelRow(screen, kDistanceRow, "");
     printPanelRow(screen, kKeyRow, "");

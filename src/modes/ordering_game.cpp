@@ -63,22 +63,40 @@ bool showHint(TextScreen& screen, const Hint& hint) {
     return hint.status == Hint::Status::Calculating;
 }
 
+// Hints turned on or off in the middle of the game: the P key comes onto the panel, or
+// goes with the hint it showed.
+void switchHints(TextScreen& screen, Game& game, HintSource* hints) {
+    if (!hints) {
+        clearHint(screen);
+        clearHintKey(screen);
+    }
+    game.setHintSource(hints);
+    if (hints) drawHintKey(screen);
+}
+
 // Input, as handlePlayKeys reads it. While `hintPending` (a hint's tables are being got
 // ready) the panel is brought up to date between commands, and the hint shown once it is
 // there; with the score on, the time shown each second. `keeper`, when given, is told what
-// the panel shows.
+// the panel shows. With `hintsNow`, hints turned on or off meanwhile count at once.
 GameCommand handlePlayKeys(TextScreen& screen, Game& game, GameInput& input, bool& hintPending, BoardLook look,
-                           ScoreRun& score, GameKeeper* keeper = nullptr) {
+                           ScoreRun& score, GameKeeper* keeper = nullptr, const HintsNow& hintsNow = {}) {
     const auto noteHint = [keeper](bool shown) {
         if (keeper) keeper->setHintShown(shown);
     };
     const auto noteScore = [&] {
         if (keeper && score.tally()) keeper->setScore(score.tally()->moves(), score.tally()->playedAt(screen.now()).count());
     };
-    const bool hintsOn = game.hasHints();
-    const std::vector<HotKey> hotKeys = panelHotKeys(hintsOn);
-    const GameInput::KeyCommands keyCommands = [hintsOn](PcKey key) { return orderingCommand(key, hintsOn); };
+    bool hintsOn = game.hasHints();
+    std::vector<HotKey> hotKeys = panelHotKeys(hintsOn);
+    const GameInput::KeyCommands keyCommands = [&hintsOn](PcKey key) { return orderingCommand(key, hintsOn); };
     for (;;) {
+        if (hintsNow && (hintsNow() != nullptr) != hintsOn) {
+            switchHints(screen, game, hintsNow());
+            hintsOn = game.hasHints();
+            hotKeys = panelHotKeys(hintsOn);
+            hintPending = false;
+            noteHint(false);
+        }
         score.tick();  // also when commands come faster than the seconds
         const Instant deadline = std::min(hintPending ? screen.now() + kHintRefresh : kNoDeadline, score.deadline());
         const std::optional<GameCommand> command = input.next(screen, keyCommands, hotKeys, deadline);
@@ -185,7 +203,7 @@ bool dealAtDistance(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource&
 // The key loop of the game on screen, until Esc or the solved banner's Enter. A game taken
 // up again shows its hint again when the hint rows showed one.
 void playDealtGame(TextScreen& screen, Game& game, BoardLook look, GameKeeper* keeper, bool hintShown,
-                   ScoreRun& scoreRun) {
+                   ScoreRun& scoreRun, const HintsNow& hintsNow) {
     GameOnScreen onScreen(keeper, game.puzzle() == Puzzle::ColourGroups ? kModeColores : kModeNumeros, game);
     bool hintPending = false;
     if (hintShown && game.hasHints()) {
@@ -197,7 +215,7 @@ void playDealtGame(TextScreen& screen, Game& game, BoardLook look, GameKeeper* k
     // Only a move can solve the puzzle: neither the dealt position nor a step through the
     // history is tested.
     GameInput input;
-    while (handlePlayKeys(screen, game, input, hintPending, look, scoreRun, onScreen.keeper()) != kLeaveCommand) {
+    while (handlePlayKeys(screen, game, input, hintPending, look, scoreRun, onScreen.keeper(), hintsNow) != kLeaveCommand) {
         if (game.isSolved()) {
             onScreen.end();  // a solved game is not kept
             drawSolvedBanner(screen);
@@ -211,7 +229,8 @@ void playDealtGame(TextScreen& screen, Game& game, BoardLook look, GameKeeper* k
 }  // namespace
 
 void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random, HintSource* hints,
-                      const Dealing& dealing, BoardLook look, GameKeeper* keeper, ScoreKeeping* score) {
+                      const Dealing& dealing, BoardLook look, GameKeeper* keeper, ScoreKeeping* score,
+                      const HintsNow& hintsNow) {
     look.groupMarks = look.groupMarks && puzzle == Puzzle::ColourGroups;  // numbers carry none
     setUpGameScreen(screen, look);
     const bool atDistance = !dealing.deal && dealing.distances && dealing.distance > 0;
@@ -226,11 +245,11 @@ void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSourc
     if (atDistance && !dealAtDistance(screen, game, puzzle, random, dealing, look)) return;
     ScoreRun scoreRun(screen, score);
     scoreRun.dealt(game.deal());
-    playDealtGame(screen, game, look, keeper, false, scoreRun);
+    playDealtGame(screen, game, look, keeper, false, scoreRun, hintsNow);
 }
 
 void resumeOrderingGame(TextScreen& screen, Game& game, const KeptGame& kept, HintSource* hints, BoardLook look,
-                        GameKeeper* keeper, ScoreKeeping* score) {
+                        GameKeeper* keeper, ScoreKeeping* score, const HintsNow& hintsNow) {
     look.groupMarks = look.groupMarks && kept.mode == kModeColores;
     setUpGameScreen(screen, look);
     restoreGame(kept, game);
@@ -240,7 +259,7 @@ void resumeOrderingGame(TextScreen& screen, Game& game, const KeptGame& kept, Hi
     drawBoard(screen, game, look);
     ScoreRun scoreRun(screen, score);
     scoreRun.resumed(game.deal(), static_cast<int>(kept.movesMade), ScoreTally::Duration{kept.playedMilliseconds});
-    playDealtGame(screen, game, look, keeper, kept.hintShown, scoreRun);
+    playDealtGame(screen, game, look, keeper, kept.hintShown, scoreRun, hintsNow);
 }
 
 GameCommand orderingCommand(PcKey key, bool hintsOn) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "console/pc_key.h"
@@ -25,6 +26,11 @@ struct Dealing {
     int distance = 0;
 };
 
+// Where the ordering game's hints come from now, asked again whenever the game waits for
+// input, so that a front end may turn them on or off in the middle of a game (the page's
+// control); null: none. A front end that does wakes the game's wait (Device::waitForInput).
+using HintsNow = std::function<HintSource*()>;
+
 // NUMEROS (the numbered puzzle) and COLORES (the colour groups): shuffles the cross with
 // `random` and lets the player order it again, with hints from `hints` when it is given.
 // Returns on Esc, or once the solved banner has been acknowledged with Enter. `dealing`
@@ -32,15 +38,17 @@ struct Dealing {
 // meanwhile returns at once. `look` adds to the board what it asks for (COLORES's group
 // marks). With `score` (--marcador) the side panel shows the score. `keeper`, when given,
 // is told of the game while it is on screen, so that it can be kept if the program is
-// ended in the middle of it.
+// ended in the middle of it. With `hintsNow` the hints follow it from then on: the P key
+// comes onto the panel, or goes with the hint shown.
 void playOrderingGame(TextScreen& screen, Game& game, Puzzle puzzle, RandomSource& random,
                       HintSource* hints = nullptr, const Dealing& dealing = {}, BoardLook look = {},
-                      GameKeeper* keeper = nullptr, ScoreKeeping* score = nullptr);
+                      GameKeeper* keeper = nullptr, ScoreKeeping* score = nullptr, const HintsNow& hintsNow = {});
 
 // Takes up a game kept by an earlier run (checked by readKeptGame) on the screen it left,
 // its score going on from the moves and time kept.
 void resumeOrderingGame(TextScreen& screen, Game& game, const KeptGame& kept, HintSource* hints = nullptr,
-                        BoardLook look = {}, GameKeeper* keeper = nullptr, ScoreKeeping* score = nullptr);
+                        BoardLook look = {}, GameKeeper* keeper = nullptr, ScoreKeeping* score = nullptr,
+                        const HintsNow& hintsNow = {});
 
 // The ordering game's meaning of a key: A and S (in either case) step through the history,
 // the arrows move, Esc leaves, and with hints on P asks for a hint; every other key is

@@ -276,7 +276,7 @@ test('options in the address: an unknown one shows the terminal\'s line and noth
   }
 });
 
-test('the sound is suspended between beeps; the mute control silences them, remembered', async () => {
+test('the sound is suspended between beeps; the sound control silences them, remembered, its words and state agreeing', async () => {
   const { page, errors } = await openAtMenu(site.browser.context, site.server.url);
   const audioState = () => page.evaluate(() => window.kovaPage.audioState());
   await page.keyboard.press('x');  // refused at the menu: a beep
@@ -286,8 +286,11 @@ test('the sound is suspended between beeps; the mute control silences them, reme
   await page.waitForFunction(() => window.kovaPage.audioState() === 'running', null, { timeout: 2000, polling: 5 });
   await page.waitForFunction(() => window.kovaPage.audioState() === 'suspended', null, { timeout: 2000 });
 
-  await page.click('#mute');
-  assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'true');
+  // A toggle pressed while the sound is on, as its words say.
+  const control = async () => [await page.textContent('#sound'), await page.getAttribute('#sound', 'aria-pressed')];
+  assert.deepEqual(await control(), ['Sonido: sí', 'true']);
+  await page.click('#sound');
+  assert.deepEqual(await control(), ['Sonido: no', 'false']);
   await page.evaluate(() => {
     window.kovaMuted = [];
     document.getElementById('screen').addEventListener('beep', (event) => window.kovaMuted.push(event.detail));
@@ -300,8 +303,9 @@ test('the sound is suspended between beeps; the mute control silences them, reme
   // The key went to the game, not to the button: the menu still shows.
   await waitForScreen(page, 40, menuShown, 'the menu');
   await page.reload();
-  assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'true', 'remembered');
-  await page.click('#mute');
+  assert.deepEqual(await control(), ['Sonido: no', 'false'], 'remembered');
+  await page.click('#sound');
+  assert.deepEqual(await control(), ['Sonido: sí', 'true']);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -353,7 +357,7 @@ test('the page says what Kova is, in Spanish; Tab reaches its links and leaves, 
     await page.keyboard.press('Tab');
     visited.push(await page.evaluate(() => document.activeElement.id || document.activeElement.textContent));
   }
-  for (const id of ['kova-txt', 'kova-txt-clear', 'mute', 'fill', 'fullscreen']) assert.ok(visited.includes(id), `${id} reached: ${visited}`);
+  for (const id of ['kova-txt', 'kova-txt-clear', 'sound', 'fill', 'fullscreen']) assert.ok(visited.includes(id), `${id} reached: ${visited}`);
   assert.ok(visited.includes('screen'), `back to the game: ${visited}`);
   assert.ok(!visited.includes('text-input'), `the hidden text input is out of the Tab order: ${visited}`);
   // The game's focus shows as a ring around the screen, outside its pixels.
@@ -376,9 +380,9 @@ test('the page says what Kova is, in Spanish; Tab reaches its links and leaves, 
   await page.focus('#fullscreen');
   await page.keyboard.press('ArrowDown');
   await waitForScreen(page, 40, (screen) => screen.cell(11, 18).bg === 7, 'COLORES highlighted');
-  await page.focus('#mute');
+  await page.focus('#sound');
   await page.keyboard.press('Enter');
-  assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'true', 'Enter pressed the button');
+  assert.equal(await page.getAttribute('#sound', 'aria-pressed'), 'false', 'Enter pressed the button');
   await page.waitForTimeout(200);
   await waitForScreen(page, 40, menuShown, 'still the menu');
   await page.keyboard.press('Enter');

@@ -9,6 +9,14 @@ import { chromium } from 'playwright-core';
 
 export const SITE = process.env.KOVA_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
 
+// How long a test waits for a sign of the program (the menu drawn, a deal dealt, the
+// program waiting for a key) before it fails. Each wait ends as soon as its sign shows, so
+// this costs nothing when all is well: it is room for a slow machine (two busy cores, the
+// page's first compile), far beyond the title's six seconds. The tables of the hints take
+// some ten seconds to build here, and many times that on such a machine.
+export const WAIT_MS = 120000;
+export const TABLES_WAIT_MS = 300000;
+
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
@@ -69,8 +77,11 @@ export async function launchBrowser(extraArgs = []) {
       ...extraArgs,
     ],
   });
-  const newContext = (options = {}) =>
-    browser.newContext({ acceptDownloads: true, locale: 'es-ES', viewport: { width: 1500, height: 900 }, ...options });
+  const newContext = async (options = {}) => {
+    const context = await browser.newContext({ acceptDownloads: true, locale: 'es-ES', viewport: { width: 1500, height: 900 }, ...options });
+    context.setDefaultTimeout(WAIT_MS);
+    return context;
+  };
   return { context: await newContext(), newContext, close: () => browser.close() };
 }
 
@@ -163,7 +174,7 @@ export async function readScreen(page, columns) {
 let GLYPHS_CACHE = null;
 
 // Polls the canvas until `predicate(screen)` holds; fails after `timeout` ms.
-export async function waitForScreen(page, columns, predicate, what, timeout = 20000) {
+export async function waitForScreen(page, columns, predicate, what, timeout = WAIT_MS) {
   const deadline = Date.now() + timeout;
   let screen;
   for (;;) {
@@ -189,6 +200,12 @@ export function pictureRows(screen) {
     else rows.push(`####### ${label(row, 3)} ${label(row, 4)} #######`);
   }
   return rows;
+}
+
+// Waits until the program waits for input with none left to take: every key pressed
+// before has been taken and its screen drawn (the canvas's data-program).
+export function waitForProgram(page) {
+  return page.waitForFunction(() => document.getElementById('screen').dataset.program === 'waiting');
 }
 
 export const hasText = (screen, text) => screen.cells.some((_, row) => screen.text(row + 1).includes(text));
@@ -223,7 +240,7 @@ export async function openKova(context, url, { keptGame = false } = {}) {
 export async function openAtMenu(context, url, args = []) {
   const query = ['--no-title', ...args].map((arg) => `arg=${arg}`).join('&');
   const kova = await openKova(context, `${url}?${query}`);
-  await waitForScreen(kova.page, 40, menuShown, 'the main menu', 30000);
+  await waitForScreen(kova.page, 40, menuShown, 'the main menu');
   return kova;
 }
 
