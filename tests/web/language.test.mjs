@@ -163,7 +163,7 @@ test('no Spanish text is left on the English page but those the catalogue gives 
 test('before the program runs, and when it cannot load, the page speaks its language', async () => {
   // [address, the loading line, the error when kova.wasm is missing]
   const cases = [
-    ['', 'Cargando Kova…', 'No se pudo cargar kova.wasm. Compruebe la conexión y vuelva a cargar la página.'],
+    ['', 'Cargando Kova…', 'No se pudo cargar kova.wasm. Comprueba la conexión y vuelve a cargar la página.'],
     ['idioma=en', 'Loading Kova…', 'Could not load kova.wasm. Check the connection and load the page again.'],
   ];
   for (const [query, loading, error] of cases) {

@@ -7,7 +7,8 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:f
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  SITE, hasText, launchBrowser, menuShown, openAtMenu, openKova, run, serveSite, waitForScreen, siteAndBrowser,
+  SITE, differenceFromIdeal, hasText, launchBrowser, menuShown, openAtMenu, openKova, readScreen, run, serveSite, startGame,
+  waitForProgram, waitForScreen, siteAndBrowser,
 } from './support.mjs';
 
 const site = siteAndBrowser();
@@ -102,7 +103,7 @@ async function devicePixelsPerGameLine(page, ratio) {
 
 // At a ratio of 1.25, 1.5, 2.625 and 3, upright and sideways, with touch keys and without:
 // every game row and column takes the same number of device pixels (a whole scale), or the
-// whole numbers either side (the room), with no seam, and the browser says the canvas takes
+// whole numbers either side (the room, two device pixels a game pixel or more), with no seam, and the browser says the canvas takes
 // the device pixels the page meant (devicePixelContentBoxSize). A browser of its own for
 // each ratio, at that ratio for real: DevTools' emulation of a ratio paints a canvas at
 // times a device pixel off where a real screen of that ratio does not. Headless windows are
@@ -129,6 +130,11 @@ test('every game row and column takes whole device pixels, evenly, at fractional
         const { columns, rows, perGamePixel } = await devicePixelsPerGameLine(page, ratio);
         const what = `${JSON.stringify(shown.inner)}${touch ? ' with touch keys' : ''} (${perGamePixel.toFixed(3)} device pixels per game pixel)`;
         assert.deepEqual(shown.shown, shown.meant, `${what}: the canvas's device pixels`);
+        // Below two, off a whole number, the screen is scaled smoothly (the next test).
+        if (await page.evaluate(() => document.getElementById('screen').classList.contains('smooth'))) {
+          assert.ok(perGamePixel < 2 && !Number.isInteger(Math.round(perGamePixel * 1000) / 1000), `${what}: smooth`);
+          continue;
+        }
         const allowed = Number.isInteger(Math.round(perGamePixel * 1000) / 1000)
           ? [Math.round(perGamePixel)] : [Math.floor(perGamePixel), Math.ceil(perGamePixel)];
         for (const [name, counts] of [['column', columns], ['row', rows]]) {
@@ -139,6 +145,38 @@ test('every game row and column takes whole device pixels, evenly, at fractional
         await browser.close();
       }
     }
+  }
+});
+
+test('off a whole scale and below two device pixels a game pixel, the screen is scaled smoothly and keeps every stroke', async () => {
+  // [viewport, device pixel ratio, touch, smooth]
+  const cases = [
+    [{ width: 500, height: 400 }, 1, false, true],  // 0.69 device pixels a game pixel
+    [{ width: 412, height: 915 }, 2.625, true, true],  // 1.5
+    [{ width: 1366, height: 768 }, 1, false, false],  // 1
+    [{ width: 915, height: 412 }, 2.625, true, false],  // 2
+    [{ width: 844, height: 390 }, 3, true, false],  // 2.5
+  ];
+  for (const [viewport, ratio, touch, smooth] of cases) {
+    const context = await site.browser.newContext({ viewport, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
+    try {
+      const { page } = await openAtMenu(context, site.server.url);
+      const rendering = await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering);
+      assert.equal(rendering, smooth ? 'auto' : 'pixelated', `${viewport.width} x ${viewport.height} at ${ratio}`);
+    } finally {
+      await context.close();
+    }
+  }
+  // At 500 x 400 the panel's words keep their strokes: by the nearest device pixels, 220 of
+  // the 720 game columns would not show, and "Siguiente" read "Rigmiente".
+  const context = await site.browser.newContext({ viewport: { width: 500, height: 400 } });
+  try {
+    const { page } = await openAtMenu(context, site.server.url);
+    await startGame(page, false);
+    const { words } = await differenceFromIdeal(page);
+    assert.ok(words < 1, `the panel's words ${words.toFixed(2)} off their ideal picture (by the nearest pixels: 1.7)`);
+  } finally {
+    await context.close();
   }
 });
 
@@ -191,13 +229,100 @@ test('a phone upright says it is best sideways and gives large keys; sideways, n
   }
 });
 
-test('"llenar la ventana" fills the window, remembered; without it, whole device pixels', async () => {
+// What a player can reach of the page's controls: each in sight, in the window and not
+// covered, with its box in CSS pixels.
+const reachableControls = (page) => page.evaluate(() => [...document.querySelectorAll('#controls :is(a, button, select)')]
+  .filter((control) => !control.hidden)
+  .map((control) => {
+    const box = control.getBoundingClientRect();
+    const middle = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+    return {
+      name: control.id || control.textContent.trim(),
+      width: box.width,
+      height: box.height,
+      seen: control.checkVisibility() && box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight &&
+        (middle === control || control.contains(middle) || middle?.contains(control)),
+    };
+  }));
+
+test('small windows: every control of the bar behind its menu button and in sight; touch targets of 44 px; the arrows as arrows', async () => {
+  // [viewport, device pixel ratio, touch, behind a menu button]
+  const cases = [
+    [{ width: 915, height: 412 }, 2.625, true, true],
+    [{ width: 412, height: 915 }, 2.625, true, true],
+    [{ width: 500, height: 400 }, 1, false, true],
+    [{ width: 1366, height: 768 }, 1, false, false],
+    [{ width: 1024, height: 768 }, 2, true, false],
+  ];
+  for (const [viewport, ratio, touch, behindMenu] of cases) {
+    const what = `${viewport.width} x ${viewport.height}${touch ? ', touch' : ''}`;
+    const context = await site.browser.newContext({ viewport, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
+    try {
+      const { page, errors } = await openAtMenu(context, site.server.url);
+      const menu = page.locator('#menu');
+      assert.equal(await menu.isVisible(), behindMenu, `${what}: the menu button`);
+      if (behindMenu) {
+        assert.ok((await reachableControls(page)).every((control) => !control.seen), `${what}: the controls wait behind the button`);
+        await menu.click();
+        assert.equal(await menu.getAttribute('aria-expanded'), 'true');
+      }
+      const controls = await reachableControls(page);
+      assert.equal(controls.length, 16, `${what}: ${controls.map((control) => control.name)}`);
+      assert.deepEqual(controls.filter((control) => !control.seen).map((control) => control.name), [], `${what}: out of sight`);
+      if (touch) {
+        const keys = await page.evaluate(() => [...document.querySelectorAll('#touch-keys button, #menu')]
+          .filter((button) => button.checkVisibility())
+          .map((button) => ({ name: button.dataset.key ?? button.id, ...button.getBoundingClientRect().toJSON() })));
+        const small = [...controls, ...keys].filter((target) => target.width < 44 || target.height < 44);
+        assert.deepEqual(small.map((target) => `${target.name} ${target.width}x${target.height}`), [], `${what}: touch targets under 44 px`);
+        // Up above down, left and right beside down.
+        const at = Object.fromEntries(keys.map((key) => [key.name, { x: key.x + key.width / 2, y: key.y + key.height / 2 }]));
+        const { ArrowUp: up, ArrowDown: down, ArrowLeft: left, ArrowRight: right } = at;
+        assert.ok(Math.abs(up.x - down.x) < 1 && up.y < down.y, `${what}: up above down ${JSON.stringify(at)}`);
+        assert.ok(Math.abs(left.y - down.y) < 1 && Math.abs(right.y - down.y) < 1 && left.x < down.x && down.x < right.x,
+          `${what}: left and right beside down ${JSON.stringify(at)}`);
+      }
+      if (behindMenu) {
+        // Esc closes the menu, the focus back on its button; the game does not see it.
+        await page.locator('#sound').focus();
+        await page.keyboard.press('Escape');
+        assert.equal(await menu.getAttribute('aria-expanded'), 'false');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'menu');
+        assert.ok((await reachableControls(page)).every((control) => !control.seen), `${what}: closed`);
+        await waitForProgram(page);
+        assert.ok(menuShown(await readScreen(page, 40)), `${what}: the game's menu still there`);
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('a note under the bar comes and goes without moving the screen', async () => {
+  for (const [viewport, ratio, touch] of [[{ width: 1366, height: 768 }, 1, false], [{ width: 915, height: 412 }, 2.625, true]]) {
+    const context = await site.browser.newContext({ viewport, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
+    try {
+      const { page } = await openAtMenu(context, site.server.url);
+      const where = () => page.evaluate(() => document.getElementById('screen').getBoundingClientRect().toJSON());
+      const before = await where();
+      if (touch) await page.locator('#menu').click();
+      await page.locator('#share').click();  // before any deal: a note that says so
+      assert.ok(await page.locator('#deal-note').isVisible());
+      assert.deepEqual(await where(), before, `${viewport.width} x ${viewport.height}: the note moved the screen`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('"Llenar la ventana" fills the window, remembered; without it, whole device pixels', async () => {
   const context = await site.browser.newContext({ viewport: { width: 1366, height: 768 } });
   const page = await context.newPage();
   await page.goto(`${site.server.url}?arg=--no-title`);
   await page.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
   assert.equal((await measureScreen(page)).width, 720, 'one device pixel per game pixel by default');
-  assert.equal(await page.textContent('#fill'), 'llenar la ventana');
+  assert.equal(await page.textContent('#fill'), 'Llenar la ventana');
   await page.click('#fill');
   assert.equal(await page.getAttribute('#fill', 'aria-pressed'), 'true');
   const filled = await measureScreen(page);

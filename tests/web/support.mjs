@@ -188,6 +188,63 @@ export async function waitForScreen(page, columns, predicate, what, timeout = WA
   }
 }
 
+// Runs in the page: how far the canvas as shown (`png`, a screenshot of the page in device
+// pixels) is from the ideal picture of its pixels at that size, each game pixel a square of
+// its scale and the device pixels on its edges shaded by the share of them it covers. The
+// mean difference of a colour channel (0-255, 0 exact), over the whole screen (`all`) and
+// over the panel's words (`words`: columns 60 to 80, rows 6 to 16: Anterior, Siguiente...).
+async function compareWithIdeal(png) {
+  const canvas = document.getElementById('screen');
+  const box = canvas.getBoundingClientRect();
+  const source = canvas.getContext('2d').getImageData(0, 0, 720, 400).data;
+  const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))], { type: 'image/png' }));
+  const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+  context.drawImage(bitmap, 0, 0);
+  // The canvas lies on whole device pixels (the page places it so).
+  const [left, top] = [Math.round(box.left * devicePixelRatio), Math.round(box.top * devicePixelRatio)];
+  const [width, height] = [Math.round(box.width * devicePixelRatio), Math.round(box.height * devicePixelRatio)];
+  const shot = context.getImageData(left, top, width, height).data;
+  // The share of each game line in each device line, along one axis.
+  const shares = (device, game) => Array.from({ length: device }, (_, at) => {
+    const from = (at * game) / device, to = ((at + 1) * game) / device;
+    const parts = [];
+    for (let line = Math.floor(from); line < Math.min(game, Math.ceil(to)); line++) {
+      parts.push([line, (Math.min(to, line + 1) - Math.max(from, line)) * (device / game)]);
+    }
+    return parts;
+  });
+  const across = shares(width, 720), down = shares(height, 400);
+  const inWords = (x, y) => x >= 59 * 9 && x < 80 * 9 && y >= 5 * 16 && y < 16 * 16;
+  const sums = { all: 0, allCount: 0, words: 0, wordsCount: 0 };
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const ideal = [0, 0, 0];
+      for (const [row, rowShare] of down[y]) {
+        for (const [column, columnShare] of across[x]) {
+          const i = (row * 720 + column) * 4;
+          for (let c = 0; c < 3; c++) ideal[c] += source[i + c] * rowShare * columnShare;
+        }
+      }
+      const i = (y * width + x) * 4;
+      let off = 0;
+      for (let c = 0; c < 3; c++) off += Math.abs(shot[i + c] - ideal[c]) / 3;
+      sums.all += off;
+      sums.allCount++;
+      if (inWords((x / width) * 720, (y / height) * 400)) {
+        sums.words += off;
+        sums.wordsCount++;
+      }
+    }
+  }
+  return { all: sums.all / sums.allCount, words: sums.words / sums.wordsCount };
+}
+
+// The difference of the screen as shown from its ideal picture (compareWithIdeal).
+export async function differenceFromIdeal(page) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(compareWithIdeal, png);
+}
+
 // The board read from the canvas as the six rows of a kova.txt picture (labels 01..12).
 export function pictureRows(screen) {
   const label = (row, col) => {

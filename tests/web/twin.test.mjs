@@ -139,7 +139,7 @@ test('ESTUDIO: its move list, the prompt and what is typed, the help pages, the 
   twin = await pressAndHear(page, 'Enter', /2 \/ 5$/, 'the second help page');
   await pressAndHear(page, 'Escape', /^Menú KOVA/, 'back at the menu');
   await page.keyboard.press('Escape');
-  await waitForTwin(page, (shown) => /^Kova ha terminado\. Pulse una tecla/.test(shown.news), 'the end told');
+  await waitForTwin(page, (shown) => /^Kova ha terminado\. Pulsa una tecla/.test(shown.news), 'the end told');
   assert.deepEqual(errors, []);
   await page.close();
 });
