@@ -50,7 +50,7 @@ test('the game itself speaks the chosen language: the menu and a game panel', as
     const page = await context.newPage();
     await page.goto(`${site.server.url}?${query}`);
     await waitForScreen(page, 40, (screen) => screen.text(10, 17, first.length) === first && screen.text(14, 17, last.length) === last,
-      `${locale} ?${query}: the menu`, 30000);
+      `${locale} ?${query}: the menu`);
     await page.keyboard.press('Enter');
     await waitForScreen(page, 80, (screen) => screen.text(8, 60, panel.length) === panel, `${locale} ?${query}: the panel`);
     await context.close();
@@ -63,7 +63,7 @@ async function pageTexts(locale, query) {
   try {
     const page = await context.newPage();
     await page.goto(`${site.server.url}?${query}`);
-    await waitForScreen(page, 40, (screen) => screen.text(14, 17, 3) !== '', 'the menu', 30000);
+    await waitForScreen(page, 40, (screen) => screen.text(14, 17, 3) !== '', 'the menu');
     const texts = await page.evaluate(() => ({
       lang: document.documentElement.lang,
       title: document.title,
@@ -140,7 +140,7 @@ async function textsOnPage(query) {
   try {
     const page = await context.newPage();
     await page.goto(`${site.server.url}?${query}`);
-    await waitForScreen(page, 40, (screen) => screen.text(14, 17, 3) !== '', 'the menu', 30000);
+    await waitForScreen(page, 40, (screen) => screen.text(14, 17, 3) !== '', 'the menu');
     return await page.evaluate(documentTexts);
   } finally {
     await context.close();

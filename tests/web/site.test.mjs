@@ -54,6 +54,16 @@ test('the screen takes a whole number of device pixels per game pixel, or the ro
   }
 });
 
+// Waits until the browser has placed the canvas on the device pixels the page meant
+// (devicePixelContentBoxSize), after the page's corrections of its rounding; under an
+// emulated ratio, which reports CSS pixels there, until it has said where it placed it.
+function screenPlaced(page, emulated = false) {
+  return page.waitForFunction((reportsCss) => {
+    const { meant, shown } = window.kovaPage.stats.screenPixels();
+    return shown !== null && (reportsCss || (shown.width === meant.width && shown.height === meant.height));
+  }, emulated);
+}
+
 // Paints every game pixel of the canvas with its own colour (its column and row in the red,
 // green and blue), takes a screenshot in device pixels and counts, along the screen's
 // middle row and middle column, how many device pixels show each game column and row.
@@ -125,7 +135,7 @@ test('every game row and column takes whole device pixels, evenly, at fractional
         await page.goto(`${site.server.url}?arg=--no-title`);
         await page.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
         if (touch) await page.evaluate(() => document.dispatchEvent(new PointerEvent('pointerdown', { pointerType: 'touch' })));
-        await page.waitForTimeout(200);
+        await screenPlaced(page);
         const shown = await page.evaluate(() => ({ ...window.kovaPage.stats.screenPixels(), inner: [innerWidth, innerHeight, devicePixelRatio] }));
         const { columns, rows, perGamePixel } = await devicePixelsPerGameLine(page, ratio);
         const what = `${JSON.stringify(shown.inner)}${touch ? ' with touch keys' : ''} (${perGamePixel.toFixed(3)} device pixels per game pixel)`;
@@ -188,7 +198,7 @@ test('under an emulated ratio too: the desktop at 1.25 and 1.5, a phone sideways
     const page = await context.newPage();
     await page.goto(`${site.server.url}?arg=--no-title`);
     await page.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
-    await page.waitForTimeout(200);
+    await screenPlaced(page, true);
     const { columns, rows, perGamePixel } = await devicePixelsPerGameLine(page, ratio);
     const what = `${viewport.width} x ${viewport.height} at ${ratio}`;
     assert.equal(perGamePixel, Math.round(perGamePixel), `${what}: a whole scale`);
@@ -406,10 +416,10 @@ test('the sound is suspended between beeps; the sound control silences them, rem
   const audioState = () => page.evaluate(() => window.kovaPage.audioState());
   await page.keyboard.press('x');  // refused at the menu: a beep
   await page.waitForFunction(() => window.kovaPage.stats.rings.length === 1);
-  await page.waitForFunction(() => window.kovaPage.audioState() === 'suspended', null, { timeout: 2000 });
+  await page.waitForFunction(() => window.kovaPage.audioState() === 'suspended');
   await page.keyboard.press('x');
-  await page.waitForFunction(() => window.kovaPage.audioState() === 'running', null, { timeout: 2000, polling: 5 });
-  await page.waitForFunction(() => window.kovaPage.audioState() === 'suspended', null, { timeout: 2000 });
+  await page.waitForFunction(() => window.kovaPage.audioState() === 'running', null, { polling: 5 });
+  await page.waitForFunction(() => window.kovaPage.audioState() === 'suspended');
 
   // A toggle pressed while the sound is on, as its words say.
   const control = async () => [await page.textContent('#sound'), await page.getAttribute('#sound', 'aria-pressed')];
@@ -423,7 +433,7 @@ test('the sound is suspended between beeps; the sound control silences them, rem
   await page.keyboard.press('x');
   await page.waitForFunction(() => window.kovaMuted.length === 1);
   assert.deepEqual(await page.evaluate(() => window.kovaMuted[0]), { rung: false, muted: true });
-  await page.waitForTimeout(100);
+  await waitForProgram(page);
   assert.notEqual(await audioState(), 'running', 'muted: no sound at all');
   // The key went to the game, not to the button: the menu still shows.
   await waitForScreen(page, 40, menuShown, 'the menu');
@@ -453,13 +463,13 @@ test('one sound output is opened and closed before any key, none kept; the first
     });
     const { page, errors } = await openAtMenu(context, site.server.url);
     const outputs = () => page.evaluate(() => window.kovaOutputs.map((output) => output.state));
-    await page.waitForFunction(() => window.kovaOutputs.length > 0 && window.kovaOutputs[0].state === 'closed', null, { timeout: 5000 })
+    await page.waitForFunction(() => window.kovaOutputs.length > 0 && window.kovaOutputs[0].state === 'closed')
       .catch(async () => assert.fail(`no output opened and closed before the first key: ${JSON.stringify(await outputs())}`));
-    await page.waitForTimeout(200);
+    await waitForProgram(page);
     assert.deepEqual(await outputs(), ['closed']);
     assert.equal(await page.evaluate(() => window.kovaPage.audioState()), 'none', 'nothing kept');
     await page.keyboard.press('ArrowDown');
-    await page.waitForFunction(() => window.kovaPage.audioState() === 'suspended', null, { timeout: 2000 });
+    await page.waitForFunction(() => window.kovaPage.audioState() === 'suspended');
     assert.deepEqual(await outputs(), ['closed', 'suspended']);
     assert.deepEqual(errors, []);
   } finally {
@@ -508,7 +518,7 @@ test('the page says what Kova is, in Spanish; Tab reaches its links and leaves, 
   await page.focus('#sound');
   await page.keyboard.press('Enter');
   assert.equal(await page.getAttribute('#sound', 'aria-pressed'), 'false', 'Enter pressed the button');
-  await page.waitForTimeout(200);
+  await waitForProgram(page);
   await waitForScreen(page, 40, menuShown, 'still the menu');
   await page.keyboard.press('Enter');
   assert.deepEqual(errors, []);
