@@ -193,8 +193,9 @@ EM_JS(void, kova_web_connect_hints, (int on), {
 // with the score; ?partida=CODE and ?distancia=N are --partida CODE and --distancia N, and
 // a link with ?partida= starts without the title (see addressRequest). --help, --version
 // and a faulty argument show the terminal's text on the page instead of the game. After FIN
-// the page waits for a key and the program starts again from the beginning, title and all,
-// without reloading the page; the hints' tables and the hints control stay as they were.
+// the page waits for a key and the program starts again from the beginning, as the page
+// started it (title and all, or the address's deal), without reloading the page; the hints'
+// tables and the hints control stay as they were.
 //
 // The language: --idioma (as arg=--idioma=en), else ?idioma=en, else the first of the
 // browser's languages that the game speaks, else Spanish.
