@@ -32,6 +32,8 @@ struct OrderingSetup {
         settings.look = BoardLook{.groupMarks = program.options.symbols};
         settings.score = program.options.score ? &score : nullptr;
         settings.tally = &program.score;
+        // The page turns hints on and off in the middle of a game.
+        settings.hintsNow = [&program] { return program.options.hints ? program.hints : nullptr; };
     }
 };
 

@@ -25,7 +25,8 @@ public:
 
     // The oldest waiting input (a key, text, the pointer); when none waits, blocks until
     // some comes or until `deadline`, then returns an empty event. A deadline already past
-    // just polls.
+    // just polls. A device may also return an empty event early, when something the
+    // program looks at between inputs has changed outside them (the page's hints control).
     virtual InputEvent waitForInput(Instant deadline) = 0;
 
     // Blocks until `deadline`; input meanwhile keeps waiting.

@@ -71,7 +71,8 @@ std::optional<GameCommand> GameInput::next(TextScreen& screen, const KeyCommands
                                            std::span<const HotKey> hotKeys, Instant deadline) {
     for (;;) {
         if (const Action move = board_.nextMove(); move != Action::None) return GameCommand::play(move);
-        const InputEvent input = deadline == kNoDeadline ? screen.waitForInput() : screen.waitForInputUntil(deadline);
+        // Empty at the deadline, or when the device wakes the wait for the game to look again.
+        const InputEvent input = screen.waitForInputUntil(deadline);
         if (input.empty()) return std::nullopt;
         if (input.kind == InputKind::Key) return keyCommands(input.key);
         if (input.kind != InputKind::Pointer) continue;

@@ -58,7 +58,8 @@ public:
     using KeyCommands = std::function<GameCommand(PcKey)>;
 
     // The next command: of a key (every key gives one, kIgnoreCommand included), of a click
-    // on a hot key, or a move of the board pointer; nothing once `deadline` has passed.
+    // on a hot key, or a move of the board pointer; nothing once `deadline` has passed, or
+    // when the device wakes the wait early (Device::waitForInput).
     // Text and other pointer input are passed over.
     std::optional<GameCommand> next(TextScreen& screen, const KeyCommands& keyCommands,
                                     std::span<const HotKey> hotKeys, Instant deadline = kNoDeadline);

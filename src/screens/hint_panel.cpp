@@ -86,6 +86,8 @@ void drawHint(TextScreen& screen, GameShown& shown, const Hint& hint) {
     }
 }
 
+void clearHintKey(TextScreen& screen) { printPanelRow(screen, kHintHotKey.row, ""); }
+
 void clearHint(TextScreen& screen, GameShown& shown) {
     shown.hint.reset();
     printPanelRow(screen, kDistanceRow, "");

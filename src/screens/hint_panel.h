@@ -27,4 +27,7 @@ void drawHint(TextScreen& screen, GameShown& shown, const Hint& hint);
 // Takes the hint off the panel and the mark off the board's side.
 void clearHint(TextScreen& screen, GameShown& shown);
 
+// Takes the hot key off the panel (hints turned off in the middle of a game).
+void clearHintKey(TextScreen& screen);
+
 }  // namespace kova

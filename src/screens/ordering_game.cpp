@@ -1,6 +1,7 @@
 #include "screens/ordering_game.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "console/pointer_clicks.h"
@@ -58,15 +59,32 @@ struct OrderingScreen {
     OrderingScreen(TextScreen& onScreen, Game& played, GameShown& shownBeside, BoardLook boardLook,
                    const OrderingSettings& settings)
         : screen(onScreen), game(played), shown(shownBeside), look(boardLook),
-          score(onScreen, settings.score, settings.tally, shownBeside) {}
+          score(onScreen, settings.score, settings.tally, shownBeside), hintsNow(settings.hintsNow) {}
 
     TextScreen& screen;
     Game& game;
     GameShown& shown;
     BoardLook look;
     ScoreRun score;
+    std::function<HintSource*()> hintsNow;
     GameInput input;
     bool hintPending = false;  // a hint's tables are being got ready
+
+    // Hints turned on or off in the middle of the game: the P key comes onto the panel, or
+    // goes with the hint it showed. True when they were.
+    bool followHints() {
+        if (!hintsNow) return false;
+        HintSource* const hints = hintsNow();
+        if ((hints != nullptr) == game.hasHints()) return false;
+        if (!hints) {
+            clearHint(screen, shown);
+            clearHintKey(screen);
+        }
+        game.setHintSource(hints);
+        if (hints) drawHintKey(screen);
+        hintPending = false;
+        return true;
+    }
 
     // Shows a hint, beeping when there is none to be had (`heard`: it was heard before).
     void showHint(const Hint& hint, bool heard = false) {
@@ -80,10 +98,14 @@ struct OrderingScreen {
     // between commands, and the hint shown once it is there; with the score on, the time
     // shown each second.
     GameCommand handlePlayKeys() {
-        const bool hintsOn = game.hasHints();
-        const std::vector<HotKey> hotKeys = panelHotKeys(hintsOn);
+        bool hintsOn = game.hasHints();
+        std::vector<HotKey> hotKeys = panelHotKeys(hintsOn);
         const GameInput::KeyCommands keyCommands = [&hotKeys](PcKey key) { return panelKeyCommand(hotKeys, key); };
         for (;;) {
+            if (followHints()) {
+                hintsOn = game.hasHints();
+                hotKeys = panelHotKeys(hintsOn);
+            }
             score.tick();  // also when commands come faster than the seconds
             const Instant deadline = std::min(hintPending ? screen.now() + kHintRefresh : kNoDeadline, score.deadline());
             const std::optional<GameCommand> command = input.next(screen, keyCommands, hotKeys, deadline);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "console/pc_key.h"
@@ -32,6 +33,10 @@ struct Dealing {
 // score on, the score's own).
 struct OrderingSettings {
     HintSource* hints = nullptr;
+    // Where the hints come from now, asked again whenever the game waits for input, so that a
+    // front end may turn them on or off in the middle of a game (the page's control; it then
+    // wakes the game's wait); none: `hints` for the whole game.
+    std::function<HintSource*()> hintsNow;
     BoardLook look{};
     ScoreKeeping* score = nullptr;
     ScoreTally* tally = nullptr;

@@ -109,6 +109,8 @@ EM_JS(void, kova_web_ring, (), { Module.kovaPage.ring(); });
 EM_JS(void, kova_web_describe, (const char* screen, const char* change, const char* language), {
     Module.kovaPage.describe(UTF8ToString(screen), UTF8ToString(change), UTF8ToString(language));
 });
+// Ends the program's wait for a key, if it waits.
+EM_JS(void, kova_web_wake, (), { Module.kovaPage.wake(); });
 EM_JS(void, kova_web_program_ended, (int status), { Module.kovaPage.programEnded(status); });
 EM_ASYNC_JS(void, kova_web_wait_for_restart, (), { await Module.kovaPage.waitForRestart(); });
 EM_JS(double, kova_web_clock_seconds, (), {
@@ -152,6 +154,7 @@ InputEvent BrowserDevice::waitForInput(Instant deadline) {
     for (;;) {
         ringDueBell();
         if (!input_.empty()) return input_.pop();
+        if (std::exchange(wokenUp_, false)) return {};
         const Instant current = now();
         if (deadline <= current) return {};
         const Instant until = wakeUpFor(deadline);
@@ -231,6 +234,11 @@ bool BrowserDevice::pointer(int action, int row, int column, int button) {
     const PointerButton pressed = button >= 0 && button <= 2 ? buttons[button] : PointerButton::Other;
     input_.push(pointerEvent(actions[action], row, column, pressed));
     return true;
+}
+
+void BrowserDevice::wakeUp() {
+    wokenUp_ = true;
+    kova_web_wake();
 }
 
 void BrowserDevice::programEnded(int status) {

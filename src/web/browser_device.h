@@ -51,6 +51,10 @@ public:
     // false for an action or a cell that is none.
     bool pointer(int action, int row, int column, int button);
 
+    // Something the program looks at between inputs has changed (the page's hints
+    // control): its wait for input, now or next, returns at once, empty, for it to look again.
+    void wakeUp();
+
     // Tells the page that the program has ended with `status`: waiting beeps and input are
     // dropped and the page offers to start again.
     void programEnded(int status);
@@ -83,6 +87,7 @@ private:
     int untoldBeeps_ = 0;
 
     InputQueue input_;
+    bool wokenUp_ = false;
     BellQueue bells_;
     // Rows of 80 cells; in 40-column mode only the first 40 of each row count.
     std::array<std::uint16_t, 25 * 80> cells_{};

@@ -24,6 +24,8 @@ using namespace kova;
 EM_JS(void, kova_web_show_message, (const char* text, int error), {
     Module.kovaPage.showMessage(UTF8ToString(text), error !== 0);
 });
+// Tells the page that the deal its address names cannot be played, and why.
+EM_JS(void, kova_web_address_error, (const char* text), { Module.kovaPage.addressError(UTF8ToString(text)); });
 
 // The value of a parameter of the page's address, in UTF-8 bytes (-1: there is none), and
 // the value itself.
@@ -67,6 +69,7 @@ std::vector<std::string> withPageLanguage(std::vector<std::string> args) {
     return args;
 }
 
+BrowserDevice* pageDevice = nullptr;
 ProgramState* runningProgram = nullptr;
 GameKeeper* pageKeeper = nullptr;
 BrowserHints* pageHints = nullptr;
@@ -81,9 +84,11 @@ void setPageOption(Value Options::*option, Value value) {
     if (runningProgram) runningProgram->options.*option = value;
 }
 
+// Hints on or off, from the game on screen on (the program looks again at once).
 void useHints(bool on) {
     setPageOption(&Options::hints, on);
     if (on) pageHints->start();
+    if (runningProgram) pageDevice->wakeUp();
 }
 
 // The text the terminal build prints instead of running, or none when the game runs.
@@ -97,13 +102,30 @@ std::string messageFor(const CommandLine& commandLine) {
     return {};
 }
 
-// The command line of the page: its arg= parameters, then ?partida=CODE and ?distancia=N
-// as the options --partida and --distancia.
-std::vector<std::string> pageArguments(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (const char* name : {"partida", "distancia"})
-        if (const auto value = addressValue(name)) args.push_back(std::string("--") + name + "=" + *value);
-    return args;
+// What the page's address asks of the game beside its arg= parameters: ?partida=CODE (or
+// hoy) and ?distancia=N, as the options --partida and --distancia. A link that names a deal
+// goes straight into it, without the title. A deal code that cannot be read gives no
+// option: the page says what is wrong with it (`error`, for a player, in the language in
+// force) and the game starts at the menu.
+struct AddressRequest {
+    std::vector<std::string> arguments;
+    bool namesDeal = false;
+    std::string error;
+};
+
+AddressRequest addressRequest() {
+    AddressRequest request;
+    if (const auto code = addressValue("partida")) {
+        request.namesDeal = true;
+        const std::string argument = "--partida=" + *code;
+        const CommandLine reading = parseCommandLine({argument});
+        if (reading.action == CommandAction::UsageError)
+            request.error = reading.error;
+        else
+            request.arguments.push_back(argument);
+    }
+    if (const auto distance = addressValue("distancia")) request.arguments.push_back("--distancia=" + *distance);
+    return request;
 }
 
 }  // namespace
@@ -156,7 +178,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_distance(int distance) {
     setPageOption(&Options::distance, distance >= 1 && distance <= kMaxDealDistance ? distance : 0);
 }
 
-// The page's hints control: from the next NUMEROS or COLORES game on, hints are on or off.
+// The page's hints control: hints on or off in NUMEROS and COLORES, the game in progress too.
 extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_hints(int on) {
     if (pageHints) useHints(on != 0);
 }
@@ -167,24 +189,30 @@ EM_JS(void, kova_web_connect_hints, (int on), {
 
 // The page passes the arg= parameters of its address as the command line, so that
 // index.html?arg=--no-title starts at the menu, ?arg=--pistas with hints and ?arg=--marcador
-// with the score; ?partida=CODE and ?distancia=N are --partida CODE and --distancia N.
-// --help, --version
+// with the score; ?partida=CODE and ?distancia=N are --partida CODE and --distancia N, and
+// a link with ?partida= starts without the title (see addressRequest). --help, --version
 // and a faulty argument show the terminal's text on the page instead of the game. After FIN
-// the page waits for a key and the program starts again from the beginning, title and all,
-// without reloading the page; the hints' tables and the hints control stay as they were.
+// the page waits for a key and the program starts again from the beginning, as the page
+// started it (title and all, or the address's deal), without reloading the page; the hints'
+// tables and the hints control stay as they were.
 //
 // The language: --idioma (as arg=--idioma=en), else ?idioma=en, else the first of the
 // browser's languages that the game speaks, else Spanish.
 int main(int argc, char** argv) {
     kova_web_offer_distances(kMaxDealDistance);
-    const std::vector<std::string> args = withPageLanguage(pageArguments(argc, argv));
+    std::vector<std::string> args = withPageLanguage({argv + 1, argv + argc});
     if (const auto language = requestedLanguage(args)) setLanguage(*language);
-    const CommandLine commandLine = parseCommandLine(args);
+    const AddressRequest address = addressRequest();
+    args.insert(args.end(), address.arguments.begin(), address.arguments.end());
+    CommandLine commandLine = parseCommandLine(args);
     if (commandLine.action != CommandAction::Run) {
         kova_web_show_message(messageFor(commandLine).c_str(), commandLine.action == CommandAction::UsageError ? 1 : 0);
         return commandLine.action == CommandAction::UsageError ? kUsageErrorStatus : 0;
     }
+    if (!address.error.empty()) kova_web_address_error(address.error.c_str());
+    if (address.namesDeal) commandLine.options.showTitle = false;
     BrowserDevice device;
+    pageDevice = &device;
     BrowserHints hints;
     // The score's NUMEROS optimum does not wait the ten seconds of the tables' first build.
     QuickOptimum optimum(hints);

@@ -353,6 +353,48 @@ TEST_F(HintedGameTest, WhileTheTablesAreGotReadyThePanelSaysHowFarThenShowsTheHi
     EXPECT_EQ(device.beeps(), 0);
 }
 
+// Hints turned on and off in the middle of a game (the page's control): the front end wakes
+// the game's wait (here an empty input) and the game looks again at once: the P key comes
+// onto the panel and P hints in that game; turned off, the key goes with the hint shown, and
+// P is ignored again.
+TEST_F(HintedGameTest, HintsTurnedOnAndOffInTheMiddleOfAGameCountAtOnce) {
+    struct ReadyHints final : HintSource {
+        Hint hintFor(Puzzle, const Board&, const BarOffsets&) override { return Hint{Hint::Status::Ready, 5, Action::MoveUp, {}}; }
+    } ready;
+    double at = device.now();
+    const double onAt = at + 1, offAt = at + 2;
+    OrderingSettings settings;
+    settings.hintsNow = [&]() -> HintSource* { return device.now() >= onAt && device.now() < offAt ? &ready : nullptr; };
+    const auto playUntil = [&](double end) {
+        device.pushInputAt(end, InputEvent{});
+        device.stopWhenKeysRunOut(10);
+        settings.hints = settings.hintsNow();
+        EXPECT_THROW(playOrderingGame(screen, program.game, program.shown, Puzzle::Numbers, program.random, {}, settings),
+                     TestDevice::KeysExhausted);
+    };
+
+    typeAt(at, 'P');  // hints off: nothing
+    device.pushInputAt(onAt, InputEvent{});
+    at = onAt;
+    typeAt(at, 'P');
+    playUntil(onAt + 0.5);
+    EXPECT_EQ(panelRow(16).substr(0, 6), "Pista ");
+    EXPECT_EQ(panelRow(10).substr(0, 9), "faltan 5 ");
+    EXPECT_EQ(screen.cell(2, 25).character, '\x18');  // the mark of the move
+    EXPECT_EQ(device.beeps(), 0);
+
+    // The next game starts with them, and they go.
+    at = offAt - 0.5;
+    typeAt(at, 'P');
+    device.pushInputAt(offAt, InputEvent{});
+    at = offAt;
+    typeAt(at, 'P');
+    playUntil(offAt + 0.5);
+    for (int row : {10, 11, 16}) EXPECT_EQ(panelRow(row), std::string(21, ' ')) << "row " << row;
+    EXPECT_EQ(screen.cell(2, 25).character, ' ');
+    EXPECT_EQ(device.beeps(), 0);
+}
+
 // What the panel says while the tables are got ready fits its 21 columns, level 44 included.
 TEST(HintNotes, TablesAndLevelsFitThePanel) {
     std::vector<std::string> notes;

@@ -78,7 +78,7 @@ test('reduced motion: a still title and a steady prompt mark', async () => {
   assert.ok(looks.length >= 2, 'the title was seen only once');
   assert.deepEqual(looks, looks.map(() => at), 'the title stands still');
   assert.ok((await page.evaluate(() => window.Module.arguments)).includes('--sin-parpadeo'));
-  await waitForScreen(page, 40, (screen) => screen.text(14, 17, 3) === 'FIN', 'the menu', 20000);
+  await waitForScreen(page, 40, (screen) => screen.text(14, 17, 3) === 'FIN', 'the menu');
   await openPrompt(page);
   const seen = await sampleMark(page, 1200);
   assert.equal(seen.hidden, 0, `the mark blinks: ${JSON.stringify(seen)}`);

@@ -7,9 +7,10 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { hasText, openAtMenu as openSiteAtMenu, pictureRows, readScreen, run, siteAndBrowser, startGame, waitForScreen } from './support.mjs';
+import {
+  TABLES_WAIT_MS, hasText, openAtMenu as openSiteAtMenu, pictureRows, readScreen, run, siteAndBrowser, startGame, waitForProgram, waitForScreen,
+} from './support.mjs';
 
-const TABLE_TIMEOUT = 90000;  // the NUMEROS table takes some ten seconds to build here
 const ARROWS = { 0x18: 'ArrowUp', 0x19: 'ArrowDown', 0x1a: 'ArrowRight', 0x1b: 'ArrowLeft' };
 
 const site = siteAndBrowser();
@@ -25,7 +26,7 @@ async function askHint(page, notes = []) {
   const screen = await waitForScreen(page, 80, (shown) => {
     if (panel(shown, 10) === 'calculando...') notes.push(panel(shown, 11));
     return panel(shown, 10).startsWith('faltan ');
-  }, 'a hint', TABLE_TIMEOUT);
+  }, 'a hint', TABLES_WAIT_MS);
   const distance = Number(panel(screen, 10).slice('faltan '.length));
   const key = ARROWS[screen.cell(11, 66).code];
   assert.ok(key, `row 11 names a key: ${JSON.stringify(panel(screen, 11))}`);
@@ -69,6 +70,34 @@ test('the control turns hints on; COLORES is played to the banner by its hints a
   }
 });
 
+test('the control in the middle of a game: the P key comes at once and hints in that game, said to a screen reader too', async () => {
+  const context = await site.browser.newContext();
+  try {
+    const { page, errors } = await openAtMenu(context);
+    await startGame(page, true);
+    await page.keyboard.press('p');
+    await waitForProgram(page);
+    assert.equal(panel(await readScreen(page, 80), 10), '', 'no hints yet: P does nothing');
+
+    await page.locator('#hints').click();
+    await waitForScreen(page, 80, (screen) => screen.text(16, 60, 5) === 'Pista', 'the P key on the panel');
+    assert.match(await page.locator('#twin-news').textContent(), /^Pistas: sí\. La tecla P da una pista/);
+    const first = await askHint(page);
+    assert.ok(first.distance > 0, 'a hint for the game in progress');
+
+    // Off again: the key goes with the hint, and P does nothing.
+    await page.locator('#hints').click();
+    await waitForScreen(page, 80, (screen) => screen.text(16, 60, 5) === '     ' && panel(screen, 10) === '', 'the key and the hint gone');
+    assert.equal(await page.locator('#twin-news').textContent(), 'Pistas: no.');
+    await page.keyboard.press('p');
+    await waitForProgram(page);
+    assert.equal(panel(await readScreen(page, 80), 10), '');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('NUMEROS by its hints to the banner: the first distance is kova-solve\'s for the dealt position', async (t) => {
   const terminal = process.env.KOVA_TERMINAL;
   const solver = process.env.KOVA_SOLVE ?? (terminal && join(dirname(terminal), 'kova-solve'));
@@ -106,7 +135,7 @@ test('a page that cannot start the tables\' worker says there are no hints, and 
     await page.keyboard.press('p');
     await waitForScreen(page, 80, (screen) => panel(screen, 10) === 'sin tablas de pistas', 'the note on the panel');
     await page.keyboard.press('p');  // asked again: the same note and another beep
-    await page.waitForFunction(() => window.kovaBeeps >= 2, null, { timeout: 20000 });
+    await page.waitForFunction(() => window.kovaBeeps >= 2);
     assert.equal(await beeps(), 2);
     assert.equal(panel(await readScreen(page, 80), 10), 'sin tablas de pistas');
     assert.deepEqual(errors, []);

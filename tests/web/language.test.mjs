@@ -51,7 +51,7 @@ test('the game itself speaks the chosen language: the menu and a game panel', as
     const page = await context.newPage();
     await page.goto(`${site.server.url}?${query}`);
     await waitForScreen(page, 40, (screen) => screen.text(10, 17, first.length) === first && screen.text(14, 17, last.length) === last,
-      `${locale} ?${query}: the menu`, 30000);
+      `${locale} ?${query}: the menu`);
     await page.keyboard.press('Enter');
     await waitForScreen(page, 80, (screen) => screen.text(8, 60, panel.length) === panel, `${locale} ?${query}: the panel`);
     await context.close();
@@ -64,7 +64,7 @@ async function pageTexts(locale, query) {
   try {
     const page = await context.newPage();
     await page.goto(`${site.server.url}?${query}`);
-    await waitForScreen(page, 40, (screen) => screen.text(14, 17, 3) !== '', 'the menu', 30000);
+    await waitForScreen(page, 40, (screen) => screen.text(14, 17, 3) !== '', 'the menu');
     const texts = await page.evaluate(() => ({
       lang: document.documentElement.lang,
       title: document.title,
@@ -141,7 +141,7 @@ async function textsOnPage(query) {
   try {
     const page = await context.newPage();
     await page.goto(`${site.server.url}?${query}`);
-    await waitForScreen(page, 40, (screen) => screen.text(14, 17, 3) !== '', 'the menu', 30000);
+    await waitForScreen(page, 40, (screen) => screen.text(14, 17, 3) !== '', 'the menu');
     return await page.evaluate(documentTexts);
   } finally {
     await context.close();
@@ -164,7 +164,7 @@ test('no Spanish text is left on the English page but those the catalogue gives 
 test('before the program runs, and when it cannot load, the page speaks its language', async () => {
   // [address, the loading line, the error when kova.wasm is missing]
   const cases = [
-    ['', 'Cargando Kova…', 'No se pudo cargar kova.wasm. Compruebe la conexión y vuelva a cargar la página.'],
+    ['', 'Cargando Kova…', 'No se pudo cargar kova.wasm. Comprueba la conexión y vuelve a cargar la página.'],
     ['idioma=en', 'Loading Kova…', 'Could not load kova.wasm. Check the connection and load the page again.'],
   ];
   for (const [query, loading, error] of cases) {

@@ -7,10 +7,9 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  hasText, menuShown, openAtMenu as openSiteAtMenu, openKova, openStudy, readScreen, run, waitForScreen, siteAndBrowser,
+  WAIT_MS, hasText, menuShown, openAtMenu as openSiteAtMenu, openKova, openStudy, readScreen, run, waitForProgram, waitForScreen,
+  siteAndBrowser,
 } from './support.mjs';
-
-const TITLE_TIMEOUT = 30000;  // the title alone takes some six seconds
 
 const site = siteAndBrowser();
 
@@ -35,7 +34,7 @@ const canvasHash = (page) => page.evaluate(() => {
 
 // Waits until the canvas differs from the fingerprint `shown`.
 async function waitForCanvasChange(page, shown, what) {
-  const deadline = Date.now() + 10000;
+  const deadline = Date.now() + WAIT_MS;
   while ((await canvasHash(page)) === shown) {
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what} to change the canvas`);
     await new Promise((resolve) => setTimeout(resolve, 20));
@@ -52,7 +51,6 @@ async function typeCharacter(page, character) {
 }
 
 // Lets the program take the keys typed so far and redraw.
-const settle = (page) => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 150)));
 
 // The main menu of a 40-column screen as the terminal build draws it: rows 7 to 15, columns
 // 11 to 29, the frame light cyan on blue, the texts light grey on blue, NUMEROS highlighted
@@ -72,11 +70,11 @@ const COLOURS = { frame: [11, 1], text: [7, 1], highlight: [1, 7] };
 
 test('the title runs to the menu, whose box reads back from the canvas as the terminal draws it', async () => {
   const { page, errors } = await openKova(site.browser.context, site.server.url);
-  const title = await waitForScreen(page, 40, (screen) => hasText(screen, 'K O V A'), 'the title', 5000);
+  const title = await waitForScreen(page, 40, (screen) => hasText(screen, 'K O V A'), 'the title');
   assert.equal(title.cell(18, 1).bg, 1, 'the title is on blue');
   await page.keyboard.press('ArrowDown');  // typed during the title: dropped at its end
 
-  const screen = await waitForScreen(page, 40, menuShown, 'the main menu', TITLE_TIMEOUT);
+  const screen = await waitForScreen(page, 40, menuShown, 'the main menu');
   MENU_ROWS.forEach(([text, kind], index) => {
     const row = 7 + index;
     for (let i = 0; i < text.length; i++) {
@@ -116,7 +114,7 @@ test('NUMEROS: the arrows move the arms; a move past the end of travel only beep
   const { page, beeps, errors } = await openAtMenu();
   await page.keyboard.press('Enter');
   await waitForScreen(page, 80, (screen) => hasText(screen, 'Anterior') && hasText(screen, 'Siguiente'), 'NUMEROS');
-  await settle(page);
+  await waitForProgram(page);
 
   // [key, whether the position changes]; each arm starts centred and travels one cell each way.
   const moves = [
@@ -150,8 +148,12 @@ test('beeps ring at least 250 ms apart, at most three waiting; the page hears of
   });
   await page.keyboard.press('x');  // a key the menu refuses; it also starts the sound
   await page.waitForFunction(() => window.kovaRung.length === 1);
-  await page.waitForTimeout(400);
-  for (let i = 0; i < 5; i++) await page.keyboard.press('x');
+  // Once the bell is free again, five refused keys at once (in one task, however slow the
+  // machine).
+  await page.waitForFunction(() => performance.now() - window.kovaPage.stats.rings[0] > 300);
+  await page.evaluate(() => {
+    for (let i = 0; i < 5; i++) document.dispatchEvent(new KeyboardEvent('keydown', { key: 'x', bubbles: true }));
+  });
   await page.waitForFunction(() => window.kovaRung.length === 6);
   // One rings at once, three wait, the fifth is dropped.
   assert.deepEqual(await page.evaluate(() => window.kovaRung.slice(1)), [true, true, true, true, false]);
@@ -293,7 +295,7 @@ test('AYUDA: five pages, Enter turns them, Esc goes back to the menu', async () 
 
 test('FIN and Esc at the menu end the program; a key starts it anew in the page, title and all', async () => {
   const { page, errors } = await openKova(site.browser.context, site.server.url);
-  await waitForScreen(page, 40, menuShown, 'the main menu', TITLE_TIMEOUT);
+  await waitForScreen(page, 40, menuShown, 'the main menu');
   const ended = () => page.waitForFunction(() => document.body.classList.contains('ended'));
   await page.evaluate(() => (window.kovaSamePage = true));
   for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) await page.keyboard.press(key);
@@ -305,8 +307,8 @@ test('FIN and Esc at the menu end the program; a key starts it anew in the page,
   await page.context().setOffline(true);
   await page.keyboard.press('x');
   await page.waitForFunction(() => !document.body.classList.contains('ended'));
-  await waitForScreen(page, 40, (screen) => hasText(screen, 'K O V A'), 'the title of the new run', 5000);
-  await waitForScreen(page, 40, menuShown, 'the menu of the new run', TITLE_TIMEOUT);
+  await waitForScreen(page, 40, (screen) => hasText(screen, 'K O V A'), 'the title of the new run');
+  await waitForScreen(page, 40, menuShown, 'the menu of the new run');
   assert.ok(await page.evaluate(() => window.kovaSamePage), 'no reload');
   await page.keyboard.press('Escape');
   await ended();
@@ -324,7 +326,7 @@ test('by touch: the keys under the screen play, G opens the on-screen keyboard f
 
   await tap('Enter');
   await waitForScreen(page, 80, (screen) => hasText(screen, 'Siguiente'), 'NUMEROS');
-  await settle(page);
+  await waitForProgram(page);
   const dealt = await canvasHash(page);
   await tap('ArrowLeft');
   await waitForCanvasChange(page, dealt, 'the left key');
@@ -401,7 +403,7 @@ async function cellPoint(page, columns, row, column) {
 
 // Waits until the canvas shows the fingerprint `hash` again.
 async function waitForCanvas(page, hash, what) {
-  const deadline = Date.now() + 10000;
+  const deadline = Date.now() + WAIT_MS;
   while ((await canvasHash(page)) !== hash) {
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 20));
@@ -417,7 +419,7 @@ test('the mouse: a click on a menu entry chooses it; clicks beside the arms and 
   const { page, beeps, errors } = await openAtMenu();
   await clickCell(page, 40, 11, 20);  // COLORES
   await waitForScreen(page, 80, (screen) => hasText(screen, 'COLORES') && hasText(screen, 'Siguiente'), 'COLORES');
-  await settle(page);
+  await waitForProgram(page);
   const dealt = await canvasHash(page);
   // A click beside each arm moves it; the arrow the other way brings the deal back.
   for (const [row, column, undo] of [[11, 10, 'ArrowRight'], [11, 40, 'ArrowLeft'], [5, 22, 'ArrowDown'], [20, 22, 'ArrowUp']]) {
@@ -441,11 +443,11 @@ test('the mouse: a click on a menu entry chooses it; clicks beside the arms and 
   await clickCell(page, 80, 14, 62);
   await waitForCanvas(page, dragged, 'Siguiente to step forward again');
   await clickCell(page, 80, 11, 24);
-  await settle(page);
+  await waitForProgram(page);
   const keyed = await canvasHash(page);
   await page.keyboard.press('a');
   await page.keyboard.press('s');
-  await settle(page);
+  await waitForProgram(page);
   assert.equal(await canvasHash(page), keyed, 'A and S by key give the same screen');
   assert.equal(await beeps(), 0, 'no click beeped');
   await clickCell(page, 80, 15, 61);  // ESC
@@ -466,7 +468,7 @@ test('by touch: a tap on a menu entry chooses it, a tap beside an arm moves it',
   await waitForScreen(page, 40, menuShown, 'the menu');
   await tapCell(40, 10, 20);  // NUMEROS
   await waitForScreen(page, 80, (screen) => hasText(screen, 'Siguiente'), 'NUMEROS');
-  await settle(page);
+  await waitForProgram(page);
   const dealt = await canvasHash(page);
   await tapCell(80, 11, 10);
   await waitForCanvasChange(page, dealt, 'the tap beside the arm');
@@ -477,7 +479,7 @@ test('by touch: a drag along an arm moves it one step a cell, as the mouse does'
   const { page, errors } = await openOnPhone(t);
   await page.tap('#touch-keys button[data-key="Enter"]');
   await waitForScreen(page, 80, (screen) => hasText(screen, 'Siguiente'), 'NUMEROS');
-  await settle(page);
+  await waitForProgram(page);
   const dealt = await canvasHash(page);
   await page.keyboard.press('ArrowLeft');
   await waitForCanvasChange(page, dealt, 'the left key');
@@ -486,7 +488,7 @@ test('by touch: a drag along an arm moves it one step a cell, as the mouse does'
   // the left end of its travel to the right end, through the deal, as the finger moves.
   const cells = [await cellPoint(page, 80, 11, 10), await cellPoint(page, 80, 11, 16), await cellPoint(page, 80, 11, 22)];
   await touchDrag(page, cells, () => waitForCanvasChange(page, left, 'the finger, still down'));
-  await settle(page);
+  await waitForProgram(page);
   assert.notEqual(await canvasHash(page), dealt, 'two steps, not one');
   await page.keyboard.press('ArrowLeft');
   await waitForCanvas(page, dealt, 'one step back to the deal');
@@ -501,7 +503,7 @@ test('after the end, the tap that starts Kova again is taken whole; a later one 
   const middle = await cellPoint(page, 40, 13, 20);
   await page.touchscreen.tap(middle.x, middle.y);
   await waitForScreen(page, 40, menuShown, 'the menu of the new run');
-  await page.waitForTimeout(300);
+  await waitForProgram(page);
   assert.ok(menuShown(await readScreen(page, 40)), 'the restarting tap chose nothing');
   await page.touchscreen.tap(middle.x, middle.y);
   await waitForScreen(page, 80, (screen) => hasText(screen, 'Pulsa RETURN para Continuar'), 'the help from a later tap');
@@ -514,7 +516,8 @@ test('an input method on a desktop: composed text reaches the comment prompt, th
   await page.keyboard.press('g');
   await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador:'), 'the comment prompt');
   await page.focus('#screen');
-  await page.waitForTimeout(50);
+  // The prompt takes the focus back for its text input.
+  await page.waitForFunction(() => document.activeElement.id === 'text-input');
   const cdp = await page.context().newCDPSession(page);
   for (const part of ['X', 'XY']) await cdp.send('Input.imeSetComposition', { text: part, selectionStart: part.length, selectionEnd: part.length });
   await cdp.send('Input.insertText', { text: 'XY' });

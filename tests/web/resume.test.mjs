@@ -4,17 +4,15 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  hasText, openAtMenu, openKova, openStudy, readScreen, startGame, waitForScreen, siteAndBrowser,
+  hasText, openAtMenu, openKova, openStudy, readScreen, startGame, waitForProgram, waitForScreen, siteAndBrowser,
 } from './support.mjs';
 
 const site = siteAndBrowser();
 
 const same = (a) => (b) => JSON.stringify(a.cells) === JSON.stringify(b.cells);
-const settle = () => new Promise((resolve) => setTimeout(resolve, 300));
-
 async function press(page, ...keys) {
   for (const key of keys) await page.keyboard.press(key);
-  await settle();
+  await waitForProgram(page);
 }
 
 test('a reload in ESTUDIO with the prompt open returns into the same screen, and the study goes on', async () => {
@@ -24,7 +22,7 @@ test('a reload in ESTUDIO with the prompt open returns into the same screen, and
   await press(page, 'ArrowRight', 'ArrowUp', 'ArrowLeft', 'a', 'g', 'x', 'y');
   const before = await waitForScreen(page, 80, (screen) => hasText(screen, 'Operador: xy'), 'the comment');
   await page.reload();
-  await waitForScreen(page, 80, same(before), 'the same study after the reload', 30000);
+  await waitForScreen(page, 80, same(before), 'the same study after the reload');
   assert.equal(await page.evaluate(() => localStorage.getItem('kova.partida')), null, 'taken up, then gone');
   await press(page, 'Enter', 'a');
   const record = await page.evaluate(() => localStorage.getItem('kova.txt'));
@@ -52,7 +50,7 @@ test('a tab closed in NUMEROS returns in the next one; Esc leaves it and it is g
   await press(page, 'a');
   await page.close({ runBeforeUnload: true });
   const next = await openKova(context, `${site.server.url}?arg=--no-title`, { keptGame: true });
-  await waitForScreen(next.page, 80, same(before), 'the same game in the next tab', 30000);
+  await waitForScreen(next.page, 80, same(before), 'the same game in the next tab');
   await press(next.page, 's');
   await waitForScreen(next.page, 80, same(after), 'S as in the first tab');
   await press(next.page, 'Escape');

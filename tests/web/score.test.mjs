@@ -7,9 +7,8 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { hasText, openAtMenu, pictureRows, run, siteAndBrowser, startGame, waitForScreen } from './support.mjs';
+import { TABLES_WAIT_MS, hasText, openAtMenu, pictureRows, run, siteAndBrowser, startGame, waitForScreen } from './support.mjs';
 
-const TABLE_TIMEOUT = 90000;  // the NUMEROS table takes some ten seconds to build here
 const KEYS = { 'x-': 'ArrowLeft', 'x+': 'ArrowRight', 'y+': 'ArrowUp', 'y-': 'ArrowDown' };
 
 const site = siteAndBrowser();
@@ -40,7 +39,7 @@ test('NUMEROS with the score: kova-solve\'s optimum beside the banner, the best 
     for (const key of ['ArrowLeft', 'ArrowRight', ...moves.map((move) => KEYS[move])]) await page.keyboard.press(key);
     await waitForScreen(page, 80, (screen) => hasText(screen, 'R E S U E L T O'), 'the solved banner');
     const solved = await waitForScreen(page, 80, (screen) => /^m\xa1nimo \d+/.test(panel(screen, 22)),
-                                       'the optimum', TABLE_TIMEOUT);
+                                       'the optimum', TABLES_WAIT_MS);
     t.diagnostic(`deal to the optimum shown: ${Date.now() - dealtAt} ms (empty storage; the table is built)`);
     assert.equal(panel(solved, 2), `movimientos ${moves.length + 2}`);
     assert.equal(panel(solved, 22), `m\xa1nimo ${moves.length} (+2)`);

@@ -7,7 +7,8 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:f
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  SITE, hasText, launchBrowser, menuShown, openAtMenu, openKova, run, serveSite, waitForScreen, siteAndBrowser,
+  SITE, differenceFromIdeal, hasText, launchBrowser, menuShown, openAtMenu, openKova, readScreen, run, serveSite, startGame,
+  waitForProgram, waitForScreen, siteAndBrowser,
 } from './support.mjs';
 
 const site = siteAndBrowser();
@@ -52,6 +53,16 @@ test('the screen takes a whole number of device pixels per game pixel, or the ro
     await context.close();
   }
 });
+
+// Waits until the browser has placed the canvas on the device pixels the page meant
+// (devicePixelContentBoxSize), after the page's corrections of its rounding; under an
+// emulated ratio, which reports CSS pixels there, until it has said where it placed it.
+function screenPlaced(page, emulated = false) {
+  return page.waitForFunction((reportsCss) => {
+    const { meant, shown } = window.kovaPage.stats.screenPixels();
+    return shown !== null && (reportsCss || (shown.width === meant.width && shown.height === meant.height));
+  }, emulated);
+}
 
 // Paints every game pixel of the canvas with its own colour (its column and row in the red,
 // green and blue), takes a screenshot in device pixels and counts, along the screen's
@@ -102,7 +113,7 @@ async function devicePixelsPerGameLine(page, ratio) {
 
 // At a ratio of 1.25, 1.5, 2.625 and 3, upright and sideways, with touch keys and without:
 // every game row and column takes the same number of device pixels (a whole scale), or the
-// whole numbers either side (the room), with no seam, and the browser says the canvas takes
+// whole numbers either side (the room, two device pixels a game pixel or more), with no seam, and the browser says the canvas takes
 // the device pixels the page meant (devicePixelContentBoxSize). A browser of its own for
 // each ratio, at that ratio for real: DevTools' emulation of a ratio paints a canvas at
 // times a device pixel off where a real screen of that ratio does not. Headless windows are
@@ -124,11 +135,16 @@ test('every game row and column takes whole device pixels, evenly, at fractional
         await page.goto(`${site.server.url}?arg=--no-title`);
         await page.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
         if (touch) await page.evaluate(() => document.dispatchEvent(new PointerEvent('pointerdown', { pointerType: 'touch' })));
-        await page.waitForTimeout(200);
+        await screenPlaced(page);
         const shown = await page.evaluate(() => ({ ...window.kovaPage.stats.screenPixels(), inner: [innerWidth, innerHeight, devicePixelRatio] }));
         const { columns, rows, perGamePixel } = await devicePixelsPerGameLine(page, ratio);
         const what = `${JSON.stringify(shown.inner)}${touch ? ' with touch keys' : ''} (${perGamePixel.toFixed(3)} device pixels per game pixel)`;
         assert.deepEqual(shown.shown, shown.meant, `${what}: the canvas's device pixels`);
+        // Below two, off a whole number, the screen is scaled smoothly (the next test).
+        if (await page.evaluate(() => document.getElementById('screen').classList.contains('smooth'))) {
+          assert.ok(perGamePixel < 2 && !Number.isInteger(Math.round(perGamePixel * 1000) / 1000), `${what}: smooth`);
+          continue;
+        }
         const allowed = Number.isInteger(Math.round(perGamePixel * 1000) / 1000)
           ? [Math.round(perGamePixel)] : [Math.floor(perGamePixel), Math.ceil(perGamePixel)];
         for (const [name, counts] of [['column', columns], ['row', rows]]) {
@@ -142,6 +158,38 @@ test('every game row and column takes whole device pixels, evenly, at fractional
   }
 });
 
+test('off a whole scale and below two device pixels a game pixel, the screen is scaled smoothly and keeps every stroke', async () => {
+  // [viewport, device pixel ratio, touch, smooth]
+  const cases = [
+    [{ width: 500, height: 400 }, 1, false, true],  // 0.69 device pixels a game pixel
+    [{ width: 412, height: 915 }, 2.625, true, true],  // 1.5
+    [{ width: 1366, height: 768 }, 1, false, false],  // 1
+    [{ width: 915, height: 412 }, 2.625, true, false],  // 2
+    [{ width: 844, height: 390 }, 3, true, false],  // 2.5
+  ];
+  for (const [viewport, ratio, touch, smooth] of cases) {
+    const context = await site.browser.newContext({ viewport, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
+    try {
+      const { page } = await openAtMenu(context, site.server.url);
+      const rendering = await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering);
+      assert.equal(rendering, smooth ? 'auto' : 'pixelated', `${viewport.width} x ${viewport.height} at ${ratio}`);
+    } finally {
+      await context.close();
+    }
+  }
+  // At 500 x 400 the panel's words keep their strokes: by the nearest device pixels, 220 of
+  // the 720 game columns would not show, and "Siguiente" read "Rigmiente".
+  const context = await site.browser.newContext({ viewport: { width: 500, height: 400 } });
+  try {
+    const { page } = await openAtMenu(context, site.server.url);
+    await startGame(page, false);
+    const { words } = await differenceFromIdeal(page);
+    assert.ok(words < 1, `the panel's words ${words.toFixed(2)} off their ideal picture (by the nearest pixels: 1.7)`);
+  } finally {
+    await context.close();
+  }
+});
+
 // DevTools' emulation of a ratio, as the other tests and screenshots use it, lays pages out
 // in sixty-fourths of a CSS pixel: there the page's own placement keeps these even.
 test('under an emulated ratio too: the desktop at 1.25 and 1.5, a phone sideways at 1.25', async () => {
@@ -150,7 +198,7 @@ test('under an emulated ratio too: the desktop at 1.25 and 1.5, a phone sideways
     const page = await context.newPage();
     await page.goto(`${site.server.url}?arg=--no-title`);
     await page.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
-    await page.waitForTimeout(200);
+    await screenPlaced(page, true);
     const { columns, rows, perGamePixel } = await devicePixelsPerGameLine(page, ratio);
     const what = `${viewport.width} x ${viewport.height} at ${ratio}`;
     assert.equal(perGamePixel, Math.round(perGamePixel), `${what}: a whole scale`);
@@ -191,13 +239,100 @@ test('a phone upright says it is best sideways and gives large keys; sideways, n
   }
 });
 
-test('"llenar la ventana" fills the window, remembered; without it, whole device pixels', async () => {
+// What a player can reach of the page's controls: each in sight, in the window and not
+// covered, with its box in CSS pixels.
+const reachableControls = (page) => page.evaluate(() => [...document.querySelectorAll('#controls :is(a, button, select)')]
+  .filter((control) => !control.hidden)
+  .map((control) => {
+    const box = control.getBoundingClientRect();
+    const middle = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+    return {
+      name: control.id || control.textContent.trim(),
+      width: box.width,
+      height: box.height,
+      seen: control.checkVisibility() && box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight &&
+        (middle === control || control.contains(middle) || middle?.contains(control)),
+    };
+  }));
+
+test('small windows: every control of the bar behind its menu button and in sight; touch targets of 44 px; the arrows as arrows', async () => {
+  // [viewport, device pixel ratio, touch, behind a menu button]
+  const cases = [
+    [{ width: 915, height: 412 }, 2.625, true, true],
+    [{ width: 412, height: 915 }, 2.625, true, true],
+    [{ width: 500, height: 400 }, 1, false, true],
+    [{ width: 1366, height: 768 }, 1, false, false],
+    [{ width: 1024, height: 768 }, 2, true, false],
+  ];
+  for (const [viewport, ratio, touch, behindMenu] of cases) {
+    const what = `${viewport.width} x ${viewport.height}${touch ? ', touch' : ''}`;
+    const context = await site.browser.newContext({ viewport, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
+    try {
+      const { page, errors } = await openAtMenu(context, site.server.url);
+      const menu = page.locator('#menu');
+      assert.equal(await menu.isVisible(), behindMenu, `${what}: the menu button`);
+      if (behindMenu) {
+        assert.ok((await reachableControls(page)).every((control) => !control.seen), `${what}: the controls wait behind the button`);
+        await menu.click();
+        assert.equal(await menu.getAttribute('aria-expanded'), 'true');
+      }
+      const controls = await reachableControls(page);
+      assert.equal(controls.length, 16, `${what}: ${controls.map((control) => control.name)}`);
+      assert.deepEqual(controls.filter((control) => !control.seen).map((control) => control.name), [], `${what}: out of sight`);
+      if (touch) {
+        const keys = await page.evaluate(() => [...document.querySelectorAll('#touch-keys button, #menu')]
+          .filter((button) => button.checkVisibility())
+          .map((button) => ({ name: button.dataset.key ?? button.id, ...button.getBoundingClientRect().toJSON() })));
+        const small = [...controls, ...keys].filter((target) => target.width < 44 || target.height < 44);
+        assert.deepEqual(small.map((target) => `${target.name} ${target.width}x${target.height}`), [], `${what}: touch targets under 44 px`);
+        // Up above down, left and right beside down.
+        const at = Object.fromEntries(keys.map((key) => [key.name, { x: key.x + key.width / 2, y: key.y + key.height / 2 }]));
+        const { ArrowUp: up, ArrowDown: down, ArrowLeft: left, ArrowRight: right } = at;
+        assert.ok(Math.abs(up.x - down.x) < 1 && up.y < down.y, `${what}: up above down ${JSON.stringify(at)}`);
+        assert.ok(Math.abs(left.y - down.y) < 1 && Math.abs(right.y - down.y) < 1 && left.x < down.x && down.x < right.x,
+          `${what}: left and right beside down ${JSON.stringify(at)}`);
+      }
+      if (behindMenu) {
+        // Esc closes the menu, the focus back on its button; the game does not see it.
+        await page.locator('#sound').focus();
+        await page.keyboard.press('Escape');
+        assert.equal(await menu.getAttribute('aria-expanded'), 'false');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'menu');
+        assert.ok((await reachableControls(page)).every((control) => !control.seen), `${what}: closed`);
+        await waitForProgram(page);
+        assert.ok(menuShown(await readScreen(page, 40)), `${what}: the game's menu still there`);
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('a note under the bar comes and goes without moving the screen', async () => {
+  for (const [viewport, ratio, touch] of [[{ width: 1366, height: 768 }, 1, false], [{ width: 915, height: 412 }, 2.625, true]]) {
+    const context = await site.browser.newContext({ viewport, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
+    try {
+      const { page } = await openAtMenu(context, site.server.url);
+      const where = () => page.evaluate(() => document.getElementById('screen').getBoundingClientRect().toJSON());
+      const before = await where();
+      if (touch) await page.locator('#menu').click();
+      await page.locator('#share').click();  // before any deal: a note that says so
+      assert.ok(await page.locator('#deal-note').isVisible());
+      assert.deepEqual(await where(), before, `${viewport.width} x ${viewport.height}: the note moved the screen`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('"Llenar la ventana" fills the window, remembered; without it, whole device pixels', async () => {
   const context = await site.browser.newContext({ viewport: { width: 1366, height: 768 } });
   const page = await context.newPage();
   await page.goto(`${site.server.url}?arg=--no-title`);
   await page.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
   assert.equal((await measureScreen(page)).width, 720, 'one device pixel per game pixel by default');
-  assert.equal(await page.textContent('#fill'), 'llenar la ventana');
+  assert.equal(await page.textContent('#fill'), 'Llenar la ventana');
   await page.click('#fill');
   assert.equal(await page.getAttribute('#fill', 'aria-pressed'), 'true');
   const filled = await measureScreen(page);
@@ -276,18 +411,21 @@ test('options in the address: an unknown one shows the terminal\'s line and noth
   }
 });
 
-test('the sound is suspended between beeps; the mute control silences them, remembered', async () => {
+test('the sound is suspended between beeps; the sound control silences them, remembered, its words and state agreeing', async () => {
   const { page, errors } = await openAtMenu(site.browser.context, site.server.url);
   const audioState = () => page.evaluate(() => window.kovaPage.audioState());
   await page.keyboard.press('x');  // refused at the menu: a beep
   await page.waitForFunction(() => window.kovaPage.stats.rings.length === 1);
-  await page.waitForFunction(() => window.kovaPage.audioState() === 'suspended', null, { timeout: 2000 });
+  await page.waitForFunction(() => window.kovaPage.audioState() === 'suspended');
   await page.keyboard.press('x');
-  await page.waitForFunction(() => window.kovaPage.audioState() === 'running', null, { timeout: 2000, polling: 5 });
-  await page.waitForFunction(() => window.kovaPage.audioState() === 'suspended', null, { timeout: 2000 });
+  await page.waitForFunction(() => window.kovaPage.audioState() === 'running', null, { polling: 5 });
+  await page.waitForFunction(() => window.kovaPage.audioState() === 'suspended');
 
-  await page.click('#mute');
-  assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'true');
+  // A toggle pressed while the sound is on, as its words say.
+  const control = async () => [await page.textContent('#sound'), await page.getAttribute('#sound', 'aria-pressed')];
+  assert.deepEqual(await control(), ['Sonido: sí', 'true']);
+  await page.click('#sound');
+  assert.deepEqual(await control(), ['Sonido: no', 'false']);
   await page.evaluate(() => {
     window.kovaMuted = [];
     document.getElementById('screen').addEventListener('beep', (event) => window.kovaMuted.push(event.detail));
@@ -295,13 +433,14 @@ test('the sound is suspended between beeps; the mute control silences them, reme
   await page.keyboard.press('x');
   await page.waitForFunction(() => window.kovaMuted.length === 1);
   assert.deepEqual(await page.evaluate(() => window.kovaMuted[0]), { rung: false, muted: true });
-  await page.waitForTimeout(100);
+  await waitForProgram(page);
   assert.notEqual(await audioState(), 'running', 'muted: no sound at all');
   // The key went to the game, not to the button: the menu still shows.
   await waitForScreen(page, 40, menuShown, 'the menu');
   await page.reload();
-  assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'true', 'remembered');
-  await page.click('#mute');
+  assert.deepEqual(await control(), ['Sonido: no', 'false'], 'remembered');
+  await page.click('#sound');
+  assert.deepEqual(await control(), ['Sonido: sí', 'true']);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -324,13 +463,13 @@ test('one sound output is opened and closed before any key, none kept; the first
     });
     const { page, errors } = await openAtMenu(context, site.server.url);
     const outputs = () => page.evaluate(() => window.kovaOutputs.map((output) => output.state));
-    await page.waitForFunction(() => window.kovaOutputs.length > 0 && window.kovaOutputs[0].state === 'closed', null, { timeout: 5000 })
+    await page.waitForFunction(() => window.kovaOutputs.length > 0 && window.kovaOutputs[0].state === 'closed')
       .catch(async () => assert.fail(`no output opened and closed before the first key: ${JSON.stringify(await outputs())}`));
-    await page.waitForTimeout(200);
+    await waitForProgram(page);
     assert.deepEqual(await outputs(), ['closed']);
     assert.equal(await page.evaluate(() => window.kovaPage.audioState()), 'none', 'nothing kept');
     await page.keyboard.press('ArrowDown');
-    await page.waitForFunction(() => window.kovaPage.audioState() === 'suspended', null, { timeout: 2000 });
+    await page.waitForFunction(() => window.kovaPage.audioState() === 'suspended');
     assert.deepEqual(await outputs(), ['closed', 'suspended']);
     assert.deepEqual(errors, []);
   } finally {
@@ -353,7 +492,7 @@ test('the page says what Kova is, in Spanish; Tab reaches its links and leaves, 
     await page.keyboard.press('Tab');
     visited.push(await page.evaluate(() => document.activeElement.id || document.activeElement.textContent));
   }
-  for (const id of ['kova-txt', 'kova-txt-clear', 'mute', 'fill', 'fullscreen']) assert.ok(visited.includes(id), `${id} reached: ${visited}`);
+  for (const id of ['kova-txt', 'kova-txt-clear', 'sound', 'fill', 'fullscreen']) assert.ok(visited.includes(id), `${id} reached: ${visited}`);
   assert.ok(visited.includes('screen'), `back to the game: ${visited}`);
   assert.ok(!visited.includes('text-input'), `the hidden text input is out of the Tab order: ${visited}`);
   // The game's focus shows as a ring around the screen, outside its pixels.
@@ -376,10 +515,10 @@ test('the page says what Kova is, in Spanish; Tab reaches its links and leaves, 
   await page.focus('#fullscreen');
   await page.keyboard.press('ArrowDown');
   await waitForScreen(page, 40, (screen) => screen.cell(11, 18).bg === 7, 'COLORES highlighted');
-  await page.focus('#mute');
+  await page.focus('#sound');
   await page.keyboard.press('Enter');
-  assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'true', 'Enter pressed the button');
-  await page.waitForTimeout(200);
+  assert.equal(await page.getAttribute('#sound', 'aria-pressed'), 'false', 'Enter pressed the button');
+  await waitForProgram(page);
   await waitForScreen(page, 40, menuShown, 'still the menu');
   await page.keyboard.press('Enter');
   assert.deepEqual(errors, []);

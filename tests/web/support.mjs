@@ -9,6 +9,14 @@ import { chromium } from 'playwright-core';
 
 export const SITE = process.env.KOVA_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
 
+// How long a test waits for a sign of the program (the menu drawn, a deal dealt, the
+// program waiting for a key) before it fails. Each wait ends as soon as its sign shows, so
+// this costs nothing when all is well: it is room for a slow machine (two busy cores, the
+// page's first compile), far beyond the title's six seconds. The tables of the hints take
+// some ten seconds to build here, and many times that on such a machine.
+export const WAIT_MS = 120000;
+export const TABLES_WAIT_MS = 300000;
+
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
@@ -69,8 +77,11 @@ export async function launchBrowser(extraArgs = []) {
       ...extraArgs,
     ],
   });
-  const newContext = (options = {}) =>
-    browser.newContext({ acceptDownloads: true, locale: 'es-ES', viewport: { width: 1500, height: 900 }, ...options });
+  const newContext = async (options = {}) => {
+    const context = await browser.newContext({ acceptDownloads: true, locale: 'es-ES', viewport: { width: 1500, height: 900 }, ...options });
+    context.setDefaultTimeout(WAIT_MS);
+    return context;
+  };
   return { context: await newContext(), newContext, close: () => browser.close() };
 }
 
@@ -163,7 +174,7 @@ export async function readScreen(page, columns) {
 let GLYPHS_CACHE = null;
 
 // Polls the canvas until `predicate(screen)` holds; fails after `timeout` ms.
-export async function waitForScreen(page, columns, predicate, what, timeout = 20000) {
+export async function waitForScreen(page, columns, predicate, what, timeout = WAIT_MS) {
   const deadline = Date.now() + timeout;
   let screen;
   for (;;) {
@@ -175,6 +186,63 @@ export async function waitForScreen(page, columns, predicate, what, timeout = 20
     }
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
+}
+
+// Runs in the page: how far the canvas as shown (`png`, a screenshot of the page in device
+// pixels) is from the ideal picture of its pixels at that size, each game pixel a square of
+// its scale and the device pixels on its edges shaded by the share of them it covers. The
+// mean difference of a colour channel (0-255, 0 exact), over the whole screen (`all`) and
+// over the panel's words (`words`: columns 60 to 80, rows 6 to 16: Anterior, Siguiente...).
+async function compareWithIdeal(png) {
+  const canvas = document.getElementById('screen');
+  const box = canvas.getBoundingClientRect();
+  const source = canvas.getContext('2d').getImageData(0, 0, 720, 400).data;
+  const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))], { type: 'image/png' }));
+  const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+  context.drawImage(bitmap, 0, 0);
+  // The canvas lies on whole device pixels (the page places it so).
+  const [left, top] = [Math.round(box.left * devicePixelRatio), Math.round(box.top * devicePixelRatio)];
+  const [width, height] = [Math.round(box.width * devicePixelRatio), Math.round(box.height * devicePixelRatio)];
+  const shot = context.getImageData(left, top, width, height).data;
+  // The share of each game line in each device line, along one axis.
+  const shares = (device, game) => Array.from({ length: device }, (_, at) => {
+    const from = (at * game) / device, to = ((at + 1) * game) / device;
+    const parts = [];
+    for (let line = Math.floor(from); line < Math.min(game, Math.ceil(to)); line++) {
+      parts.push([line, (Math.min(to, line + 1) - Math.max(from, line)) * (device / game)]);
+    }
+    return parts;
+  });
+  const across = shares(width, 720), down = shares(height, 400);
+  const inWords = (x, y) => x >= 59 * 9 && x < 80 * 9 && y >= 5 * 16 && y < 16 * 16;
+  const sums = { all: 0, allCount: 0, words: 0, wordsCount: 0 };
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const ideal = [0, 0, 0];
+      for (const [row, rowShare] of down[y]) {
+        for (const [column, columnShare] of across[x]) {
+          const i = (row * 720 + column) * 4;
+          for (let c = 0; c < 3; c++) ideal[c] += source[i + c] * rowShare * columnShare;
+        }
+      }
+      const i = (y * width + x) * 4;
+      let off = 0;
+      for (let c = 0; c < 3; c++) off += Math.abs(shot[i + c] - ideal[c]) / 3;
+      sums.all += off;
+      sums.allCount++;
+      if (inWords((x / width) * 720, (y / height) * 400)) {
+        sums.words += off;
+        sums.wordsCount++;
+      }
+    }
+  }
+  return { all: sums.all / sums.allCount, words: sums.words / sums.wordsCount };
+}
+
+// The difference of the screen as shown from its ideal picture (compareWithIdeal).
+export async function differenceFromIdeal(page) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(compareWithIdeal, png);
 }
 
 // The board read from the canvas as the six rows of a kova.txt picture (labels 01..12).
@@ -189,6 +257,12 @@ export function pictureRows(screen) {
     else rows.push(`####### ${label(row, 3)} ${label(row, 4)} #######`);
   }
   return rows;
+}
+
+// Waits until the program waits for input with none left to take: every key pressed
+// before has been taken and its screen drawn (the canvas's data-program).
+export function waitForProgram(page) {
+  return page.waitForFunction(() => document.getElementById('screen').dataset.program === 'waiting');
 }
 
 export const hasText = (screen, text) => screen.cells.some((_, row) => screen.text(row + 1).includes(text));
@@ -223,7 +297,7 @@ export async function openKova(context, url, { keptGame = false } = {}) {
 export async function openAtMenu(context, url, args = []) {
   const query = ['--no-title', ...args].map((arg) => `arg=${arg}`).join('&');
   const kova = await openKova(context, `${url}?${query}`);
-  await waitForScreen(kova.page, 40, menuShown, 'the main menu', 30000);
+  await waitForScreen(kova.page, 40, menuShown, 'the main menu');
   return kova;
 }
 

@@ -3,7 +3,9 @@
 // live region that is in the page before it first speaks and is hidden from sight.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { hasText, openAtMenu, openKova, openStudy, siteAndBrowser, waitForScreen } from './support.mjs';
+import {
+  TABLES_WAIT_MS, WAIT_MS, hasText, openAtMenu, openKova, openStudy, siteAndBrowser, waitForProgram, waitForScreen,
+} from './support.mjs';
 
 const site = siteAndBrowser();
 
@@ -43,7 +45,7 @@ async function readTwin(page) {
 }
 
 // Waits until the twin satisfies `predicate`; fails with what it said.
-async function waitForTwin(page, predicate, what, timeout = 20000) {
+async function waitForTwin(page, predicate, what, timeout = WAIT_MS) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const twin = await readTwin(page);
@@ -82,8 +84,6 @@ const countAnnouncements = (page) => page.evaluate(() => {
   return window.kovaNews.count;
 });
 
-// Lets the program take a key and wait again, so that what it said has been said.
-const settle = (page) => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 200)));
 
 test('the menu, a game, its moves, a refused arrow, A and S, Esc: each told as it changes', async () => {
   const { page, errors } = await openAtMenu(site.browser.context, site.server.url);
@@ -104,7 +104,7 @@ test('the menu, a game, its moves, a refused arrow, A and S, Esc: each told as i
   twin = await pressAndHear(page, 'ArrowLeft', /^pitido$/, 'the refused arrow');
   assert.equal(await countAnnouncements(page), heard + 1);
   await page.keyboard.press('ArrowLeft');
-  await settle(page);
+  await waitForProgram(page);
   assert.equal(await countAnnouncements(page), heard + 1, 'the same news again is not announced twice');
 
   twin = await pressAndHear(page, 'a', /Brazo horizontal/, 'A, a step back');
@@ -148,7 +148,7 @@ test('ESTUDIO: its move list, the prompt and what is typed, the help pages, the 
     'the two figures, one after the other');
   await pressAndHear(page, 'Escape', /^Menú KOVA/, 'back at the menu');
   await page.keyboard.press('Escape');
-  await waitForTwin(page, (shown) => /^Kova ha terminado\. Pulse una tecla/.test(shown.news), 'the end told');
+  await waitForTwin(page, (shown) => /^Kova ha terminado\. Pulsa una tecla/.test(shown.news), 'the end told');
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -161,7 +161,7 @@ test('hints: P tells what is left and the key; followed by ear alone, COLORES en
   await pressAndHear(page, 'Enter', /^COLORES\. /, 'COLORES');
   for (let moves = 0; ; moves++) {
     await page.keyboard.press('p');
-    const twin = await waitForTwin(page, (shown) => /faltan \d+\. tecla \w+/.test(shown.news), 'a hint told', 90000);
+    const twin = await waitForTwin(page, (shown) => /faltan \d+\. tecla \w+/.test(shown.news), 'a hint told', TABLES_WAIT_MS);
     const [, left, word] = /faltan (\d+)\. tecla (\w+)/.exec(twin.news);
     assert.ok(ARROW_WORDS[word], `the key is named: ${twin.news}`);
     await page.keyboard.press(ARROW_WORDS[word]);
@@ -212,7 +212,7 @@ test('the score: the result of the solving move is heard, a late optimum when it
   const context = await site.browser.newContext();  // an empty storage: the table is built
   try {
     const { page, errors } = await openKova(context, `${site.server.url}?arg=--no-title&arg=--marcador&partida=${ONE_MOVE_DEAL}`);
-    let twin = await waitForTwin(page, (shown) => shown.news.endsWith(`partida ${ONE_MOVE_DEAL}`), 'the deal told', 30000);
+    let twin = await waitForTwin(page, (shown) => shown.news.endsWith(`partida ${ONE_MOVE_DEAL}`), 'the deal told');
     assert.ok(twin.screen.includes('movimientos 0') && twin.screen.includes('tiempo 0:00'), `the score read: ${twin.screen}`);
     assert.doesNotMatch(twin.news, /movimientos|tiempo/, 'the count and the clock are read, not announced');
 
@@ -221,7 +221,7 @@ test('the score: the result of the solving move is heard, a late optimum when it
     assert.match(twin.news, /\. (mínimo 1 \(\+0\)\.|mínimo: calculando\.\.\.) mejor (\+0, )?0:0\d\. resueltas 1$/);
     t.diagnostic(`the optimum ${twin.news.includes('calculando') ? 'came after' : 'was there at'} the solving move`);
     if (twin.news.includes('calculando')) {
-      twin = await waitForTwin(page, (shown) => /^mínimo 1 \(\+0\)\. mejor \+0, 0:0\d$/.test(shown.news), 'the optimum told', 90000);
+      twin = await waitForTwin(page, (shown) => /^mínimo 1 \(\+0\)\. mejor \+0, 0:0\d$/.test(shown.news), 'the optimum told', TABLES_WAIT_MS);
     }
     assert.ok(twin.screen.includes('mínimo 1 (+0)'), `the optimum read: ${twin.screen}`);
 

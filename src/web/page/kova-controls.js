@@ -22,13 +22,17 @@ export function toggleControl(button, { isOn, setOn, label }) {
 }
 
 // The controls, wired to the page's parts: `speaker`, `stage` (what full screen shows),
-// `fill` (the stored switch for filling the window), `refit()` to size the screen anew and
-// `focusGame()` to give the keys back to the game.
-export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
-  toggleControl(document.getElementById('mute'), {
-    isOn: () => speaker.muted,
-    setOn: (on) => speaker.setMuted(on),
-    label: (on) => (on ? pageText('sonido: no') : pageText('sonido: sí')),
+// `fill` (the stored switch for filling the window), `refit()` to size the screen anew,
+// `focusGame()` to give the keys back to the game and `screenColumns()` the columns the
+// screen shows. Returns what the page tells them: `screenShown()` whenever the program
+// waits for input, `addressError(text)` when the deal of the address cannot be played.
+export function setUpControls({ speaker, stage, fill, refit, focusGame, screenColumns }) {
+  setUpMenu();
+  // Pressed while the game sounds, as its words say.
+  toggleControl(document.getElementById('sound'), {
+    isOn: () => !speaker.muted,
+    setOn: (on) => speaker.setMuted(!on),
+    label: (on) => (on ? pageText('Sonido: sí') : pageText('Sonido: no')),
   });
 
   const started = startArguments();
@@ -45,8 +49,9 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
     });
   }
   setUpDistance(started);
-  setUpDeals();
+  const dealScreenShown = setUpDeals(screenColumns);
   setUpDayDeal();
+  const address = setUpAddressNote(screenColumns);
   setUpLanguage(started);
 
   toggleControl(document.getElementById('fill'), {
@@ -81,11 +86,12 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
     clearRecords();
   });
 
-  // A click with the mouse gives the focus back to the game; the keyboard's Tab leaves it
-  // where it is.
+  // A click with the mouse gives the focus back to the game at once, so that a key pressed
+  // right after it (Enter, say) is the game's and does not press the control again; the
+  // keyboard's Tab and Enter leave it where it is.
   for (const control of document.querySelectorAll('#bar a, #bar button')) {
     control.addEventListener('click', (event) => {
-      if (event.detail > 0) setTimeout(focusGame, 0);
+      if (event.detail > 0) focusGame();
     });
   }
   // So does a choice in a list made with the pointer; one made with the keys keeps the focus.
@@ -97,6 +103,67 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame }) {
       if (byPointer) setTimeout(focusGame, 0);
     });
   }
+
+  return {
+    screenShown() {
+      dealScreenShown();
+      address.screenShown();
+    },
+    addressError: address.show,
+  };
+}
+
+// In a small window the controls are behind the bar's menu button (index.html's styles
+// show the button there). Open, they lie over the top of the stage; Esc, the button again,
+// a press outside them or a control that acts closes them; a switch (aria-pressed) or a
+// list leaves them open, to show its new state.
+function setUpMenu() {
+  const bar = document.getElementById('bar');
+  const button = document.getElementById('menu');
+  const controls = document.getElementById('controls');
+  const isOpen = () => bar.classList.contains('open');
+  const setOpen = (open) => {
+    bar.classList.toggle('open', open);
+    button.setAttribute('aria-expanded', String(open));
+  };
+  button.addEventListener('click', () => setOpen(!isOpen()));
+  // Taken here, before the game's keys: an Esc that closes the menu is not the game's.
+  bar.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape' || !isOpen()) return;
+    event.preventDefault();
+    event.stopPropagation();
+    setOpen(false);
+    button.focus();
+  });
+  document.addEventListener('pointerdown', (event) => {
+    if (isOpen() && !bar.contains(event.target)) setOpen(false);
+  });
+  controls.addEventListener('click', (event) => {
+    const control = event.target.closest('a, button');
+    if (control && !control.hasAttribute('aria-pressed')) setOpen(false);
+  });
+}
+
+// The alert under the bar when the address names a deal that cannot be played (a code
+// mistyped or cut short): what is wrong with it, and the way on, the menu below. The
+// address drops the code, so that a reload or a shared address plays as ever; the alert
+// goes once the player goes on into a game (a screen of 80 columns).
+function setUpAddressNote(screenColumns) {
+  const note = document.getElementById('address-note');
+  return {
+    show(error) {
+      // TRANSLATORS: the alert above the game when the deal of a link cannot be played; %s
+      // is the game's own words for what is wrong with its code.
+      note.textContent = pageText('No se puede jugar la partida del enlace: %s. Elige un juego en el menú.', error);
+      note.hidden = false;
+      const address = new URL(window.location.href);
+      address.searchParams.delete('partida');
+      window.history.replaceState(null, '', address);
+    },
+    screenShown() {
+      if (!note.hidden && screenColumns() === 80) note.hidden = true;
+    },
+  };
 }
 
 // --- the program's options ---------------------------------------------------------------
@@ -174,20 +241,46 @@ export function programLanguage(args) {
   return 'es';
 }
 
-// The language control: remembered; the page starts again in the language chosen.
+// The language control: remembered; the page starts again in the language chosen, once
+// the choice is made: a click in the list (or a pick on a touch screen) at once, whereas
+// the arrow keys only move through it until Enter or until the focus leaves the list; Esc
+// puts it back.
 function setUpLanguage(started) {
   const control = document.getElementById('language');
-  control.value = programLanguage(started);
-  control.addEventListener('change', () => {
-    writeSetting(LANGUAGE_KEY, control.value);
-    const address = new URL(window.location.href);
-    const args = address.searchParams.getAll('arg').filter((arg, i, all) =>
-      !arg.startsWith('--idioma') && all[i - 1] !== '--idioma');
-    address.searchParams.delete('arg');
-    for (const arg of args) address.searchParams.append('arg', arg);
-    address.searchParams.set('idioma', control.value);
-    window.location.assign(address.href);
+  const current = programLanguage(started);
+  control.value = current;
+  const commit = () => {
+    if (control.value !== current) startAgainIn(control.value);
+  };
+  // A change that a key made (the arrows, Home, a letter) comes within that key's own task.
+  let byKey = false;
+  control.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      commit();
+    } else if (event.key === 'Escape') {
+      control.value = current;
+    } else {
+      byKey = true;
+      setTimeout(() => (byKey = false), 0);
+    }
   });
+  control.addEventListener('change', () => {
+    if (!byKey) commit();
+  });
+  control.addEventListener('blur', commit);
+}
+
+// Starts the page again in `language`, remembered, with the options of its address.
+function startAgainIn(language) {
+  writeSetting(LANGUAGE_KEY, language);
+  const address = new URL(window.location.href);
+  const args = address.searchParams.getAll('arg').filter((arg, i, all) =>
+    !arg.startsWith('--idioma') && all[i - 1] !== '--idioma');
+  address.searchParams.delete('arg');
+  for (const arg of args) address.searchParams.append('arg', arg);
+  address.searchParams.set('idioma', language);
+  window.location.assign(address.href);
 }
 
 // The distance of the next deals: at random, or exactly 1 to as many moves from the ordered
@@ -236,8 +329,14 @@ export function dealAddress(code) {
   return address.href;
 }
 
-function setUpDeals() {
+// The note under the bar on sharing a deal belongs to the screen it was given on: it goes
+// once the program shows another, that is the menu after the deal's game (every game ends
+// at the menu, a screen of 40 columns), a game after the menu, or another deal.
+// `screenColumns()` tells the columns shown; the function returned is called whenever the
+// program waits for input.
+function setUpDeals(screenColumns) {
   const note = document.getElementById('deal-note');
+  let givenOn = null;  // the columns and the deal's code when the note was given
   const say = (text, link) => {
     note.replaceChildren(text);
     if (link) {
@@ -247,8 +346,9 @@ function setUpDeals() {
       note.append(' ', anchor);
     }
     note.hidden = false;
+    givenOn = { columns: screenColumns(), code: dealCode() };
   };
-  const noDeal = () => say(pageText('Aún no hay partida: empiece una en NUMEROS o COLORES.'));
+  const noDeal = () => say(pageText('Aún no hay partida: empieza una en NUMEROS o COLORES.'));
 
   // Shares a link to the deal: the system's share sheet where there is one, else the
   // clipboard, else the link shown to copy by hand.
@@ -290,6 +390,12 @@ function setUpDeals() {
     window.location.assign(address.href);
     return undefined;
   });
+
+  return () => {
+    if (!givenOn || (screenColumns() === givenOn.columns && dealCode() === givenOn.code)) return;
+    note.hidden = true;
+    givenOn = null;
+  };
 }
 
 // The deal of the day: the same NUMEROS or COLORES position for everyone on a UTC date,

@@ -56,8 +56,17 @@ let touchMode = window.matchMedia && window.matchMedia('(pointer: coarse)').matc
 const stats = { firstFrame: null, lastKeyTime: null, keyToFrame: [], rings: [], saves: [] };
 Object.defineProperty(stats, 'blinks', { enumerable: true, get: () => screen.blinks });
 
+// What the program is doing, on the canvas's data-program for tests and tools to wait on
+// (nothing a player sees): 'loading', 'waiting' for input with none left to take,
+// 'running', 'pausing' (the title's steps), 'ended' after FIN, 'message' (the text of
+// --help, --version or a faulty option instead of the game) or 'failed'.
+function tellState(state) {
+  canvas.dataset.program = state;
+}
+
 function wake() {
   if (!wakeWaiter) return;
+  tellState('running');
   const resolve = wakeWaiter;
   wakeWaiter = null;
   clearTimeout(waitTimer);
@@ -126,9 +135,18 @@ const touch = {
   },
 };
 
+// The hints control, which counts from the game in progress on, says so to a screen
+// reader as the P key on the panel does on the screen (its own handler, kova-hints.js, has
+// run by then).
+document.getElementById('hints').addEventListener('click', (event) => {
+  const on = event.currentTarget.getAttribute('aria-pressed') === 'true';
+  twin.announce(on ? pageText('Pistas: sí. La tecla P da una pista en NUMEROS y COLORES, ya en la partida en curso.')
+    : pageText('Pistas: no.'));
+});
+
 const input = setUpInput({ elements: { canvas, stage, touchKeys, textInput }, screen, speaker, game, touch });
-const focusGame = () => canvas.focus();
-setUpControls({ speaker, stage, fill, refit: fitScreen, focusGame });
+const focusGame = () => canvas.focus({ preventScroll: true });
+const controls = setUpControls({ speaker, stage, fill, refit: fitScreen, focusGame, screenColumns: () => screen.width });
 
 window.addEventListener('resize', fitScreen);
 if (touchMode) document.body.classList.add('touch');
@@ -158,6 +176,7 @@ function showLoadError(text) {
   hideLoading();
   showElement('load-error', text);
   document.body.classList.add('failed');
+  tellState('failed');
 }
 
 const page = {
@@ -193,13 +212,19 @@ const page = {
   waitForKey(milliseconds) {
     stats.lastKeyTime = null;  // that key changed nothing on the screen
     warmSoundDuring(milliseconds);
+    tellState('waiting');
+    // Once the program has given the page its thread back, as the controls may ask it things.
+    queueMicrotask(controls.screenShown);
     return new Promise((resolve) => {
       wakeWaiter = resolve;
       if (milliseconds >= 0) waitTimer = setTimeout(wake, milliseconds);
     });
   },
+  // The program is to look again at once (a control changed what it shows): ends its wait.
+  wake,
   // A pause (the title's steps and hold) of `milliseconds` begins.
   pausing(milliseconds) {
+    tellState('pausing');
     warmSoundDuring(milliseconds);
   },
   // A beep the program asked for (`accepted` false: dropped, too many waiting); it sounds
@@ -226,6 +251,7 @@ const page = {
     ended = true;
     input.closeTextInput();
     document.body.classList.add('ended');
+    tellState('ended');
     twin.announce(document.getElementById('ended-text').innerText.replace(/\s+/g, ' '));
     canvas.dispatchEvent(new CustomEvent('kova-ended', { detail: { status } }));
   },
@@ -234,11 +260,16 @@ const page = {
       restartWaiter = resolve;
     });
   },
+  // The deal that the address names cannot be played: `text` says why; the game goes on.
+  addressError(text) {
+    controls.addressError(text);
+  },
   // --help, --version or a faulty option: the terminal's text instead of the game.
   showMessage(text, error) {
     hideLoading();
     showElement('message', text.replace(/\n$/, '')).classList.toggle('error', error);
     document.body.classList.add('message');
+    tellState('message');
   },
   keptGame,
   stats,
@@ -270,6 +301,7 @@ function restart() {
   if (!ended || !restartWaiter) return;
   ended = false;
   document.body.classList.remove('ended');
+  tellState('running');
   const resolve = restartWaiter;
   restartWaiter = null;
   resolve();
@@ -284,7 +316,7 @@ function fetchFile(name) {
     return response;
   }).catch((error) => {
     // TRANSLATORS: shown in place of the game; %s is the site's file that did not load.
-    showLoadError(pageText('No se pudo cargar %s. Compruebe la conexión y vuelva a cargar la página.', name));
+    showLoadError(pageText('No se pudo cargar %s. Comprueba la conexión y vuelve a cargar la página.', name));
     throw error;
   });
 }
@@ -333,7 +365,7 @@ program.src = 'kova.js';
 program.async = true;
 program.addEventListener('error', () => {
   // TRANSLATORS: shown in place of the game; %s is the site's file that did not load.
-  showLoadError(pageText('No se pudo cargar %s. Compruebe la conexión y vuelva a cargar la página.', 'kova.js'));
+  showLoadError(pageText('No se pudo cargar %s. Comprueba la conexión y vuelve a cargar la página.', 'kova.js'));
 });
 document.body.appendChild(program);
 

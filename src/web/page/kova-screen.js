@@ -164,6 +164,18 @@ export function devicePixelsPerGamePixel(width, height, ratio, fill = false) {
   return whole;
 }
 
+// Whether the screen is scaled smoothly at `scale` device pixels per game pixel, rather than
+// by whole pixels (each game pixel takes the nearest device pixels). Below two device
+// pixels per game pixel and off a whole number, the nearest pixels would drop game pixels
+// (below one) or double some and not others (a stroke one device pixel wide beside one of
+// two): letters lose strokes. Smooth scaling keeps every stroke at its weight, at the cost
+// of a blur less than two device pixels wide; above two that blur grows with the scale,
+// while a doubled pixel weighs less and less beside the others.
+const SMOOTH_BELOW = 2;
+export function scalesSmoothly(scale) {
+  return scale < SMOOTH_BELOW && Math.abs(scale - Math.round(scale)) > 1e-6;
+}
+
 // A browser that lays the page out in sixty-fourths of a CSS pixel (Chromium under an
 // emulated ratio; at a real one it lays out in device pixels) has, at a fractional ratio, an
 // exact place only for some device pixels: every `exactStep(ratio)`-th one (every 5th at
@@ -220,6 +232,7 @@ export class ScreenPlacement {
     const deviceWidth = Math.max(1, Math.floor(SCREEN_WIDTH * scale + 1e-6));
     const deviceHeight = Math.max(1, Math.floor(SCREEN_HEIGHT * scale + 1e-6));
     this.deviceSize = { width: deviceWidth, height: deviceHeight };
+    this.canvas.classList.toggle('smooth', scalesSmoothly(scale));
     this.corrections = 0;
     const style = this.canvas.style;
     style.width = `${deviceWidth / ratio}px`;
