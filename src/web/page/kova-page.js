@@ -28,8 +28,11 @@ const twin = new TextTwin({
 // gets --sin-parpadeo, placed first, ahead of any "--": the title stands still, and with it
 // the screen shows blinking cells steady.
 const programArguments = startArguments();
-// The page's own texts speak the program's language.
-translatePage(programLanguage(programArguments));
+// The page's own texts speak the program's language; the program's own English catalogue
+// is fetched at once for an English page, and only for one (page.catalogue).
+const pageLanguage = programLanguage(programArguments);
+let englishCatalogue = pageLanguage === 'en' ? fetchCatalogue() : null;
+await translatePage(pageLanguage);
 if (window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches &&
     !programArguments.includes('--sin-parpadeo')) programArguments.unshift('--sin-parpadeo');
 screen.steady = programArguments.includes('--sin-parpadeo');
@@ -271,6 +274,11 @@ const page = {
     document.body.classList.add('message');
     tellState('message');
   },
+  // The program's English catalogue (kova-en.po): the text, or null when it did not load.
+  catalogue() {
+    englishCatalogue ??= fetchCatalogue();
+    return englishCatalogue;
+  },
   keptGame,
   stats,
 };
@@ -319,6 +327,10 @@ function fetchFile(name) {
     showLoadError(pageText('No se pudo cargar %s. Comprueba la conexión y vuelve a cargar la página.', name));
     throw error;
   });
+}
+
+function fetchCatalogue() {
+  return fetchFile('kova-en.po').then((response) => response.text()).catch(() => null);
 }
 
 window.Module = {
