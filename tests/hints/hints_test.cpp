@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -364,15 +363,12 @@ TEST_F(HintedGameTest, HintsTurnedOnAndOffInTheMiddleOfAGameCountAtOnce) {
     } ready;
     double at = device.now();
     const double onAt = at + 1, offAt = at + 2;
-    const std::function<HintSource*()> hintsNow = [&]() -> HintSource* {
-        return device.now() >= onAt && device.now() < offAt ? &ready : nullptr;
-    };
+    OrderingSettings settings;
+    settings.hintsNow = [&]() -> HintSource* { return device.now() >= onAt && device.now() < offAt ? &ready : nullptr; };
     const auto playUntil = [&](double end) {
         device.pushInputAt(end, InputEvent{});
         device.stopWhenKeysRunOut(10);
-        OrderingSettings settings;
-        settings.hints = hintsNow();
-        settings.hintsNow = hintsNow;
+        settings.hints = settings.hintsNow();
         EXPECT_THROW(playOrderingGame(screen, program.game, program.shown, Puzzle::Numbers, program.random, {}, settings),
                      TestDevice::KeysExhausted);
     };
