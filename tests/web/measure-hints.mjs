@@ -30,7 +30,7 @@ const loadAtStart = loadavg()[0];
 const panel = (screen, row) => screen.text(row, 60, 21).trimEnd();
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const max = (values) => Math.max(...values);
-const ms = (value) => `${value.toFixed(1)} ms`;
+const ms = (value) => (value === undefined || !Number.isFinite(value) ? "none" : `${value.toFixed(1)} ms`);
 const kib = (bytes) => (bytes / 1024).toFixed(1);
 const mib = (value) => `${value.toFixed(0)} MiB`;
 
@@ -169,8 +169,9 @@ function table() {
     ['NUMEROS, tables in storage: P to the first hint', seconds(figures.storedFirst, 2), ''],
     ['longest task on the page\'s thread, NUMEROS from the deal until the table has come and 20 hints from it',
       `${ms(figures.numberedTasks.longest)}, ${figures.numberedTasks.count} tasks over 50 ms`, '50 ms'],
-    ['the score alone (hints off), a NUMEROS game on an empty storage: hint tables asked for, storage used after 10 s',
+    ['the score alone (hints off), a NUMEROS game on an empty storage: hint tables asked for, storage used after 10 s (the service worker's copy of the site included)',
       `${figures.scoreAlone.requested}, ${(figures.scoreAlone.usage / 1048576).toFixed(1)} MiB`, 'none, 0 MB'],
+    ['the same: longest task on the page\'s thread in those 10 s', `${ms(figures.scoreTasks.longest)}, ${figures.scoreTasks.count} over 50 ms`, '50 ms'],
     [`later hints, P to the canvas drawn, median (worst of ${LATER_HINTS})`,
       `COLORES ${later(figures.colourLater)}, NUMEROS ${later(figures.numberedLater)}`, '50 ms'],
     ['keys while the NUMEROS table is built, key to the canvas drawn, median (worst)',
@@ -261,15 +262,19 @@ try {
   // The score alone, hints off: what it gets ready for a NUMEROS game (its optimum is
   // asked for at the first second).
   const scoreContext = await browser.newContext();
+  await scoreContext.addInitScript(timeFrames);
   ({ page } = await openAtMenu(scoreContext, server.url, ['--marcador']));
+  const scoreDeal = await page.evaluate(() => performance.now());
   await startGame(page, false);
   await page.waitForTimeout(10000);
+  figures.scoreTasks = await longTasks(page, scoreDeal);
   figures.scoreAlone = await page.evaluate(async () => ({
     requested: window.kovaHints.tables.requested ? (window.kovaHints.tables.requested(0) ? 'asked for' : 'none')
       : ((await indexedDB.databases()).length ? 'asked for' : 'none'),
     usage: (await navigator.storage.estimate()).usage,
   }));
-  console.log(`the score alone, NUMEROS: hint tables ${figures.scoreAlone.requested}, storage used ${figures.scoreAlone.usage} bytes`);
+  console.log(`the score alone, NUMEROS: hint tables ${figures.scoreAlone.requested}, storage used ${figures.scoreAlone.usage} bytes;` +
+    ` longest task ${ms(figures.scoreTasks.longest)} (${figures.scoreTasks.count} over 50 ms)`);
   await scoreContext.close();
 
   // The same game without hints, in a browser of its own, for comparison.
