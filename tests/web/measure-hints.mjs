@@ -169,7 +169,7 @@ function table() {
     ['NUMEROS, tables in storage: P to the first hint', seconds(figures.storedFirst, 2), ''],
     ['longest task on the page\'s thread, NUMEROS from the deal until the table has come and 20 hints from it',
       `${ms(figures.numberedTasks.longest)}, ${figures.numberedTasks.count} tasks over 50 ms`, '50 ms'],
-    ['the score alone (hints off), a NUMEROS game on an empty storage: hint tables asked for, storage used after 10 s (the service worker's copy of the site included)',
+    ['the score alone (hints off), a NUMEROS game on an empty storage: hint tables asked for, storage used after 10 s (the service worker\'s copy of the site included)',
       `${figures.scoreAlone.requested}, ${(figures.scoreAlone.usage / 1048576).toFixed(1)} MiB`, 'none, 0 MB'],
     ['the same: longest task on the page\'s thread in those 10 s', `${ms(figures.scoreTasks.longest)}, ${figures.scoreTasks.count} over 50 ms`, '50 ms'],
     [`later hints, P to the canvas drawn, median (worst of ${LATER_HINTS})`,
