@@ -25,7 +25,8 @@ struct ProgramState {
     // Where the ordering game's hints come from when they are on (options.hints), and the
     // score's optimum (options.score).
     HintSource* hints = nullptr;
-    // Where the score's optimum comes from when not from `hints` (the browser's quick one).
+    // Where the score's optimum comes from when not from `hints` (the browser's, which gets
+    // the score alone no hint tables).
     HintSource* optimum = nullptr;
     // Where the best results of the score are kept (options.score); none: not kept.
     BestResultsKeeper* bestResults = nullptr;

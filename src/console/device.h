@@ -49,11 +49,9 @@ public:
     // keys). Turning it off drops text still waiting.
     virtual void acceptPaste(bool /*accept*/) {}
 
-    // Drops all input waiting.
-    virtual void discardWaitingInput() {
-        while (!waitForInput(now()).empty()) {
-        }
-    }
+    // Drops all input waiting, at once (the browser's device must not wait for it: see
+    // src/web/CMakeLists.txt on Asyncify).
+    virtual void discardWaitingInput() = 0;
 };
 
 }  // namespace kova

@@ -213,6 +213,13 @@ double BrowserDevice::clockSeconds() const { return kova_web_clock_seconds(); }
 
 void BrowserDevice::acceptPaste(bool accept) { input_.acceptText(accept); }
 
+// What a wait with a deadline already past would take, without the wait.
+void BrowserDevice::discardWaitingInput() {
+    ringDueBell();
+    while (!input_.empty()) input_.pop();
+    wokenUp_ = false;
+}
+
 bool BrowserDevice::pressKey(std::string_view key, int modifiers) {
     const PcKey code = keyForBrowserKey(key, modifiers);
     if (code.empty()) return false;

@@ -129,6 +129,10 @@ private:
         Instant now() const override { return owner.clock_.at(owner.instant()); }
         double clockSeconds() const override { return owner.clockSeconds(); }
         void acceptPaste(bool accept) override { owner.acceptPaste(accept); }
+        void discardWaitingInput() override {
+            while (!owner.waitForInput(now()).empty()) {
+            }
+        }
         TestDevice& owner;
     };
     // The steady moment when the clock of the day reaches `time` (now, for one past).

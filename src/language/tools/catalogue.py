@@ -7,6 +7,10 @@
     catalogue.py program CATALOGUE.po FUNCTION OUT.cpp
         A C++ source that defines `std::span<const CatalogueEntry> FUNCTION()`
         (language/catalogue.h): the translated texts of the programs, sorted by msgid.
+    catalogue.py table CATALOGUE.po OUT
+        The same texts as a file that the browser's program reads when its page loads it
+        (language/catalogue.h, setEnglishCatalogue): each msgid and its translation, sorted,
+        each ended by a NUL byte.
     catalogue.py page CATALOGUE.po LANGUAGE PAGE.html MANIFEST OUT.js OUT.webmanifest
         The page's texts in LANGUAGE for kova-text.js: its own texts keyed by their Spanish
         text, and where the texts of PAGE.html stand; and the web manifest in LANGUAGE.
@@ -160,9 +164,13 @@ def cpp_string(text):
     return '"' + ''.join(out) + '"'
 
 
+def program_entries(catalogue):
+    return sorted((entry for entry in read_catalogue(catalogue) if not entry.in_page_only()),
+                  key=lambda entry: entry.key().encode('utf-8'))
+
+
 def write_program(catalogue, function, output):
-    entries = sorted((entry for entry in read_catalogue(catalogue) if not entry.in_page_only()),
-                     key=lambda entry: entry.key().encode('utf-8'))
+    entries = program_entries(catalogue)
     rows = ''.join(f'    {{{cpp_string(entry.key())}, {cpp_string(entry.msgstr)}, {entry.columns()}}},\n'
                    for entry in entries)
     write_if_changed(output,
@@ -174,6 +182,13 @@ def write_program(catalogue, function, output):
                      '}  // namespace\n\n'
                      f'std::span<const CatalogueEntry> {function}() {{ return kEntries; }}\n\n'
                      '}  // namespace kova\n')
+
+
+def write_table(catalogue, output):
+    entries = program_entries(catalogue)
+    if any('\0' in entry.key() or '\0' in entry.msgstr for entry in entries):
+        fail(f'{catalogue}: a text with a NUL byte')
+    write_if_changed(output, ''.join(f'{entry.key()}\0{entry.msgstr}\0' for entry in entries))
 
 
 # --- The page -----------------------------------------------------------------------------
@@ -400,10 +415,12 @@ def main(arguments):
         write_template(arguments[1:])
     elif command == 'program' and len(arguments) == 4:
         write_program(*arguments[1:])
+    elif command == 'table' and len(arguments) == 3:
+        write_table(*arguments[1:])
     elif command == 'page' and len(arguments) == 7:
         write_page(*arguments[1:])
     else:
-        fail('usage: catalogue.py template FILE... | program CATALOGUE.po FUNCTION OUT.cpp | '
+        fail('usage: catalogue.py template FILE... | program CATALOGUE.po FUNCTION OUT.cpp | table CATALOGUE.po OUT | '
              'page CATALOGUE.po LANGUAGE PAGE.html MANIFEST OUT.js OUT.webmanifest')
 
 

@@ -3,16 +3,18 @@
 // catalogue (po/): kova-text-en.js, which the build makes from po/en.po, gives each its
 // English form, keyed by the Spanish text with its white space made single.
 // `translatePage()` changes the texts, titles and labels of the document once, at the
-// start; `pageText(spanish)` gives a text that a script shows later, and N_() marks one
-// that a script keeps to show later. A text missing from the catalogue stays Spanish.
+// start, loading the English texts for an English page only; `pageText(spanish)` gives a
+// text that a script shows later, and N_() marks one that a script keeps to show later. A
+// text missing from the catalogue stays Spanish.
 //
 // The texts of the document are found where the build found them in index.html for the
-// catalogue (PLACES, by src/language/tools/catalogue.py, the one place of that rule).
-import { TEXTS as ENGLISH, PLACES } from './kova-text-en.js';
+// catalogue (kova-text-en.js's PLACES, by src/language/tools/catalogue.py, the one place of
+// that rule).
 
 const MANIFESTS = { en: 'manifest-en.webmanifest' };
 
 let language = 'es';
+let ENGLISH = new Map();
 
 const single = (text) => text.replace(/\s+/g, ' ').trim();
 
@@ -51,13 +53,20 @@ function translatePlace(place) {
 }
 
 // Puts the page's texts in `chosen` ('es' or 'en'): every text and title of the document,
-// and the web manifest an installed page takes its name from.
-export function translatePage(chosen) {
+// and the web manifest an installed page takes its name from; resolves once they are.
+export async function translatePage(chosen) {
   language = chosen;
   window.kovaText = pageText;
   document.documentElement.lang = chosen;
   if (chosen === 'es') return;
-  PLACES.forEach(translatePlace);
+  let places;
+  try {
+    ({ TEXTS: ENGLISH, PLACES: places } = await import('./kova-text-en.js'));
+  } catch (error) {
+    console.error('kova-text-en.js:', error);  // the page's own texts stay Spanish
+    return;
+  }
+  places.forEach(translatePlace);
   const manifest = document.querySelector('link[rel="manifest"]');
   if (manifest && MANIFESTS[chosen]) manifest.setAttribute('href', MANIFESTS[chosen]);
 }
