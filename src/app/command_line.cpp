@@ -24,8 +24,9 @@ std::string quoted(std::string_view text) { return quotedText(escapeControls(tex
 using OptionAction = std::string (*)(CommandLine& line, const std::string& value, std::string_view name);
 
 // One option of the command line: its names, what it takes (for the help; empty: nothing),
-// its help, the error when what it takes is missing, and what it does. Both names are
-// taken in either language; the help shows those of the language in use.
+// its help, the error when what it takes is missing (empty: it may be left out, and a next
+// word that is an option is not taken for it), and what it does. Both names are taken in
+// either language; the help shows those of the language in use.
 struct OptionRow {
     OptionName name;
     std::string_view value;
@@ -79,6 +80,15 @@ std::string readDistanceOption(CommandLine& line, const std::string& value, std:
     return {};
 }
 
+// --estadisticas: the table, or csv or json.
+std::string readStatisticsOption(CommandLine& line, const std::string& value, std::string_view) {
+    if (value == "csv") line.statistics = StatisticsFormat::Csv;
+    else if (value == "json") line.statistics = StatisticsFormat::Json;
+    else if (!value.empty()) return fill(tr("formato desconocido %s (los formatos son csv y json)"), {quoted(value)});
+    if (line.action == CommandAction::Run) line.action = CommandAction::ShowStatistics;
+    return {};
+}
+
 std::string readLanguageOption(CommandLine& line, const std::string& value, std::string_view) {
     line.language = languageOfCode(value);
     if (!line.language) return fill(tr("idioma desconocido %s (los idiomas son es y en)"), {quoted(value)});
@@ -93,9 +103,14 @@ constexpr OptionRow kOptionRows[] = {
     {{"--pistas", "--hints"}, "",
      N_("en NUMEROS y COLORES, la tecla P dice cuántos movimientos faltan y cuál es el siguiente"), "", setFlag<&Options::hints>},
     {{"--marcador", "--score"}, "",
-     N_("en NUMEROS y COLORES, los movimientos, el tiempo y, al resolver, el mínimo posible y las mejores marcas "
-        "(guardadas en $XDG_STATE_HOME/kova)"),
+     N_("en NUMEROS y COLORES, los movimientos, el tiempo y, al resolver, el mínimo posible y las mejores marcas; "
+        "cada partida terminada va al historial ($XDG_STATE_HOME/kova/historial.csv), y C comparte el resultado"),
      "", setFlag<&Options::score>},
+    {{"--estadisticas", "--statistics"}, "[csv|json]",
+     N_("muestra las estadísticas del historial de partidas ($XDG_STATE_HOME/kova/historial.csv) y termina: "
+        "jugadas, resueltas, movimientos sobre el mínimo, el mejor tiempo, las medias de 5 y de 12 (sin la mejor "
+        "ni la peor) y la racha de la partida del día; con csv, el historial mismo, y con json, las cifras"),
+     "", readStatisticsOption},
     {{"--partida", "--deal"}, N_("CÓDIGO|hoy"),
      N_("juega en seguida la partida de ese código (ocho letras y cifras, como 3MYG-54JA), y Esc lleva al menú; con "
         "hoy, NUMEROS y COLORES reparten la partida del día, la misma para todos en cada fecha (UTC)"),
@@ -176,6 +191,11 @@ std::string usage() {
            tr("G pide un comentario y añade los movimientos, con las imágenes de la posición\n"
               "inicial y la final, al archivo kova.txt del directorio actual.\n") +
            "\n" +
+           tr("Con --marcador, las mejores marcas son las de partidas del mismo tipo: al\n"
+              "azar, a cada distancia, con código o la del día (las ya resueltas al\n"
+              "repartirlas y las jugadas con pistas no cuentan). La racha es de días UTC\n"
+              "seguidos, hasta hoy o ayer, en que se resolvió la partida de ese día.\n") +
+           "\n" +
            tr("Si el programa termina a mitad de una partida (se cierra el terminal o la\n"
               "ventana, Ctrl+C, una señal SIGTERM), la partida se guarda en\n"
               "$XDG_STATE_HOME/kova/partida.txt y el siguiente arranque vuelve a ella tal\n"
@@ -224,9 +244,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         std::string value;
         if (!row->value.empty()) {
             // After "=" in the same word, or the next word.
+            const bool optional = row->missing.empty();
             if (arg.size() > name.size()) value = arg.substr(name.size() + 1);
-            else if (next < args.size()) value = args[next++];
-            else return usageError(fill(tr(row->missing), {name}));
+            else if (next < args.size() && !(optional && args[next].starts_with('-'))) value = args[next++];
+            else if (!optional) return usageError(fill(tr(row->missing), {name}));
         }
         const std::string error = row->act(result, value, name);
         if (!error.empty()) return usageError(error);

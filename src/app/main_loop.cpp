@@ -27,7 +27,7 @@ struct OrderingSetup {
     OrderingSettings settings;
 
     explicit OrderingSetup(ProgramState& program)
-        : score{program.score, program.optimum ? program.optimum : program.hints, program.bestResults} {
+        : score{program.score, program.optimum ? program.optimum : program.hints, program.history} {
         settings.hints = program.options.hints ? program.hints : nullptr;
         settings.look = BoardLook{.groupMarks = program.options.symbols};
         settings.score = program.options.score ? &score : nullptr;
@@ -41,8 +41,8 @@ struct OrderingSetup {
 // distance, as the command line says.
 Dealing menuDealing(const ProgramState& program, Puzzle puzzle) {
     const Options& options = program.options;
-    if (options.dealOfTheDay) return Dealing{dealOfTheDay(puzzle, todayUtc())};
-    if (options.distance > 0) return Dealing{std::nullopt, program.distanceDeals, options.distance};
+    if (options.dealOfTheDay) return Dealing{dealOfTheDay(puzzle, todayUtc()), nullptr, 0, DealOrigin::Day};
+    if (options.distance > 0) return Dealing{std::nullopt, program.distanceDeals, options.distance, DealOrigin::Distance};
     return {};
 }
 

@@ -202,6 +202,41 @@ constexpr ShownField kShownFields[] = {
      }},
 };
 
+// What the tally keeps beside the moves made and the time played, after them, in NUMEROS
+// and COLORES: each field written only when it has something to keep, and read back in
+// this order; a game kept without them (by 1.3.0) is one of a code, with no hint asked. A
+// new element is a line here.
+struct TallyField {
+    std::string_view key;
+    std::optional<std::string> (*write)(const KeptGame& kept);
+    bool (*read)(std::string_view value, KeptGame& kept);
+};
+
+constexpr TallyField kTallyFields[] = {
+    {"ORIGIN",
+     [](const KeptGame& kept) {
+         if (kept.shown.mode == GameMode::Estudio) return std::optional<std::string>();
+         return std::optional<std::string>(originWord(kept.origin));
+     },
+     [](std::string_view value, KeptGame& kept) {
+         const std::optional<DealOrigin> origin = originOfWord(value);
+         if (!origin || kept.shown.mode == GameMode::Estudio) return false;
+         kept.origin = *origin;
+         return true;
+     }},
+    {"HINTS",
+     [](const KeptGame& kept) {
+         if (kept.hintsAsked == 0 || kept.shown.mode == GameMode::Estudio) return std::optional<std::string>();
+         return std::optional<std::string>(numberText(kept.hintsAsked));
+     },
+     [](std::string_view value, KeptGame& kept) {
+         const std::optional<long long> hints = readNumber(value, kMostMovesMade);
+         if (!hints || *hints == 0 || kept.shown.mode == GameMode::Estudio) return false;
+         kept.hintsAsked = *hints;
+         return true;
+     }},
+};
+
 }  // namespace
 
 KeptGame keptGameOf(const GameShown& shown, const Game& game) {
@@ -233,6 +268,8 @@ std::string keptGameText(const KeptGame& kept) {
     addField(text, "LAST", numberText(static_cast<long long>(kept.moves.size() / 2)));
     addField(text, "MADE", numberText(kept.movesMade));
     addField(text, "PLAYED", numberText(kept.playedMilliseconds));
+    for (const TallyField& field : kTallyFields)
+        if (const std::optional<std::string> value = field.write(kept)) addField(text, field.key, *value);
     for (const ShownField& field : kShownFields)
         if (const std::optional<std::string> value = field.write(kept.shown)) addField(text, field.key, *value);
     return withCheckLine(text, kCheckLabel);
@@ -292,6 +329,9 @@ std::optional<KeptGame> readKeptGame(std::string_view text) {
     if (!made || !played || *made < *last) return std::nullopt;
     kept.movesMade = *made;
     kept.playedMilliseconds = *played;
+    for (const TallyField& field : kTallyFields)
+        if (const std::optional<std::string_view> value = take(field.key); value && !field.read(*value, kept))
+            return std::nullopt;
 
     for (const ShownField& field : kShownFields)
         if (const std::optional<std::string_view> value = take(field.key); value && !field.read(*value, kept.shown))

@@ -7,6 +7,7 @@
 #include "console/pointer_clicks.h"
 #include "screens/game_input.h"
 #include "screens/hint_panel.h"
+#include "screens/score_panel.h"
 #include "screens/score_run.h"
 #include "screens/side_panel.h"
 #include "console/screen_text.h"
@@ -116,6 +117,7 @@ struct OrderingScreen {
             if (command->kind == GameCommand::Kind::Leave) return *command;
             const ActionResult result = game.apply(command->action);
             if (result.outcome == Outcome::Hinted) {
+                score.hinted();
                 showHint(result.hint);
                 continue;
             }
@@ -142,11 +144,13 @@ struct OrderingScreen {
         printAt(screen, kBannerKeyRow, kBannerColumn, kBannerKey);
     }
 
-    // Waits for Enter, or a click on the banner's texts, dropping everything else;
-    // meanwhile the score's result is brought up to date while its optimum is on its way.
+    // Waits for Enter, or a click on the banner's texts, dropping everything else but, with
+    // the score on, C (or a click on its word), which shares the result; meanwhile the
+    // score's result is brought up to date while its optimum is on its way.
     void waitForBannerAnswer() {
         const TextPlace prompt = placeOfText(kBannerPromptRow, kBannerColumn, screenText(kBannerPrompt));
         const TextPlace key = placeOfText(kBannerKeyRow, kBannerColumn, kBannerKey);
+        const HotKey shareKey[] = {kShareHotKey};
         // A click that counts is pressed once the banner is there: the release of a click
         // or drag that made the last move, or a second click of a double click on the
         // board, is no answer.
@@ -159,7 +163,10 @@ struct OrderingScreen {
                 continue;
             }
             if (event.kind == InputKind::Key && event.key == kKeyEnter) return;
-            if (const auto click = clicks.take(event); click && clickedOn(*click, {prompt, key})) return;
+            if (event.kind == InputKind::Key && hotKeyCommand(shareKey, event.key)) score.share();
+            const std::optional<PointerClick> click = clicks.take(event);
+            if (click && clickedOn(*click, {prompt, key})) return;
+            if (click && hotKeyClicked(shareKey, *click)) score.share();
         }
     }
 
@@ -172,9 +179,11 @@ struct OrderingScreen {
                 drawSolvedBanner();
                 score.solved();
                 waitForBannerAnswer();
+                score.bannerAnswered();
                 return;
             }
         }
+        score.left();
     }
 };
 
@@ -232,7 +241,7 @@ void playOrderingGame(TextScreen& screen, Game& game, ScreenState& state, Puzzle
     drawBoard(screen, game, look);
     if (atDistance && !dealAtDistance(screen, game, shown, puzzle, random, dealing, look)) return;
     OrderingScreen onScreen(screen, game, shown, look, settings);
-    onScreen.score.dealt(game.deal());
+    onScreen.score.dealt(game.deal(), dealing.deal ? dealing.origin : atDistance ? DealOrigin::Distance : DealOrigin::Random);
     onScreen.play();
 }
 
@@ -246,7 +255,8 @@ void resumeOrderingGame(TextScreen& screen, Game& game, ScreenState& state, cons
     if (game.hasHints()) drawHintKey(screen);
     drawBoard(screen, game, look);
     OrderingScreen onScreen(screen, game, shown, look, settings);
-    onScreen.score.resumed(game.deal(), static_cast<int>(kept.movesMade), ScoreTally::Duration{kept.playedMilliseconds});
+    onScreen.score.resumed(game.deal(), kept.origin, static_cast<int>(kept.movesMade), kept.hintsAsked,
+                           ScoreTally::Duration{kept.playedMilliseconds});
     // A hint the rows showed is shown again, without the beep of a failed one: it was heard before.
     if (kept.shown.hint && game.hasHints()) onScreen.showHint(game.apply(Action::Hint).hint, true);
     onScreen.play();

@@ -9,6 +9,7 @@
 #include "saved/kept_game.h"
 #include "saved/score_book.h"
 #include "puzzle/deal.h"
+#include "puzzle/deal_origin.h"
 #include "puzzle/distance_deal.h"
 #include "puzzle/game.h"
 #include "puzzle/hints.h"
@@ -18,12 +19,13 @@
 
 namespace kova {
 
-// How the ordering game deals, when not by the shuffle: this deal (a code's, the day's),
-// or one `distance` moves from the goal from `distances` (--distancia).
+// How the ordering game deals, when not by the shuffle: this deal (a code's, the day's, as
+// `origin` says), or one `distance` moves from the goal from `distances` (--distancia).
 struct Dealing {
     std::optional<Deal> deal;
     DistanceDealSource* distances = nullptr;
     int distance = 0;
+    DealOrigin origin = DealOrigin::Code;  // of `deal`
 };
 
 // What an ordering game is played with besides its puzzle and deal, as the command line

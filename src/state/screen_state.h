@@ -89,13 +89,16 @@ struct PromptRow {
 
 // The score of NUMEROS and COLORES (--marcador) beside the board: the moves made and the time
 // played as shown, the deal's code, and once solved the rows beside the banner as shown; a
-// notice about the kept results on the last row.
+// notice about the history on the last row. Once the solved game is in the history, the
+// result to share (its hot key C on the panel), and whether the last row shows it.
 struct ScoreShown {
     int moves = 0;
     std::string time;  // "0:42"
     std::string code;       // "3KPG-5X5X"; empty for a deal without one
     std::vector<std::string> result;
     std::string notice;
+    std::string sharedResult;
+    bool resultShown = false;
 
     bool operator==(const ScoreShown&) const = default;
 };
