@@ -28,7 +28,7 @@ struct ProgramState {
     HintSource* hints = nullptr;
     // Where the score's optimum comes from when not from `hints` (the browser's quick one).
     HintSource* optimum = nullptr;
-    // Where the history of the games is kept, with the score (options.score); none: not kept.
+    // Where the history of the games is kept (with the score, options.score); none: not kept.
     HistoryKeeper* history = nullptr;
     // Where the deals of --distancia come from.
     DistanceDealSource* distanceDeals = nullptr;

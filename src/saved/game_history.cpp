@@ -233,11 +233,9 @@ HistoryReading HistoryKeeper::record(const PlayedGame& game) {
     held_.reset();  // the game held is this one, its optimum now known
     const bool kept = history_.append(historyLine(game));
     HistoryReading reading = read();
-    if (!kept) {
-        // TRANSLATORS: a notice on row 25 of the game screen: at most 79 columns.
-        notice_ = screenText("No se pudo guardar la partida en el historial.");
-        reading.games.push_back(game);
-    }
+    // TRANSLATORS: a notice on row 25 of the game screen: at most 79 columns.
+    if (!kept) notice_ = screenText("No se pudo guardar la partida en el historial.");
+    if (!kept || history_.unreadable()) reading.games.push_back(game);
     return reading;
 }
 

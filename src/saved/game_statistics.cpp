@@ -109,30 +109,30 @@ std::string timeOrDash(const std::optional<long long>& value) { return value ? t
 std::string decimalOrDash(const std::optional<double>& value) { return value ? decimalText(*value, 1, false) : "-"; }
 
 constexpr TableRow kTableRows[] = {
-    // TRANSLATORS: a row of the statistics' table: at most 30 columns.
+    // TRANSLATORS: a row of the statistics' table: at most 32 columns.
     {N_("jugadas"), [](const RankingFigures& f) { return std::to_string(f.played); }, false},
-    // TRANSLATORS: a row of the statistics' table: at most 30 columns.
+    // TRANSLATORS: a row of the statistics' table: at most 32 columns.
     {N_("resueltas"), [](const RankingFigures& f) { return std::to_string(f.solved); }, false},
     // TRANSLATORS: a row of the statistics' table, the mean of the moves above the fewest
-    // possible: at most 30 columns.
+    // possible: at most 32 columns.
     {N_("sobre el mínimo, media"), [](const RankingFigures& f) { return decimalOrDash(f.meanExcess); }, false},
-    // TRANSLATORS: a row of the statistics' table: at most 30 columns.
+    // TRANSLATORS: a row of the statistics' table: at most 32 columns.
     {N_("sobre el mínimo, mejor"), [](const RankingFigures& f) { return countOrDash(f.bestExcess); }, false},
-    // TRANSLATORS: a row of the statistics' table: at most 30 columns.
+    // TRANSLATORS: a row of the statistics' table: at most 32 columns.
     {N_("tiempo mejor"), [](const RankingFigures& f) { return timeOrDash(f.bestMilliseconds); }, false},
     // TRANSLATORS: a row of the statistics' table, the average of the last 5 solves without
-    // the best and the worst: at most 30 columns.
+    // the best and the worst: at most 32 columns.
     {N_("media de 5, tiempo"), [](const RankingFigures& f) { return timeOrDash(f.mean5Milliseconds); }, false},
-    // TRANSLATORS: a row of the statistics' table: at most 30 columns.
+    // TRANSLATORS: a row of the statistics' table: at most 32 columns.
     {N_("media de 12, tiempo"), [](const RankingFigures& f) { return timeOrDash(f.mean12Milliseconds); }, false},
-    // TRANSLATORS: a row of the statistics' table: at most 30 columns.
+    // TRANSLATORS: a row of the statistics' table: at most 32 columns.
     {N_("media de 5, sobre el mínimo"), [](const RankingFigures& f) { return decimalOrDash(f.mean5Excess); }, false},
-    // TRANSLATORS: a row of the statistics' table: at most 30 columns.
+    // TRANSLATORS: a row of the statistics' table: at most 32 columns.
     {N_("media de 12, sobre el mínimo"), [](const RankingFigures& f) { return decimalOrDash(f.mean12Excess); }, false},
     // TRANSLATORS: a row of the statistics' table, the day's deal solved so many UTC days in a
-    // row: at most 30 columns.
+    // row: at most 32 columns.
     {N_("racha"), [](const RankingFigures& f) { return countOrDash(f.streak); }, true},
-    // TRANSLATORS: a row of the statistics' table: at most 30 columns.
+    // TRANSLATORS: a row of the statistics' table: at most 32 columns.
     {N_("racha mayor"), [](const RankingFigures& f) { return countOrDash(f.longestStreak); }, true},
 };
 

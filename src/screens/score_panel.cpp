@@ -65,13 +65,13 @@ std::string solvedText(const Ranking& ranking, const RankingFigures& figures) {
         case DealOrigin::Random: break;
         // TRANSLATORS: the score's result, row 24 from column 60: the games solved of deals at
         // that distance (%2$s, --distancia): at most 21 columns.
-        case DealOrigin::Distance: return fill(tr("resueltas %1$s (a %2$s)"), {solved, std::to_string(ranking.distance)});
+        case DealOrigin::Distance: return fill(tr("resueltas a %2$s: %1$s"), {solved, std::to_string(ranking.distance)});
         // TRANSLATORS: the score's result, row 24 from column 60: the games solved of deals
         // named by a code: at most 21 columns.
         case DealOrigin::Code: return fill(tr("resueltas %s (código)"), {solved});
         // TRANSLATORS: the score's result, row 24 from column 60: the day's deal solved so many
         // UTC days in a row, and the most ever: at most 21 columns.
-        case DealOrigin::Day: return fill(tr("racha %1$s (mayor %2$s)"), {std::to_string(figures.streak.value_or(0)),
+        case DealOrigin::Day: return fill(tr("racha %1$s, máx. %2$s"), {std::to_string(figures.streak.value_or(0)),
                                                                            std::to_string(figures.longestStreak.value_or(0))});
     }
     // TRANSLATORS: the score's result, row 24 from column 60, the games solved: at most 21 columns.

@@ -133,6 +133,9 @@ void describeScoreResult(const ScoreShown& score, std::vector<DescribedLine>& li
                                                             {std::to_string(score.moves), time})});
     for (const std::string& row : score.result) lines.push_back({About::Result, row});
     if (!score.notice.empty()) lines.push_back({About::Notice, score.notice});
+    // TRANSLATORS: the screen reader's text: the key C beside the solved banner shares the result.
+    if (!score.sharedResult.empty() && !score.resultShown) lines.push_back({About::Result, tr("C comparte el resultado")});
+    if (score.resultShown) lines.push_back({About::Notice, score.sharedResult});
 }
 
 void describePromptRow(const PromptRow& row, std::vector<DescribedLine>& lines) {

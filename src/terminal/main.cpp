@@ -48,7 +48,7 @@ int play(Device& device, const Options& options, GameKeeper& keeper, const KeptG
     ProgramState program{screen, random, records};
     program.options = options;
     program.keeper = &keeper;
-    if (options.score) program.history = &history;
+    program.history = &history;
     whenEnded([&keeper, &keptGameFile, &program]() -> std::string {
         // A solved game whose line waits for its optimum goes to the history as it stands.
         if (program.history) program.history->flush();

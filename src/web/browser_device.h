@@ -38,6 +38,7 @@ public:
     Instant now() const override;
     double clockSeconds() const override;
     void acceptPaste(bool accept) override;
+    void copyText(std::string_view text) override;
 
     // A key press from the page (`key` the event's key value, `modifiers` kBrowser* bits).
     // Returns whether it was a key of the PC, which then waits for the program.

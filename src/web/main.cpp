@@ -15,7 +15,9 @@
 #include "web/browser_hints.h"
 #include "stores/browser_kept_game.h"
 #include "stores/browser_record_file.h"
+#include "stores/browser_history_store.h"
 #include "stores/browser_score_store.h"
+#include "app/statistics_command.h"
 
 using namespace kova;
 
@@ -73,6 +75,7 @@ BrowserDevice* pageDevice = nullptr;
 ProgramState* runningProgram = nullptr;
 GameKeeper* pageKeeper = nullptr;
 BrowserHints* pageHints = nullptr;
+HistoryKeeper* pageHistory = nullptr;
 // The options as the page's controls have set them: the command line's at first, then each
 // control's from the next game on; a program started again after FIN begins with them.
 Options pageOptions;
@@ -136,10 +139,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_score(int on) { setPageOption(
 // The page is hidden or goes away (pagehide, visibilitychange): the game on screen is kept in
 // the page's storage, at once, before the browser may end the page. 0 when it could not be
 // kept (the storage full or turned off), for the page to say so.
-extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_keep_game() {
+// Until the page is shown again, the game's clock is held: time hidden is no time played. A
+// page that goes away for good first writes a solved game's line that still waits for its
+// optimum (`ending`).
+extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_keep_game(int ending) {
     if (!pageKeeper || !runningProgram) return 1;
-    const ProgramState& program = *runningProgram;
-    return pageKeeper->keepNow(program.shown, program.game, program.score, program.screen.now()) ? 1 : 0;
+    ProgramState& program = *runningProgram;
+    if (ending && program.history) program.history->flush();
+    const bool kept = pageKeeper->keepNow(program.shown, program.game, program.score, program.screen.now());
+    program.score.pause(program.screen.now());
+    return kept ? 1 : 0;
 }
 
 // Whether the program waits for text typed (the comment prompt is open), for the page to
@@ -152,6 +161,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_text_wanted() {
 // another page does not take it up meanwhile; it is kept again when this one is hidden.
 extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_game_shown() {
     if (pageKeeper) pageKeeper->forgetKept();
+    if (runningProgram) runningProgram->score.goOn(runningProgram->screen.now());
+}
+
+// The statistics of the page's history, for its "Estadísticas" view: the figures as
+// `kova --estadisticas json` writes them, or with `csv` the history itself, for its download.
+// A text in the module's memory, valid until the next call; then kova_web_statistics_messages
+// gives what kept part of the history from counting, in the language in force.
+namespace {
+StatisticsOutput lastStatistics;
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kova_web_statistics(int csv) {
+    lastStatistics = {};
+    if (pageHistory) lastStatistics = statisticsOutput(*pageHistory, csv ? StatisticsFormat::Csv : StatisticsFormat::Json);
+    return lastStatistics.text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kova_web_statistics_messages() { return lastStatistics.messages.c_str(); }
+
+// The result to share while the solved banner waits (the page's "Compartir"), as C shows
+// it; empty when there is none. A text in the module's memory, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kova_web_result() {
+    static std::string text;
+    text.clear();
+    const GameShown* game = runningProgram ? runningProgram->shown.get<GameShown>() : nullptr;
+    if (game && game->solved && game->score) text = game->score->sharedResult;
+    return text.c_str();
 }
 
 // The code of the last NUMEROS or COLORES deal of the program ("XXXX-XXXX"; empty before
@@ -220,7 +256,9 @@ int main(int argc, char** argv) {
     pageOptions = commandLine.options;
     useHints(commandLine.options.hints);
     BrowserScoreStore scoreStore;
-    BestResultsKeeper bestResults(scoreStore);
+    BrowserHistoryStore historyStore;
+    HistoryKeeper history(historyStore, &scoreStore);
+    pageHistory = &history;
     kova_web_connect_hints(pageOptions.hints ? 1 : 0);
     BrowserKeptGame keptGame;
     GameKeeper keeper(keptGame);
@@ -233,7 +271,7 @@ int main(int argc, char** argv) {
         program.options = pageOptions;
         program.hints = &hints;
         program.optimum = &optimum;
-        program.bestResults = &bestResults;
+        program.history = &history;
         program.keeper = &keeper;
         program.distanceDeals = &hints;
         runningProgram = &program;

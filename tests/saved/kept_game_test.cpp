@@ -14,6 +14,8 @@
 #include "app/main_loop.h"
 #include "console/pc_keys.h"
 #include "console/text_screen.h"
+#include "puzzle/deal_code.h"
+#include "saved/game_history.h"
 #include "saved/game_keeper.h"
 #include "saved/kept_game.h"
 #include "saved/state_check.h"
@@ -108,11 +110,12 @@ struct ProgramRun {
 
     // `endAt`: the seconds after the start at which it ends, when the keys have run out.
     ProgramRun(MemoryStore& store, const std::vector<PcKey>& keys, Options options = {},
-               std::optional<double> endAt = std::nullopt)
+               std::optional<double> endAt = std::nullopt, HistoryKeeper* history = nullptr)
         : keeper(store) {
         options.showTitle = false;
         program.options = options;
         program.keeper = &keeper;
+        program.history = history;
         program.hints = &hints;
         device.keeper = &keeper;
         device.store = &store;
@@ -197,6 +200,10 @@ TEST(KeptGame, RandomGamesComeBackWhole) {
         if (mode == GameMode::Estudio && round % 4 == 0) kept.shown.promptRow.openPrompt(std::string("ab \x80\xFF", 5));
         if (mode == GameMode::Estudio && round % 4 == 2) kept.shown.promptRow.show(PromptRow::Shows::SaveFailure);
         if (mode != GameMode::Estudio && round % 2 == 0) kept.shown.hint = Hint{};
+        if (mode != GameMode::Estudio) {
+            kept.origin = static_cast<DealOrigin>(round % 4);
+            kept.hintsAsked = round % 3 == 0 ? 0 : round;
+        }
         const std::optional<KeptGame> read = readKeptGame(keptGameText(kept));
         ASSERT_TRUE(read) << keptGameText(kept);
         EXPECT_EQ(*read, kept);
@@ -280,6 +287,11 @@ TEST(KeptGame, DamagedOrImpossibleFilesAreRefused) {
         {"a comment too long", replaced(good, "PROMPT:8:6769726F", "PROMPT:52:" + std::string(52, '4'))},
         {"a hint in the study", replaced(good, "PROMPT", "HINT:1:1\nPROMPT")},
         {"a prompt in NUMEROS", numbers + "PROMPT:2:41\n"},
+        {"an unknown origin", numbers + "ORIGIN:5:otros\n"},
+        {"an origin in the study", replaced(good, "PROMPT", "ORIGIN:4:azar\nPROMPT")},
+        {"no hint asked, written", numbers + "ORIGIN:4:azar\nHINTS:1:0\n"},
+        {"the hints before the origin", numbers + "HINTS:1:2\nORIGIN:4:azar\n"},
+        {"the origin after the hint rows", numbers + "HINT:1:1\nORIGIN:4:azar\n"},
     };
     for (const auto& c : cases) EXPECT_FALSE(readKeptGame(c.text)) << c.what << "\n" << c.text;
 }
@@ -484,9 +496,13 @@ TEST(KeptGame, AGameKeptByTheLastReleaseIsStillTakenUp) {
     EXPECT_EQ(kept->movesMade, 5);
     EXPECT_EQ(kept->playedMilliseconds, 5001);
     EXPECT_TRUE(kept->shown.hint);
+    // 1.3.0 kept no origin: as far as the history knows, a deal of a code.
+    EXPECT_EQ(kept->origin, DealOrigin::Code);
+    EXPECT_EQ(kept->hintsAsked, 0);
     // Kept again, it is written in this version, with its check line.
     const std::string again = keptGameText(*kept);
     EXPECT_NE(again.find("VERSION:1:2\n"), std::string::npos);
+    EXPECT_NE(again.find("PLAYED:4:5001\nORIGIN:6:codigo\nHINT:1:1\n"), std::string::npos) << again;
     EXPECT_EQ(readKeptGame(again), kept);
 }
 
@@ -533,6 +549,42 @@ TEST_F(Resume, AGameKeptAgainKeepsItsMovesMadeAndTimePlayed) {
             EXPECT_EQ(trimmed(again.screen.text(2, 60, 21)), "movimientos " + std::to_string(c.movesMade));
         }
     }
+}
+
+// A game kept by a signal has not ended: no line in the history. Taken up and then left, it
+// ends, and its line has the origin and the hints of the first run, and the moves and time
+// of both.
+TEST_F(Resume, AGameKeptBySignalWritesItsLineWhenItEnds) {
+    struct History final : HistoryStore {
+        std::string text;
+        std::optional<std::string> read() override { return text.empty() ? std::nullopt : std::optional(text); }
+        bool append(std::string_view line) override {
+            text += textToAppend(text.empty() ? std::nullopt : std::optional<char>(text.back()), line);
+            return true;
+        }
+    } history;
+    HistoryKeeper keeper(history);
+    Options options;
+    options.score = true;
+    options.hints = true;
+    options.dealOfTheDay = true;
+    ProgramRun first(store, choose(GameMode::Colores, {PcKey('P'), kKeyLeft, PcKey('p')}), options, 4.0, &keeper);
+    ASSERT_TRUE(store.kept);
+    EXPECT_EQ(history.text, "") << "kept, not ended";
+    const std::string code = dealCode(first.program.game.deal()).value();
+    Options scored;
+    scored.score = true;
+    ProgramRun second(store, {kKeyRight, kKeyEsc}, scored, 3.0, &keeper);
+    const std::vector<PlayedGame> games = readHistory(history.text).games;
+    ASSERT_EQ(games.size(), 1u) << history.text;
+    EXPECT_EQ(games[0].puzzle, Puzzle::ColourGroups);
+    EXPECT_EQ(games[0].code, code);
+    EXPECT_EQ(games[0].origin, DealOrigin::Day);
+    EXPECT_EQ(games[0].hints, 2);
+    EXPECT_EQ(games[0].moves, 2);
+    EXPECT_FALSE(games[0].solved);
+    EXPECT_GT(games[0].milliseconds, 3000) << "the time of both runs";
+    EXPECT_LT(games[0].milliseconds, 5000);
 }
 
 // A kept game that cannot be taken away stays where it was, and the menu says why in one

@@ -5,7 +5,7 @@
 import { ScreenPlacement, TextCanvas, cssColours } from './kova-screen.js';
 import { setUpInput } from './kova-input.js';
 import { Speaker } from './kova-sound.js';
-import { appendRecord, keptGame } from './kova-storage.js';
+import { appendHistory, appendRecord, keptGame } from './kova-storage.js';
 import { fillSetting, offerDealDistances, programLanguage, setUpControls, startArguments } from './kova-controls.js';
 import { pageText, translatePage } from './kova-text.js';
 import { TextTwin } from './kova-twin.js';
@@ -243,6 +243,16 @@ const page = {
     stats.saves.push(performance.now() - started);
     return saved;
   },
+  // A game has ended: its line goes to the history, and the statistics show it.
+  async appendHistory(line, header) {
+    const saved = await appendHistory(line, header);
+    queueMicrotask(controls.historyChanged);
+    return saved;
+  },
+  // The result to share, copied by C on the solved banner (the screen shows it too).
+  copyText(text) {
+    navigator.clipboard?.writeText(text).catch(() => {});
+  },
   // For tests and measurements: 'running' while a tone sounds, else 'suspended' (or none).
   audioState() {
     return speaker.state();
@@ -282,17 +292,18 @@ const page = {
 // storage, and the next visit returns into it. When it cannot be kept (the storage full or
 // turned off) the note says so. Shown again, the page goes on with its game and drops what
 // it kept, so that another page does not take the same game up meanwhile.
+// While hidden the game's clock is held, so that time away is no time played.
 const keptNote = document.getElementById('kept-note');
-function keepGame() {
+function keepGame(ending) {
   if (stats.firstFrame === null || !window.Module._kova_web_keep_game) return;  // not running yet
-  const kept = window.Module._kova_web_keep_game() !== 0;
+  const kept = window.Module._kova_web_keep_game(ending ? 1 : 0) !== 0;
   if (keptNote.hidden === kept) return;
   keptNote.hidden = kept;
   fitScreen();
 }
-window.addEventListener('pagehide', keepGame);
+window.addEventListener('pagehide', () => keepGame(true));
 document.addEventListener('visibilitychange', () => {
-  if (document.visibilityState === 'hidden') keepGame();
+  if (document.visibilityState === 'hidden') keepGame(false);
   else if (stats.firstFrame !== null && window.Module._kova_web_game_shown) window.Module._kova_web_game_shown();
 });
 
