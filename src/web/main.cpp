@@ -94,12 +94,17 @@ void useHints(bool on) {
     if (runningProgram) pageDevice->wakeUp();
 }
 
-// The text the terminal build prints instead of running, or none when the game runs.
-std::string messageFor(const CommandLine& commandLine) {
+// The text the terminal build prints instead of running, or none when the game runs; the
+// statistics are those of `history`, what did not count after them.
+std::string messageFor(const CommandLine& commandLine, HistoryKeeper& history) {
     switch (commandLine.action) {
         case CommandAction::Run: return {};
         case CommandAction::ShowHelp: return usageText();
         case CommandAction::ShowVersion: return versionText();
+        case CommandAction::ShowStatistics: {
+            const StatisticsOutput output = statisticsOutput(history, commandLine.statistics);
+            return output.text + output.messages;
+        }
         case CommandAction::UsageError: return usageErrorText(commandLine.error);
     }
     return {};
@@ -241,8 +246,12 @@ int main(int argc, char** argv) {
     const AddressRequest address = addressRequest();
     args.insert(args.end(), address.arguments.begin(), address.arguments.end());
     CommandLine commandLine = parseCommandLine(args);
+    BrowserScoreStore scoreStore;
+    BrowserHistoryStore historyStore;
+    HistoryKeeper history(historyStore, &scoreStore);
+    pageHistory = &history;
     if (commandLine.action != CommandAction::Run) {
-        kova_web_show_message(messageFor(commandLine).c_str(), commandLine.action == CommandAction::UsageError ? 1 : 0);
+        kova_web_show_message(messageFor(commandLine, history).c_str(), commandLine.action == CommandAction::UsageError ? 1 : 0);
         return commandLine.action == CommandAction::UsageError ? kUsageErrorStatus : 0;
     }
     if (!address.error.empty()) kova_web_address_error(address.error.c_str());
@@ -255,10 +264,6 @@ int main(int argc, char** argv) {
     pageHints = &hints;
     pageOptions = commandLine.options;
     useHints(commandLine.options.hints);
-    BrowserScoreStore scoreStore;
-    BrowserHistoryStore historyStore;
-    HistoryKeeper history(historyStore, &scoreStore);
-    pageHistory = &history;
     kova_web_connect_hints(pageOptions.hints ? 1 : 0);
     BrowserKeptGame keptGame;
     GameKeeper keeper(keptGame);
