@@ -65,7 +65,7 @@ std::string solvedText(const Ranking& ranking, const RankingFigures& figures) {
         case DealOrigin::Random: break;
         // TRANSLATORS: the score's result, row 24 from column 60: the games solved of deals at
         // that distance (%2$s, --distancia): at most 21 columns.
-        case DealOrigin::Distance: return fill(tr("resueltas a %2$s: %1$s"), {solved, std::to_string(ranking.distance)});
+        case DealOrigin::Distance: return fill(tr("resueltas %1$s a %2$s"), {solved, std::to_string(ranking.distance)});
         // TRANSLATORS: the score's result, row 24 from column 60: the games solved of deals
         // named by a code: at most 21 columns.
         case DealOrigin::Code: return fill(tr("resueltas %s (código)"), {solved});
@@ -133,6 +133,7 @@ void drawScoreNotice(TextScreen& screen, ScoreShown& shown, std::string_view not
 void drawShareKey(TextScreen& screen) { drawHotKeys(screen, {&kShareHotKey, 1}); }
 
 std::string sharedResultText(const SharedResult& result) {
+    // TRANSLATORS: the result to share: the moves made, one.
     std::string parts = result.moves == 1 ? std::string(tr("1 movimiento"))
                                           // TRANSLATORS: the result to share: the moves made (more than one).
                                           : fill(tr("%s movimientos"), {std::to_string(result.moves)});

@@ -22,7 +22,8 @@ namespace kova {
 // rows 22 to 24: the optimum and how far above it the game went, the best results and the
 // games solved of the game's ranking, or the day's streak (for a deal solved as it was
 // dealt, which does not count: that it was so), and on row 11 the hot key C that shares it.
-// Row 25 takes a notice about the history, or the result shared. Each draws what `shown` then holds too.
+// Row 25 takes a notice about the history, or the result shared. Each draws what `shown`
+// then holds too.
 
 // The three rows of the game in progress.
 void drawScore(TextScreen& screen, ScoreShown& shown, const ScoreTally& tally, Instant now);
@@ -62,7 +63,8 @@ std::string sharedResultText(const SharedResult& result);
 // Shows it on row 25 (in place of a notice), as `shown` then holds too.
 void drawSharedResult(TextScreen& screen, ScoreShown& shown, const std::string& text);
 
-// A one-line notice on row 25 (a damaged score file set aside, one not saved), in code page 437.
+// A one-line notice on row 25 (a game not kept in the history, a damaged line in it), in
+// code page 437.
 void drawScoreNotice(TextScreen& screen, ScoreShown& shown, std::string_view notice);
 
 }  // namespace kova

@@ -19,7 +19,7 @@ bool solvedAsDealt(const Deal& deal) { return isSolved(deal.position, orderedDea
 
 void ScoreRun::dealt(const Deal& deal, DealOrigin origin) {
     tally_->start(deal, origin, screen_.now());
-    dealtSolved_ = solvedAsDealt(deal);
+    noteDealtSolved(deal);
     if (!keeping_) return;
     shown_.score.emplace();
     drawScore(screen_, shown(), *tally_, screen_.now());
@@ -28,7 +28,7 @@ void ScoreRun::dealt(const Deal& deal, DealOrigin origin) {
 
 void ScoreRun::resumed(const Deal& deal, DealOrigin origin, int moves, long long hints, ScoreTally::Duration played) {
     tally_->resume(deal, origin, moves, hints, played, screen_.now());
-    dealtSolved_ = solvedAsDealt(deal);
+    noteDealtSolved(deal);
     if (!keeping_) return;
     shown_.score.emplace();
     drawScore(screen_, shown(), *tally_, screen_.now());
@@ -57,7 +57,7 @@ void ScoreRun::left() {
     if (!keeping_ || !keeping_->history || tally_->moves() == 0) return;
     tally_->stop(screen_.now());
     // Known at once for a deal at a distance, whose tables are there.
-    if (!optimumSettled() && !dealtSolved_) askOptimum();
+    if (!optimumSettled()) askOptimum();
     const PlayedGame game = endedGame(false);
     if (!game.code.empty()) keeping_->history->record(game);
 }
@@ -67,10 +67,6 @@ void ScoreRun::solved() {
     ScoreTally& tally = keeping_->tally;
     tally.stop(screen_.now());
     drawScoreTime(screen_, shown(), tally.secondsAt(screen_.now()));
-    if (dealtSolved_) {
-        optimumStatus_ = Hint::Status::Ready;
-        optimum_ = 0;
-    }
     if (!optimumSettled()) askOptimum();
     solvedGame_ = endedGame(true);
     if (optimumSettled()) {
@@ -100,6 +96,14 @@ void ScoreRun::share() {
     if (!keeping_ || shown().sharedResult.empty()) return;
     drawSharedResult(screen_, shown(), shown().sharedResult);
     screen_.copyText(shown().sharedResult);
+}
+
+// A deal solved as it was dealt is 0 moves from the goal: nothing to ask.
+void ScoreRun::noteDealtSolved(const Deal& deal) {
+    dealtSolved_ = solvedAsDealt(deal);
+    if (!dealtSolved_) return;
+    optimumStatus_ = Hint::Status::Ready;
+    optimum_ = 0;
 }
 
 // The deal's distance from the goal, from the hints' solver; a source not ready yet starts

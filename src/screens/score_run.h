@@ -60,6 +60,7 @@ public:
     void share();
 
 private:
+    void noteDealtSolved(const Deal& deal);
     void askOptimum();
     bool optimumSettled() const { return optimumStatus_ != Hint::Status::Calculating; }
     PlayedGame endedGame(bool solved) const;

@@ -428,7 +428,7 @@ TEST_F(ScoreTest, TheBestResultsBesideTheBannerAreThoseOfTheGamesKind) {
         DealOrigin origin;
         const char* solvedRow;
     } cases[] = {
-        {"at a distance", DealOrigin::Distance, "resueltas a 8: 2"},
+        {"at a distance", DealOrigin::Distance, "resueltas 2 a 8"},
         {"a code", DealOrigin::Code, "resueltas 1 (c\xA2" "digo)"},
         {"the day's deal", DealOrigin::Day, "racha 2, m\xA0x. 2"},
     };

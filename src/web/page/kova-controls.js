@@ -119,8 +119,8 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame, screenCo
 
 // In a small window the controls are behind the bar's menu button (index.html's styles
 // show the button there). Open, they lie over the top of the stage; Esc, the button again,
-// a press outside them or a control that acts closes them; a switch (aria-pressed) or a
-// list leaves them open, to show its new state.
+// a press outside them or a control that acts closes them; a switch (aria-pressed), a list
+// or a control that opens a choice (aria-expanded) leaves them open, to show its new state.
 function setUpMenu() {
   const bar = document.getElementById('bar');
   const button = document.getElementById('menu');
@@ -144,7 +144,7 @@ function setUpMenu() {
   });
   controls.addEventListener('click', (event) => {
     const control = event.target.closest('a, button');
-    if (control && !control.hasAttribute('aria-pressed')) setOpen(false);
+    if (control && !control.hasAttribute('aria-pressed') && control.getAttribute('aria-expanded') !== 'true') setOpen(false);
   });
 }
 
