@@ -119,7 +119,7 @@ std::optional<PlayedGame> gameOfFields(const std::vector<std::string>& fields) {
 
 bool isHeader(const std::vector<std::string>& fields) {
     std::string joined;
-    for (const std::string& field : fields) joined += (joined.empty() ? "" : ",") + field;
+    for (const std::string& field : fields) joined.append(joined.empty() ? "" : ",").append(field);
     return joined == kHistoryHeader;
 }
 

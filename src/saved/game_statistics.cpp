@@ -55,7 +55,7 @@ std::string decimalText(double value, int places, bool trimmed) {
     digits.insert(0, static_cast<std::size_t>(places) - digits.size(), '0');
     while (trimmed && !digits.empty() && digits.back() == '0') digits.pop_back();
     const std::string whole = std::to_string(scaled / scale);
-    return digits.empty() ? whole : whole + "." + digits;
+    return digits.empty() ? whole : std::string(whole).append(".").append(digits);
 }
 
 template <class Number>
@@ -65,9 +65,12 @@ std::string jsonNumber(const std::optional<Number>& value) {
     else return std::to_string(*value);
 }
 
+// Texts are appended piece by piece in this file: GCC 12 warns falsely (-Wrestrict) on
+// "text" + std::string.
 std::string rankingKey(const Ranking& ranking) {
-    if (ranking.origin != DealOrigin::Distance) return std::string(originWord(ranking.origin));
-    return std::string(originWord(ranking.origin)) + (ranking.distance > 0 ? " " + std::to_string(ranking.distance) : "");
+    std::string key(originWord(ranking.origin));
+    if (ranking.origin == DealOrigin::Distance && ranking.distance > 0) key.append(" ").append(std::to_string(ranking.distance));
+    return key;
 }
 
 std::string rankingHeading(const Ranking& ranking) {
@@ -259,38 +262,49 @@ std::string statisticsTable(const Statistics& statistics) {
         if (!text.empty()) text += '\n';
         appendPuzzleTable(text, puzzle);
     }
-    if (statistics.earlierSolved > 0)
+    if (statistics.earlierSolved > 0) {
+        text += '\n';
         // TRANSLATORS: a note under the statistics' tables; %s is a number of games.
-        text += "\n" + fill(tr("Al azar cuenta también %s partidas resueltas antes del historial (marcador.txt)."),
-                            {std::to_string(statistics.earlierSolved)}) + "\n";
+        text += fill(tr("Al azar cuenta también %s partidas resueltas antes del historial (marcador.txt)."),
+                     {std::to_string(statistics.earlierSolved)});
+        text += '\n';
+    }
     return text;
 }
 
 std::string statisticsJson(const Statistics& statistics) {
     std::string text = "{";
+    const auto add = [&text](std::string_view key, const std::string& value, bool first = false) {
+        text.append(first ? "\"" : ", \"").append(key).append("\": ").append(value);
+    };
     for (std::size_t p = 0; p < statistics.puzzles.size(); ++p) {
         const PuzzleStatistics& puzzle = statistics.puzzles[p];
-        text += std::string(p ? "," : "") + "\n  \"" + std::string(puzzleWord(puzzle.puzzle)) + "\": {";
+        text.append(p ? ",\n  \"" : "\n  \"").append(puzzleWord(puzzle.puzzle)).append("\": {");
         for (std::size_t r = 0; r < puzzle.rankings.size(); ++r) {
             const auto& [ranking, f] = puzzle.rankings[r];
-            text += std::string(r ? "," : "") + "\n    \"" + rankingKey(ranking) + "\": {";
-            text += "\"jugadas\": " + std::to_string(f.played) + ", \"resueltas\": " + std::to_string(f.solved) +
-                    ", \"exceso_medio\": " + jsonNumber(f.meanExcess) + ", \"exceso_mejor\": " + jsonNumber(f.bestExcess) +
-                    ", \"tiempo_mejor_ms\": " + jsonNumber(f.bestMilliseconds) +
-                    ", \"media5_ms\": " + jsonNumber(f.mean5Milliseconds) +
-                    ", \"media12_ms\": " + jsonNumber(f.mean12Milliseconds) +
-                    ", \"media5_exceso\": " + jsonNumber(f.mean5Excess) +
-                    ", \"media12_exceso\": " + jsonNumber(f.mean12Excess) + ", \"racha\": " + jsonNumber(f.streak) +
-                    ", \"racha_mayor\": " + jsonNumber(f.longestStreak) + "}";
+            text.append(r ? ",\n    \"" : "\n    \"").append(rankingKey(ranking)).append("\": {");
+            add("jugadas", std::to_string(f.played), true);
+            add("resueltas", std::to_string(f.solved));
+            add("exceso_medio", jsonNumber(f.meanExcess));
+            add("exceso_mejor", jsonNumber(f.bestExcess));
+            add("tiempo_mejor_ms", jsonNumber(f.bestMilliseconds));
+            add("media5_ms", jsonNumber(f.mean5Milliseconds));
+            add("media12_ms", jsonNumber(f.mean12Milliseconds));
+            add("media5_exceso", jsonNumber(f.mean5Excess));
+            add("media12_exceso", jsonNumber(f.mean12Excess));
+            add("racha", jsonNumber(f.streak));
+            add("racha_mayor", jsonNumber(f.longestStreak));
+            text += '}';
         }
         text += "\n  }";
     }
-    return text + "\n}\n";
+    text += "\n}\n";
+    return text;
 }
 
 std::string tenthsText(long long milliseconds) {
     const long long seconds = milliseconds / 1000;
-    return clockText(seconds) + "." + std::to_string(milliseconds % 1000 / 100);
+    return clockText(seconds).append(".").append(std::to_string(milliseconds % 1000 / 100));
 }
 
 }  // namespace kova

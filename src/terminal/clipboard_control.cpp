@@ -22,6 +22,10 @@ std::string base64(std::string_view bytes) {
 
 }  // namespace
 
-std::string clipboardControl(std::string_view text) { return "\033]52;c;" + base64(text) + "\033\\"; }
+std::string clipboardControl(std::string_view text) {
+    std::string control = "\033]52;c;";
+    control.append(base64(text)).append("\033\\");
+    return control;
+}
 
 }  // namespace kova
