@@ -26,7 +26,8 @@ struct ProgramState {
     // Where the ordering game's hints come from when they are on (options.hints), and the
     // score's optimum (options.score).
     HintSource* hints = nullptr;
-    // Where the score's optimum comes from when not from `hints` (the browser's quick one).
+    // Where the score's optimum comes from when not from `hints` (the browser's, which gets
+    // the score alone no hint tables).
     HintSource* optimum = nullptr;
     // Where the history of the games is kept (with the score, options.score); none: not kept.
     HistoryKeeper* history = nullptr;

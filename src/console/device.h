@@ -54,11 +54,9 @@ public:
     // terminal asks the terminal to (OSC 52; one that does not take it ignores it).
     virtual void copyText(std::string_view /*text*/) {}
 
-    // Drops all input waiting.
-    virtual void discardWaitingInput() {
-        while (!waitForInput(now()).empty()) {
-        }
-    }
+    // Drops all input waiting, at once (the browser's device must not wait for it: see
+    // src/web/CMakeLists.txt on Asyncify).
+    virtual void discardWaitingInput() = 0;
 };
 
 }  // namespace kova

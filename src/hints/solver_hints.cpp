@@ -4,6 +4,7 @@
 #include <new>
 
 #include "puzzle/game.h"
+#include "solve/distance_deals.h"
 #include "solve/standard_tables.h"
 #include "solve/worker_thread.h"
 
@@ -85,6 +86,11 @@ SolverHints::Arrival SolverHints::poll(Puzzle puzzle) {
     if (!preparation.settled) return {Hint::Status::Calculating, preparation.note, {}};
     if (!preparation.solver) return {Hint::Status::Failed, preparation.note, {}};
     return {Hint::Status::Ready, {}, std::move(preparation.solver)};
+}
+
+// Built into the program.
+SolverHints::FarArrival SolverHints::farPositions(Puzzle puzzle, int distance) {
+    return {Hint::Status::Ready, {}, solve::farPositions(puzzle, distance)};
 }
 
 void SolverHints::waitUntilSettled(Puzzle puzzle) {

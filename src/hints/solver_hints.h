@@ -52,6 +52,7 @@ public:
 private:
     void request(Puzzle puzzle) override;
     Arrival poll(Puzzle puzzle) override;
+    FarArrival farPositions(Puzzle puzzle, int distance) override;
 
     // Getting one puzzle's solver ready, in a thread of its own.
     struct Preparation {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "hints/search_hints.h"
 #include "puzzle/game.h"
 #include "solve/distance_deals.h"
 #include "solve/geometry.h"
@@ -64,16 +65,20 @@ Hint TableHints::hintFor(Puzzle puzzle, const Board& position, const BarOffsets&
     Arrival notReady;
     const PuzzleSolver* solver = solverOf(puzzle, notReady);
     if (!solver) return Hint{notReady.status, 0, Action::None, notReady.note};
-    const std::vector<int> moves = (*solver)(stateFromBoard(position, offsets));
-    return Hint{Hint::Status::Ready, static_cast<int>(moves.size()),
-                moves.empty() ? Action::None : moveAction(solve::moveName(moves.front())), {}};
+    return hintFromMoves((*solver)(stateFromBoard(position, offsets)));
 }
 
 DistanceDeal TableHints::dealAt(Puzzle puzzle, int distance, RandomSource& random) {
     Arrival notReady;
     const PuzzleSolver* solver = solverOf(puzzle, notReady);
     if (!solver) return DistanceDeal{notReady.status, {}, notReady.note};
-    const CrossState state = solve::stateAtDistance(puzzle, *solver, distance, random);
+    std::span<const std::uint32_t> far;
+    if (solve::hasFarPositions(puzzle, distance)) {
+        const FarArrival arrival = farPositions(puzzle, distance);
+        if (arrival.status != Hint::Status::Ready) return DistanceDeal{arrival.status, {}, arrival.note};
+        far = arrival.positions;
+    }
+    const CrossState state = solve::stateAtDistance(puzzle, *solver, distance, random, far);
     return DistanceDeal{Hint::Status::Ready, Deal{puzzle, boardOf(state), offsetsOf(state.offset)}, {}};
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,15 @@ protected:
     // Starts getting the puzzle's solver ready, the first time; returns at once.
     virtual void request(Puzzle puzzle) = 0;
     virtual Arrival poll(Puzzle puzzle) = 0;
+
+    // The farthest positions of `puzzle` at `distance` (solve::farPositions), which a deal
+    // that far is drawn from: Ready with them, else on their way or failed, as Arrival.
+    struct FarArrival {
+        Hint::Status status = Hint::Status::Calculating;
+        std::string note;
+        std::span<const std::uint32_t> positions;
+    };
+    virtual FarArrival farPositions(Puzzle puzzle, int distance) = 0;
 
 private:
     // The puzzle's solver, asked for and taken over once it has come; null while it has not,

@@ -6,14 +6,20 @@
 
 namespace kova {
 
-// The text of po/en.po, built into the program (generated from the file at build time).
+// The text of po/en.po, built into the program (generated from the file at build time);
+// empty in the browser's, which is given it (setEnglishCatalogue).
 extern const std::string_view kEnglishCatalogueText;
 
 namespace {
 
+std::string_view& englishCatalogueText() {
+    static std::string_view text = kEnglishCatalogueText;
+    return text;
+}
+
 const Catalogue& catalogueOf(Language language) {
     static const Catalogue none;
-    static const Catalogue english = parseCatalogue(kEnglishCatalogueText);
+    static const Catalogue english = parseCatalogue(englishCatalogueText());
     return language == Language::English ? english : none;
 }
 
@@ -68,6 +74,8 @@ void keep(Catalogue& catalogue, const Entry& entry) {
 }
 
 }  // namespace
+
+void setEnglishCatalogue(std::string_view poText) { englishCatalogueText() = poText; }
 
 const char* tr(const char* msgid) {
     if (currentLanguage() == Language::Spanish) return msgid;

@@ -18,6 +18,11 @@ const char* tr(const char* msgid);
 // The same for a text that is not a literal: a view of `msgid` itself, or of its translation.
 std::string_view tr(std::string_view msgid);
 
+// The English catalogue's PO text, for a program that does not carry it built in (the
+// browser's, whose page loads it for an English page only): given before the first text
+// is translated in English, and kept while the program runs.
+void setEnglishCatalogue(std::string_view poText);
+
 // Marks a text for translation where it stands in a table; tr() translates it where it is shown.
 #define N_(text) text
 

@@ -71,9 +71,15 @@ std::optional<CrossState> fromRandomState(Puzzle puzzle, const ShortestSolution&
 
 int maxDistance(Puzzle puzzle) { return puzzle == Puzzle::ColourGroups ? kColourMaxDistance : kNumberedMaxDistance; }
 
+bool hasFarPositions(Puzzle puzzle, int distance) { return distance >= maxDistance(puzzle) - 1; }
+
 CrossState stateAtDistance(Puzzle puzzle, const ShortestSolution& solve, int distance, RandomSource& random) {
+    return stateAtDistance(puzzle, solve, distance, random, farPositions(puzzle, std::clamp(distance, 0, maxDistance(puzzle))));
+}
+
+CrossState stateAtDistance(Puzzle puzzle, const ShortestSolution& solve, int distance, RandomSource& random,
+                           std::span<const std::uint32_t> far) {
     distance = std::clamp(distance, 0, maxDistance(puzzle));
-    const std::span<const std::uint32_t> far = farPositions(puzzle, distance);
     for (;;) {
         std::optional<CrossState> found;
         if (!far.empty()) {

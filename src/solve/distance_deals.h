@@ -34,6 +34,12 @@ using ShortestSolution = std::function<std::vector<int>(const CrossState&)>;
 // The solver has the last word: the deal returned is solved once more and lies at
 // exactly that distance.
 CrossState stateAtDistance(Puzzle puzzle, const ShortestSolution& solve, int distance, RandomSource& random);
+// The same with the farthest positions given: `far` is farPositions(puzzle, distance)
+// (none at other distances), for a program that loads them when they are needed.
+CrossState stateAtDistance(Puzzle puzzle, const ShortestSolution& solve, int distance, RandomSource& random,
+                           std::span<const std::uint32_t> far);
+// Whether a deal at `distance` is drawn from farPositions.
+bool hasFarPositions(Puzzle puzzle, int distance);
 
 // Every position of `puzzle` at `distance` when that is one of the farthest two (NUMEROS
 // 43 and 44, COLORES 31 and 32), as numbers of the deal codes' numbering

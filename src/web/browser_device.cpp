@@ -217,6 +217,13 @@ void BrowserDevice::acceptPaste(bool accept) { input_.acceptText(accept); }
 
 void BrowserDevice::copyText(std::string_view text) { kova_web_copy_text(std::string(text).c_str()); }
 
+// What a wait with a deadline already past would take, without the wait.
+void BrowserDevice::discardWaitingInput() {
+    ringDueBell();
+    while (!input_.empty()) input_.pop();
+    wokenUp_ = false;
+}
+
 bool BrowserDevice::pressKey(std::string_view key, int modifiers) {
     const PcKey code = keyForBrowserKey(key, modifiers);
     if (code.empty()) return false;

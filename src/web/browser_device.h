@@ -39,6 +39,7 @@ public:
     double clockSeconds() const override;
     void acceptPaste(bool accept) override;
     void copyText(std::string_view text) override;
+    void discardWaitingInput() override;
 
     // A key press from the page (`key` the event's key value, `modifiers` kBrowser* bits).
     // Returns whether it was a key of the PC, which then waits for the program.

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "hints/table_hints.h"
+#include "puzzle/position_index.h"
 #include "solve/table_cache.h"
 
 namespace kova {
@@ -22,6 +27,7 @@ public:
 private:
     void request(Puzzle puzzle) override;
     Arrival poll(Puzzle puzzle) override;
+    FarArrival farPositions(Puzzle puzzle, int distance) override;
 
     // One puzzle's tables on their way from the page.
     struct Tables {
@@ -31,6 +37,32 @@ private:
     };
 
     std::array<Tables, 2> tables_;  // indexed by Puzzle
+    // The farthest positions, fetched by the page the first time a deal that far is asked
+    // for, by puzzle and distance.
+    std::map<std::pair<Puzzle, int>, std::vector<std::uint32_t>> far_;
+};
+
+// The NUMEROS search before the tables (hints/search_hints.h) in the page's search worker
+// (page/kova-hints.js): a position asked for is Calculating until the worker's answer has
+// come, which wakes the program; then every position along its shortest solution is known
+// (the rest of a first shortest solution is the first shortest solution of the position
+// it leads to), so that following the hints asks the worker nothing more.
+class WorkerSearch final : public HintSource {
+public:
+    // Starts the worker and its table ahead of the first question.
+    void prepare();
+    Hint hintFor(Puzzle puzzle, const Board& position, const BarOffsets& offsets) override;
+
+private:
+    void takeAnswers();
+
+    struct Known {
+        int distance = 0;
+        int firstMove = 0;
+    };
+    std::unordered_map<std::uint64_t, Known> known_;  // by the position's index
+    std::vector<std::pair<int, CrossState>> asked_;   // the questions not answered yet, by id
+    bool failed_ = false;
 };
 
 }  // namespace kova

@@ -7,11 +7,12 @@
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "language/language.h"
+#include "language/translate.h"
 #include "puzzle/deal_code.h"
 #include "puzzle/distance_deal.h"
 #include "screens/screen_description.h"
 #include "web/browser_device.h"
-#include "hints/quick_optimum.h"
+#include "hints/search_hints.h"
 #include "web/browser_hints.h"
 #include "stores/browser_kept_game.h"
 #include "stores/browser_record_file.h"
@@ -46,9 +47,32 @@ EM_JS(void, kova_web_preferred_languages, (char* buffer, int size), {
     stringToUTF8(preferred.join(","), buffer, size);
 });
 
+// The program's English catalogue, which the page fetches for an English page only: its
+// length in UTF-8 bytes once it has come (-1: it did not load), then the text itself.
+EM_ASYNC_JS(int, kova_web_catalogue_length, (), {
+    Module.kovaCatalogue = await Module.kovaPage.catalogue();
+    return Module.kovaCatalogue === null ? -1 : lengthBytesUTF8(Module.kovaCatalogue);
+});
+EM_JS(void, kova_web_catalogue_text, (char* buffer, int size), {
+    stringToUTF8(Module.kovaCatalogue, buffer, size);
+    delete Module.kovaCatalogue;
+});
+
 namespace {
 
 constexpr int kLanguageBytes = 256;
+
+// An English program waits for its catalogue (without it, its texts are the Spanish ones).
+void loadCatalogue() {
+    static std::string catalogue;
+    if (currentLanguage() != Language::English || !catalogue.empty()) return;
+    const int length = kova_web_catalogue_length();
+    if (length < 0) return;
+    catalogue.assign(static_cast<std::size_t>(length) + 1, '\0');
+    kova_web_catalogue_text(catalogue.data(), length + 1);
+    catalogue.resize(static_cast<std::size_t>(length));
+    setEnglishCatalogue(catalogue);
+}
 
 // The value of a parameter of the page's address, or nothing.
 std::optional<std::string> addressValue(const char* name) {
@@ -76,6 +100,7 @@ ProgramState* runningProgram = nullptr;
 GameKeeper* pageKeeper = nullptr;
 BrowserHints* pageHints = nullptr;
 HistoryKeeper* pageHistory = nullptr;
+WorkerSearch* pageSearch = nullptr;
 // The options as the page's controls have set them: the command line's at first, then each
 // control's from the next game on; a program started again after FIN begins with them.
 Options pageOptions;
@@ -90,7 +115,10 @@ void setPageOption(Value Options::*option, Value value) {
 // Hints on or off, from the game on screen on (the program looks again at once).
 void useHints(bool on) {
     setPageOption(&Options::hints, on);
-    if (on) pageHints->start();
+    if (on) {
+        pageHints->start();
+        pageSearch->prepare();
+    }
     if (runningProgram) pageDevice->wakeUp();
 }
 
@@ -138,19 +166,21 @@ AddressRequest addressRequest() {
 
 }  // namespace
 
+// The search worker has answered (page/kova-hints.js): the program looks again at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_search_answered() {
+    if (runningProgram) pageDevice->wakeUp();
+}
+
 // The page's score control: from the next NUMEROS or COLORES game on, the score is shown or not.
 extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_score(int on) { setPageOption(&Options::score, on != 0); }
 
 // The page is hidden or goes away (pagehide, visibilitychange): the game on screen is kept in
 // the page's storage, at once, before the browser may end the page. 0 when it could not be
 // kept (the storage full or turned off), for the page to say so.
-// Until the page is shown again, the game's clock is held: time hidden is no time played. A
-// page that goes away for good first writes a solved game's line that still waits for its
-// optimum (`ending`).
-extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_keep_game(int ending) {
+// Until the page is shown again, the game's clock is held: time hidden is no time played.
+extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_keep_game() {
     if (!pageKeeper || !runningProgram) return 1;
     ProgramState& program = *runningProgram;
-    if (ending && program.history) program.history->flush();
     const bool kept = pageKeeper->keepNow(program.shown, program.game, program.score, program.screen.now());
     program.score.pause(program.screen.now());
     return kept ? 1 : 0;
@@ -243,6 +273,7 @@ int main(int argc, char** argv) {
     kova_web_offer_distances(kMaxDealDistance);
     std::vector<std::string> args = withPageLanguage({argv + 1, argv + argc});
     if (const auto language = requestedLanguage(args)) setLanguage(*language);
+    loadCatalogue();
     const AddressRequest address = addressRequest();
     args.insert(args.end(), address.arguments.begin(), address.arguments.end());
     CommandLine commandLine = parseCommandLine(args);
@@ -259,9 +290,14 @@ int main(int argc, char** argv) {
     BrowserDevice device;
     pageDevice = &device;
     BrowserHints hints;
-    // The score's NUMEROS optimum does not wait the ten seconds of the tables' first build.
-    QuickOptimum optimum(hints);
+    WorkerSearch search;
+    // The NUMEROS hints and the score's optimum do not wait the seconds of the tables' first
+    // build: the search answers before them. The optimum asks for the tables only while
+    // hints are on, so that the score alone gets none ready.
+    TablesOrSearch hintsOrSearch(hints, search);
+    TablesOrSearch optimum(hints, search, [] { return pageOptions.hints; });
     pageHints = &hints;
+    pageSearch = &search;
     pageOptions = commandLine.options;
     useHints(commandLine.options.hints);
     kova_web_connect_hints(pageOptions.hints ? 1 : 0);
@@ -274,7 +310,7 @@ int main(int argc, char** argv) {
         BrowserRecordFile records;
         ProgramState program{screen, random, records};
         program.options = pageOptions;
-        program.hints = &hints;
+        program.hints = &hintsOrSearch;
         program.optimum = &optimum;
         program.history = &history;
         program.keeper = &keeper;

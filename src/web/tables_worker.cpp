@@ -1,15 +1,23 @@
 // The browser's table worker (kova-tables.js): builds the hint tables and checks stored
 // ones away from the page's thread, so that keys, the blink and the title keep their
-// timing. page/kova-tables-worker.js runs it, keeps the tables in IndexedDB and hands
-// them to the page; this is its C++ side, the solver's own code.
+// timing; a second one, of the same module, answers the NUMEROS search over the small
+// pattern table until the tables are ready (hints/search_hints.h). page/kova-tables-worker.js
+// runs them, keeps the tables in IndexedDB and hands them to the page; this is their C++
+// side, the solver's own code.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "hints/search_hints.h"
 #include "hints/table_notes.h"
+#include "puzzle/distance_deal.h"
+#include "puzzle/position_index.h"
 #include "solve/standard_tables.h"
 #include "solve/table_cache.h"
 
@@ -21,6 +29,7 @@ namespace {
 std::vector<std::uint8_t> built;
 std::vector<std::uint8_t> builtHeader;
 std::string nameText;
+std::unique_ptr<solve::NumberedSolver> searcher;  // the small pattern table's, once built
 
 const solve::TableJob& jobOf(int colours, int index) {
     static const std::vector<solve::TableJob> numbered = solve::standardTables(false);
@@ -81,6 +90,33 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* kova_tables_header() { return builtHead
 
 // The length of that header: a stored table's bytes start there.
 EMSCRIPTEN_KEEPALIVE int kova_tables_header_bytes() { return static_cast<int>(solve::kTableHeaderBytes); }
+
+// Builds the small pattern table of the search, ahead of its first question; 0 when there
+// is not the memory for it.
+EMSCRIPTEN_KEEPALIVE int kova_tables_search_prepare() {
+    try {
+        if (!searcher) searcher = smallPatternSolver();
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+// The search of one NUMEROS position, given as its offset pair and the piece (0-based
+// label) at each of its 12 slots: the moves of its first shortest solution go to `moves`
+// (room for kova_tables_search_room() of them) and their number comes back; -1 when
+// there is not the memory for the table.
+EMSCRIPTEN_KEEPALIVE int kova_tables_search(int offset, const std::uint8_t* pieceAt, int* moves) {
+    if (!kova_tables_search_prepare()) return -1;
+    CrossState state;
+    state.offset = offset;
+    std::copy(pieceAt, pieceAt + kSlotCount, state.pieceAt.begin());
+    const std::vector<int> solution = searcher->solve(state);
+    std::copy(solution.begin(), solution.end(), moves);
+    return static_cast<int>(solution.size());
+}
+
+EMSCRIPTEN_KEEPALIVE int kova_tables_search_room() { return kNumberedGodsNumber; }
 
 EMSCRIPTEN_KEEPALIVE void kova_tables_release() {
     std::vector<std::uint8_t>().swap(built);

@@ -132,6 +132,10 @@ private:
         double clockSeconds() const override { return owner.clockSeconds(); }
         void acceptPaste(bool accept) override { owner.acceptPaste(accept); }
         void copyText(std::string_view text) override { owner.copied.emplace_back(text); }
+        void discardWaitingInput() override {
+            while (!owner.waitForInput(now()).empty()) {
+            }
+        }
         TestDevice& owner;
     };
     // The steady moment when the clock of the day reaches `time` (now, for one past).

@@ -1,7 +1,7 @@
 // Deals named in the page's address, as the terminal's --partida and --distancia: the board
 // of ?partida=CODE is the position kova-solve gives for that code, dealt without the title;
 // a mistyped code is said in an alert over the menu; a ?distancia=N deal lies exactly N
-// moves away by kova-solve.
+// moves away by kova-solve, the farthest too.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -101,23 +101,27 @@ test('a mistyped ?partida= code: an alert that names the fault, the menu at once
   }
 });
 
-test('?distancia=N deals NUMEROS exactly N moves from the goal, by kova-solve', async (t) => {
-  const distance = 1 + Math.floor(Math.random() * 44);
+test('?distancia=N deals NUMEROS exactly N moves from the goal, by kova-solve; the farthest from their fetched list', async (t) => {
+  // Any distance, then one of the farthest two, whose positions the page fetches when asked.
+  const distances = [1 + Math.floor(Math.random() * 44), 43 + Math.floor(Math.random() * 2)];
   const context = await site.browser.newContext();
   try {
-    const { page, errors } = await openKova(context, `${site.server.url}?arg=--no-title&distancia=${distance}`);
-    await waitForScreen(page, 40, menuShown, 'the main menu');
-    // The ordered cross stands until the tables are there; then the deal, and the note goes.
-    const ordered = pictureRows(await startGame(page, false)).join();
-    const screen = await waitForScreen(page, 80, (shown) => gameShown(shown) && shown.text(10, 60, 13) !== 'calculando...' &&
-                                       pictureRows(shown).join() !== ordered, 'the deal', TABLES_WAIT_MS);
-    if (solver) {
-      const output = await solve('--grid -', pictureRows(screen));
-      assert.match(output, new RegExp(`^Movimientos hasta la posici\u00f3n ordenada: ${distance}$`, 'm'), `distance ${distance}`);
-    } else {
-      t.diagnostic('KOVA_SOLVE (or KOVA_TERMINAL) not set: the distance is not checked against kova-solve');
+    for (const distance of distances) {
+      const { page, errors } = await openKova(context, `${site.server.url}?arg=--no-title&distancia=${distance}`);
+      await waitForScreen(page, 40, menuShown, 'the main menu');
+      // The ordered cross stands until the tables are there; then the deal, and the note goes.
+      const ordered = pictureRows(await startGame(page, false)).join();
+      const screen = await waitForScreen(page, 80, (shown) => gameShown(shown) && shown.text(10, 60, 13) !== 'calculando...' &&
+                                         pictureRows(shown).join() !== ordered, 'the deal', TABLES_WAIT_MS);
+      if (solver) {
+        const output = await solve('--grid -', pictureRows(screen));
+        assert.match(output, new RegExp(`^Movimientos hasta la posici\u00f3n ordenada: ${distance}$`, 'm'), `distance ${distance}`);
+      } else {
+        t.diagnostic('KOVA_SOLVE (or KOVA_TERMINAL) not set: the distance is not checked against kova-solve');
+      }
+      assert.deepEqual(errors, []);
+      await page.close();
     }
-    assert.deepEqual(errors, []);
   } finally {
     await context.close();
   }

@@ -1,7 +1,8 @@
 // Hints in the browser, played as a player would: the page's control turns them on, COLORES
 // and NUMEROS are played to the solved banner by following the hints alone, every distance
-// one less than the one before, the first NUMEROS distance checked against kova-solve, and
-// the tables kept in the browser's storage loaded again, or rebuilt when damaged.
+// one less than the one before; the first NUMEROS hint comes at once from the search, with
+// no long task on the page's thread, and is kova-solve's and the table's; the tables kept
+// in the browser's storage are loaded again, or rebuilt when damaged.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -18,6 +19,9 @@ const site = siteAndBrowser();
 const panel = (screen, row) => screen.text(row, 60, 21).trimEnd();
 
 const openAtMenu = (context, args) => openSiteAtMenu(context, site.server.url, args);
+
+// Where the page's tables of a puzzle came from: 'built' or 'storage', one a table.
+const origins = (page, colours) => page.evaluate((puzzle) => window.kovaHints.tables.origins(puzzle), colours ? 1 : 0);
 
 // Presses P and waits for the answer: the distance on row 10, the arrow to press on row 11.
 // `notes` collects what the panel said while the tables were being got ready.
@@ -98,24 +102,49 @@ test('the control in the middle of a game: the P key comes at once and hints in 
   }
 });
 
-test('NUMEROS by its hints to the banner: the first distance is kova-solve\'s for the dealt position', async (t) => {
+// The key of the first move of kova-solve's solution of the screen's position, and its length.
+async function solveWithKovaSolve(solver, screen, cache) {
+  const output = await run('sh', ['-c', `printf '%s\\n' "$@" | "${solver}" --grid -`, 'grid', ...pictureRows(screen)],
+                           { env: { ...process.env, XDG_CACHE_HOME: cache } });
+  const distance = Number(/^Movimientos hasta la posici\u00f3n ordenada: (\d+)$/m.exec(output)[1]);
+  const first = output.trimEnd().split('\n').at(-1).split(' ').filter(Boolean)[0];
+  return { distance, key: { 'x-': 'ArrowLeft', 'x+': 'ArrowRight', 'y+': 'ArrowUp', 'y-': 'ArrowDown' }[first] };
+}
+
+test('NUMEROS hints at once from the search, then from the table: the same answers, kova-solve\'s, to the banner', async (t) => {
   const terminal = process.env.KOVA_TERMINAL;
   const solver = process.env.KOVA_SOLVE ?? (terminal && join(dirname(terminal), 'kova-solve'));
   const context = await site.browser.newContext();
   const cache = mkdtempSync(join(tmpdir(), 'kova-hints-web-'));
   try {
+    await context.addInitScript(() => {
+      window.kovaLongTasks = [];
+      new PerformanceObserver((list) => window.kovaLongTasks.push(...list.getEntries().map((task) => ({
+        start: task.startTime, duration: task.duration })))).observe({ type: 'longtask', buffered: true });
+    });
     const { page, errors } = await openAtMenu(context, ['--pistas']);
     const dealt = await startGame(page, false);
-    const notes = [];
-    const first = await askHint(page, notes);
-    assert.ok(notes.some((note) => /^NUMEROS, nivel \d+$/.test(note)), `the panel told the levels of the build: ${notes}`);
+    const asked = await page.evaluate(() => performance.now());
+    const first = await askHint(page);
+    const answered = await page.evaluate(() => performance.now());
+    assert.deepEqual(await origins(page, false), [], 'the first hint came before the table');
+    const long = await page.evaluate(({ from, to }) => window.kovaLongTasks.filter((task) => task.start + task.duration > from && task.start < to),
+                                     { from: asked, to: answered });
+    assert.deepEqual(long, [], 'no long task on the page\'s thread during the first hint');
     if (solver) {
-      const output = await run('sh', ['-c', `printf '%s\\n' "$@" | "${solver}" --grid -`, 'grid', ...pictureRows(dealt)],
-                               { env: { ...process.env, XDG_CACHE_HOME: cache } });
-      assert.match(output, new RegExp(`^Movimientos hasta la posici\u00f3n ordenada: ${first.distance}$`, 'm'));
+      const solved = await solveWithKovaSolve(solver, dealt, cache);
+      assert.deepEqual({ distance: first.distance, key: first.key }, solved, 'the first hint is kova-solve\'s');
     } else {
-      t.diagnostic('KOVA_SOLVE (or KOVA_TERMINAL) not set: the distance is not checked against kova-solve');
+      t.diagnostic('KOVA_SOLVE (or KOVA_TERMINAL) not set: the first hint is not checked against kova-solve');
     }
+
+    // Once the table has come, P on the same position: the table's hint is the search's.
+    await page.waitForFunction(() => window.kovaHints.tables.poll(0) !== 0, null, { timeout: TABLES_WAIT_MS });
+    await page.keyboard.press('p');
+    await page.waitForFunction(() => window.kovaHints.tables.poll(0) === 2);
+    const fromTable = await askHint(page);
+    assert.deepEqual(await origins(page, false), ['built']);
+    assert.deepEqual({ distance: fromTable.distance, key: fromTable.key }, { distance: first.distance, key: first.key });
     await playByHints(page, first);
     assert.deepEqual(errors, []);
   } finally {
@@ -164,8 +193,6 @@ function damageStoredTable(page, name) {
   }), name);
 }
 
-// Where the page's tables of a puzzle came from: 'built' or 'storage', one a table.
-const origins = (page, colours) => page.evaluate((puzzle) => window.kovaHints.tables.origins(puzzle), colours ? 1 : 0);
 
 test('a later visit loads the tables from storage; a damaged one is built again, never used', async () => {
   const context = await site.browser.newContext();

@@ -1,7 +1,9 @@
 // The browser's hint figures, measured in headless Chromium against the built site (a
-// benchmark, not a test): page weight at load with hints on, P to the first COLORES and
-// NUMEROS hint on an empty storage and from storage, P to a later hint drawn, keys while
-// the NUMEROS table is built, and the memory of the page's processes once it is in use.
+// benchmark, not a test): page weight at load with hints on; the deal to the first COLORES
+// and NUMEROS hint on an empty storage, and their ratio; P to the first hint from storage;
+// P to a later hint drawn; keys while the NUMEROS table is built; the longest task on the
+// page's thread meanwhile; what the score alone gets ready; and the memory of the page's
+// processes once it is in use.
 //
 //   node tests/web/measure-hints.mjs        (KOVA_SITE: the site, default build-web/site)
 //   node tests/web/measure-hints.mjs --write docs/performance.md
@@ -28,7 +30,7 @@ const loadAtStart = loadavg()[0];
 const panel = (screen, row) => screen.text(row, 60, 21).trimEnd();
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const max = (values) => Math.max(...values);
-const ms = (value) => `${value.toFixed(1)} ms`;
+const ms = (value) => (value === undefined || !Number.isFinite(value) ? "none" : `${value.toFixed(1)} ms`);
 const kib = (bytes) => (bytes / 1024).toFixed(1);
 const mib = (value) => `${value.toFixed(0)} MiB`;
 
@@ -71,6 +73,42 @@ async function firstHint(page) {
   await waitForScreen(page, 80, (screen) => panel(screen, 10).startsWith('faltan '), 'a hint', 120000);
   return Date.now() - start;
 }
+
+// Every frame the program presents, timed in the page, and every task on the page's thread
+// over 50 ms (the browser's long tasks), from the page's start.
+function timeFrames() {
+  window.kovaFrames = [];
+  window.kovaLongTasks = [];
+  new PerformanceObserver((list) => window.kovaLongTasks.push(...list.getEntries().map((task) => ({
+    start: task.startTime, duration: task.duration })))).observe({ type: 'longtask', buffered: true });
+  const watch = setInterval(() => {
+    const page = window.Module?.kovaPage;
+    if (!page) return;
+    clearInterval(watch);
+    const present = page.present;
+    page.present = function (...args) {
+      window.kovaFrames.push(performance.now());
+      return present.apply(this, args);
+    };
+  }, 1);
+}
+
+// From the menu into the game and P at once: the game's first frame to the frame that shows
+// the hint (the last one drawn before the hint is read off the canvas), in milliseconds.
+async function dealToFirstHint(page, colours) {
+  const before = await page.evaluate(() => window.kovaFrames.length);
+  await startGame(page, colours);
+  await page.keyboard.press('p');
+  await waitForScreen(page, 80, (screen) => panel(screen, 10).startsWith('faltan '), 'a hint', 300000);
+  const frames = await page.evaluate((from) => window.kovaFrames.slice(from), before);
+  return { deal: frames[0], ms: frames.at(-1) - frames[0] };
+}
+
+// The longest task on the page's thread since `from` (page time), and how many went over 50 ms.
+const longTasks = (page, from) => page.evaluate((since) => {
+  const tasks = window.kovaLongTasks.filter((task) => task.start + task.duration >= since);
+  return { count: tasks.length, longest: Math.max(0, ...tasks.map((task) => task.duration)) };
+}, from);
 
 // P to the canvas drawn, from the page's own key timing, with the tables in memory: an
 // arrow, then P, `count` times.
@@ -123,9 +161,17 @@ function table() {
     `${mib(page.private)} private, ${mib(page.pss)} proportional (${mib(page.rss)} resident, mostly the browser's shared code); the program's heap ${mib(heap)}`;
   const rows = [
     ['page weight at load, gzip, hints on', `${kib(total)} KiB: ${files}`, '300 KB'],
-    ['COLORES, empty storage: P to the first hint', seconds(figures.colourFirst, 2), '2 s'],
-    ['NUMEROS, empty storage: P to the first hint', seconds(figures.numberedFirst, 1), '20 s'],
+    ['COLORES, empty storage: the deal to the first hint (P at once)', seconds(figures.colourFirst, 2), '2 s'],
+    ['NUMEROS, empty storage: the deal to the first hint (P at once)',
+      `${seconds(figures.numberedFirst, 2)}, ${(figures.numberedFirst / figures.colourFirst).toFixed(1)} times COLORES's`,
+      '8 times COLORES\'s'],
+    ['NUMEROS, empty storage: the deal to the table ready', seconds(figures.tableReady, 1), '20 s'],
     ['NUMEROS, tables in storage: P to the first hint', seconds(figures.storedFirst, 2), ''],
+    ['longest task on the page\'s thread, NUMEROS from the deal until the table has come and 20 hints from it',
+      `${ms(figures.numberedTasks.longest)}, ${figures.numberedTasks.count} tasks over 50 ms`, '50 ms'],
+    ['the score alone (hints off), a NUMEROS game on an empty storage: hint tables asked for, storage used after 10 s (the service worker\'s copy of the site included)',
+      `${figures.scoreAlone.requested}, ${(figures.scoreAlone.usage / 1048576).toFixed(1)} MiB`, 'none, 0 MB'],
+    ['the same: longest task on the page\'s thread in those 10 s', `${ms(figures.scoreTasks.longest)}, ${figures.scoreTasks.count} over 50 ms`, '50 ms'],
     [`later hints, P to the canvas drawn, median (worst of ${LATER_HINTS})`,
       `COLORES ${later(figures.colourLater)}, NUMEROS ${later(figures.numberedLater)}`, '50 ms'],
     ['keys while the NUMEROS table is built, key to the canvas drawn, median (worst)',
@@ -159,22 +205,26 @@ try {
   console.log(`  total ${(total / 1024).toFixed(1)} KiB`);
   figures.sizes = sizes;
 
-  // An empty storage: COLORES straight from the menu, then NUMEROS.
-  const fresh = await browser.newContext();
-  let { page } = await openAtMenu(fresh, server.url, ['--pistas']);
-  await startGame(page, true);
-  figures.colourFirst = await firstHint(page);
-  console.log(`COLORES, empty storage: P to the first hint ${ms(figures.colourFirst)}`);
+  // An empty storage, a context of its own for each puzzle: the game straight from the menu, P at once.
+  const colourContext = await browser.newContext();
+  await colourContext.addInitScript(timeFrames);
+  let { page } = await openAtMenu(colourContext, server.url, ['--pistas']);
+  figures.colourFirst = (await dealToFirstHint(page, true)).ms;
+  console.log(`COLORES, empty storage: the deal to the first hint ${ms(figures.colourFirst)}`);
   const colourLater = figures.colourLater = await laterHints(page, LATER_HINTS);
   console.log(`COLORES, later hints (P to canvas drawn): median ${ms(median(colourLater))}, max ${ms(max(colourLater))}`);
-  await page.keyboard.press('Escape');
-  await waitForScreen(page, 40, menuShown, 'the main menu');
-  await startGame(page, false);
+  await colourContext.close();
+
+  const fresh = await browser.newContext();
+  await fresh.addInitScript(timeFrames);
+  ({ page } = await openAtMenu(fresh, server.url, ['--pistas']));
+  const numbered = await dealToFirstHint(page, false);
+  figures.numberedFirst = numbered.ms;
+  console.log(`NUMEROS, empty storage: the deal to the first hint ${ms(figures.numberedFirst)}` +
+    ` (${(figures.numberedFirst / figures.colourFirst).toFixed(1)} times COLORES's)`);
 
   // While the NUMEROS table is built: keys every 250 ms, their time to the canvas drawn.
   await page.evaluate(() => (window.kovaPage.stats.keyToFrame.length = 0));
-  const numberedStart = Date.now();
-  await page.keyboard.press('p');
   const duringBuild = [];
   for (let i = 0; ; i++) {
     const shown = await page.evaluate(() => window.kovaHints.tables.poll(0));
@@ -185,14 +235,17 @@ try {
     duringBuild.push(await page.evaluate(() => window.kovaPage.stats.keyToFrame.at(-1)));
     await page.waitForTimeout(250);
   }
+  figures.tableReady = await page.evaluate(() => performance.now()) - numbered.deal;
   await page.keyboard.press('p');
   await waitForScreen(page, 80, (screen) => panel(screen, 10).startsWith('faltan '), 'a hint', 120000);
-  figures.numberedFirst = Date.now() - numberedStart;
   figures.duringBuild = duringBuild;
-  console.log(`NUMEROS, empty storage: P to the first hint ${ms(figures.numberedFirst)} (keys pressed meanwhile)`);
+  console.log(`NUMEROS, empty storage: the deal to the table ready ${ms(figures.tableReady)} (keys pressed meanwhile)`);
   console.log(`keys while the table is built (key to canvas drawn): median ${ms(median(duringBuild))}, max ${ms(max(duringBuild))} (${duringBuild.length} keys)`);
   const numberedLater = figures.numberedLater = await laterHints(page, LATER_HINTS);
   console.log(`NUMEROS, later hints (P to canvas drawn): median ${ms(median(numberedLater))}, max ${ms(max(numberedLater))}`);
+  figures.numberedTasks = await longTasks(page, numbered.deal);
+  console.log(`NUMEROS, the deal to the later hints: longest task on the page's thread ${ms(figures.numberedTasks.longest)}` +
+    ` (${figures.numberedTasks.count} over 50 ms)`);
   await page.waitForTimeout(2000);  // the worker has gone; its memory with it
   figures.withHints = await showMemory(page, 'with NUMEROS hints');
   await page.close();
@@ -205,6 +258,24 @@ try {
   await page.close();
   await fresh.close();
   await context.close();
+
+  // The score alone, hints off: what it gets ready for a NUMEROS game (its optimum is
+  // asked for at the first second).
+  const scoreContext = await browser.newContext();
+  await scoreContext.addInitScript(timeFrames);
+  ({ page } = await openAtMenu(scoreContext, server.url, ['--marcador']));
+  const scoreDeal = await page.evaluate(() => performance.now());
+  await startGame(page, false);
+  await page.waitForTimeout(10000);
+  figures.scoreTasks = await longTasks(page, scoreDeal);
+  figures.scoreAlone = await page.evaluate(async () => ({
+    requested: window.kovaHints.tables.requested ? (window.kovaHints.tables.requested(0) ? 'asked for' : 'none')
+      : ((await indexedDB.databases()).length ? 'asked for' : 'none'),
+    usage: (await navigator.storage.estimate()).usage,
+  }));
+  console.log(`the score alone, NUMEROS: hint tables ${figures.scoreAlone.requested}, storage used ${figures.scoreAlone.usage} bytes;` +
+    ` longest task ${ms(figures.scoreTasks.longest)} (${figures.scoreTasks.count} over 50 ms)`);
+  await scoreContext.close();
 
   // The same game without hints, in a browser of its own, for comparison.
   const plain = await launchBrowser();

@@ -59,6 +59,25 @@ try {
   await first.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
   await first.close();
 
+  // The first visit as the server sees it, the service worker's fetches included: every
+  // body sent, until the worker is ready (it keeps the whole site).
+  const sent = [];
+  const counting = await serveSite(SITE, sent);
+  const visit = await browser.newContext();
+  const visitor = await visit.newPage();
+  await visitor.goto(counting.url);
+  await visitor.waitForFunction(() => window.kovaPage.stats.firstFrame !== null);
+  await visitor.evaluate(() => navigator.serviceWorker.ready);
+  await visit.close();
+  await counting.close();
+  const sentPath = (path) => (path === '/' ? '/index.html' : path);
+  var firstVisit = {
+    gzip: sent.reduce((sum, body) => sum + gzipSync(readFileSync(join(SITE, sentPath(body.path))), { level: 6 }).length, 0),
+    files: sent.length,
+    twice: [...new Set(sent.map((body) => sentPath(body.path)).filter((path, i, all) => all.indexOf(path) !== i))],
+  };
+  console.log(`first visit: ${firstVisit.files} bodies sent, ${(firstVisit.gzip / 1024).toFixed(1)} KiB gzip; sent twice: ${firstVisit.twice.join(', ') || 'none'}`);
+
   // Load to the first title frame, from the start of the navigation.
   const loads = [];
   for (let i = 0; i < LOADS; i++) {
@@ -215,6 +234,8 @@ function table() {
   const rows = [
     ['page weight, gzip', `${kib(total)} KiB: ${files}`, '300 KB'],
     ['the whole site, as the service worker keeps it (adds the hint tables\' worker, sw.js, the manifest, the icons, the font\'s licence)', `${kib(site)} KiB`, ''],
+    ['the first visit as the server sends it, the page and its service worker', `${kib(firstVisit.gzip)} KiB in ${firstVisit.files} files; ` +
+      `sent twice: ${firstVisit.twice.map((path) => name(path)).join(', ') || 'none'}`, 'each file once'],
     [`navigation start to the first title frame drawn, median of ${LOADS}`, ms(figures.loads, 0), '500 ms'],
     [`key event to the canvas drawn, median of ${figures.toDrawing.length} (worst)`, ms(figures.toDrawing, 1), ''],
     ['key event to the next animation frame, median (worst)', ms(figures.toFrame, 1), 'one frame, 17 ms'],

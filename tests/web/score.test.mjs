@@ -1,7 +1,7 @@
 // The score in the browser: ?arg=--marcador shows the moves and the time on the panel; a
 // NUMEROS deal solved with kova-solve's moves (and two more) on an empty storage shows
-// kova-solve's optimum beside the banner once the page's tables have come, and the game's
-// line is kept in the page's history.
+// kova-solve's optimum beside the banner, from the search alone (with hints off no hint
+// table is got ready or kept), and the game's line is kept in the page's history.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -40,7 +40,7 @@ test('NUMEROS with the score: kova-solve\'s optimum beside the banner, the game 
     await waitForScreen(page, 80, (screen) => hasText(screen, 'R E S U E L T O'), 'the solved banner');
     const solved = await waitForScreen(page, 80, (screen) => /^m\xa1nimo \d+/.test(panel(screen, 22)),
                                        'the optimum', TABLES_WAIT_MS);
-    t.diagnostic(`deal to the optimum shown: ${Date.now() - dealtAt} ms (empty storage; the table is built)`);
+    t.diagnostic(`deal to the optimum shown: ${Date.now() - dealtAt} ms (empty storage, the search alone)`);
     assert.equal(panel(solved, 2), `movimientos ${moves.length + 2}`);
     assert.equal(panel(solved, 22), `m\xa1nimo ${moves.length} (+2)`);
     assert.equal(panel(solved, 24), 'resueltas 1');
@@ -53,6 +53,10 @@ test('NUMEROS with the score: kova-solve\'s optimum beside the banner, the game 
     assert.ok(line, history);
     assert.equal(Math.floor(Number(line[1]) / 1000), seconds, 'the time shown');
     assert.equal(await page.evaluate(() => localStorage.getItem('kova.marcador')), null, '1.3.0\'s results are never written');
+    assert.equal(await page.evaluate(() => window.kovaHints.tables.requested(0)), false, 'no hint table asked for');
+    // (The history's appends keep their serial numbers in a database of the page's own.)
+    const databases = await page.evaluate(async () => (await indexedDB.databases()).map((db) => db.name));
+    assert.deepEqual(databases.filter((name) => name !== 'kova'), [], 'no table kept');
     assert.equal(await beeps(), 0);
     assert.deepEqual(errors, []);
   } finally {

@@ -529,12 +529,19 @@ test('installable and offline: manifest, icons, favicon; the site plays without 
   const root = mkdtempSync(join(tmpdir(), 'kova-site-'));
   t.after(() => rmSync(root, { recursive: true, force: true }));
   cpSync(SITE, root, { recursive: true });
-  const own = await serveSite(root);
+  const sent = [];
+  const own = await serveSite(root, sent);
   t.after(() => own.close());
   const context = await site.browser.newContext();
   t.after(() => context.close());
 
+  // The service worker keeps what the page fetched without fetching it again.
   const { page, errors } = await openAtMenu(context, own.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const paths = sent.map((body) => (body.path === '/' ? '/index.html' : body.path));
+  assert.deepEqual(paths.filter((path, i) => paths.indexOf(path) !== i), [], 'no file sent twice on the first visit');
+  assert.ok(paths.includes('/kova-tables.wasm'), 'the files the page did not need are kept too');
+
   const manifest = await (await page.request.get(new URL(await page.getAttribute('link[rel="manifest"]', 'href'), own.url).href)).json();
   assert.equal(manifest.lang, 'es');
   assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512' && icon.purpose === 'maskable'));
@@ -545,7 +552,6 @@ test('installable and offline: manifest, icons, favicon; the site plays without 
     assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, sizes, src);
   }
 
-  await page.evaluate(() => navigator.serviceWorker.ready);
   await context.setOffline(true);
   await page.reload();
   await waitForScreen(page, 40, menuShown, 'the menu offline');

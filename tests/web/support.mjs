@@ -1,6 +1,7 @@
 // What the browser tests share: the site served on 127.0.0.1, headless Chromium, and the
 // screen read back from the canvas pixels, cell by cell, against the font's glyphs.
 import { spawn, execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { readFileSync, existsSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, sep } from 'node:path';
@@ -27,8 +28,11 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root` on 127.0.0.1 at a port the system picks; resolves to {url, close}.
-export function serveSite(root = SITE) {
+// Serves `root` on 127.0.0.1 at a port the system picks; resolves to {url, close}. As a web
+// server does, it names each file's version (ETag) and answers a request for the version
+// the browser has with 304 and no body. `sent`, when given, gets each body the browser's
+// own requests were sent (its path and length; the tests' own requests are left out).
+export function serveSite(root = SITE, sent = null) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
@@ -36,8 +40,16 @@ export function serveSite(root = SITE) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
-    response.end(readFileSync(file));
+    const body = readFileSync(file);
+    const version = `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
+    const headers = { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream', ETag: version, 'Cache-Control': 'no-cache' };
+    if (request.headers['if-none-match'] === version) {
+      response.writeHead(304, headers).end();
+      return;
+    }
+    if (sent && request.headers['sec-fetch-dest']) sent.push({ path, bytes: body.length });
+    response.writeHead(200, headers);
+    response.end(body);
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {

@@ -31,6 +31,7 @@ public:
     void beep() override {}
     Instant now() const override { return std::chrono::steady_clock::now(); }
     double clockSeconds() const override { return 0; }
+    void discardWaitingInput() override {}
 };
 
 }  // namespace

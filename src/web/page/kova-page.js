@@ -28,8 +28,11 @@ const twin = new TextTwin({
 // gets --sin-parpadeo, placed first, ahead of any "--": the title stands still, and with it
 // the screen shows blinking cells steady.
 const programArguments = startArguments();
-// The page's own texts speak the program's language.
-translatePage(programLanguage(programArguments));
+// The page's own texts speak the program's language; the program's own English catalogue
+// is fetched at once for an English page, and only for one (page.catalogue).
+const pageLanguage = programLanguage(programArguments);
+let englishCatalogue = pageLanguage === 'en' ? fetchCatalogue() : null;
+await translatePage(pageLanguage);
 if (window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches &&
     !programArguments.includes('--sin-parpadeo')) programArguments.unshift('--sin-parpadeo');
 screen.steady = programArguments.includes('--sin-parpadeo');
@@ -53,6 +56,8 @@ let waitTimer = null;
 let restartWaiter = null;
 let ended = false;
 let touchMode = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+let showFirstFrame = null;
+const firstFrameShown = new Promise((resolve) => (showFirstFrame = resolve));
 const stats = { firstFrame: null, lastKeyTime: null, keyToFrame: [], rings: [], saves: [] };
 Object.defineProperty(stats, 'blinks', { enumerable: true, get: () => screen.blinks });
 
@@ -193,6 +198,7 @@ const page = {
       stats.firstFrame = now;
       performance.mark('kova-first-frame');
       hideLoading();
+      showFirstFrame();
     }
     if (stats.lastKeyTime !== null) {
       stats.keyToFrame.push(now - stats.lastKeyTime);
@@ -280,6 +286,12 @@ const page = {
     showElement('message', text.replace(/\n$/, '')).classList.toggle('error', error);
     document.body.classList.add('message');
     tellState('message');
+    showFirstFrame();  // the page has started, with its text
+  },
+  // The program's English catalogue (kova-en.po): the text, or null when it did not load.
+  catalogue() {
+    englishCatalogue ??= fetchCatalogue();
+    return englishCatalogue;
   },
   keptGame,
   stats,
@@ -294,16 +306,16 @@ const page = {
 // it kept, so that another page does not take the same game up meanwhile.
 // While hidden the game's clock is held, so that time away is no time played.
 const keptNote = document.getElementById('kept-note');
-function keepGame(ending) {
+function keepGame() {
   if (stats.firstFrame === null || !window.Module._kova_web_keep_game) return;  // not running yet
-  const kept = window.Module._kova_web_keep_game(ending ? 1 : 0) !== 0;
+  const kept = window.Module._kova_web_keep_game() !== 0;
   if (keptNote.hidden === kept) return;
   keptNote.hidden = kept;
   fitScreen();
 }
-window.addEventListener('pagehide', () => keepGame(true));
+window.addEventListener('pagehide', keepGame);
 document.addEventListener('visibilitychange', () => {
-  if (document.visibilityState === 'hidden') keepGame(false);
+  if (document.visibilityState === 'hidden') keepGame();
   else if (stats.firstFrame !== null && window.Module._kova_web_game_shown) window.Module._kova_web_game_shown();
 });
 
@@ -330,6 +342,10 @@ function fetchFile(name) {
     showLoadError(pageText('No se pudo cargar %s. Comprueba la conexión y vuelve a cargar la página.', name));
     throw error;
   });
+}
+
+function fetchCatalogue() {
+  return fetchFile('kova-en.po').then((response) => response.text()).catch(() => null);
 }
 
 window.Module = {
@@ -380,7 +396,9 @@ program.addEventListener('error', () => {
 });
 document.body.appendChild(program);
 
-// Offline: the service worker keeps the site for the next visits.
+// Offline: the service worker keeps the site for the next visits. It is registered once the
+// page is loaded and the program has drawn its first frame, so that it finds the files
+// already fetched in the browser's cache (sw.js).
 if ('serviceWorker' in navigator && window.isSecureContext) {
   const register = () => {
     // A new version of the site is a new sw.js: looked for on every visit.
@@ -388,7 +406,7 @@ if ('serviceWorker' in navigator && window.isSecureContext) {
       .then((registration) => registration.update())
       .catch((error) => console.warn('service worker:', error));
   };
-  // A module runs once the page is parsed, which may be after its load event.
-  if (document.readyState === 'complete') register();
-  else window.addEventListener('load', register);
+  const loaded = document.readyState === 'complete' ? Promise.resolve()
+    : new Promise((resolve) => window.addEventListener('load', resolve, { once: true }));
+  loaded.then(() => firstFrameShown).then(register);
 }

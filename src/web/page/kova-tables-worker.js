@@ -5,6 +5,11 @@
 // then { colours, done: true }, or { colours, failed } when there are none. Notes of how
 // far the work is, { colours, note }, come in between.
 //
+// The search worker, the same script: { prepare: true } builds the small pattern table;
+// { search: id, offset, pieces } searches one NUMEROS position (its offset pair and the
+// 0-based piece at each slot) and answers { search: id, moves }, or { search: id, failed }
+// when there is not the memory.
+//
 // The tables are kept in IndexedDB in the form of the cache files, header and bytes, and
 // checked as those are before use: a missing, cut or damaged table is built again.
 'use strict';
@@ -113,14 +118,35 @@ function serve(colours) {
   });
 }
 
+function search({ search: id, offset, pieces }) {
+  const PIECES_ROOM = 16;  // the 12 pieces, then the moves, whole words
+  const address = Module._malloc(PIECES_ROOM + 4 * Module._kova_tables_search_room());
+  if (!address) {
+    postMessage({ search: id, failed: 'no memory' });
+    return;
+  }
+  Module.HEAPU8.set(pieces.slice(0, PIECES_ROOM), address);
+  const movesAt = address + PIECES_ROOM;
+  const count = Module._kova_tables_search(offset, address, movesAt);
+  const moves = count < 0 ? null : Array.from(Module.HEAP32.subarray(movesAt >> 2, (movesAt >> 2) + count));
+  Module._free(address);
+  postMessage(moves ? { search: id, moves } : { search: id, failed: 'no memory' });
+}
+
+// Searches answer at once; tables are got ready one puzzle after the other.
+function handle(message) {
+  if (message.prepare) Module._kova_tables_search_prepare();
+  else if (message.search !== undefined) search(message);
+  else serve(message.colours ? 1 : 0);
+}
+
 onmessage = (event) => {
-  const colours = event.data.colours ? 1 : 0;
-  if (runtimeReady) serve(colours);
-  else waitingRequests.push(colours);
+  if (runtimeReady) handle(event.data);
+  else waitingRequests.push(event.data);
 };
 
 Module.onRuntimeInitialized = () => {
   runtimeReady = true;
-  for (const colours of waitingRequests.splice(0)) serve(colours);
+  for (const message of waitingRequests.splice(0)) handle(message);
 };
 if (typeof calledRun !== 'undefined' && calledRun) Module.onRuntimeInitialized();

@@ -3,18 +3,18 @@
 // catalogue (po/): kova-text-en.js, which the build makes from po/en.po, gives each its
 // English form, keyed by the Spanish text with its white space made single.
 // `translatePage()` changes the texts, titles and labels of the document once, at the
-// start; `pageText(spanish)` gives a text that a script shows later, and N_() marks one
+// start, loading the English texts for an English page only; `pageText(spanish)` gives a text that a script shows later, and N_() marks one
 // that a script keeps to show later. A text missing from the catalogue stays Spanish.
 //
 // The texts of the document are found as src/web/tools/page-texts.py extracts them: the
 // title, every text node, the title and aria-label attributes, the description meta; an
 // element with <kbd> children is one text, its inner HTML; nothing under translate="no".
-import { TEXTS as ENGLISH } from './kova-text-en.js';
 
 const ATTRIBUTES = ['title', 'aria-label'];
 const MANIFESTS = { en: 'manifest-en.webmanifest' };
 
 let language = 'es';
+let ENGLISH = new Map();
 
 const single = (text) => text.replace(/\s+/g, ' ').trim();
 
@@ -50,12 +50,18 @@ function translateElement(element) {
 }
 
 // Puts the page's texts in `chosen` ('es' or 'en'): every text and title of the document,
-// and the web manifest an installed page takes its name from.
-export function translatePage(chosen) {
+// and the web manifest an installed page takes its name from; resolves once they are.
+export async function translatePage(chosen) {
   language = chosen;
   window.kovaText = pageText;
   document.documentElement.lang = chosen;
   if (chosen === 'es') return;
+  try {
+    ENGLISH = (await import('./kova-text-en.js')).TEXTS;
+  } catch (error) {
+    console.error('kova-text-en.js:', error);  // the page's own texts stay Spanish
+    return;
+  }
   translateElement(document.documentElement);
   const manifest = document.querySelector('link[rel="manifest"]');
   if (manifest && MANIFESTS[chosen]) manifest.setAttribute('href', MANIFESTS[chosen]);

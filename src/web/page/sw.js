@@ -11,11 +11,25 @@ const VERSION = '@VERSION@';
 const FILES = @FILES@;
 const CACHE = `kova-${VERSION}`;
 
+// The page registers this once it has started, so that the files it loaded are in the
+// browser's cache: each is asked for as the server has it now (no-cache), which a server
+// answers for an unchanged file with "not modified" and no second download; only the files
+// the page has not needed yet (the hints' worker, the other language) come down in full.
+// The page itself is asked for under the address it was opened with (its query and all),
+// which is how the browser's cache holds it.
+async function keepSite(cache) {
+  const start = new URL(self.registration.scope).pathname;
+  const opened = (await self.clients.matchAll({ type: 'window', includeUncontrolled: true }))
+    .map((client) => new URL(client.url)).find((url) => url.pathname === start || url.pathname === `${start}index.html`);
+  if (opened) opened.hash = '';
+  await cache.addAll(FILES.filter((file) => file !== 'index.html').map((file) => new Request(file, { cache: 'no-cache' })));
+  const page = await fetch(new Request(opened ? opened.href : 'index.html', { cache: 'no-cache' }));
+  if (!page.ok) throw new Error(`index.html: ${page.status}`);
+  await cache.put(new URL('index.html', self.registration.scope).href, page);
+}
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(
-    caches.open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
-      .then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then(keepSite).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

@@ -1,14 +1,16 @@
 // Writes the page's texts in a language from its catalogue: a module for kova-text.js, the
 // page's own texts (those the catalogue places in src/web/page/) keyed by their Spanish
-// text, and the web manifest with its description in the language.
+// text, and the web manifest with its description in the language; and the program's
+// catalogue for the page to load when the program speaks the language: every other
+// translated entry, without its comments, as a PO file.
 //
-//   node make-page-text.mjs CATALOGUE.po MANIFEST LANGUAGE TEXT-MODULE.js MANIFEST-OUT
+//   node make-page-text.mjs CATALOGUE.po MANIFEST LANGUAGE TEXT-MODULE.js MANIFEST-OUT PROGRAM-CATALOGUE.po
 //
 // The catalogue is one that scripts/po.sh keeps (msgmerge's output): an untranslated or
 // fuzzy text is left out, so that the page shows it in Spanish.
 import { readFileSync, writeFileSync } from 'node:fs';
 
-const [catalogue, manifestFile, language, textModule, manifestOut] = process.argv.slice(2);
+const [catalogue, manifestFile, language, textModule, manifestOut, programCatalogue] = process.argv.slice(2);
 const PAGE = 'src/web/page/';
 
 // A PO string: the C escapes that gettext writes (\n, \t, \", \\) are JSON's too.
@@ -55,6 +57,18 @@ writeFileSync(textModule,
   `// The page's own texts in ${language}, keyed by their Spanish text: made by the build from\n` +
   `// ${catalogue.split('/').slice(-2).join('/')} (src/web/tools/make-page-text.mjs); translate there.\n` +
   `export const TEXTS = new Map([\n${pageTexts.map((entry) => `  ${JSON.stringify([entry.msgid, entry.msgstr])},\n`).join('')}]);\n`);
+
+// The program reads C escapes (\n, \t, \", \\): JSON's others must not occur.
+const quoted = (text) => {
+  const literal = JSON.stringify(text);
+  if (/\\[^nt"\\]/.test(literal.replace(/\\\\/g, ''))) throw new Error(`${catalogue}: an escape the program does not read: ${literal}`);
+  return literal;
+};
+const programTexts = [...translated.values()].filter((entry) => !entry.references.length ||
+  entry.references.some((reference) => !reference.startsWith(PAGE)));
+writeFileSync(programCatalogue,
+  `# The program's texts in ${language}, made by the build from ${catalogue.split('/').slice(-2).join('/')}; translate there.\n\n` +
+  programTexts.map((entry) => `msgid ${quoted(entry.msgid)}\nmsgstr ${quoted(entry.msgstr)}\n`).join('\n'));
 
 const manifest = JSON.parse(readFileSync(manifestFile, 'utf8'));
 manifest.lang = language;
