@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -363,12 +364,16 @@ TEST_F(HintedGameTest, HintsTurnedOnAndOffInTheMiddleOfAGameCountAtOnce) {
     } ready;
     double at = device.now();
     const double onAt = at + 1, offAt = at + 2;
-    const HintsNow hintsNow = [&] { return device.now() >= onAt && device.now() < offAt ? &ready : nullptr; };
+    const std::function<HintSource*()> hintsNow = [&]() -> HintSource* {
+        return device.now() >= onAt && device.now() < offAt ? &ready : nullptr;
+    };
     const auto playUntil = [&](double end) {
         device.pushInputAt(end, InputEvent{});
         device.stopWhenKeysRunOut(10);
-        EXPECT_THROW(playOrderingGame(screen, program.game, Puzzle::Numbers, program.random, hintsNow(), {}, {}, nullptr,
-                                      nullptr, hintsNow),
+        OrderingSettings settings;
+        settings.hints = hintsNow();
+        settings.hintsNow = hintsNow;
+        EXPECT_THROW(playOrderingGame(screen, program.game, program.shown, Puzzle::Numbers, program.random, {}, settings),
                      TestDevice::KeysExhausted);
     };
 
