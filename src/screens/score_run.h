@@ -44,6 +44,13 @@ public:
     Instant resultDeadline() const;
     // Looks for the optimum again and shows it once it has come.
     void refreshResult();
+    // Whether the score is shown; the deal's optimum once it has come; the time played in
+    // whole seconds (stopped once solved).
+    bool on() const { return keeping_ != nullptr; }
+    std::optional<int> optimum() const {
+        return optimumStatus_ == Hint::Status::Ready ? std::optional<int>(optimum_) : std::nullopt;
+    }
+    long long playedSeconds() const { return tally_->secondsAt(screen_.now()); }
 
 private:
     void askOptimum();

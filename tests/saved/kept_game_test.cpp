@@ -228,7 +228,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // checks are seen to refuse it.
 std::string uncheckedText(const std::string& text) {
     std::string body = text.substr(0, text.rfind("CHECK:8:"));
-    return replaced(body, "VERSION:1:2", "VERSION:1:1");
+    return replaced(body, "VERSION:1:3", "VERSION:1:1");
 }
 
 TEST(KeptGame, DamagedOrImpossibleFilesAreRefused) {
@@ -486,7 +486,7 @@ TEST(KeptGame, AGameKeptByTheLastReleaseIsStillTakenUp) {
     EXPECT_TRUE(kept->shown.hint);
     // Kept again, it is written in this version, with its check line.
     const std::string again = keptGameText(*kept);
-    EXPECT_NE(again.find("VERSION:1:2\n"), std::string::npos);
+    EXPECT_NE(again.find("VERSION:1:3\n"), std::string::npos);
     EXPECT_EQ(readKeptGame(again), kept);
 }
 

@@ -4,6 +4,7 @@
 // `toggleControl`; a new one takes a button in index.html and a call here.
 import { clearRecords, readSetting, recordBytes, storedSwitch, writeSetting } from './kova-storage.js';
 import { N_, pageText } from './kova-text.js';
+import { reviewAddress } from './kova-review.js';
 
 // A button that turns something on and off: `isOn()` and `setOn(on)` keep the state,
 // `label(on)` (optional) gives its text. aria-pressed tells the state.
@@ -158,6 +159,7 @@ function setUpAddressNote(screenColumns) {
       note.hidden = false;
       const address = new URL(window.location.href);
       address.searchParams.delete('partida');
+      address.searchParams.delete('jugadas');
       window.history.replaceState(null, '', address);
     },
     screenShown() {
@@ -352,26 +354,43 @@ function setUpDeals(screenColumns) {
 
   // Shares a link to the deal: the system's share sheet where there is one, else the
   // clipboard, else the link shown to copy by hand.
+  // After a solve with the score on, the link is the solve's review (kova-review.js).
   document.getElementById('share').addEventListener('click', async () => {
     const code = dealCode();
     if (!code) return noDeal();
-    const link = dealAddress(code);
+    const review = reviewAddress();
+    const link = review || dealAddress(code);
+    const texts = review ? {
+      // TRANSLATORS: the title of a shared link to a solve's review; %s is the game's code (XXXX-XXXX).
+      title: pageText('Kova, repaso de la partida %s', code),
+      // TRANSLATORS: the note under the bar; %s is the game's code.
+      shared: pageText('Repaso de la partida %s compartido.', code),
+      // TRANSLATORS: the note under the bar, followed by the link; %s is the game's code.
+      copied: pageText('Enlace del repaso de la partida %s copiado:', code),
+      // TRANSLATORS: the note under the bar, followed by the link to copy; %s is the game's code.
+      shown: pageText('Enlace del repaso de la partida %s:', code),
+    } : {
+      // TRANSLATORS: the title of a shared link; %s is the game's code (XXXX-XXXX).
+      title: pageText('Kova, partida %s', code),
+      shared: pageText('Partida %s compartida.', code),
+      // TRANSLATORS: the note under the bar, followed by the link; %s is the game's code.
+      copied: pageText('Enlace de la partida %s copiado:', code),
+      // TRANSLATORS: the note under the bar, followed by the link to copy; %s is the game's code.
+      shown: pageText('Enlace de la partida %s:', code),
+    };
     if (navigator.share) {
       try {
-        // TRANSLATORS: the title of a shared link; %s is the game's code (XXXX-XXXX).
-        await navigator.share({ title: pageText('Kova, partida %s', code), url: link });
-        return say(pageText('Partida %s compartida.', code));
+        await navigator.share({ title: texts.title, url: link });
+        return say(texts.shared);
       } catch (error) {
         if (error.name === 'AbortError') return undefined;
       }
     }
     try {
       await navigator.clipboard.writeText(link);
-      // TRANSLATORS: the note under the bar, followed by the link; %s is the game's code.
-      return say(pageText('Enlace de la partida %s copiado:', code), link);
+      return say(texts.copied, link);
     } catch (error) {
-      // TRANSLATORS: the note under the bar, followed by the link to copy; %s is the game's code.
-      return say(pageText('Enlace de la partida %s:', code), link);
+      return say(texts.shown, link);
     }
   });
 
@@ -382,6 +401,7 @@ function setUpDeals(screenColumns) {
     if (!code) return noDeal();
     const address = new URL(window.location.href);
     address.searchParams.delete('distancia');
+    address.searchParams.delete('jugadas');
     const args = address.searchParams.getAll('arg').filter((arg) => !arg.startsWith('--partida') && !arg.startsWith('--distancia'));
     address.searchParams.delete('arg');
     if (!args.includes('--no-title') && !args.includes('--sin-titulo')) args.unshift('--no-title');
