@@ -54,6 +54,23 @@ void BM_OpenReview(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenReview)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);  // NUMEROS, COLORES
 
+// Opening the same review and walking 100 moves with Right, each drawing the chart, the
+// panel and the totals again: less BM_OpenReview/0, a hundred keys' cost.
+void BM_OpenReviewAnd100Keys(benchmark::State& state) {
+    SolverHints& hints = readyHints(Puzzle::Numbers);
+    const PlayLog log = wanderingGame(Puzzle::Numbers, 600);
+    for (auto _ : state) {
+        TestDevice device;
+        TextScreen screen(device);
+        ScreenState shown;
+        for (int i = 0; i < 100; ++i) device.pushKey(kKeyRight);
+        device.pushKey(kKeyEsc);
+        reviewSolve(screen, shown, log, ReviewSettings{&hints, 83, std::nullopt, {}});
+        benchmark::DoNotOptimize(shown.get<ReviewShown>()->cursor);
+    }
+}
+BENCHMARK(BM_OpenReviewAnd100Keys)->Unit(benchmark::kMillisecond);
+
 // The same review's figures alone, without the screen.
 void BM_ReviewDistances(benchmark::State& state) {
     SolverHints& hints = readyHints(Puzzle::Numbers);
