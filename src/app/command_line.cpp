@@ -9,7 +9,10 @@
 #include "language/charset.h"
 #include "language/command_options.h"
 #include "language/translate.h"
+#include "puzzle/board.h"
+#include "puzzle/deal.h"
 #include "puzzle/distance_deal.h"
+#include "puzzle/play_log.h"
 
 namespace kova {
 
@@ -89,6 +92,26 @@ std::string readStatisticsOption(CommandLine& line, const std::string& value, st
     return {};
 }
 
+// --repaso: a deal code and the moves of a solve of it, in kova-solve's notation (steps
+// through the history in brackets, as the page's links write them).
+std::string readReviewCode(CommandLine&, const std::string&, std::string_view) { return {}; }
+
+std::string readReviewOption(CommandLine& line, const std::string& code, const std::string& moves, std::string_view name) {
+    DealCodeReading reading = readDealCode(code);
+    if (!reading.deal) return reading.error;
+    if (moves.find_first_not_of(" \t") == std::string::npos) return fill(tr("faltan los movimientos tras %s"), {name});
+    PlayLogReading log = readPlayLog(*reading.deal, moves);
+    if (!log.log) return log.error;
+    const Deal end = lastPosition(*log.log);
+    if (!isSolved(end.position, orderedDeal(end.puzzle).position) || log.log->moves() == 0)
+        // TRANSLATORS: a faulty command line: the moves of --repaso do not solve the deal of
+        // its code (the moves and the code do not go together).
+        return fill(tr("los movimientos no resuelven la partida %s: el código y los movimientos no casan"),
+                    {*dealCode(*reading.deal)});
+    line.options.review = std::move(log.log);
+    return {};
+}
+
 std::string readLanguageOption(CommandLine& line, const std::string& value, std::string_view) {
     line.language = languageOfCode(value);
     if (!line.language) return fill(tr("idioma desconocido %s (los idiomas son es y en)"), {quoted(value)});
@@ -119,6 +142,10 @@ constexpr OptionRow kOptionRows[] = {
      N_("NUMEROS y COLORES reparten posiciones a N movimientos exactos de la ordenada, de 1 a 44 (en COLORES, 32 "
         "como mucho: más es 32)"),
      N_("falta la distancia tras %s"), readDistanceOption},
+    {{"--repaso", "--review"}, N_("CÓDIGO MOVIMIENTOS"),
+     N_("muestra el repaso de una partida resuelta: la de ese código y esos movimientos (x-, x+, y+, y-, como los "
+        "da kova-solve; entre paréntesis, los pasos por la historia); después, el menú"),
+     N_("falta el código de partida tras %s"), readReviewCode},
     {{"--sin-raton", "--no-mouse"}, "",
      N_("sin ratón: el terminal conserva su propia selección de texto (con el ratón activo, Mayús+arrastrar "
         "selecciona en casi todos)"),
@@ -176,6 +203,15 @@ std::string usage() {
               "  ESTUDIO           lo mismo, y O vuelve a la cruz ordenada, G guarda los\n"
               "                    movimientos\n"
               "  AYUDA             Intro pasa la página, Esc vuelve al menú\n") +
+           "\n" +
+           tr("Con --marcador o --pistas, B vuelve por los movimientos a la última posición\n"
+              "que aún estaba en un camino óptimo desde el reparto. Con --marcador, R en el\n"
+              "cartel RESUELTO abre el repaso de la partida (como kova --repaso CÓDIGO\n"
+              "MOVIMIENTOS): lo que faltaba tras cada movimiento en un gráfico, con los que\n"
+              "no acercaron la cruz marcados; A y S (o izquierda y derecha) recorren los\n"
+              "movimientos, arriba y abajo saltan a las marcas, O juega un camino óptimo\n"
+              "paso a paso, Esc o Intro vuelve al menú. Un clic en B, R o C vale por la\n"
+              "tecla.\n") +
            "\n" +
            tr("Ratón:\n"
               "  un clic en una entrada del menú la elige; en el tablero, un clic a un lado\n"
@@ -249,12 +285,23 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             else if (next < args.size() && !(optional && args[next].starts_with('-'))) value = args[next++];
             else if (!optional) return usageError(fill(tr(row->missing), {name}));
         }
-        const std::string error = row->act(result, value, name);
+        std::string error;
+        if (row->act == readReviewCode) {
+            // Two words: the code, then the moves.
+            if (next >= args.size()) return usageError(fill(tr("faltan los movimientos tras %s"), {name}));
+            error = readReviewOption(result, value, args[next++], name);
+        } else {
+            error = row->act(result, value, name);
+        }
         if (!error.empty()) return usageError(error);
     }
     if (result.options.distance > 0 && (result.options.firstDeal || result.options.dealOfTheDay))
         return usageError(fill(tr("%s y %s no se pueden combinar"),
                                {rowOf(readDealOption).name.shown(), rowOf(readDistanceOption).name.shown()}));
+    if (result.options.review && (result.options.firstDeal || result.options.dealOfTheDay || result.options.distance > 0))
+        return usageError(fill(tr("%s no se puede combinar con %s ni con %s"),
+                               {rowOf(readReviewCode).name.shown(), rowOf(readDealOption).name.shown(),
+                                rowOf(readDistanceOption).name.shown()}));
     return result;
 }
 

@@ -15,9 +15,12 @@ namespace {
 // what a field means, takes a new version: a file of another one is refused whole.
 // Version 2 has the fields of version 1 and ends with a check line (saved/state_check.h),
 // so that a damaged file is refused rather than taken up as another game; a file of
-// version 1, written without one, is still read.
+// version 1, written without one, is still read. Version 3 adds how the deal was dealt
+// (ORIGIN), the hints asked (HINTS) and the game's log (LOG), and a file of version 2 is
+// read as one of 3 without them.
 constexpr std::string_view kMagic = "kova-partida";
-constexpr std::string_view kVersion = "2";
+constexpr std::string_view kVersion = "3";
+constexpr std::string_view kCheckedWithoutLog = "2";
 constexpr std::string_view kUncheckedVersion = "1";
 constexpr std::string_view kCheckLabel = "CHECK:8:";
 
@@ -247,6 +250,7 @@ KeptGame keptGameOf(const GameShown& shown, const Game& game) {
     for (int entry = 1; entry <= history.last(); ++entry) kept.moves += history.entry(entry).opText();
     kept.current = history.current();
     kept.movesMade = history.last();
+    if (shown.mode != GameMode::Estudio && !game.log().cut()) kept.log = game.log();
     // Of the screen, what a restart keeps; the rest is shown anew when the game is taken up.
     kept.shown.mode = shown.mode;
     if (shown.hint) kept.shown.hint = Hint{};
@@ -270,6 +274,7 @@ std::string keptGameText(const KeptGame& kept) {
     addField(text, "PLAYED", numberText(kept.playedMilliseconds));
     for (const TallyField& field : kTallyFields)
         if (const std::optional<std::string> value = field.write(kept)) addField(text, field.key, *value);
+    if (kept.log) addField(text, "LOG", playLogText(*kept.log));
     for (const ShownField& field : kShownFields)
         if (const std::optional<std::string> value = field.write(kept.shown)) addField(text, field.key, *value);
     return withCheckLine(text, kCheckLabel);
@@ -287,8 +292,10 @@ std::optional<KeptGame> readKeptGame(std::string_view text) {
         if (next >= fields->size() || (*fields)[next].first != key) return std::nullopt;
         return (*fields)[next++].second;
     };
-    const std::string_view version = check == CheckLine::Sound ? kVersion : kUncheckedVersion;
-    if (take("SAVEFILE") != kMagic || take("VERSION") != version) return std::nullopt;
+    if (take("SAVEFILE") != kMagic) return std::nullopt;
+    const std::optional<std::string_view> version = take("VERSION");
+    const bool checked = version == kVersion || version == kCheckedWithoutLog;
+    if (check == CheckLine::Sound ? !checked : version != kUncheckedVersion) return std::nullopt;
 
     KeptGame kept;
     const std::optional<std::string_view> mode = take("MODE");
@@ -332,6 +339,12 @@ std::optional<KeptGame> readKeptGame(std::string_view text) {
     for (const TallyField& field : kTallyFields)
         if (const std::optional<std::string_view> value = take(field.key); value && !field.read(*value, kept))
             return std::nullopt;
+    if (const std::optional<std::string_view> log = take("LOG")) {
+        if (version != kVersion || kept.shown.mode == GameMode::Estudio) return std::nullopt;
+        PlayLogReading reading = readPlayLog(kept.deal, *log);
+        if (!reading.log) return std::nullopt;
+        kept.log = std::move(reading.log);
+    }
 
     for (const ShownField& field : kShownFields)
         if (const std::optional<std::string_view> value = take(field.key); value && !field.read(*value, kept.shown))
@@ -340,9 +353,23 @@ std::optional<KeptGame> readKeptGame(std::string_view text) {
 
     Game game;
     if (!replay(kept, game)) return std::nullopt;
+    // The log ends where the game stands.
+    if (kept.log) {
+        const Deal end = lastPosition(*kept.log);
+        if (end.position != game.position() || end.offsets != game.offsets()) return std::nullopt;
+    }
     return kept;
 }
 
-void restoreGame(const KeptGame& kept, Game& game) { replay(kept, game); }
+void restoreGame(const KeptGame& kept, Game& game) {
+    replay(kept, game);
+    if (kept.log) {
+        game.restoreLog(*kept.log);
+    } else if (kept.start != kept.deal || kept.movesMade != static_cast<long long>(kept.moves.size() / 2)) {
+        PlayLog partial = game.log();
+        partial.cutShort();
+        game.restoreLog(std::move(partial));
+    }
+}
 
 }  // namespace kova

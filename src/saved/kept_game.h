@@ -28,6 +28,10 @@ struct KeptGame {
     long long playedMilliseconds = 0;
     DealOrigin origin = DealOrigin::Code;
     long long hintsAsked = 0;
+    // NUMEROS and COLORES: every change of the position since the deal (Game::log), for the
+    // review of the solve; none in ESTUDIO, for a game whose log was cut, and in the files
+    // of earlier versions, whose games log from entry 0 on when taken up.
+    std::optional<PlayLog> log;
     // The mode, and of the rest only what a restart keeps: that the hint rows showed a hint
     // (asked again when the game is taken up, so kept as Hint{}), and ESTUDIO's prompt row
     // with the prompt's text or the notice of a failed save.
@@ -52,7 +56,9 @@ std::string keptGameText(const KeptGame& kept);
 std::optional<KeptGame> readKeptGame(std::string_view text);
 
 // Puts a game read by readKeptGame into `game`, by replaying its moves from entry 0 and
-// stepping back to entry `current`; the study mode's rule when the mode is ESTUDIO.
+// stepping back to entry `current`, then its log; the study mode's rule when the mode is
+// ESTUDIO. Without a log kept, the one the replay leaves stands, cut short unless it is
+// the whole game (the history starts at the deal, and no move was ever dropped from it).
 void restoreGame(const KeptGame& kept, Game& game);
 
 }  // namespace kova

@@ -42,6 +42,10 @@ struct OrderingSettings {
     BoardLook look{};
     ScoreKeeping* score = nullptr;
     ScoreTally* tally = nullptr;
+    // The hints' solver, whether hints are on or not: the distances of the review of a solve
+    // (R on the banner, with the score on) and of the step back to the last good position
+    // (B, with the score or hints on). None: neither is offered.
+    HintSource* distances = nullptr;
 };
 
 // NUMEROS (the numbered puzzle) and COLORES (the colour groups): shuffles the cross with

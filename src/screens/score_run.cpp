@@ -88,8 +88,11 @@ void ScoreRun::refreshResult() {
     if (optimumSettled()) recordSolved();
 }
 
-void ScoreRun::bannerAnswered() {
-    if (keeping_ && solvedGame_ && !recorded_) recordSolved();
+// The optimum is looked for once more: the review may have got its tables ready meanwhile.
+void ScoreRun::bannerAnswered(bool onScreen) {
+    if (!keeping_ || !solvedGame_ || recorded_) return;
+    if (!optimumSettled()) askOptimum();
+    recordSolved(onScreen);
 }
 
 void ScoreRun::share() {
@@ -135,7 +138,7 @@ PlayedGame ScoreRun::endedGame(bool solved) const {
     return game;
 }
 
-void ScoreRun::recordSolved() {
+void ScoreRun::recordSolved(bool onScreen) {
     PlayedGame game = *solvedGame_;
     if (optimumStatus_ == Hint::Status::Ready) game.optimum = optimum_;
     recorded_ = true;
@@ -145,8 +148,9 @@ void ScoreRun::recordSolved() {
         const std::optional<ScoreBook> earlier = history->earlierResults();
         figures_ = figuresOf(reading.games, game.puzzle, rankingOf(game), earlier,
                              std::chrono::floor<std::chrono::days>(history->now()));
-        drawNotice();
+        if (onScreen) drawNotice();
     }
+    if (!onScreen) return;
     drawResult();
     if (dealtSolved_) return;
     const std::chrono::sys_days ended = std::chrono::floor<std::chrono::days>(game.ended);

@@ -53,19 +53,27 @@ public:
     Instant resultDeadline() const;
     // Looks for the optimum again and shows it once it has come.
     void refreshResult();
-    // The banner was answered: a game still waiting for its optimum goes to the history without it.
-    void bannerAnswered();
+    // The banner was answered: a game still waiting for its optimum goes to the history without
+    // it. `onScreen`: the game screen is still there (not left for the review), to show its result.
+    void bannerAnswered(bool onScreen = true);
     // C on the banner: once the game is in the history, the result to share is shown on row
     // 25 and copied to the clipboard; nothing before.
     void share();
+    // Whether the score is shown; the deal's optimum once it has come; the time played in
+    // whole seconds (stopped once solved).
+    bool on() const { return keeping_ != nullptr; }
+    std::optional<int> optimum() const {
+        return optimumStatus_ == Hint::Status::Ready ? std::optional<int>(optimum_) : std::nullopt;
+    }
+    long long playedSeconds() const { return tally_->secondsAt(screen_.now()); }
 
 private:
     void noteDealtSolved(const Deal& deal);
     void askOptimum();
     bool optimumSettled() const { return optimumStatus_ != Hint::Status::Calculating; }
     PlayedGame endedGame(bool solved) const;
-    // The solved game to the history, and its result beside the banner.
-    void recordSolved();
+    // The solved game to the history, and its result beside the banner while it is on the screen.
+    void recordSolved(bool onScreen = true);
     void drawResult();
     void drawNotice();
     ScoreShown& shown() { return *shown_.score; }

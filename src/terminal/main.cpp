@@ -61,7 +61,7 @@ int play(Device& device, const Options& options, GameKeeper& keeper, const KeptG
         ~HandlerBack() { whenEnded(nullptr); }
     } handlerBack{whenEnded};
     std::unique_ptr<SolverHints> hints;
-    if (program.options.hints || program.options.score || program.options.distance > 0) {
+    if (program.options.hints || program.options.score || program.options.distance > 0 || program.options.review) {
         hints = std::make_unique<SolverHints>(cachedHintTables());
         program.hints = hints.get();
         program.distanceDeals = hints.get();

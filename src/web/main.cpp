@@ -10,6 +10,7 @@
 #include "language/translate.h"
 #include "puzzle/deal_code.h"
 #include "puzzle/distance_deal.h"
+#include "puzzle/play_log.h"
 #include "screens/screen_description.h"
 #include "web/browser_device.h"
 #include "hints/search_hints.h"
@@ -38,6 +39,31 @@ EM_JS(int, kova_web_address_length, (const char* name), {
 });
 EM_JS(void, kova_web_address_value, (const char* name, char* buffer, int size), {
     stringToUTF8(new URLSearchParams(window.location.search).get(UTF8ToString(name)) || "", buffer, size);
+});
+// The same for a parameter whose "+" is a "+" (the moves of ?jugadas=, "x+y-"), not the
+// blank that a form's encoding makes of it.
+EM_JS(int, kova_web_address_raw_length, (const char* name), {
+    const wanted = UTF8ToString(name);
+    for (const pair of window.location.search.slice(1).split("&")) {
+        const at = pair.indexOf("=");
+        if ((at < 0 ? pair : pair.slice(0, at)) !== wanted) continue;
+        let value = at < 0 ? "" : pair.slice(at + 1);
+        try { value = decodeURIComponent(value); } catch (error) {}
+        return lengthBytesUTF8(value);
+    }
+    return -1;
+});
+EM_JS(void, kova_web_address_raw_value, (const char* name, char* buffer, int size), {
+    const wanted = UTF8ToString(name);
+    for (const pair of window.location.search.slice(1).split("&")) {
+        const at = pair.indexOf("=");
+        if ((at < 0 ? pair : pair.slice(0, at)) !== wanted) continue;
+        let value = at < 0 ? "" : pair.slice(at + 1);
+        try { value = decodeURIComponent(value); } catch (error) {}
+        stringToUTF8(value, buffer, size);
+        return;
+    }
+    stringToUTF8("", buffer, size);
 });
 // Tells the page the farthest a deal can lie (--distancia), for its distance control.
 EM_JS(void, kova_web_offer_distances, (int most), { Module.kovaPage.dealDistances(most); });
@@ -80,6 +106,16 @@ std::optional<std::string> addressValue(const char* name) {
     if (length < 0) return std::nullopt;
     std::string value(static_cast<std::size_t>(length) + 1, '\0');
     kova_web_address_value(name, value.data(), length + 1);
+    value.resize(static_cast<std::size_t>(length));
+    return value;
+}
+
+// The same, its "+" kept.
+std::optional<std::string> rawAddressValue(const char* name) {
+    const int length = kova_web_address_raw_length(name);
+    if (length < 0) return std::nullopt;
+    std::string value(static_cast<std::size_t>(length) + 1, '\0');
+    kova_web_address_raw_value(name, value.data(), length + 1);
     value.resize(static_cast<std::size_t>(length));
     return value;
 }
@@ -139,8 +175,9 @@ std::string messageFor(const CommandLine& commandLine, HistoryKeeper& history) {
 }
 
 // What the page's address asks of the game beside its arg= parameters: ?partida=CODE (or
-// hoy) and ?distancia=N, as the options --partida and --distancia. A link that names a deal
-// goes straight into it, without the title. A deal code that cannot be read gives no
+// hoy) and ?distancia=N, as the options --partida and --distancia, and with
+// &jugadas=MOVES the review of those moves, as --repaso CODE MOVES. A link that names a
+// deal goes straight into it (or its review), without the title. A deal code that cannot be read gives no
 // option: the page says what is wrong with it (`error`, for a player, in the language in
 // force) and the game starts at the menu.
 struct AddressRequest {
@@ -153,12 +190,14 @@ AddressRequest addressRequest() {
     AddressRequest request;
     if (const auto code = addressValue("partida")) {
         request.namesDeal = true;
-        const std::string argument = "--partida=" + *code;
-        const CommandLine reading = parseCommandLine({argument});
+        const std::optional<std::string> moves = rawAddressValue("jugadas");
+        const std::vector<std::string> arguments =
+            moves ? std::vector<std::string>{"--repaso", *code, *moves} : std::vector<std::string>{"--partida=" + *code};
+        const CommandLine reading = parseCommandLine(arguments);
         if (reading.action == CommandAction::UsageError)
             request.error = reading.error;
         else
-            request.arguments.push_back(argument);
+            request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
     }
     if (const auto distance = addressValue("distancia")) request.arguments.push_back("--distancia=" + *distance);
     return request;
@@ -234,6 +273,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kova_web_deal_code() {
     if (runningProgram && runningProgram->game.historyRule() == FullHistoryRule::KeepMove)
         code = dealCode(runningProgram->game.deal()).value_or("");
     return code.c_str();
+}
+
+// The moves of the NUMEROS or COLORES game just solved (or reviewed from a link), for the
+// page to share its review (?partida=CODE&jugadas=MOVES): kova-solve's notation, the steps
+// through the history in brackets; empty for any other game, and with the score off (the
+// review comes with it). A text in the module's memory, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kova_web_review_moves() {
+    static std::string moves;
+    moves.clear();
+    if (!runningProgram) return moves.c_str();
+    const Game& game = runningProgram->game;
+    const Options& options = runningProgram->options;
+    if ((options.score || options.review) && game.historyRule() == FullHistoryRule::KeepMove && game.solvedByMove() &&
+        !game.log().cut())
+        moves = playLogText(game.log());
+    return moves.c_str();
 }
 
 // The page's controls of the marks, the contrast and the distance of a deal: from the next

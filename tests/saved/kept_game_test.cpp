@@ -19,6 +19,7 @@
 #include "saved/game_keeper.h"
 #include "saved/kept_game.h"
 #include "saved/state_check.h"
+#include "puzzle/play_log.h"
 #include "support/test_device.h"
 #include "state/game_mode.h"
 
@@ -235,7 +236,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // checks are seen to refuse it.
 std::string uncheckedText(const std::string& text) {
     std::string body = text.substr(0, text.rfind("CHECK:8:"));
-    return replaced(body, "VERSION:1:2", "VERSION:1:1");
+    return replaced(body, "VERSION:1:3", "VERSION:1:1");
 }
 
 TEST(KeptGame, DamagedOrImpossibleFilesAreRefused) {
@@ -485,6 +486,78 @@ TEST(KeptGame, AnyDamageToAKeptGameIsRefusedWhole) {
 }
 
 // A game kept by 1.3.0 (version 1, no check line) is still taken up, score and hint and all.
+// The same text with its check line made anew, so that each field's own checks are seen.
+std::string rechecked(const std::string& text) { return withCheckLine(text.substr(0, text.rfind("CHECK:8:")), "CHECK:8:"); }
+
+// The log of every change since the deal (the review's moves) is kept with the game, also
+// past a full history; a log that does not end where the game stands, or that a file of
+// its kind never holds, is refused whole.
+TEST(KeptGame, TheLogOfEveryMoveComesBackWithTheGame) {
+    Game game;
+    SeededRandom dealing;
+    dealing.seed(8);
+    game.start(shuffledDeal(Puzzle::Numbers, dealing), FullHistoryRule::KeepMove);
+    std::mt19937 random(3);
+    const Action choices[] = {Action::MoveLeft, Action::MoveRight, Action::MoveUp, Action::MoveDown, Action::StepBack,
+                              Action::StepForward};
+    for (int i = 0; i < 300; ++i) game.apply(choices[random() % 6]);
+    for (int i = 0; i < 610; ++i) game.apply(game.offsets().xOffset > 0 ? Action::MoveLeft : Action::MoveRight);
+    for (int i = 0; i < 30; ++i) game.apply(choices[random() % 6]);
+    ASSERT_NE(game.history().entry(0).position(), game.deal().position) << "the history restarted";
+    KeptGame kept = keptGameOf(GameShown(GameMode::Numeros), game);
+    kept.movesMade = game.log().moves();
+    kept.origin = DealOrigin::Day;
+    kept.hintsAsked = 7;
+    const std::string text = keptGameText(kept);
+    EXPECT_NE(text.find("ORIGIN:3:dia\nHINTS:1:7\nLOG:"), std::string::npos) << text;
+    const std::optional<KeptGame> read = readKeptGame(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->origin, DealOrigin::Day);
+    EXPECT_EQ(read->hintsAsked, 7);
+    Game taken;
+    restoreGame(*read, taken);
+    EXPECT_EQ(taken.log(), game.log());
+    EXPECT_FALSE(taken.log().cut());
+
+    KeptGame elsewhere = kept;
+    elsewhere.log->move(game.offsets().xOffset > 0 ? "x-" : "x+");
+    KeptGame study = keptGameOf(GameShown(GameMode::Estudio), Game{});
+    study.log = PlayLog{};
+    const std::string version2 = rechecked(replaced(text, "VERSION:1:3", "VERSION:1:2"));
+    const std::string log = "LOG:" + std::to_string(playLogText(game.log()).size()) + ":" + playLogText(game.log());
+    const std::string unknownMove = rechecked(replaced(text, log, "LOG:2:z+"));
+    for (const std::string& refused : {keptGameText(elsewhere), keptGameText(study), version2, unknownMove})
+        EXPECT_FALSE(readKeptGame(refused)) << refused;
+}
+
+// Kept games of the versions before, without a log: taken up, a game's log is its history
+// replayed, whole when no move was ever dropped from it (1.3.0's fixture), else cut short,
+// so that it is not reviewed (the fixture of version 2 lost a move to a step back).
+TEST(KeptGame, TheGamesOfEarlierVersionsRebuildTheirLogFromTheirHistory) {
+    const struct {
+        const char* fixture;
+        const char* log;
+        bool cut;
+    } cases[] = {
+        {"partida-1.3.0.txt", "x-y+x+x-y-(y+)", false},
+        {"partida-v2.txt", "x-y+y-y-", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::optional<KeptGame> kept = readKeptGame(readFixture(c.fixture));
+        ASSERT_TRUE(kept);
+        EXPECT_FALSE(kept->log);
+        Game game;
+        restoreGame(*kept, game);
+        EXPECT_EQ(playLogText(game.log()), c.log);
+        EXPECT_EQ(game.log().cut(), c.cut);
+        EXPECT_EQ(game.log().from(), kept->deal);
+        // Kept again, in this version, with its log.
+        const std::string again = keptGameText(keptGameOf(GameShown(kept->shown.mode), game));
+        EXPECT_EQ(again.find("LOG:") != std::string::npos, !c.cut) << again;
+    }
+}
+
 TEST(KeptGame, AGameKeptByTheLastReleaseIsStillTakenUp) {
     const std::string text = readFixture("partida-1.3.0.txt");
     ASSERT_FALSE(text.empty());
@@ -501,7 +574,7 @@ TEST(KeptGame, AGameKeptByTheLastReleaseIsStillTakenUp) {
     EXPECT_EQ(kept->hintsAsked, 0);
     // Kept again, it is written in this version, with its check line.
     const std::string again = keptGameText(*kept);
-    EXPECT_NE(again.find("VERSION:1:2\n"), std::string::npos);
+    EXPECT_NE(again.find("VERSION:1:3\n"), std::string::npos);
     EXPECT_NE(again.find("PLAYED:4:5001\nORIGIN:6:codigo\nHINT:1:1\n"), std::string::npos) << again;
     EXPECT_EQ(readKeptGame(again), kept);
 }

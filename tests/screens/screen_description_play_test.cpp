@@ -212,16 +212,17 @@ TEST(ScreenDescription, TheSolvingMoveAnnouncesTheResultAndALateOptimumWhenItCom
     };
     const Case cases[] = {
         {"optimum known", 0, false, 1.25,
-         {"RESUELTO. Pulsa RETURN", "Resuelto en 10 movimientos, tiempo 0:12", "mínimo 8 (+2)", "mejor +2, 0:12",
-          "resueltas 1", "C comparte el resultado"},
+         {"RESUELTO. Pulsa RETURN", "R: repaso de la partida", "Resuelto en 10 movimientos, tiempo 0:12", "mínimo 8 (+2)",
+          "mejor +2, 0:12", "resueltas 1", "C comparte el resultado"},
          {}},
         // The result of the history comes with the optimum, once the game's line is written.
         {"optimum late", 3, false, 0.1,
-         {"RESUELTO. Pulsa RETURN", "Resuelto en 10 movimientos, tiempo 0:01", "mínimo: calculando..."},
+         {"RESUELTO. Pulsa RETURN", "R: repaso de la partida", "Resuelto en 10 movimientos, tiempo 0:01",
+          "mínimo: calculando..."},
          {"mínimo 8 (+2)", "mejor +2, 0:01", "resueltas 1", "C comparte el resultado"}},
         {"no optimum", 0, true, 0.1,
-         {"RESUELTO. Pulsa RETURN", "Resuelto en 10 movimientos, tiempo 0:01", "mínimo: no disponible", "mejor 0:01",
-          "resueltas 1", "C comparte el resultado"},
+         {"RESUELTO. Pulsa RETURN", "R: repaso de la partida", "Resuelto en 10 movimientos, tiempo 0:01",
+          "mínimo: no disponible", "mejor 0:01", "resueltas 1", "C comparte el resultado"},
          {}},
     };
     for (const Case& c : cases) {
@@ -251,6 +252,7 @@ TEST(ScreenDescription, TheSolvingMoveAnnouncesTheResultAndALateOptimumWhenItCom
         ASSERT_NE(code, lines.end());
         EXPECT_EQ(code[1], c.atSolve[0]);
         EXPECT_EQ(code[2], c.atSolve[1]);
+        EXPECT_EQ(code[3], c.atSolve[2]);
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(), isRunningScore), 0);
     }
 }

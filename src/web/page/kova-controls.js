@@ -4,6 +4,7 @@
 // `toggleControl`; a new one takes a button in index.html and a call here.
 import { clearRecords, readSetting, recordBytes, storedSwitch, writeSetting } from './kova-storage.js';
 import { N_, pageText } from './kova-text.js';
+import { reviewAddress } from './kova-review.js';
 
 // A button that turns something on and off: `isOn()` and `setOn(on)` keep the state,
 // `label(on)` (optional) gives its text. aria-pressed tells the state.
@@ -162,6 +163,7 @@ function setUpAddressNote(screenColumns) {
       note.hidden = false;
       const address = new URL(window.location.href);
       address.searchParams.delete('partida');
+      address.searchParams.delete('jugadas');
       window.history.replaceState(null, '', address);
     },
     screenShown() {
@@ -329,11 +331,6 @@ const dealCode = () => programText('_kova_web_deal_code');
 // The result to share while the solved banner waits, or ''.
 const resultToShare = () => programText('_kova_web_result');
 
-// The address of the review of the game just solved, to share.
-function reviewAddress(code) {
-  return dealAddress(code);
-}
-
 // The address that deals `code`: this page with ?partida=CODE and no other parameter.
 export function dealAddress(code) {
   const address = new URL(window.location.href);
@@ -392,10 +389,22 @@ function setUpDeals(screenColumns) {
       // TRANSLATORS: the note under the bar, followed by the link to copy; %s is the game's code.
       shown: pageText('Enlace de la partida %s:', code),
     });
+  const shareReview = (code, link) => share(
+    // TRANSLATORS: the title of a shared link to a solve's review; %s is the game's code (XXXX-XXXX).
+    { title: pageText('Kova, repaso de la partida %s', code), url: link },
+    {
+      // TRANSLATORS: the note under the bar; %s is the game's code.
+      shared: pageText('Repaso de la partida %s compartido.', code),
+      // TRANSLATORS: the note under the bar, followed by the link; %s is the game's code.
+      copied: pageText('Enlace del repaso de la partida %s copiado:', code),
+      // TRANSLATORS: the note under the bar, followed by the link to copy; %s is the game's code.
+      shown: pageText('Enlace del repaso de la partida %s:', code),
+    });
 
-  // After a solve with the score on, "Compartir" offers a choice: the result, one line that
-  // spoils nothing, or the game's review; else, and for the review until it has a link of
-  // its own, a link to the deal.
+  // While the solved banner waits with the score on, "Compartir" offers a choice: the result,
+  // one line that spoils nothing, or the link of the game's review (kova-review.js), which
+  // opens the same review; after it, the review's link as long as the game solved is the
+  // last (also a review opened from a link); else a link to the deal.
   const shareButton = document.getElementById('share');
   const choice = document.getElementById('share-choice');
   const showChoice = (shown) => {
@@ -405,13 +414,15 @@ function setUpDeals(screenColumns) {
   };
   shareButton.addEventListener('click', async () => {
     if (!choice.hidden) return showChoice(false);
+    const code = dealCode();
     if (resultToShare()) {
+      document.getElementById('share-review').hidden = !reviewAddress();
       showChoice(true);
       return document.getElementById('share-result').focus();
     }
-    const code = dealCode();
     if (!code) return noDeal();
-    return shareDeal(code, dealAddress(code));
+    const review = reviewAddress();
+    return review ? shareReview(code, review) : shareDeal(code, dealAddress(code));
   });
   document.getElementById('share-result').addEventListener('click', () => {
     showChoice(false);
@@ -428,8 +439,9 @@ function setUpDeals(screenColumns) {
   document.getElementById('share-review').addEventListener('click', () => {
     showChoice(false);
     const code = dealCode();
-    if (!code) return noDeal();
-    return shareDeal(code, reviewAddress(code));
+    const review = reviewAddress();
+    if (!code || !review) return noDeal();
+    return shareReview(code, review);
   });
   choice.addEventListener('keydown', (event) => {
     if (event.key !== 'Escape') return;
@@ -449,6 +461,7 @@ function setUpDeals(screenColumns) {
     if (!code) return noDeal();
     const address = new URL(window.location.href);
     address.searchParams.delete('distancia');
+    address.searchParams.delete('jugadas');
     const args = address.searchParams.getAll('arg').filter((arg) => !arg.startsWith('--partida') && !arg.startsWith('--distancia'));
     address.searchParams.delete('arg');
     if (!args.includes('--no-title') && !args.includes('--sin-titulo')) args.unshift('--no-title');
