@@ -47,15 +47,15 @@ struct ReviewScreenTest : ::testing::Test {
     TextScreen screen{device};
     AppendingRecordFile records;
     ProgramState program{screen, device, records};
-    MemoryScoreStore store;
-    BestResultsKeeper best{store};
+    MemoryHistoryStore history;
+    HistoryKeeper keeper{history};
     NearGoalDistances distances{Puzzle::Numbers, 9};
     Deal deal = dealAfter(Puzzle::Numbers, kScramble);
 
     ReviewScreenTest() {
         program.options.score = true;
         program.hints = &distances;
-        program.bestResults = &best;
+        program.history = &keeper;
         program.gameMode = GameMode::Numeros;
     }
     void type(const std::vector<PcKey>& keys, double pace = 0.5) {
@@ -133,6 +133,45 @@ TEST_F(ReviewScreenTest, RFromTheBannerOpensTheReviewOfTheSolve) {
         EXPECT_TRUE(run({kKeyUp, kKeyRight, kKeyDown, kKeyLeft, PcKey('R'), leave}));
         EXPECT_TRUE(shownReview());
     }
+}
+
+// The banner's R and C side by side (rows 10 and 11): C shares the result on row 25 and R
+// then still opens the review. A game reviewed before its optimum came goes to the history
+// after the review, with the optimum the review waited for, and without drawing the game's
+// result over the review.
+TEST_F(ReviewScreenTest, TheBannersRAndCBothWorkAndTheReviewedGameGoesToTheHistory) {
+    std::vector<PcKey> keys = kSolveWithDetour;
+    keys.insert(keys.end(), {PcKey('c'), PcKey('r'), kKeyEsc});
+    ASSERT_TRUE(run(keys));
+    ASSERT_EQ(device.copied.size(), 1u);
+    EXPECT_TRUE(device.copied[0].ends_with(": 6 movimientos, m\u00ednimo 4 (+2), 0:03")) << device.copied[0];
+    const auto shared = std::find_if(device.shown.begin(), device.shown.end(), [](const std::vector<std::string>& rows) {
+        return trimmed(rows[9].substr(59)) == "Repaso" && trimmed(rows[10].substr(59)) == "Compartir" &&
+               rows[24].starts_with("Kova ");
+    });
+    EXPECT_NE(shared, device.shown.end()) << "R, C and the shared line on the banner";
+    EXPECT_TRUE(shownReview());
+    ASSERT_EQ(history.games().size(), 1u);
+    EXPECT_EQ(history.games()[0].optimum, 4);
+
+    device.shown.clear();
+    const double readyAt = device.now() + 10;
+    distances.notReady = [&] { return device.now() < readyAt; };
+    keys = kSolveWithDetour;
+    keys.insert(keys.end(), {PcKey('C'), PcKey('R')});
+    type(keys, 0.1);
+    device.pushKeyAt(readyAt + 1, kKeyEnter);
+    ASSERT_TRUE(run({}));
+    EXPECT_EQ(device.copied.size(), 1u) << "nothing to share before the game is in the history";
+    ASSERT_EQ(history.games().size(), 2u);
+    EXPECT_EQ(history.games()[1].optimum, 4);
+    EXPECT_EQ(history.games()[1].moves, 6);
+    EXPECT_TRUE(history.games()[1].solved);
+    for (const std::vector<std::string>& rows : device.shown)
+        if (trimmed(rows[2].substr(59)) == "repaso") {
+            EXPECT_NE(trimmed(rows[10].substr(59)), "Compartir");
+        }
+    EXPECT_EQ(panel(3), "repaso");
 }
 
 // A and S (and Left and Right) move the cursor a move, beeping at either end; Up and Down go
