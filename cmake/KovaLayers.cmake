@@ -43,3 +43,10 @@ function(kova_layer name)
   kova_include_root(kova_${name} ${folder} ${LAYER_FOLDER})
   target_link_libraries(kova_${name} PUBLIC ${LAYER_DEPENDS} PRIVATE ${LAYER_PRIVATE_DEPENDS})
 endfunction()
+
+# Lets generated sources off the strict warnings that the project's own code keeps to
+# (KOVA_STRICT_WARNINGS); call it in the folder whose target compiles them.
+function(kova_generated_sources)
+  set(off -Wno-shadow -Wno-conversion -Wno-pedantic -Wno-old-style-cast)
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${off}")
+endfunction()

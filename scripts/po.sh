@@ -20,7 +20,7 @@ esac
 # - C++: tr() and screenText() calls and N_() marks, written in UTF-8; fill() patterns are C
 #   formats, so that msgfmt checks their places;
 # - the page's scripts (.js): pageText() calls and N_() marks;
-# - the page itself (.html) and its web manifest: what src/web/tools/page-texts.py finds.
+# - the page itself (.html) and its web manifest: what src/language/tools/catalogue.py finds.
 extract() {
     local sources page_texts
     sources=$(mktemp -d)
@@ -32,7 +32,7 @@ extract() {
                   --package-name=kova --msgid-bugs-address=kova@example.org --copyright-holder="el equipo de Kova")
     local status=0
     # shellcheck disable=SC2046
-    python3 src/web/tools/page-texts.py $(cat "$sources/page") >"$page_texts" &&
+    python3 src/language/tools/catalogue.py template $(cat "$sources/page") >"$page_texts" &&
     xgettext --language=C++ --keyword= --keyword=tr --keyword=screenText --keyword=N_ --flag=fill:1:c-format \
         "${common[@]}" --files-from="$sources/cpp" --output="$1" &&
     xgettext --join-existing --language=JavaScript --keyword= --keyword=pageText --keyword=N_ \

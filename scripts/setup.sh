@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing for one purpose, with apt-get (through sudo when not root):
-#   scripts/setup.sh play   to build and play: a C++ compiler, make, CMake, pkg-config, ncursesw
+#   scripts/setup.sh play   to build and play: a C++ compiler, make, CMake, pkg-config, ncursesw,
+#                           and Python and the gettext tools, with which the build reads the
+#                           catalogues of po/
 #   scripts/setup.sh window the same, and for the window (kova --ventana) SDL2, the PC font
 #                           (console-data) and node, which converts the font at build time
-#   scripts/setup.sh test   all of that, and GoogleTest, Google Benchmark, the gettext tools,
-#                           Python (it reads the page's texts for the catalogue),
-#                           tmux, strace, setfacl, man, mandoc, the Debian packaging tools, lintian
+#   scripts/setup.sh test   all of that, and GoogleTest, Google Benchmark, clang-tidy, tmux,
+#                           strace, setfacl, man, mandoc, the Debian packaging tools, lintian
 #                           and the validators of the desktop entry and the AppStream metainfo,
 #                           Xvfb and xterm (a real terminal emulator under a virtual display),
 #                           and XTest, with which the tests play the window on Xvfb
@@ -47,6 +48,8 @@ needs=(
     "cmake|have_cmake"
     "pkg-config|command -v pkg-config"
     "libncurses-dev|have_ncursesw"
+    "gettext|command -v msgattrib"
+    "python3|command -v python3"
 )
 if [ "$purpose" = window ] || [ "$purpose" = test ]; then
     needs+=(
@@ -58,9 +61,8 @@ fi
 if [ "$purpose" = test ]; then
     needs+=(
         "libgtest-dev|have_cmake_config GTest/GTestConfig.cmake"
-        "gettext|command -v xgettext"
-        "python3|command -v python3"
         "libbenchmark-dev|have_cmake_config benchmark/benchmarkConfig.cmake"
+        "clang-tidy|command -v run-clang-tidy"
         "tmux|command -v tmux"
         "strace|command -v strace"
         "acl|command -v setfacl"

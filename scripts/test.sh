@@ -6,12 +6,30 @@
 # Then it installs and packages a Release build and checks the result (check-package.sh),
 # and builds the browser version and plays it in headless Chromium.
 # Where clang++ with libFuzzer is at hand, the fuzz targets also run for a few seconds each.
+# clang-tidy's bugprone and performance checks (.clang-tidy) run over the sources.
+#
+#   scripts/test.sh           all of that
+#   scripts/test.sh --quick   the unit, scenario and end-to-end tests of build-test only
 set -euo pipefail
 cd "$(dirname "$0")/.."
+quick=false
+case ${1:-} in
+    --quick) quick=true ;;
+    "") ;;
+    *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
 bash scripts/setup.sh test
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKOVA_TESTS=ON -DKOVA_WERROR=ON -DKOVA_SANITIZE=ON >/dev/null
 cmake --build build-test -j "$(nproc)"
 (cd build-test && ctest --output-on-failure -j "$(nproc)")
+if $quick; then
+    exit 0
+fi
+
+# clang-tidy over the project's own sources, with the test build's compile commands.
+run-clang-tidy -p build-test -j "$(nproc)" -quiet "$PWD/(src|tools|tests)/" >build-test/clang-tidy.txt 2>&1 ||
+    { grep -E "(warning|error):" build-test/clang-tidy.txt | sort -u >&2; echo "clang-tidy found faults (build-test/clang-tidy.txt)" >&2; exit 1; }
+
 bash scripts/check-package.sh
 
 # The window is an optional part of the build: without SDL2 the game builds as ever, and

@@ -33,7 +33,7 @@ struct InputEvent {
 inline InputEvent keyEvent(PcKey key) {
     InputEvent event;
     event.kind = InputKind::Key;
-    event.key = std::move(key);
+    event.key = key;
     return event;
 }
 

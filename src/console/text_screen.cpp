@@ -14,7 +14,7 @@ namespace {
 PcKey keyUntil(Device& device, Instant deadline) {
     for (;;) {
         InputEvent input = device.waitForInput(deadline);
-        if (input.empty() || input.kind == InputKind::Key) return std::move(input.key);
+        if (input.empty() || input.kind == InputKind::Key) return input.key;
     }
 }
 
@@ -120,7 +120,7 @@ PcKey TextScreen::waitForKey() {
     present();
     for (;;) {
         InputEvent input = device_.waitForInput(kNoDeadline);
-        if (input.kind == InputKind::Key) return std::move(input.key);
+        if (input.kind == InputKind::Key) return input.key;
     }
 }
 

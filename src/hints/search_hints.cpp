@@ -29,7 +29,7 @@ std::unique_ptr<solve::NumberedSolver> smallPatternSolver() {
 
 Hint TablesOrSearch::hintFor(Puzzle puzzle, const Board& position, const BarOffsets& offsets) {
     if (puzzle == Puzzle::Numbers && askTables_ && !askTables_()) return search_.hintFor(puzzle, position, offsets);
-    const Hint fromTables = tables_.hintFor(puzzle, position, offsets);
+    Hint fromTables = tables_.hintFor(puzzle, position, offsets);
     if (puzzle != Puzzle::Numbers || fromTables.status != Hint::Status::Calculating) return fromTables;
     Hint searched = search_.hintFor(puzzle, position, offsets);
     if (searched.status == Hint::Status::Ready) return searched;

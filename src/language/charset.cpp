@@ -1,9 +1,6 @@
 #include "language/charset.h"
 
-#include <langinfo.h>
-
 #include <cstdio>
-#include <cstring>
 
 #include "language/utf8.h"
 
@@ -82,12 +79,5 @@ std::string escapeControls(std::string_view text) {
     }
     return shown;
 }
-
-bool localeUsesUtf8() {
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset && std::strcmp(codeset, "UTF-8") == 0;
-}
-
-std::string textForLocale(std::string_view text) { return localeUsesUtf8() ? std::string(text) : asciiFromUtf8(text); }
 
 }  // namespace kova

@@ -7,17 +7,11 @@ namespace kova {
 
 // Messages for a terminal in its own character set. The program's messages are UTF-8;
 // where the locale's character set is another (LANG=C gives ASCII), they are shown with
-// plain letters instead.
+// plain letters instead (platform/locale_charset.h asks the locale).
 
 // UTF-8 text in ASCII: accented letters without their accents, the quotes and dashes as
 // their plain forms, anything else (and every byte that is not UTF-8) as "?".
 std::string asciiFromUtf8(std::string_view text);
-
-// Whether the character set of the locale in force (after setlocale) is UTF-8.
-bool localeUsesUtf8();
-
-// `text` as the locale's terminal shows it: itself under UTF-8, else asciiFromUtf8.
-std::string textForLocale(std::string_view text);
 
 // A text from outside the program (a command-line argument) as a message echoes it: the
 // control characters (C0, DEL, C1) and the bytes that are no UTF-8 written as escapes

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -10,18 +9,14 @@ namespace kova {
 // Translation of the program's texts. Each text is written in the code in Spanish, as it is
 // shown, inside tr() (or screenText() for the text screen, console/screen_text.h); xgettext
 // collects them into po/kova.pot, and each po/LANG.po translates them. The catalogues are
-// built into the program, so a language works without any locale installed.
+// built into the program (language/catalogue.h), so a language works without any locale
+// installed.
 
 // The text in the current language: `msgid` itself in Spanish, or when the catalogue has no
 // translation for it. The result lives as long as the program.
 const char* tr(const char* msgid);
 // The same for a text that is not a literal: a view of `msgid` itself, or of its translation.
 std::string_view tr(std::string_view msgid);
-
-// The English catalogue's PO text, for a program that does not carry it built in (the
-// browser's, whose page loads it for an English page only): given before the first text
-// is translated in English, and kept while the program runs.
-void setEnglishCatalogue(std::string_view poText);
 
 // Marks a text for translation where it stands in a table; tr() translates it where it is shown.
 #define N_(text) text
@@ -34,13 +29,5 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
 // `text` between the quotation marks of the language in use: «text» in Spanish, "text" in
 // English. For a word the user typed or a name in a message.
 std::string quotedText(std::string_view text);
-
-// A catalogue: the translations of msgids (an entry with a msgctxt keyed by its context,
-// byte 4 and its msgid, as gettext keys it).
-using Catalogue = std::map<std::string, std::string, std::less<>>;
-
-// The translated entries of a PO file: the header, fuzzy, obsolete and untranslated entries
-// are left out, as msgfmt leaves them out.
-Catalogue parseCatalogue(std::string_view poText);
 
 }  // namespace kova

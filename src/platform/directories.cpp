@@ -3,9 +3,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "platform/environment.h"
 
 namespace kova::platform {
 
@@ -26,7 +27,7 @@ std::string passwordHome() {
 
 // $HOME when it is an absolute path, else empty.
 std::string environmentHome() {
-    const char* home = std::getenv("HOME");
+    const char* home = environmentValue("HOME");
     return home && home[0] == '/' ? std::string(home) : std::string();
 }
 
@@ -34,7 +35,7 @@ std::string environmentHome() {
 // none), asked only when the variable does not do.
 template <typename Home>
 std::filesystem::path userDirectory(const char* variable, const std::filesystem::path& underHome, Home home) {
-    const char* xdg = std::getenv(variable);
+    const char* xdg = environmentValue(variable);
     if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "kova";
     const std::string base = home();
     if (base.empty()) return {};

@@ -348,7 +348,8 @@ public:
             const ssize_t length = ::readlink(at.c_str(), target.data(), target.size());
             if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return at;
             target.resize(static_cast<std::size_t>(length));
-            at = target.starts_with('/') ? target : directoryOf(at) + "/" + target;
+            if (!target.starts_with('/')) target = directoryOf(at).append("/").append(target);
+            at = std::move(target);
         }
         errno = ELOOP;
         tLastErrno = errno;

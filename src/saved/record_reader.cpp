@@ -42,11 +42,11 @@ const std::vector<std::string>& expectedHead() {
 
 }  // namespace
 
-long TextBytes::read(char* buffer, std::size_t size) {
+ByteRead TextBytes::read(char* buffer, std::size_t size) {
     const std::size_t count = std::min(size, bytes_.size());
     std::memcpy(buffer, bytes_.data(), count);
     bytes_.remove_prefix(count);
-    return static_cast<long>(count);
+    return {count, 0};
 }
 
 const std::string* RecordFileReader::peek(std::size_t ahead) {

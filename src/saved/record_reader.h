@@ -78,7 +78,7 @@ std::vector<RecordEntry> readRecordFile(std::string_view bytes);
 class TextBytes : public ByteSource {
 public:
     explicit TextBytes(std::string_view bytes) : bytes_(bytes) {}
-    long read(char* buffer, std::size_t size) override;
+    ByteRead read(char* buffer, std::size_t size) override;
 
 private:
     std::string_view bytes_;

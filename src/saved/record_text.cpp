@@ -1,7 +1,5 @@
 #include "saved/record_text.h"
 
-#include <cerrno>
-
 #include "saved/record_format.h"
 
 namespace kova {
@@ -19,14 +17,11 @@ bool RecordTextReader::fill() {
     }
     const std::size_t had = buffer_.size();
     buffer_.resize(had + kReadChunk);
-    long got;
-    do {
-        got = source_.read(buffer_.data() + had, kReadChunk);
-    } while (got < 0 && errno == EINTR);
-    buffer_.resize(had + static_cast<std::size_t>(got > 0 ? got : 0));
-    if (got < 0) errorNumber_ = errno ? errno : EIO;
-    if (got == 0) atEnd_ = true;
-    return got > 0;
+    const ByteRead got = source_.read(buffer_.data() + had, kReadChunk);
+    buffer_.resize(had + (got.error ? 0 : got.bytes));
+    if (got.error) errorNumber_ = got.error;
+    else if (got.bytes == 0) atEnd_ = true;
+    return !got.error && got.bytes > 0;
 }
 
 RecordTextReader::Status RecordTextReader::next(std::string& line) {

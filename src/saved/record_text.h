@@ -6,12 +6,18 @@
 
 namespace kova {
 
-// Where the bytes of a record file come from: read() gives up to `size` bytes, 0 at the
-// end, or -1 on an error (with errno set).
+// What one read of a ByteSource gave: `bytes` bytes (none at the end), or a failure with
+// the system's error number.
+struct ByteRead {
+    std::size_t bytes = 0;
+    int error = 0;  // 0: no failure
+};
+
+// Where the bytes of a record file come from: read() gives up to `size` bytes.
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
-    virtual long read(char* buffer, std::size_t size) = 0;
+    virtual ByteRead read(char* buffer, std::size_t size) = 0;
 };
 
 // The lines of a record file read as a stream, so that memory stays bounded whatever the

@@ -335,6 +335,7 @@ std::vector<DescribedLine> changedLines(const ScreenDescription& before, const S
 
 std::vector<std::string> textsOf(const std::vector<DescribedLine>& lines) {
     std::vector<std::string> texts;
+    texts.reserve(lines.size());
     for (const DescribedLine& line : lines) texts.push_back(line.text);
     return texts;
 }

@@ -46,8 +46,9 @@ using LevelProgress = std::function<void(int)>;
 template <class Space>
 std::vector<std::uint8_t> distanceTable(const Space& space, std::uint64_t start, int threads,
                                         const std::atomic<bool>* stop = nullptr, const LevelProgress& progress = {}) {
-    std::vector<std::uint8_t> table(space.size(), kUnreached);
-    table[start] = 0;
+    // The browser's build keeps its spaces within its memory, and so within std::size_t.
+    std::vector<std::uint8_t> table(static_cast<std::size_t>(space.size()), kUnreached);
+    table[static_cast<std::size_t>(start)] = 0;
     for (std::uint8_t depth = 0; depth < kUnreached - 1; ++depth) {
         std::atomic<bool> grew{false};
         parallelChunks(table.size(), 1 << 16, threads, [&](std::uint64_t begin, std::uint64_t end) {
@@ -55,10 +56,10 @@ std::vector<std::uint8_t> distanceTable(const Space& space, std::uint64_t start,
             bool found = false;
             std::uint64_t next[4];
             for (std::uint64_t i = begin; i < end; ++i) {
-                if (std::atomic_ref<std::uint8_t>(table[i]).load(std::memory_order_relaxed) != depth) continue;
+                if (std::atomic_ref<std::uint8_t>(table[static_cast<std::size_t>(i)]).load(std::memory_order_relaxed) != depth) continue;
                 const int count = space.neighbours(i, next);
                 for (int k = 0; k < count; ++k) {
-                    std::atomic_ref<std::uint8_t> entry(table[next[k]]);
+                    std::atomic_ref<std::uint8_t> entry(table[static_cast<std::size_t>(next[k])]);
                     if (entry.load(std::memory_order_relaxed) != kUnreached) continue;
                     entry.store(static_cast<std::uint8_t>(depth + 1), std::memory_order_relaxed);
                     found = true;

@@ -1,3 +1,6 @@
+// Generated data: the farthest positions as kova-plain-bfs and kova-deal-bench list them
+// (below, which command gives which); not to be edited by hand.
+
 #include "solve/distance_deals.h"
 
 namespace kova::solve {

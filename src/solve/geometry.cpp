@@ -18,9 +18,10 @@ Geometry buildGeometry() {
                 g.target[o][m] = -1;
                 continue;
             }
-            // Mark each slot's cell with its number and let the puzzle move the marks.
+            // Mark each slot's cell with its number (from 1) and let the puzzle move the marks.
             Board board{};
-            for (int s = 0; s < kSlotCount; ++s) board[g.cells[o][s].row][g.cells[o][s].col] = s + 1;
+            std::int16_t mark = 0;
+            for (int s = 0; s < kSlotCount; ++s) board[g.cells[o][s].row][g.cells[o][s].col] = ++mark;
             applyMove(board, offsets, kMoveNames[m]);
             const int after = offsetIndex(offsets);
             g.target[o][m] = static_cast<std::int8_t>(after);

@@ -7,11 +7,12 @@
 #include <system_error>
 #include <utility>
 
-#include "language/charset.h"
 #include "language/system_errors.h"
 #include "language/translate.h"
 #include "platform/atomic_file.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
+#include "platform/locale_charset.h"
 #include "platform/mapped_file.h"
 #include "platform/signal_guard.h"
 
@@ -161,7 +162,7 @@ bool TableBytes::operator==(const std::vector<std::uint8_t>& other) const {
 
 std::string whyNoCacheDirectory() {
     const auto problem = [](const char* name) -> std::string {
-        const char* value = std::getenv(name);
+        const char* value = platform::environmentValue(name);
         if (!value || !value[0]) return tr("sin definir");
         return fill(tr("no es una ruta absoluta (%s)"), {quotedText(value)});
     };
@@ -195,11 +196,13 @@ bool headerMatches(const Header& header, const std::string& name, std::uint64_t 
 
 std::optional<TableBytes> mapTable(int fd, const std::filesystem::path& file, const FileStatus& status,
                                    const std::string& name, std::uint64_t size) {
-    std::shared_ptr<const void> mapping = platform::mapReadOnly(fd, sizeof(Header) + size);
+    // A table the browser's build keeps lies within its memory, and so within std::size_t.
+    const auto bytes = static_cast<std::size_t>(size);
+    std::shared_ptr<const void> mapping = platform::mapReadOnly(fd, sizeof(Header) + bytes);
     if (!mapping) return std::nullopt;
     Header header;
     std::memcpy(&header, mapping.get(), sizeof header);
-    TableBytes table = TableBytes::mapped(std::move(mapping), sizeof(Header), size);
+    TableBytes table = TableBytes::mapped(std::move(mapping), sizeof(Header), bytes);
 
     if (!headerMatches(header, name, size)) return std::nullopt;
     const CheckedIdentity identity = identityOf(status, header.sum);
@@ -212,7 +215,7 @@ std::optional<TableBytes> mapTable(int fd, const std::filesystem::path& file, co
 
 std::optional<TableBytes> copyTable(int fd, const std::filesystem::path& file, const FileStatus& status,
                                     const std::string& name, std::uint64_t size) {
-    std::vector<std::uint8_t> whole(sizeof(Header) + size);
+    std::vector<std::uint8_t> whole(sizeof(Header) + static_cast<std::size_t>(size));
     if (!readWhole(fd, whole.data(), whole.size())) return std::nullopt;
     FileStatus after;
     const bool unchanged = files().status(fd, after) && identityOf(after, 0) == identityOf(status, 0);
@@ -245,7 +248,7 @@ std::optional<TableBytes> loadTable(const std::filesystem::path& file, const std
 
 void exitOnCutTable(const char* program) {
     platform::exitOnCutMapping(
-        textForLocale(std::string(program) + ": " + tr("una tabla de distancias ha cambiado en el disco mientras se usaba; vuelva a intentarlo")) + "\n");
+        platform::textForLocale(std::string(program) + ": " + tr("una tabla de distancias ha cambiado en el disco mientras se usaba; vuelva a intentarlo")) + "\n");
 }
 
 bool saveTable(const std::filesystem::path& file, const std::string& name, std::span<const std::uint8_t> bytes) {

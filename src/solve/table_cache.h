@@ -30,7 +30,7 @@ public:
 
     const std::uint8_t* data() const { return data_; }
     std::size_t size() const { return size_; }
-    std::uint8_t operator[](std::size_t i) const { return data_[i]; }
+    std::uint8_t operator[](std::uint64_t position) const { return data_[position]; }
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
     bool operator==(const std::vector<std::uint8_t>& other) const;
 

@@ -108,7 +108,7 @@ constexpr std::size_t kMaxSequence = 32;  // longer is noise, not a key
 EscapeDecoding complete(PcKey key, std::size_t length) {
     EscapeDecoding decoded;
     decoded.complete = true;
-    decoded.key = std::move(key);
+    decoded.key = key;
     decoded.length = length;
     return decoded;
 }
@@ -235,6 +235,7 @@ std::optional<MouseReport> mouseReport(int code, int x, int y, bool released) {
     MouseReport report;
     report.x = x;
     report.y = y;
+    // NOLINTNEXTLINE(bugprone-branch-clone): a release, and below the legacy encoding's, each in its place
     if (released) {
         report.action = PointerAction::Release;
     } else if (code & 32) {

@@ -11,11 +11,12 @@
 #include "app/main_loop.h"
 #include "app/statistics_command.h"
 #include "hints/solver_hints.h"
-#include "language/charset.h"
 #include "language/language.h"
 #include "stores/history_file.h"
 #include "stores/score_file.h"
 #include "language/translate.h"
+#include "platform/environment.h"
+#include "platform/locale_charset.h"
 #include "stores/kept_game_file.h"
 #include "terminal/terminal_device.h"
 #ifdef KOVA_WINDOW
@@ -29,7 +30,7 @@ namespace {
 // Writes a whole text and reports whether it got out (a closed or full stdout is a failure).
 // The text goes out in the locale's character set (plain ASCII under LANG=C).
 bool writeAll(std::FILE* stream, const std::string& utf8Text) {
-    const std::string text = textForLocale(utf8Text);
+    const std::string text = platform::textForLocale(utf8Text);
     return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
 }
 
@@ -53,7 +54,7 @@ int play(Device& device, const Options& options, GameKeeper& keeper, const KeptG
         // A solved game whose line waits for its optimum goes to the history as it stands.
         if (program.history) program.history->flush();
         if (keeper.keepNow(program.shown, program.game, program.score, program.screen.now())) return {};
-        return "kova: " + textForLocale(fill(tr("no se pudo guardar la partida en curso en %s"),
+        return "kova: " + platform::textForLocale(fill(tr("no se pudo guardar la partida en curso en %s"),
                                              {keptGameFile.shownPath()}));
     });
     struct HandlerBack {
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     // The language first, so that every message is in it; then the command line is settled
     // before the terminal is touched.
     const std::vector<std::string> args(argv + 1, argv + argc);
-    setLanguage(requestedLanguage(args).value_or(languageFromEnvironment([](const char* name) { return std::getenv(name); })));
+    setLanguage(requestedLanguage(args).value_or(languageFromEnvironment(platform::environmentValue)));
     const kova::CommandLine commandLine = kova::parseCommandLine(args);
     switch (commandLine.action) {
         case kova::CommandAction::ShowHelp: return writeAll(stdout, kova::usageText()) ? 0 : 1;
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
 #ifdef KOVA_WINDOW
         auto window = WindowDevice::open(error, {commandLine.options.mouse, commandLine.options.steady, {}});
         if (!window) {
-            std::fprintf(stderr, "kova: %s\n", textForLocale(error).c_str());
+            std::fprintf(stderr, "kova: %s\n", platform::textForLocale(error).c_str());
             return 1;
         }
         const int status = play(*window, commandLine.options, keeper, keptGameFile, history,
@@ -120,13 +121,13 @@ int main(int argc, char** argv) {
         window->close();
         return status;
 #else
-        std::fprintf(stderr, "kova: %s\n", textForLocale(tr("esta versión de kova no tiene ventana (se compiló sin SDL2)")).c_str());
+        std::fprintf(stderr, "kova: %s\n", platform::textForLocale(tr("esta versión de kova no tiene ventana (se compiló sin SDL2)")).c_str());
         return 1;
 #endif
     }
     auto device = TerminalDevice::open(error, commandLine.options.mouse);
     if (!device) {
-        std::fprintf(stderr, "kova: %s\n", textForLocale(error).c_str());
+        std::fprintf(stderr, "kova: %s\n", platform::textForLocale(error).c_str());
         return 1;
     }
     device->setSteadyBlink(commandLine.options.steady);

@@ -32,7 +32,7 @@ void PasteReader::end(InputQueue& queue) {
 
 void PasteReader::giveUp(InputQueue& queue) {
     open_ = false;
-    for (PcKey& key : held_) queue.push(keyEvent(std::move(key)));
+    for (const PcKey& key : held_) queue.push(keyEvent(key));
     held_.clear();
 }
 
@@ -47,7 +47,7 @@ void PasteReader::takeKey(PcKey key, InputQueue& queue) {
         const char character = static_cast<char>(key.code());
         queue.addPasted(std::string_view(&character, 1));
     } else if (held_.size() < InputQueue::kMostWaiting) {
-        held_.push_back(std::move(key));
+        held_.push_back(key);
     }
 }
 

@@ -6,7 +6,6 @@
 #include "terminal/terminal_device.h"
 
 #include <errno.h>
-#include <langinfo.h>
 #include <pthread.h>
 #include <signal.h>
 #include <time.h>
@@ -24,6 +23,7 @@
 #include "console/running_clock.h"
 #include "language/system_errors.h"
 #include "language/translate.h"
+#include "platform/locale_charset.h"
 #include "platform/signal_guard.h"
 #include "terminal/screen_painter.h"
 #include "terminal/terminal_colours.h"
@@ -213,8 +213,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error, bool mo
     set_term(impl->screen);
     if (askToFitScreen()) impl->waitForGrowth();
     fitToWindow();
-    const char* codeset = nl_langinfo(CODESET);
-    const bool unicode = codeset && std::strcmp(codeset, "UTF-8") == 0;
+    const bool unicode = platform::localeUsesUtf8();
     impl->painter.emplace(impl->colours, unicode, terminalClearsWithBackground());
     impl->input.emplace(*impl->painter, unicode);
     impl->active = true;
@@ -335,7 +334,7 @@ double TerminalDevice::clockSeconds() const {
     clock_gettime(CLOCK_REALTIME, &now);
     tm local{};
     localtime_r(&now.tv_sec, &local);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 void TerminalDevice::setSteadyBlink(bool steady) { impl_->colours.setSteadyBlink(steady); }

@@ -141,11 +141,11 @@ std::optional<TerminalInput::RawInput> TerminalInput::readRaw(int waitMs) {
 void TerminalInput::queueKey(PcKey key) {
     endOverduePaste();
     if (!paste_.open()) {
-        queue_.push(keyEvent(std::move(key)));
+        queue_.push(keyEvent(key));
         return;
     }
     paste_.keepOpen(now());
-    paste_.takeKey(std::move(key), queue_);
+    paste_.takeKey(key, queue_);
 }
 
 // A mouse report, as a pointer event on the PC cell under it. Reports are taken only while

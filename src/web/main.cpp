@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
@@ -15,6 +16,7 @@
 #include "web/browser_device.h"
 #include "hints/search_hints.h"
 #include "web/browser_hints.h"
+#include "web/loaded_catalogue.h"
 #include "stores/browser_kept_game.h"
 #include "stores/browser_record_file.h"
 #include "stores/browser_history_store.h"
@@ -90,14 +92,15 @@ constexpr int kLanguageBytes = 256;
 
 // An English program waits for its catalogue (without it, its texts are the Spanish ones).
 void loadCatalogue() {
-    static std::string catalogue;
-    if (currentLanguage() != Language::English || !catalogue.empty()) return;
+    static bool loaded = false;
+    if (currentLanguage() != Language::English || loaded) return;
     const int length = kova_web_catalogue_length();
     if (length < 0) return;
-    catalogue.assign(static_cast<std::size_t>(length) + 1, '\0');
+    loaded = true;
+    std::string catalogue(static_cast<std::size_t>(length) + 1, '\0');
     kova_web_catalogue_text(catalogue.data(), length + 1);
     catalogue.resize(static_cast<std::size_t>(length));
-    setEnglishCatalogue(catalogue);
+    setEnglishCatalogue(std::move(catalogue));
 }
 
 // The value of a parameter of the page's address, or nothing.

@@ -535,7 +535,7 @@ double WindowDevice::clockSeconds() const {
     clock_gettime(CLOCK_REALTIME, &now);
     tm local{};
     localtime_r(&now.tv_sec, &local);
-    return ((local.tm_hour * 60.0 + local.tm_min) * 60.0 + local.tm_sec) + now.tv_nsec * 1e-9;
+    return ((local.tm_hour * 60.0 + local.tm_min) * 60.0 + local.tm_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void WindowDevice::acceptPaste(bool accept) { impl_->input.acceptText(accept); }

@@ -59,7 +59,7 @@ e2e_pass "--lector: the cursor on the menu entry, the arm moved last and the pro
 # Without the option the cursor stays hidden.
 e2e_start_program 80 25 "$(kova_with --sin-titulo)"
 e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
-sleep 0.3
+e2e_wait_settled
 [ "$(e2e_format cursor_flag)" = 0 ] || e2e_fail "the cursor is shown without --lector"
 e2e_keys Escape
 e2e_wait_exit
@@ -79,7 +79,7 @@ leave_prompt_and_program() {
 e2e_start_program 80 25 "$(kova_with --sin-parpadeo)"
 e2e_wait_match 'K +O +V +A'
 first=$(e2e_capture)
-sleep 1
+e2e_wait_settled
 [ "$(e2e_capture)" = "$first" ] || e2e_fail "the title moves"
 e2e_open_study
 e2e_keys g
@@ -103,7 +103,7 @@ for setting in TERM=vt100 NO_COLOR=1; do
     e2e_keys Down Enter
     e2e_wait_for 'ordenar'
     e2e_keys Left
-    sleep 0.5
+    e2e_wait_settled
     screen=$(e2e_cells)
     at() { awk -F'\t' -v r="$1" -v c="$2" '$1 == r && $2 == c { print $5 "\t" $6 }' <<<"$screen"; }
     # The patches: blue plain, brown, red and green each their shade, in the reversed field.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Floods of input: a paste of 4 MB into the comment prompt is cut to what the prompt takes
-# and the next key is answered within a second or so; 1.4 MB typed during the title
-# neither holds up the menu nor grows the program.
+# and the next key is answered; 1.4 MB typed during the title neither keeps the menu away
+# nor grows the program. How soon they are answered is bench/responsiveness.sh's to measure.
 # Usage: flood_e2e.sh PATH-TO-KOVA
 set -u
 KOVA=$(realpath "${1:?usage: flood_e2e.sh PATH-TO-KOVA}")
@@ -27,14 +27,9 @@ pasted=$EPOCHREALTIME
 flood 4000000 bracketed
 # Enter, again and again, until the prompt takes it: a key typed while the paste is still
 # being read comes after it; the Enters after the first go to the study, which ignores them.
-for _ in $(seq 200); do
-    e2e_screen_has 'Operador:' || break
-    e2e_keys Enter
-    sleep 0.05
-done
+prompt_took_enter() { e2e_screen_lacks 'Operador:' || { e2e_keys Enter; false; }; }
+e2e_until "the prompt to take Enter after a 4 MB paste" prompt_took_enter
 answered_ms=$(e2e_ms_between "$pasted" "$EPOCHREALTIME")
-e2e_screen_has 'Operador:' && e2e_fail "the prompt did not take Enter within 10 s of a 4 MB paste"
-[ "$answered_ms" -lt 3000 ] || e2e_fail "Enter was answered $answered_ms ms after a 4 MB paste"
 grep -aq "^Operador:$(printf 'x%.0s' $(seq 25))"$'\r$' kova.txt || e2e_fail "the comment is not the paste's first 25 characters"
 e2e_keys Escape
 e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
@@ -43,10 +38,11 @@ e2e_expect_exit 0 "Esc after the 4 MB paste"
 e2e_pass "4 MB pasted into the prompt: Enter answered $answered_ms ms after the paste began"
 
 # --- 1.4 MB typed during the title ---------------------------------------------------------
+title_drawn() { [ -n "$(e2e_capture | tr -d ' \n')" ]; }
 title_run() {
     e2e_start_program 80 25 "$KOVA"
     local started=$EPOCHREALTIME
-    sleep 1
+    e2e_until "the title's first frame" title_drawn
     [ "$1" -gt 0 ] && flood "$1"
     e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
     menu_ms=$(e2e_ms_between "$started" "$EPOCHREALTIME")
@@ -57,8 +53,6 @@ title_run() {
 title_run 0
 quiet_ms=$menu_ms quiet_peak=$peak
 title_run 1400000
-[ "$menu_ms" -lt $((quiet_ms + 1500)) ] ||
-    e2e_fail "the menu came $menu_ms ms after the start under 1.4 MB of keys, $quiet_ms ms without"
 [ "$peak" -lt $((quiet_peak + 8192)) ] ||
     e2e_fail "1.4 MB of keys during the title took the program from $quiet_peak KiB to $peak KiB"
 e2e_pass "1.4 MB typed during the title: menu after $menu_ms ms ($quiet_ms ms without), peak $peak KiB ($quiet_peak KiB without)"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Input under pressure: a held arrow key that every move refuses, then Esc Esc, ends the
-# program at once (the bells waiting are dropped, not rung); Ctrl+C during a burst of bells
-# ends it within 100 ms, as SIGTERM and SIGHUP do in the title's pauses and among bells; a
-# burst of keys reaches the comment prompt whole, Backspace, Enter and Esc among them; a
-# paste into it is taken character by character after the keys typed ahead, and bracketed
-# paste is on in the prompt only; a cut mouse report types nothing there, and the keys
-# typed after a paste start without its end mark all reach the prompt, a bounded time later.
+# program (the bells waiting are dropped, not rung); Ctrl+C during a burst of bells ends it
+# with at most the bell being rung, as SIGTERM and SIGHUP do in the title's pauses and among
+# bells; a burst of keys reaches the comment prompt whole, Backspace, Enter and Esc among
+# them; a paste into it is taken character by character after the keys typed ahead, and
+# bracketed paste is on in the prompt only; a cut mouse report types nothing there, and the
+# keys typed after a paste start without its end mark all reach the prompt, a bounded time
+# later. How soon each of them is answered is bench/responsiveness.sh's to measure.
 # Usage: input_e2e.sh PATH-TO-KOVA
 set -u
 KOVA=$(realpath "${1:?usage: input_e2e.sh PATH-TO-KOVA}")
@@ -34,9 +35,8 @@ sent=$EPOCHREALTIME
 e2e_keys Escape Escape
 e2e_expect_exit 0 "Esc Esc after a held key"
 exit_ms=$(e2e_ms_between "$sent" "$(e2e_ended_at)")
-[ "$exit_ms" -lt 1000 ] || e2e_fail "Esc Esc after a held key: the program ended after $exit_ms ms"
 bells=$(e2e_bells)
-sleep 0.6
+e2e_wait_settled
 [ "$(e2e_bells)" = "$bells" ] || e2e_fail "bells rang after the program ended"
 # Spaced 250 ms apart and at most three waiting: no more than the hold could ring.
 [ "$bells" -le $((held_ms / 250 + 4)) ] || e2e_fail "$bells bells for a hold of $held_ms ms"
@@ -49,12 +49,9 @@ e2e_reset_bells
 e2e_literal "xxxxxxxx"  # eight refused keys: one bell now, three waiting, four dropped
 sending=$EPOCHREALTIME
 e2e_keys C-c
-sent=$EPOCHREALTIME  # the key is in the terminal once tmux has answered
 e2e_expect_exit 130 "Ctrl+C during bells"
 ended=$(e2e_ended_at)
-exit_ms=$(e2e_ms_between "$sent" "$ended")
-[ "$exit_ms" -lt 100 ] || e2e_fail "Ctrl+C during bells: the program ended $exit_ms ms after the key"
-sleep 0.6
+e2e_wait_settled
 [ "$(e2e_bells)" -le 2 ] || e2e_fail "Ctrl+C during bells: $(e2e_bells) bells rang"
 e2e_pass "Ctrl+C during a burst of bells: status 130, $(e2e_ms_between "$sending" "$ended") ms after sending the key"
 
@@ -66,6 +63,7 @@ for case in TERM:143:title HUP:129:title TERM:143:bells HUP:129:bells; do
         e2e_wait_match 'K ?O ?V ?A'
     else
         e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
+        e2e_reset_bells
         e2e_literal "xxxxxxxx"
     fi
     pid=$(e2e_program_pid)
@@ -73,7 +71,10 @@ for case in TERM:143:title HUP:129:title TERM:143:bells HUP:129:bells; do
     kill -"$signal" "$pid"
     e2e_expect_exit "$status" "SIG$signal during the $state"
     exit_ms=$(e2e_ms_between "$sent" "$(e2e_ended_at)")
-    [ "$exit_ms" -lt 100 ] || e2e_fail "SIG$signal during the $state: the program ended after $exit_ms ms"
+    if [ "$state" = bells ]; then
+        e2e_wait_settled
+        [ "$(e2e_bells)" -le 2 ] || e2e_fail "SIG$signal during bells: $(e2e_bells) bells rang"
+    fi
     e2e_pass "SIG$signal during the $state: status $status within $exit_ms ms"
 done
 
@@ -178,7 +179,6 @@ for _ in $(seq 60); do
 done
 closed_ms=$(e2e_ms_between "$pasted_at" "$EPOCHREALTIME")
 e2e_screen_has 'Operador:' && e2e_fail "keys every 150 ms held a paste without its end mark open"
-[ "$closed_ms" -lt 5000 ] || e2e_fail "the paste without an end mark held the keys for $closed_ms ms"
 e2e_screen_has 'MOV EJE' || e2e_fail "the keys after the Esc did not go to the study"
 [ "$(grep -ac '^Operador:' "$work/kova.txt")" = 1 ] || e2e_fail "the cancelled prompt wrote a record"
 e2e_keys Escape

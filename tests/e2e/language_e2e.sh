@@ -55,7 +55,7 @@ mkdir -p "$work/es" "$work/en" || e2e_fail "no working directory"
 back_to_menu() {
     e2e_keys Escape
     e2e_wait_match 'K ?O ?V ?A {7}'
-    sleep 0.1
+    e2e_wait_settled
 }
 
 # One pass through every screen; $1 is the language. The same keys in both languages.

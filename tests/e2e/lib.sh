@@ -8,6 +8,7 @@
 #   e2e_wait_for "NUMEROS"               # bounded polling for a text on the screen
 #   e2e_wait_match 'N ?U ?M'             # ... for an extended regular expression
 #   e2e_wait_gone "Pulsa RETURN"         # ... until a text has left the screen
+#   e2e_wait_settled                     # ... until the program has done all it had to
 #   e2e_keys Down; e2e_keys_hex 1b 5b 41 # named keys / raw bytes
 #   e2e_wait_exit; [ "$E2E_STATUS" = 0 ] || e2e_fail "..."
 #
@@ -18,6 +19,10 @@ set -u
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-40}
 E2E_POLL=0.05
+# How long the screen and the bells must stay as they are to count as settled when the
+# program gives no sign of waiting for input (e2e_wait_settled): beyond the 250 ms
+# between two bells, the longest gap in the output of a program still at work.
+E2E_QUIET=${E2E_QUIET:-0.5}
 
 e2e_fail() {
     echo "FAIL: $*" >&2
@@ -68,8 +73,7 @@ e2e_start() {
     : >"$E2E_BELLS"
     # Killing the last session ends the server; a new session started while it is still
     # going away fails ("server exited unexpectedly"), so that one is tried again.
-    e2e_tmux new-session -d -s main -x "$1" -y "$2" "$3" ||
-        { sleep 0.3; e2e_tmux new-session -d -s main -x "$1" -y "$2" "$3"; } || e2e_fail "could not start tmux"
+    e2e_until "tmux to start" e2e_tmux new-session -d -s main -x "$1" -y "$2" "$3"
 }
 
 # e2e_start_program COLUMNS ROWS PROGRAM [ENV=VALUE...]: runs PROGRAM under LANG=C.UTF-8
@@ -238,22 +242,81 @@ e2e_cells() {
         }'
 }
 
-# e2e_settled: the screen with its colours, once it has stopped changing for 0.2 s.
-e2e_settled() {
-    local previous current same=0
-    previous=$(e2e_capture_colour)
-    for _ in $(seq 100); do
-        sleep "$E2E_POLL"
-        current=$(e2e_capture_colour)
-        if [ "$current" = "$previous" ]; then
-            same=$((same + 1))
-            [ "$same" -ge 4 ] && break
-        else
-            same=0
+# e2e_leaf_pid: the last process of the pane's chain: the program (under the wrappers of
+# e2e_start_program and e2e_start_job), or once it has ended the pane's own sleep.
+e2e_leaf_pid() {
+    local pid child
+    pid=$(e2e_format pane_pid) || return 1
+    while child=$(pgrep -P "$pid" | head -n 1) && [ -n "$child" ]; do pid=$child; done
+    echo "$pid"
+}
+
+# e2e_idle_sign PID: prints what shows that the process waits for input with nothing else
+# to do (its switches from running to waiting, while it sleeps in the terminal device's
+# ppoll on its two descriptors, the timer left out: no pause, bell or clock pending), or
+# fails where the process does not, or its system call cannot be read.
+e2e_idle_sign() {
+    local call state ppoll
+    case $(uname -m) in
+        x86_64) ppoll=271 ;;
+        aarch64) ppoll=73 ;;
+        *) return 1 ;;
+    esac
+    read -r -a call <"/proc/$1/syscall" 2>/dev/null || return 1
+    [ "${call[0]:-}" = "$ppoll" ] && [ "${call[2]:-}" = 0x2 ] || return 1
+    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
+    [ "$state" = S ] || return 1
+    grep '^voluntary_ctxt_switches' "/proc/$1/status" 2>/dev/null
+}
+
+# e2e_signals_taken PID: whether the process has taken every signal sent to it: none
+# pending, and either stopped or asleep with its main thread back in its wait (the
+# terminal device's ppoll, where the system call can be read), having acted on them.
+e2e_signals_taken() {
+    local state pending call ppoll
+    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
+    [ -n "$state" ] || return 0  # ended: nothing left to take
+    pending=$(awk '/^(SigPnd|ShdPnd):/ { print $2 }' "/proc/$1/status" 2>/dev/null | tr -d '0\n')
+    [ -z "$pending" ] || return 1
+    [ "$state" = T ] && return 0
+    [ "$state" = S ] || return 1
+    case $(uname -m) in x86_64) ppoll=271 ;; aarch64) ppoll=73 ;; *) return 0 ;; esac
+    read -r -a call <"/proc/$1/syscall" 2>/dev/null || return 0
+    [ "${call[0]:-}" = "$ppoll" ]
+}
+
+# e2e_wait_settled: waits until the program has done all that its input asked and tmux
+# shows it all: the screen (colours included) and the bells unchanged between two polls
+# while the program gives its sign of waiting for input, without having run in between
+# (e2e_idle_sign); where it gives none (it waits with a deadline: a pause, a bell to come,
+# the score's clock; or its system call cannot be read), unchanged for E2E_QUIET seconds.
+e2e_wait_settled() {
+    local deadline=$(($(date +%s%N) + E2E_TIMEOUT * 1000000000))
+    local quiet_ns previous="" current sign previous_sign="" since pid
+    quiet_ns=$(awk -v s="$E2E_QUIET" 'BEGIN { printf "%d", s * 1000000000 }')
+    since=$(date +%s%N)
+    while :; do
+        current="$(e2e_capture_colour)"$'\n'"bells $(e2e_bells)"
+        pid=$(e2e_leaf_pid)
+        sign=$(e2e_idle_sign "$pid") || sign=""
+        if [ "$current" != "$previous" ]; then
+            previous=$current
+            since=$(date +%s%N)
+        elif [ -n "$sign" ] && [ "$sign" = "$previous_sign" ]; then
+            return 0
+        elif [ $(($(date +%s%N) - since)) -ge "$quiet_ns" ]; then
+            return 0
         fi
-        previous=$current
+        previous_sign=$sign
+        [ "$(date +%s%N)" -lt "$deadline" ] || e2e_fail "timed out waiting for the screen to settle"
+        sleep "$E2E_POLL"
     done
-    printf '%s\n' "$current"
+}
+
+# e2e_settled: the screen with its colours, once it has settled (e2e_wait_settled).
+e2e_settled() {
+    e2e_wait_settled
+    e2e_capture_colour
 }
 
 # e2e_wait_screen SCREEN WHAT: waits until the screen, colours included, is exactly SCREEN
@@ -330,10 +393,11 @@ e2e_literal() { e2e_tmux send-keys -t main -l -- "$1"; }
 e2e_bells() { wc -l <"$E2E_BELLS" | tr -d ' '; }
 e2e_reset_bells() { : >"$E2E_BELLS"; }
 e2e_bells_are() { [ "$(e2e_bells)" = "$1" ]; }
-# e2e_expect_bells N: waits for N bells, then checks that no more come for half a second.
+# e2e_expect_bells N: waits for N bells, then checks that no more come once the program
+# has settled.
 e2e_expect_bells() {
     e2e_until "$1 bell(s) (heard $(e2e_bells))" e2e_bells_are "$1"
-    sleep 0.5
+    e2e_wait_settled
     e2e_bells_are "$1" || e2e_fail "expected $1 bell(s), heard $(e2e_bells)"
 }
 

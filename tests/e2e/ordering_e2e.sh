@@ -22,37 +22,24 @@ game_shown() {
         e2e_screen_has Anterior && e2e_screen_has Siguiente && e2e_screen_has ESC
 }
 
-# Prints the screen, colours included, once it has stopped changing.
-settled_screen() {
-    local previous current
-    previous=$(e2e_capture_colour)
-    for _ in $(seq 50); do
-        sleep 0.1
-        current=$(e2e_capture_colour)
-        [ "$current" = "$previous" ] && break
-        previous=$current
-    done
-    printf '%s\n' "$current"
-}
-
 # press KEY BEFORE: sends the key, waits until the screen differs from BEFORE, prints it.
 differs_from() { [ "$(e2e_capture_colour)" != "$1" ]; }
 press() {
     e2e_keys "$1"
     e2e_until "the screen to change after $1" differs_from "$2"
-    settled_screen
+    e2e_settled
 }
 
 # The title plays for some six seconds before the menu comes.
 E2E_TIMEOUT=20 e2e_start_program 80 25 "$KOVA"
 E2E_TIMEOUT=20 e2e_until "the main menu" menu_shown
-settled_screen >/dev/null
+e2e_settled >/dev/null
 menu=$(e2e_capture)
 numeros_highlighted || e2e_fail "the first menu does not highlight NUMEROS"
 
 e2e_keys Enter
 e2e_until "the NUMEROS game screen" game_shown
-start=$(settled_screen)
+start=$(e2e_settled)
 e2e_reset_bells
 
 # A at the first entry and S at the last only beep.
@@ -81,7 +68,7 @@ e2e_pass "NUMEROS: arrows, a refused arrow, A and S through the moves"
 
 e2e_keys Escape
 e2e_until "the main menu after Esc" menu_shown
-settled_screen >/dev/null
+e2e_settled >/dev/null
 [ "$(e2e_capture)" = "$menu" ] || e2e_fail "the menu after the game differs from the first one"
 numeros_highlighted || e2e_fail "the menu after the game does not highlight NUMEROS"
 e2e_bells_are 3 || e2e_fail "Esc rang the bell"
@@ -98,7 +85,7 @@ for setting in TERM=vt100 NO_COLOR=1; do
     e2e_wait_match 'C ?O ?L ?O ?R ?E ?S'
     e2e_keys Down Enter
     e2e_wait_for 'ordenar'
-    settled_screen >/dev/null
+    e2e_settled >/dev/null
     board=$(e2e_capture_colour | sed -n 2,22p)
     for attribute in 1 4 7; do  # bold, underline, reverse
         grep -qE $'\e\\[([0-9]+;)*'"$attribute"'m' <<<"$board" || e2e_fail "$setting: no attribute $attribute on the board"

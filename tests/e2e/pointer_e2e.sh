@@ -51,7 +51,7 @@ for case in "11 10 Right" "11 40 Left" "5 22 Down" "20 22 Up"; do
     e2e_wait_screen "$dealt" "$undo to undo the click at $y,$x"
 done
 click 11 24  # the centre block: nothing, no beep
-sleep 0.3
+e2e_wait_settled
 [ "$(e2e_capture_colour)" = "$dealt" ] || e2e_fail "a click on the centre block changed the screen"
 e2e_bells_are 0 || e2e_fail "clicks rang $(e2e_bells) bell(s)"
 e2e_pass "a click on COLORES starts it; clicks beside the arms move them as the arrows, the centre does nothing"
@@ -94,7 +94,7 @@ e2e_start_program 80 25 "$E2E_DIR/kova-no-mouse"
 e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
 expect_mouse 00 "off with --sin-raton"
 click 11 30  # not asked for: inert
-sleep 0.3
+e2e_wait_settled
 e2e_screen_has 'ordenar' && e2e_fail "a mouse report acted with --sin-raton"
 e2e_keys Escape
 e2e_expect_exit 0 "Esc with --sin-raton"

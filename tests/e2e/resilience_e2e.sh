@@ -35,7 +35,7 @@ too_small_then_back() {
     e2e_screen_is "$screen" && e2e_fail "$what: the screen is still shown in a ${columns} x ${rows} window"
     if [ $# -gt 0 ]; then
         e2e_keys "$@"
-        sleep 0.5  # read (and dropped) before the window grows again
+        e2e_wait_settled  # read (and dropped) before the window grows again
     fi
     resize 80 25
     e2e_wait_screen "$screen" "$what: the screen back after ${columns} x ${rows}${*:+ and the keys $*}"

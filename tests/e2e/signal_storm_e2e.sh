@@ -34,10 +34,12 @@ for _ in $(seq 300); do
     kill -CONT "$pid"
     sleep 0.002
 done
-# One more continue, should the program have acted on a stop after the last one came.
-sleep 0.2
+# One more continue, once the program has taken every signal (should it have acted on a
+# stop after the last continue came); then it runs, and stays running once it has settled.
+e2e_until "the program to take the storm's signals" e2e_signals_taken "$pid"
 kill -CONT "$pid"
-sleep 0.3
+e2e_until "the program to run again after the storm" eval '[ "$(program_state "$pid")" != T ]'
+e2e_until "the program to settle after the storm" e2e_signals_taken "$pid"
 [ "$(program_state "$pid")" != T ] || e2e_fail "still stopped after the storm"
 [ "$(pane_modes)" = "-icanon -echo " ] || e2e_fail "the terminal left as \"$(pane_modes)\" after the storm"
 [ "$(mouse_flags)" = 11 ] || e2e_fail "mouse reports \"$(mouse_flags)\" after the storm"

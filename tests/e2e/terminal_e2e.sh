@@ -82,7 +82,7 @@ e2e_wait_for "Amplíe la ventana a 80 x 25"
 e2e_screen_has "N U M E R O S" && e2e_fail "menu still drawn in a small window"
 e2e_reset_bells
 e2e_keys Down x                                      # dropped: the menu is hidden
-sleep 0.5
+e2e_wait_settled
 e2e_bells_are 0 || e2e_fail "a key typed while the notice was shown rang the bell"
 e2e_tmux resize-window -t main -x 20 -y 5
 e2e_wait_for "Amplíe la ventana a"
@@ -100,7 +100,7 @@ e2e_pass "resize: notice while small, keys typed meanwhile dropped, menu back re
 e2e_reset_bells
 e2e_literal "abc"; e2e_keys Escape                  # the beeps still waiting are dropped
 e2e_expect_exit 0 "Esc"
-sleep 0.6
+e2e_wait_settled
 bells=$(e2e_bells)
 [ "$bells" -ge 1 ] && [ "$bells" -le 2 ] || e2e_fail "Esc after three refused keys: $bells bell(s)"
 e2e_pass "Esc: status 0, terminal restored, waiting beeps dropped"

@@ -19,7 +19,7 @@ row_width() { row_with_blanks "$1" | sed -E 's/\x1b\[[0-9;]*m//g' | tr -d '\n' |
 
 e2e_start_program 80 25 "$KOVA" TERM=xterm-256color
 e2e_wait_for "F I N"
-sleep 0.3
+e2e_wait_settled
 capture_with_blanks | head -n 1 | grep -qF -- $'\e[48;5;19m' || e2e_fail "the menu does not start in blue"
 capture_with_blanks | grep -qE -- $'\e\\[(0|49|[0-9;]*;49)?m' && e2e_fail "part of the menu is in the default colours"
 for row in 1 16 25; do

@@ -34,7 +34,7 @@ TEST(KeyDecodingFuzz, NastyInputsKeepTheRules) {
         "\x1b]0;title\x07",
         "\x1bP1$r0m\x1b\\",
         std::string("\x1b\0\x1b\0", 4),
-        "\x1b\xf8\x00\xd8\x00",  // a surrogate code point after an Esc
+        std::string("\x1b\xf8\x00\xd8\x00", 5),  // a surrogate code point after an Esc
         "\xf8\xff\xff\xff\x1b\xf8\x10\xff\xff",
         "KEY_F(",
         "KEY_F(2147483647)",

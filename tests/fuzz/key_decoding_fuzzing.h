@@ -119,7 +119,7 @@ inline std::string checkKeyDecoding(std::string_view bytes) {
             continue;
         }
         std::size_t used = 0;
-        const std::string broken = checkEscapeFrom(std::u32string_view(chars).substr(at + 1), used);
+        std::string broken = checkEscapeFrom(std::u32string_view(chars).substr(at + 1), used);
         if (!broken.empty()) return broken;
         at += 1 + used;
     }

@@ -19,6 +19,7 @@ using fuzzing::ProgramRun;
 std::vector<double> randomNumbers(std::mt19937& random, int count) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::vector<double> numbers;
+    numbers.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) numbers.push_back(unit(random));
     return numbers;
 }

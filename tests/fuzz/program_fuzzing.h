@@ -78,7 +78,7 @@ inline std::vector<InputEvent> inputFromBytes(const std::uint8_t* data, std::siz
     std::vector<InputEvent> input;
     std::vector<PcKey> keys;
     const auto flushKeys = [&] {
-        for (PcKey& key : keys) input.push_back(keyEvent(std::move(key)));
+        for (const PcKey& key : keys) input.push_back(keyEvent(key));
         keys.clear();
     };
     const auto& typical = typicalKeys();

@@ -4,7 +4,10 @@
 
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "language/catalogue.h"
 #include "language/charset.h"
 #include "language/command_options.h"
 #include "language/language.h"
@@ -12,6 +15,11 @@
 #include "language/translate.h"
 
 namespace kova {
+
+// The table the build makes of tests/language/fixtures/catalogue.po, as it makes the
+// programs' catalogues.
+std::span<const CatalogueEntry> fixtureCatalogue();
+
 namespace {
 
 TEST(Language, TheEnvironmentChoosesAsGettextDoes) {
@@ -43,7 +51,7 @@ TEST(Language, TheEnvironmentChoosesAsGettextDoes) {
     };
     for (const Case& c : cases) {
         std::string shown;
-        for (const auto& [name, value] : c.environment) shown += name + "=" + value + " ";
+        for (const auto& [name, value] : c.environment) shown.append(name).append("=").append(value).append(" ");
         SCOPED_TRACE(shown);
         const auto lookup = [&c](const char* name) -> const char* {
             const auto found = c.environment.find(name);
@@ -64,58 +72,24 @@ TEST(Language, CodesAndBrowserPreferences) {
     EXPECT_EQ(languageFromPreferences(""), Language::Spanish);
 }
 
-TEST(Catalogue, KeepsWhatMsgfmtKeeps) {
-    const Catalogue catalogue = parseCatalogue(R"po(# A header comment
-msgid ""
-msgstr ""
-"Content-Type: text/plain; charset=UTF-8\n"
-
-#. TRANSLATORS: a comment
-#: src/a.cpp:1
-msgid "Hola"
-msgstr "Hello"
-
-msgid ""
-"dos "
-"lineas\n"
-msgstr ""
-"two "
-"lines\n"
-
-#, fuzzy
-msgid "borrador"
-msgstr "draft"
-
-msgid "sin traducir"
-msgstr ""
-
-msgctxt "tecla"
-msgid "A"
-msgstr "A key"
-
-#, c-format
-msgid "comillas \"%s\" y \\ barra\ttab"
-msgstr "quotes \"%s\" and \\ bar\ttab"
-
-msgid "uno"
-msgid_plural "varios"
-msgstr[0] "one"
-msgstr[1] "several"
-
-msgid "tras el plural"
-msgstr "after the plural"
-
-#~ msgid "viejo"
-#~ msgstr "old"
-)po");
-    const Catalogue expected = {
-        {"Hola", "Hello"},
-        {"dos lineas\n", "two lines\n"},
-        {std::string("tecla") + '\x04' + "A", "A key"},
-        {"comillas \"%s\" y \\ barra\ttab", "quotes \"%s\" and \\ bar\ttab"},
-        {"tras el plural", "after the plural"},
+TEST(Catalogue, KeepsWhatMsgfmtKeepsOfTheProgramsTexts) {
+    std::vector<std::tuple<std::string_view, std::string_view, int>> kept;
+    for (const CatalogueEntry& entry : fixtureCatalogue()) kept.emplace_back(entry.msgid, entry.msgstr, entry.columns);
+    // Sorted byte by byte; no header, fuzzy, untranslated, plural or obsolete entry, nor a
+    // text of the page's alone; a context before byte 4; the room its comment gives.
+    const std::vector<std::tuple<std::string_view, std::string_view, int>> expected = {
+        {"Hola", "Hello", 0},
+        {"a\u00f1o", "year", 20},
+        {"comillas \"%s\" y \\ barra\ttab", "quotes \"%s\" and \\ bar\ttab", 0},
+        {"dos lineas\n", "two lines\n", 0},
+        {"la p\u00e1gina y el programa", "the page and the program", 0},
+        {"tecla\x04" "A", "A key", 0},
+        {"tras el plural", "after the plural", 0},
     };
-    EXPECT_EQ(catalogue, expected);
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(findTranslation(fixtureCatalogue(), "tecla\x04" "A")->msgstr, "A key");
+    EXPECT_EQ(findTranslation(fixtureCatalogue(), "borrador"), nullptr);
+    EXPECT_EQ(findTranslation(fixtureCatalogue(), "A"), nullptr);
 }
 
 TEST(Translate, SpanishIsTheTextItselfAndEnglishTheCatalogue) {

@@ -12,9 +12,9 @@ failures=0
 # A copy of what scripts/po.sh reads, in $WORK/$1.
 copy_tree() {
     local tree="$WORK/$1" file
-    mkdir -p "$tree/scripts" "$tree/src/web/tools"
+    mkdir -p "$tree/scripts" "$tree/src/language/tools"
     cp "$SOURCE/scripts/po.sh" "$tree/scripts/"
-    cp "$SOURCE/src/web/tools/page-texts.py" "$tree/src/web/tools/"
+    cp "$SOURCE/src/language/tools/catalogue.py" "$tree/src/language/tools/"
     cp -r "$SOURCE/po" "$tree/"
     while read -r file; do
         mkdir -p "$tree/$(dirname "$file")"

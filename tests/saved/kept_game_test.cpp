@@ -347,6 +347,7 @@ TEST_F(Resume, EveryModeComesBackOnTheSameScreen) {
     expectSameScreen(choose(GameMode::Colores, {kKeyDown, kKeyRight, PcKey('p')}), hints);
     // ESTUDIO with a list of two pages, stepped back, and its comment prompt open.
     std::vector<PcKey> study;
+    study.reserve(20);
     for (int i = 0; i < 13; ++i) study.push_back(i % 2 ? kKeyUp : kKeyLeft);
     study.insert(study.end(), {a, a, a, g, PcKey('x'), PcKey('+'), PcKey::ordinary(0x82)});
     expectSameScreen(choose(GameMode::Estudio, study));

@@ -99,15 +99,12 @@ TEST(RecordFormat, EndOfFileMarkRule) {
 class TextSource : public ByteSource {
 public:
     TextSource(std::string text, std::size_t step, int failWith = 0) : text_(std::move(text)), step_(step), failWith_(failWith) {}
-    long read(char* buffer, std::size_t size) override {
-        if (at_ == text_.size() && failWith_) {
-            errno = failWith_;
-            return -1;
-        }
+    ByteRead read(char* buffer, std::size_t size) override {
+        if (at_ == text_.size() && failWith_) return {0, failWith_};
         const std::size_t count = std::min({size, step_, text_.size() - at_});
         text_.copy(buffer, count, at_);
         at_ += count;
-        return static_cast<long>(count);
+        return {count, 0};
     }
 
 private:

@@ -281,7 +281,7 @@ TEST_F(OrderingGameTest, RandomKeyStreamsFollowTheRules) {
             const std::vector<PcKey> arrows = {kKeyLeft, kKeyRight, kKeyUp, kKeyDown};
             const std::vector<PcKey> steps = {'A', 'S', 'a', 's'};
             for (int i = 0; i < length; ++i) {
-                const unsigned kind = generator() % 20;
+                const auto kind = generator() % 20;
                 if (kind < 12) stream.push_back(arrows[generator() % 4]);
                 else if (kind < 16) stream.push_back(steps[generator() % 4]);
                 else if (kind < 18) stream.push_back(kAltFunctionKeys[generator() % 4]);

@@ -45,6 +45,7 @@ struct StudyTest : ::testing::Test {
     // Right and Left in turn: `count` legal moves from the ordered cross.
     std::vector<PcKey> moves(int count) {
         std::vector<PcKey> typed;
+        typed.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) typed.push_back(i % 2 == 0 ? kKeyRight : kKeyLeft);
         return typed;
     }

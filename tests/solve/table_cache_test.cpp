@@ -23,7 +23,7 @@ namespace {
 // A fresh directory of the running test's own, since CTest runs the tests side by side.
 std::filesystem::path scratchDirectory() {
     const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-    const std::filesystem::path directory = std::filesystem::path(testing::TempDir()) / ("kova-solve-cache-test-" + test);
+    std::filesystem::path directory = std::filesystem::path(testing::TempDir()) / ("kova-solve-cache-test-" + test);
     std::filesystem::remove_all(directory);
     return directory;
 }

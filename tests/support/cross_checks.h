@@ -34,6 +34,7 @@ inline std::vector<CellPlace> crossCells() {
 inline bool isEvenPermutation(const Board& position) {
     const auto cells = crossCells();
     std::vector<int> target;
+    target.reserve(cells.size());
     for (auto [row, col] : cells) target.push_back(position[row][col] - 1);
     std::vector<bool> seen(target.size(), false);
     int transpositions = 0;

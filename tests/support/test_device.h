@@ -123,7 +123,7 @@ private:
         InputEvent input;
     };
     struct Forwarder : Device {
-        explicit Forwarder(TestDevice& owner) : owner(owner) {}
+        explicit Forwarder(TestDevice& device) : owner(device) {}
         void present(const TextScreen& screen) override { owner.present(screen); }
         InputEvent waitForInput(Instant deadline) override { return owner.waitForInput(deadline); }
         void pauseUntil(Instant deadline) override { owner.pauseUntil(deadline); }

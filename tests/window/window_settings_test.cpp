@@ -11,7 +11,7 @@ namespace kova {
 namespace {
 
 std::filesystem::path scratchFolder(const char* name) {
-    const auto folder = std::filesystem::temp_directory_path() / ("kova-window-" + std::string(name) + "-" + std::to_string(getpid()));
+    auto folder = std::filesystem::temp_directory_path() / ("kova-window-" + std::string(name) + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     return folder;
 }

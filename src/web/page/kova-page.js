@@ -288,7 +288,7 @@ const page = {
     tellState('message');
     showFirstFrame();  // the page has started, with its text
   },
-  // The program's English catalogue (kova-en.po): the text, or null when it did not load.
+  // The program's English catalogue (kova-en.catalogue): the text, or null when it did not load.
   catalogue() {
     englishCatalogue ??= fetchCatalogue();
     return englishCatalogue;
@@ -345,7 +345,7 @@ function fetchFile(name) {
 }
 
 function fetchCatalogue() {
-  return fetchFile('kova-en.po').then((response) => response.text()).catch(() => null);
+  return fetchFile('kova-en.catalogue').then((response) => response.text()).catch(() => null);
 }
 
 window.Module = {

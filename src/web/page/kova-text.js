@@ -3,14 +3,14 @@
 // catalogue (po/): kova-text-en.js, which the build makes from po/en.po, gives each its
 // English form, keyed by the Spanish text with its white space made single.
 // `translatePage()` changes the texts, titles and labels of the document once, at the
-// start, loading the English texts for an English page only; `pageText(spanish)` gives a text that a script shows later, and N_() marks one
-// that a script keeps to show later. A text missing from the catalogue stays Spanish.
+// start, loading the English texts for an English page only; `pageText(spanish)` gives a
+// text that a script shows later, and N_() marks one that a script keeps to show later. A
+// text missing from the catalogue stays Spanish.
 //
-// The texts of the document are found as src/web/tools/page-texts.py extracts them: the
-// title, every text node, the title and aria-label attributes, the description meta; an
-// element with <kbd> children is one text, its inner HTML; nothing under translate="no".
+// The texts of the document are found where the build found them in index.html for the
+// catalogue (kova-text-en.js's PLACES, by src/language/tools/catalogue.py, the one place of
+// that rule).
 
-const ATTRIBUTES = ['title', 'aria-label'];
 const MANIFESTS = { en: 'manifest-en.webmanifest' };
 
 let language = 'es';
@@ -27,25 +27,28 @@ export function pageText(spanish, ...values) {
 // Marks a text for the catalogue where it is written; pageText() translates it where shown.
 export const N_ = (spanish) => spanish;
 
-function translateElement(element) {
-  if (element.getAttribute('translate') === 'no' || element.tagName === 'SCRIPT' || element.tagName === 'STYLE') return;
-  for (const name of ATTRIBUTES) {
-    if (element.hasAttribute(name)) element.setAttribute(name, pageText(element.getAttribute(name)));
-  }
-  if (element.tagName === 'META' && element.getAttribute('name') === 'description') {
-    element.setAttribute('content', pageText(element.getAttribute('content')));
-  }
-  if ([...element.children].some((child) => child.tagName === 'KBD')) {
+// The element of a place of PLACES, or null when the document has none there.
+function placedElement({ id, path }) {
+  let element = id === null ? document.documentElement : document.getElementById(id);
+  for (const index of path) element = element?.children[index] ?? null;
+  return element;
+}
+
+// Translates the text at `place`: an attribute, the element's inner HTML, or one of its text
+// nodes with a letter.
+function translatePlace(place) {
+  const element = placedElement(place);
+  if (!element) return;
+  if (place.what === 'html') {
     const markup = ENGLISH.get(single(element.innerHTML));
     if (markup) element.innerHTML = markup;
-    return;
-  }
-  for (const node of element.childNodes) {
-    if (node.nodeType === Node.ELEMENT_NODE) translateElement(node);
-    else if (node.nodeType === Node.TEXT_NODE && single(node.textContent)) {
-      const english = ENGLISH.get(single(node.textContent));
-      if (english) node.textContent = node.textContent.replace(/\S(.*\S)?/s, english);
-    }
+  } else if (typeof place.what === 'number') {
+    const node = [...element.childNodes]
+      .filter((each) => each.nodeType === Node.TEXT_NODE && /\p{L}/u.test(each.textContent))[place.what];
+    const english = node && ENGLISH.get(single(node.textContent));
+    if (english) node.textContent = node.textContent.replace(/\S(.*\S)?/s, english);
+  } else if (element.hasAttribute(place.what)) {
+    element.setAttribute(place.what, pageText(element.getAttribute(place.what)));
   }
 }
 
@@ -56,13 +59,14 @@ export async function translatePage(chosen) {
   window.kovaText = pageText;
   document.documentElement.lang = chosen;
   if (chosen === 'es') return;
+  let places;
   try {
-    ENGLISH = (await import('./kova-text-en.js')).TEXTS;
+    ({ TEXTS: ENGLISH, PLACES: places } = await import('./kova-text-en.js'));
   } catch (error) {
     console.error('kova-text-en.js:', error);  // the page's own texts stay Spanish
     return;
   }
-  translateElement(document.documentElement);
+  places.forEach(translatePlace);
   const manifest = document.querySelector('link[rel="manifest"]');
   if (manifest && MANIFESTS[chosen]) manifest.setAttribute('href', MANIFESTS[chosen]);
 }

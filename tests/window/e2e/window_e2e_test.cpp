@@ -54,7 +54,7 @@ public:
         for (const auto& [name, value] : environment) variables[name] = value;
         std::vector<std::string> entries;
         for (const auto& [name, value] : variables)
-            if (!value.empty()) entries.push_back(name + "=" + value);
+            if (!value.empty()) entries.push_back(std::string(name).append("=").append(value));
         fs::create_directories(folder / "work");
         errors_ = folder / "stderr.txt";
         pid_ = fork();
@@ -66,6 +66,7 @@ public:
             for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
             argv.push_back(nullptr);
             std::vector<char*> envp;
+            envp.reserve(entries.size() + 1);
             for (std::string& entry : entries) envp.push_back(entry.data());
             envp.push_back(nullptr);
             execve(KOVA_BINARY, argv.data(), envp.data());

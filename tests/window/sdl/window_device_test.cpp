@@ -186,7 +186,7 @@ TEST_F(KovaWindowDevice, AGamepadPluggedInPlays) {
 
     const auto pressAndRelease = [&](SDL_GameControllerButton button) {
         SDL_JoystickSetVirtualButton(joystick, button, 1);
-        const InputEvent input = next(*device);
+        InputEvent input = next(*device);
         SDL_JoystickSetVirtualButton(joystick, button, 0);
         EXPECT_TRUE(device->waitForInput(Clock::now() + std::chrono::milliseconds(50)).empty()) << "the release is no key";
         return input;

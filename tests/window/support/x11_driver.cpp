@@ -181,6 +181,7 @@ void X11Driver::type(const std::string& text) {
     const std::vector<char32_t> characters = codePoints(text);
     // Every key ready first, so that the characters then go out in one burst.
     std::vector<std::pair<unsigned, bool>> strokes;
+    strokes.reserve(characters.size());
     for (char32_t c : characters) strokes.push_back(keyFor(keysymOf(c)));
     const unsigned shift = XKeysymToKeycode(asDisplay(display_), XK_Shift_L);
     for (const auto& [code, shifted] : strokes) {

@@ -43,7 +43,8 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 // The figures of pattern tables of the first 7, 6 and 5 pieces, each built on one thread.
 int comparePatterns(int count, unsigned seed) {
     const NumberedSpace space;
-    for (std::uint8_t pieces : {7, 6, 5}) {
+    constexpr std::uint8_t kPieceCounts[] = {7, 6, 5};
+    for (const std::uint8_t pieces : kPieceCounts) {
         std::vector<std::uint8_t> pattern;
         for (std::uint8_t piece = 0; piece < pieces; ++piece) pattern.push_back(piece);
         auto start = std::chrono::steady_clock::now();

@@ -1,11 +1,7 @@
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <streambuf>
@@ -18,6 +14,9 @@
 #include "language/system_errors.h"
 #include "language/translate.h"
 #include "language/utf8.h"
+#include "platform/environment.h"
+#include "platform/locale_charset.h"
+#include "platform/streams.h"
 #include "solve/table_cache.h"
 
 namespace {
@@ -38,13 +37,7 @@ protected:
 
 private:
     bool flushBuffer() {
-        const char* next = pbase();
-        while (next < pptr() && error_ == 0) {
-            const ssize_t written = ::write(STDOUT_FILENO, next, static_cast<std::size_t>(pptr() - next));
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) error_ = written < 0 ? errno : EIO;
-            else next += written;
-        }
+        if (error_ == 0) error_ = kova::platform::writeStandardOutput({pbase(), static_cast<std::size_t>(pptr() - pbase())});
         setp(buffer_.data(), buffer_.data() + buffer_.size());
         return error_ == 0;
     }
@@ -96,7 +89,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     const std::vector<std::string> args(argv + 1, argv + argc);
     kova::setLanguage(kova::solve::requestedLanguage(args).value_or(
-        kova::languageFromEnvironment([](const char* name) { return std::getenv(name); })));
+        kova::languageFromEnvironment(kova::platform::environmentValue)));
     // A table written past the file size limit (ulimit -f) fails with EFBIG, which the
     // cache reports and cleans up after, instead of killing the tool.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -108,7 +101,7 @@ int main(int argc, char** argv) {
     // Under a locale that is not UTF-8 (LANG=C), both streams carry plain ASCII.
     std::optional<AsciiText> asciiOut, asciiErr;
     std::streambuf* const previousErr = std::cerr.rdbuf();
-    if (!kova::localeUsesUtf8()) {
+    if (!kova::platform::localeUsesUtf8()) {
         std::cout.rdbuf(&asciiOut.emplace(&output));
         std::cerr.rdbuf(&asciiErr.emplace(previousErr));
     }

@@ -1,11 +1,6 @@
 #include "kova_solve/cli.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstring>
 #include <iomanip>
 #include <iostream>
 #include <optional>
@@ -19,6 +14,7 @@
 #include "language/translate.h"
 #include "puzzle/deal_code.h"
 #include "puzzle/layouts.h"
+#include "platform/streams.h"
 #include "saved/display_text.h"
 #include "saved/picture.h"
 #include "saved/record_reader.h"
@@ -154,58 +150,37 @@ std::string movesCount(std::size_t count) {
     return fill(count == 1 ? tr("%s movimiento") : tr("%s movimientos"), {std::to_string(count)});
 }
 
-// An opened input: a file by its descriptor, or the command's standard input. A named
-// file must be a regular one (or a directory, which its read refuses): a FIFO or a device
-// is refused, opened without waiting for a writer, as the game refuses them for kova.txt.
+// An opened input: a named file (platform/streams.h: a FIFO or a device is
+// refused), or the command's standard input.
 class InputSource : public ByteSource {
 public:
     InputSource(const std::string& name, std::istream& in) : in_(name == "-" ? &in : nullptr) {
-        if (in_) return;
-        fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd_ < 0) {
-            openError_ = errno;
-            return;
-        }
-        struct stat status {};
-        if (::fstat(fd_, &status) != 0 || !(S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))) {
-            notRegular_ = true;
-            ::close(fd_);
-            fd_ = -1;
-            return;
-        }
-        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+        if (!in_) file_.emplace(name);
     }
-    ~InputSource() override {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    InputSource(const InputSource&) = delete;
-    InputSource& operator=(const InputSource&) = delete;
 
     // The errno of a failed open, 0 when the input is open.
-    int openError() const { return openError_; }
+    int openError() const { return file_ ? file_->openError() : 0; }
     // Whether the input was refused for not being a regular file.
-    bool notRegular() const { return notRegular_; }
+    bool notRegular() const { return file_ && file_->notRegular(); }
 
-    long read(char* buffer, std::size_t size) override {
-        if (!in_) return static_cast<long>(::read(fd_, buffer, size));
-        if (in_->bad()) return fail();
+    ByteRead read(char* buffer, std::size_t size) override {
+        if (file_) {
+            const platform::ReadResult got = file_->read({buffer, size});
+            return {got.bytes, got.error};
+        }
+        if (in_->bad()) return failed();
         errno = 0;
         in_->read(buffer, static_cast<std::streamsize>(size));
         // A read error from the stream buffer (a directory on standard input) leaves errno set.
-        if (in_->bad()) return fail();
-        return static_cast<long>(in_->gcount());
+        if (in_->bad()) return failed();
+        return {static_cast<std::size_t>(in_->gcount()), 0};
     }
 
 private:
-    long fail() {
-        if (errno == 0) errno = EIO;
-        return -1;
-    }
+    static ByteRead failed() { return {0, errno ? errno : EIO}; }
 
     std::istream* in_;
-    int fd_ = -1;
-    int openError_ = 0;
-    bool notRegular_ = false;
+    std::optional<platform::SequentialFile> file_;
 };
 
 // A file named on the command line as messages name it.
