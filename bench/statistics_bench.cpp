@@ -28,9 +28,13 @@ std::string historyOf(int games) {
         const sys_days day = kToday - days(games - i);
         game.ended = day + hours(9 + i % 12);
         game.puzzle = i % 4 == 3 ? Puzzle::ColourGroups : Puzzle::Numbers;
-        game.origin = i % 7 == 0 ? DealOrigin::Day : i % 11 == 0 ? DealOrigin::Distance : i % 13 == 0 ? DealOrigin::Code : DealOrigin::Random;
-        game.code = game.origin == DealOrigin::Day ? dealCode(dealOfTheDay(game.puzzle, day)).value()
-                    : game.puzzle == Puzzle::ColourGroups ? "5M73-KD7F" : code;
+        game.origin = i % 7 == 0    ? DealOrigin::Day
+                      : i % 11 == 0 ? DealOrigin::Distance
+                      : i % 13 == 0 ? DealOrigin::Code
+                                    : DealOrigin::Random;
+        game.code = game.origin == DealOrigin::Day        ? dealCode(dealOfTheDay(game.puzzle, day)).value()
+                    : game.puzzle == Puzzle::ColourGroups ? "5M73-KD7F"
+                                                          : code;
         game.optimum = game.origin == DealOrigin::Distance ? 10 + i % 3 : 15 + i % 17;
         game.moves = *game.optimum + i % 9;
         game.milliseconds = 30000 + (i * 7919) % 90000;

@@ -102,15 +102,17 @@ PlayLogReading readPlayLog(const Deal& from, std::string_view text) {
                 ++wordEnd;
             std::string_view word = text.substr(i, wordEnd - i);
             if (word.size() > 8) word = word.substr(0, 8);
-            return {std::nullopt, fill(tr("movimiento desconocido %s en el lugar %s (los movimientos son x-, x+, y+ e y-)"),
-                                       {quotedWord(word), std::to_string(place)})};
+            return {std::nullopt,
+                    fill(tr("movimiento desconocido %s en el lugar %s (los movimientos son x-, x+, y+ e y-)"),
+                         {quotedWord(word), std::to_string(place)})};
         }
         if (!isMoveAllowed(op, offsets)) {
             const bool horizontal = op[0] == 'x';
-            return {std::nullopt,
-                    fill(horizontal ? tr("el movimiento %s del lugar %s no está permitido: el brazo horizontal ya está en su extremo")
-                                    : tr("el movimiento %s del lugar %s no está permitido: el brazo vertical ya está en su extremo"),
-                         {quotedWord(op), std::to_string(place)})};
+            return {std::nullopt, fill(horizontal ? tr("el movimiento %s del lugar %s no está permitido: el brazo "
+                                                       "horizontal ya está en su extremo")
+                                                  : tr("el movimiento %s del lugar %s no está permitido: el brazo "
+                                                       "vertical ya está en su extremo"),
+                                       {quotedWord(op), std::to_string(place)})};
         }
         if (log.size() >= PlayLog::kMostChanges)
             // TRANSLATORS: an error of the moves of a review (kova --repaso), with the most it takes.
@@ -126,7 +128,8 @@ PlayLogReading readPlayLog(const Deal& from, std::string_view text) {
 
 Deal lastPosition(const PlayLog& log) {
     Deal position = log.from();
-    for (std::size_t i = 0; i < log.size(); ++i) applyMove(position.position, position.offsets, moveOperator(log.at(i).move));
+    for (std::size_t i = 0; i < log.size(); ++i)
+        applyMove(position.position, position.offsets, moveOperator(log.at(i).move));
     return position;
 }
 

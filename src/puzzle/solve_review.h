@@ -56,10 +56,10 @@ public:
 
 private:
     struct Point {
-        Action move = Action::None;           // the move that led here
-        CrossState position{};                // after it
-        std::optional<CrossState> from;       // where it was made from, when steps came between
-        std::optional<int> after;             // distances of `position` and of `from`
+        Action move = Action::None;      // the move that led here
+        CrossState position{};           // after it
+        std::optional<CrossState> from;  // where it was made from, when steps came between
+        std::optional<int> after;        // distances of `position` and of `from`
         std::optional<int> before;
     };
     struct OptimalStep {

@@ -41,7 +41,8 @@ std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t d
 
 void appendDigits(std::string& text, long long value, int digits) {
     std::string number = std::to_string(value);
-    if (number.size() < static_cast<std::size_t>(digits)) text.append(static_cast<std::size_t>(digits) - number.size(), '0');
+    if (number.size() < static_cast<std::size_t>(digits))
+        text.append(static_cast<std::size_t>(digits) - number.size(), '0');
     text += number;
 }
 
@@ -92,7 +93,8 @@ std::optional<PlayedGame> gameOfFields(const std::vector<std::string>& fields) {
     else return std::nullopt;
     // The code as the game writes it, of a deal of that puzzle.
     const DealCodeReading reading = readDealCode(fields[2]);
-    if (!reading.deal || reading.deal->puzzle != game.puzzle || dealCode(*reading.deal) != fields[2]) return std::nullopt;
+    if (!reading.deal || reading.deal->puzzle != game.puzzle || dealCode(*reading.deal) != fields[2])
+        return std::nullopt;
     game.code = fields[2];
     const std::optional<DealOrigin> origin = originOfWord(fields[3]);
     if (!origin) return std::nullopt;
@@ -230,7 +232,7 @@ std::chrono::sys_seconds systemWallClock() {
 
 HistoryReading HistoryKeeper::record(const PlayedGame& game) {
     notice_.clear();  // a notice is about this game
-    held_.reset();  // the game held is this one, its optimum now known
+    held_.reset();    // the game held is this one, its optimum now known
     const bool kept = history_.append(historyLine(game));
     HistoryReading reading = read();
     // TRANSLATORS: a notice on row 25 of the game screen: at most 79 columns.

@@ -69,7 +69,8 @@ std::string jsonNumber(const std::optional<Number>& value) {
 // "text" + std::string.
 std::string rankingKey(const Ranking& ranking) {
     std::string key(originWord(ranking.origin));
-    if (ranking.origin == DealOrigin::Distance && ranking.distance > 0) key.append(" ").append(std::to_string(ranking.distance));
+    if (ranking.origin == DealOrigin::Distance && ranking.distance > 0)
+        key.append(" ").append(std::to_string(ranking.distance));
     return key;
 }
 
@@ -77,9 +78,10 @@ std::string rankingHeading(const Ranking& ranking) {
     switch (ranking.origin) {
         // TRANSLATORS: the statistics' heading of the shuffled deals' column: a few words.
         case DealOrigin::Random: return tr("al azar");
-        // TRANSLATORS: the statistics' heading of the column of the deals at a distance (%s
-        // the distance, --distancia): a few words.
-        case DealOrigin::Distance: return fill(tr("a %s"), {ranking.distance > 0 ? std::to_string(ranking.distance) : "?"});
+        case DealOrigin::Distance:
+            // TRANSLATORS: the statistics' heading of the column of the deals at a distance (%s
+            // the distance, --distancia): a few words.
+            return fill(tr("a %s"), {ranking.distance > 0 ? std::to_string(ranking.distance) : "?"});
         // TRANSLATORS: the statistics' heading of the column of the deals of a code: a few words.
         case DealOrigin::Code: return tr("con código");
         // TRANSLATORS: the statistics' heading of the column of the day's deals: a few words.
@@ -90,9 +92,8 @@ std::string rankingHeading(const Ranking& ranking) {
 
 // How many columns a text takes in a terminal: one a character.
 std::size_t columnsOf(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
-        return !isUtf8Continuation(static_cast<unsigned char>(byte));
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char byte) { return !isUtf8Continuation(static_cast<unsigned char>(byte)); }));
 }
 
 std::string padded(std::string_view text, std::size_t width, bool right) {
@@ -151,7 +152,8 @@ void appendPuzzleTable(std::string& text, const PuzzleStatistics& puzzle) {
         return;
     }
     std::size_t labelWidth = columnsOf(name);
-    for (const TableRow& row : kTableRows) labelWidth = std::max(labelWidth, columnsOf(tr(std::string_view(row.label))));
+    for (const TableRow& row : kTableRows)
+        labelWidth = std::max(labelWidth, columnsOf(tr(std::string_view(row.label))));
     labelWidth += 2;
     std::vector<std::size_t> widths;
     for (const auto* ranking : shown) {
@@ -159,7 +161,8 @@ void appendPuzzleTable(std::string& text, const PuzzleStatistics& puzzle) {
         for (const TableRow& row : kTableRows) width = std::max(width, columnsOf(row.figure(ranking->second)));
         widths.push_back(width + 2);
     }
-    const bool anyDay = std::any_of(shown.begin(), shown.end(), [](const auto* r) { return r->first.origin == DealOrigin::Day; });
+    const bool anyDay =
+        std::any_of(shown.begin(), shown.end(), [](const auto* r) { return r->first.origin == DealOrigin::Day; });
     for (std::size_t first = 0; first < shown.size();) {
         std::size_t last = first + 1, width = labelWidth + widths[first];
         while (last < shown.size() && width + widths[last] <= kTableWidth) width += widths[last++];
@@ -244,13 +247,15 @@ Statistics statisticsOf(std::span<const PlayedGame> games, const std::optional<S
     for (const Puzzle puzzle : kPuzzles) {
         std::vector<Ranking> rankings(std::begin(kFixedRankings), std::end(kFixedRankings));
         for (const PlayedGame& game : games)
-            if (game.puzzle == puzzle && rankingOf(game).origin == DealOrigin::Distance) rankings.push_back(rankingOf(game));
+            if (game.puzzle == puzzle && rankingOf(game).origin == DealOrigin::Distance)
+                rankings.push_back(rankingOf(game));
         // Shuffled, the distances in order, codes, the day's: the order of DealOrigin.
         std::sort(rankings.begin(), rankings.end());
         rankings.erase(std::unique(rankings.begin(), rankings.end()), rankings.end());
         PuzzleStatistics& figures = statistics.puzzles.emplace_back();
         figures.puzzle = puzzle;
-        for (const Ranking& ranking : rankings) figures.rankings.emplace_back(ranking, figuresOf(games, puzzle, ranking, earlier, today));
+        for (const Ranking& ranking : rankings)
+            figures.rankings.emplace_back(ranking, figuresOf(games, puzzle, ranking, earlier, today));
         if (earlier) statistics.earlierSolved += earlier->of(puzzle).solved;
     }
     return statistics;

@@ -31,8 +31,8 @@ constexpr int kChartTop = 3;
 constexpr int kChartRows = 16;  // rows 3 to 18, two levels a row
 constexpr int kChartBottom = kChartTop + kChartRows - 1;
 constexpr int kLevels = 2 * kChartRows;
-constexpr int kMarkRow = 19;    // the marks, and the cursor's arrow
-constexpr int kNumberRow = 20;  // the moves' numbers, every ten
+constexpr int kMarkRow = 19;     // the marks, and the cursor's arrow
+constexpr int kNumberRow = 20;   // the moves' numbers, every ten
 constexpr int kLabelColumn = 4;  // the distances' figures, two columns
 constexpr int kAxisColumn = 6;
 constexpr int kFirstColumn = 7;  // the moves' columns
@@ -63,8 +63,8 @@ constexpr char kFullBlock = '\xDB';
 constexpr char kMarkArrow = '\x1E';    // a triangle pointing up at the column
 constexpr char kCursorArrow = '\x18';  // an arrow pointing up at it
 
-constexpr std::chrono::milliseconds kRefresh{250};      // while the tables are being got ready
-constexpr std::chrono::milliseconds kFillSlice{20};     // asking for distances, between two looks at the keys
+constexpr std::chrono::milliseconds kRefresh{250};   // while the tables are being got ready
+constexpr std::chrono::milliseconds kFillSlice{20};  // asking for distances, between two looks at the keys
 
 constexpr char kArrows[] = {'\x1B', '\x1A', '\x18', '\x19'};  // Left, Right, Up, Down in code page 437
 
@@ -120,7 +120,8 @@ void printAtIn(TextScreen& screen, int row, int column, int foreground, int back
 }
 
 void printPanelRow(TextScreen& screen, int row, std::string_view text) {
-    printAtIn(screen, row, kPanel, kPanelTextColour, kPanelBackground, leftPart(std::string(text) + spaces(kPanelWidth), kPanelWidth));
+    printAtIn(screen, row, kPanel, kPanelTextColour, kPanelBackground,
+              leftPart(std::string(text) + spaces(kPanelWidth), kPanelWidth));
 }
 
 std::string boxRow(char left, char fill, char right, int inside) {
@@ -140,7 +141,8 @@ void drawFrame(TextScreen& screen, int top, int left, int bottom, int right) {
 void drawCaptions(TextScreen& screen) {
     // TRANSLATORS: the review's chart, in its frame's top line from column 4: what it shows
     // (the moves still to go after each move): at most 50 columns.
-    printAtIn(screen, kFrameTop, kLabelColumn, kFrameColour, kFieldColour, " " + screenText("faltan, movimiento a movimiento") + " ");
+    const std::string caption = " " + screenText("faltan, movimiento a movimiento") + " ";
+    printAtIn(screen, kFrameTop, kLabelColumn, kFrameColour, kFieldColour, caption);
     const struct {
         int colour;
         const char* text;
@@ -199,7 +201,8 @@ public:
 private:
     // The distances still missing, asked for a slice of time at most; true when any came.
     bool askDistances() {
-        if (!settings_.distances || review_.complete() || review_.waiting().status == Hint::Status::Failed) return false;
+        if (!settings_.distances || review_.complete() || review_.waiting().status == Hint::Status::Failed)
+            return false;
         const Instant until = screen_.now() + kFillSlice;
         const bool changed = review_.fill(*settings_.distances, [this, until] { return screen_.now() >= until; });
         return changed || review_.waiting() != shown_.waiting;
@@ -268,12 +271,14 @@ private:
 
     ReviewCommand clicked(const PointerClick& click) {
         for (const ReviewKey& key : kReviewKeys)
-            if (clickedOn(click, placeOfText(key.row, kPanel, std::string(key.letter) + keyRest(key)))) return key.command;
+            if (clickedOn(click, placeOfText(key.row, kPanel, std::string(key.letter) + keyRest(key))))
+                return key.command;
         const TextPlace chart{kChartTop, kFirstColumn, kFirstColumn + kColumns - 1};
         const auto onChart = [&chart](int row, int column) {
             return row >= kChartTop && row <= kNumberRow && column >= chart.first && column <= chart.last;
         };
-        if (!onChart(click.pressRow, click.pressColumn) || !onChart(click.row, click.column)) return ReviewCommand::None;
+        if (!onChart(click.pressRow, click.pressColumn) || !onChart(click.row, click.column))
+            return ReviewCommand::None;
         const int move = first_ + (click.column - kFirstColumn) / width_;
         if (move > lineEnd() || move >= first_ + visibleMoves()) return ReviewCommand::None;
         shown_.cursor = move;
@@ -321,7 +326,8 @@ private:
     // The chart's top, a multiple of four at or above every distance known.
     int chartTop() const {
         int top = optimum().value_or(0);
-        for (int move = 0; move <= review_.moves(); ++move) top = std::max(top, review_.distanceAfter(move).value_or(0));
+        for (int move = 0; move <= review_.moves(); ++move)
+            top = std::max(top, review_.distanceAfter(move).value_or(0));
         return std::max(4, (top + 3) / 4 * 4);
     }
 
@@ -344,7 +350,9 @@ private:
             if (row == kChartTop) label = std::to_string(top);
             if (row == kChartTop + kChartRows / 2) label = std::to_string(top / 2);
             if (row == kChartBottom) label = "0";
-            label = leftPart(spaces(2 - std::min<int>(2, static_cast<int>(label.size()))) + label, 2);
+            std::string padded = spaces(2 - std::min<int>(2, static_cast<int>(label.size())));
+            padded += label;
+            label = leftPart(padded, 2);
             printAtIn(screen_, row, kLabelColumn, kFrameColour, kFieldColour, label);
             printAtIn(screen_, row, kAxisColumn, kFrameColour, kFieldColour,
                       row == kChartTop || row == kChartTop + kChartRows / 2 || row == kChartBottom ? "\xB4" : "\xB3");
@@ -392,11 +400,12 @@ private:
             const int lowerColour = colourAt(lower);
             const int upperColour = colourAt(lower + 1);
             if (lowerColour != upperColour)
-                printAtIn(screen_, row, screenColumn, barForeground(lowerColour), upperColour, std::string(1, kLowerHalf));
+                printAtIn(screen_, row, screenColumn, barForeground(lowerColour), upperColour,
+                          std::string(1, kLowerHalf));
             else if (barForeground(lowerColour) != lowerColour)
-                printAtIn(screen_, row, screenColumn, barForeground(lowerColour), lowerColour, std::string(1, kFullBlock));
-            else
-                printAtIn(screen_, row, screenColumn, kFrameColour, lowerColour, " ");
+                printAtIn(screen_, row, screenColumn, barForeground(lowerColour), lowerColour,
+                          std::string(1, kFullBlock));
+            else printAtIn(screen_, row, screenColumn, kFrameColour, lowerColour, " ");
         }
         char below = ' ';
         int belowColour = kFrameColour;
@@ -407,7 +416,8 @@ private:
             below = kCursorArrow;
             belowColour = 0;
         }
-        printAtIn(screen_, kMarkRow, screenColumn, belowColour, cursor ? kCursorColour : kFieldColour, std::string(1, below));
+        printAtIn(screen_, kMarkRow, screenColumn, belowColour, cursor ? kCursorColour : kFieldColour,
+                  std::string(1, below));
     }
 
     void drawPanel() {
@@ -416,7 +426,8 @@ private:
         // TRANSLATORS: the review's panel, row 3 from column 60, under "K O V A" (as "ordenar"
         // stands on the game's): at most 21 columns.
         printPanelText(kNameRow, screenText("repaso"));
-        const std::string mode = review_.puzzle() == Puzzle::ColourGroups ? screenText("COLORES") : screenText("NUMEROS");
+        const std::string mode =
+            review_.puzzle() == Puzzle::ColourGroups ? screenText("COLORES") : screenText("NUMEROS");
         printPanelText(kModeRow, code_.empty() ? mode : mode + " " + code_);
         drawCross();
         drawInfo();
@@ -433,7 +444,8 @@ private:
 
     // A black text on the panel's row, the rest of the row blank.
     void printPanelText(int row, const std::string& text) {
-        printAtIn(screen_, row, kPanel, kHotKeyColour, kPanelBackground, leftPart(text + spaces(kPanelWidth), kPanelWidth));
+        printAtIn(screen_, row, kPanel, kHotKeyColour, kPanelBackground,
+                  leftPart(text + spaces(kPanelWidth), kPanelWidth));
     }
 
     // The position shown, small: each cell three columns wide and one row high in its piece's
@@ -456,17 +468,19 @@ private:
                     label = kGroupMarks[static_cast<std::size_t>(value)].label;
                     labelColour = kGroupMarks[static_cast<std::size_t>(value)].colour;
                 }
-                printAtIn(screen_, kCrossTop + row, kPanel + 1 + 3 * (col - 1), labelColour, colour, std::string(label) + " ");
+                printAtIn(screen_, kCrossTop + row, kPanel + 1 + 3 * (col - 1), labelColour, colour,
+                          std::string(label) + " ");
             }
     }
 
     void drawInfo() {
         const ReviewShown& shown = shown_;
+        const std::string cursor = std::to_string(shown.cursor);
         std::string where;
         if (shown.optimalLine)
             // TRANSLATORS: the review's panel, row 14 from column 60: the step of the optimal line
             // shown, of how many: at most 21 columns.
-            where = fill(screenText("óptimo, %1$s de %2$s"), {std::to_string(shown.cursor), std::to_string(optimum().value_or(0))});
+            where = fill(screenText("óptimo, %1$s de %2$s"), {cursor, std::to_string(optimum().value_or(0))});
         else if (shown.cursor == 0)
             // TRANSLATORS: the review's panel, row 14 from column 60: the start, before the first
             // move: at most 21 columns.
@@ -474,7 +488,7 @@ private:
         else
             // TRANSLATORS: the review's panel, row 14 from column 60: the move shown, of how
             // many: at most 21 columns.
-            where = fill(screenText("movimiento %1$s/%2$s"), {std::to_string(shown.cursor), std::to_string(shown.moves)});
+            where = fill(screenText("movimiento %1$s/%2$s"), {cursor, std::to_string(shown.moves)});
         printPanelRow(screen_, kInfoRow, where);
         if (!shown.distance && shown.waiting.status != Hint::Status::Ready) {
             if (shown.waiting.status == Hint::Status::Calculating) {
@@ -486,8 +500,9 @@ private:
             }
             return;
         }
-        printPanelRow(screen_, kInfoRow + 1,
-                      shown.distance ? fill(screenText("faltan %s"), {std::to_string(*shown.distance)}) : std::string());
+        printPanelRow(
+            screen_, kInfoRow + 1,
+            shown.distance ? fill(screenText("faltan %s"), {std::to_string(*shown.distance)}) : std::string());
         std::string effect;
         if (shown.cursor > 0 && shown.closer) {
             const std::string arrow(1, arrowOf(shown.move));
@@ -509,11 +524,10 @@ private:
         std::vector<std::string> parts;
         parts.push_back(fill(tr("movimientos %s"), {std::to_string(shown_.moves)}));
         if (const std::optional<int> best = optimum())
-            parts.push_back(fill(tr("mínimo %1$s (+%2$s)"), {std::to_string(*best), std::to_string(shown_.moves - *best)}));
-        else if (shown_.waiting.status == Hint::Status::Failed)
-            parts.push_back(tr("mínimo: no disponible"));
-        else
-            parts.push_back(tr("mínimo: calculando..."));
+            parts.push_back(
+                fill(tr("mínimo %1$s (+%2$s)"), {std::to_string(*best), std::to_string(shown_.moves - *best)}));
+        else if (shown_.waiting.status == Hint::Status::Failed) parts.push_back(tr("mínimo: no disponible"));
+        else parts.push_back(tr("mínimo: calculando..."));
         // TRANSLATORS: the review's totals, row 24: the moves that did not bring the cross closer.
         if (shown_.notCloser) parts.push_back(fill(tr("no acercan %s"), {std::to_string(*shown_.notCloser)}));
         if (!shown_.time.empty()) parts.push_back(fill(tr("tiempo %s"), {shown_.time}));

@@ -29,9 +29,9 @@ namespace kova {
 // says so, as the hint rows do, and the chart fills in as they come, the keys working
 // meanwhile.
 struct ReviewSettings {
-    HintSource* distances = nullptr;       // none: no distances
-    std::optional<long long> seconds;      // the time played, when known
-    std::optional<int> optimum;            // the deal's optimum, when already known
+    HintSource* distances = nullptr;   // none: no distances
+    std::optional<long long> seconds;  // the time played, when known
+    std::optional<int> optimum;        // the deal's optimum, when already known
     BoardLook look{};
 };
 

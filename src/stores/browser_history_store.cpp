@@ -9,7 +9,7 @@
 EM_JS(int, kova_web_history_length, (), {
     try {
         const text = window.localStorage.getItem("kova.historial");
-        return text === null ? -1 : lengthBytesUTF8(text);
+        return text == = null ? -1 : lengthBytesUTF8(text);
     } catch (error) {
         return -1;
     }
@@ -24,9 +24,8 @@ EM_JS(void, kova_web_history_copy, (char* buffer, int size), {
 
 // Appends to the stored history what textToAppend gives for its last character (the page
 // holds the item's lock across its read and write); resolves to whether it was stored.
-EM_ASYNC_JS(int, kova_web_history_append, (const char* line, const char* header), {
-    return (await Module.kovaPage.appendHistory(UTF8ToString(line), UTF8ToString(header))) ? 1 : 0;
-});
+EM_ASYNC_JS(int, kova_web_history_append, (const char* line, const char* header),
+            { return (await Module.kovaPage.appendHistory(UTF8ToString(line), UTF8ToString(header))) ? 1 : 0; });
 
 namespace kova {
 

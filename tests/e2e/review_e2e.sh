@@ -173,7 +173,10 @@ e2e_row_has 2 "movimientos $((3 + OPTIMUM - good))" || e2e_fail "B stepped to an
 e2e_expect_bells 0
 e2e_keys Enter
 e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
-e2e_keys Enter
+e2e_keys Escape
+e2e_expect_exit 0 "Esc in the menu"
+# The same deal again, from its code: after an optimal move the board is on the line.
+launch --marcador --partida "$CODE"
 e2e_wait_row_has 2 "movimientos 0"
 play_moves "${OPTIMAL[0]}"
 e2e_wait_row_has 2 "movimientos 1"

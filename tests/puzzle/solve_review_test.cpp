@@ -53,7 +53,7 @@ TEST(PlayLog, ItsTextReadsBackWithBlanksAnywhereAndRefusesWhatNoGameCouldDo) {
         {"x+ y-  x-", "x+y-x-", nullptr, 3},
         {"x+(x-)y+", "x+(x-)y+", nullptr, 2},
         {" x+ ( x- y- ) y+ ", "x+(x-y-)y+", nullptr, 2},
-        {"x+x+", nullptr, "lugar 2", 0},     // the horizontal arm at its end
+        {"x+x+", nullptr, "lugar 2", 0},  // the horizontal arm at its end
         {"y-y-y-", nullptr, "vertical", 0},
         {"x+z+", nullptr, "\xC2\xABz+\xC2\xBB en el lugar 2", 0},
         {"x", nullptr, "\xC2\xABx\xC2\xBB", 0},
@@ -135,7 +135,8 @@ TEST_F(ReviewTest, TheMarksFallOnTheMovesThatDidNotBringTheCrossCloser) {
     EXPECT_EQ(review.notCloser(), 1);
     EXPECT_EQ(review.moveAt(2), Action::MoveDown);
     ASSERT_EQ(review.optimalSteps(), 4);
-    for (int step = 0; step <= 4; ++step) EXPECT_EQ(distanceOf(review.optimalPosition(step)), 4 - step) << "step " << step;
+    for (int step = 0; step <= 4; ++step)
+        EXPECT_EQ(distanceOf(review.optimalPosition(step)), 4 - step) << "step " << step;
 }
 
 // Steps through the history between two moves: the next move counts from where they left
@@ -143,7 +144,7 @@ TEST_F(ReviewTest, TheMarksFallOnTheMovesThatDidNotBringTheCrossCloser) {
 TEST_F(ReviewTest, AMoveAfterStepsBackIsJudgedFromWhereTheyLeftTheCross) {
     play({Action::MoveUp});
     play({awayMove()});
-    play({awayMove()});  // 5 from the goal
+    play({awayMove()});                          // 5 from the goal
     play({Action::StepBack, Action::StepBack});  // 3
     const Action away = awayMove();
     play({away});  // 4: farther than where the steps left it, nearer than the move before

@@ -55,8 +55,8 @@ TEST(GameHistory, ALineIsWrittenAsTheHeaderSaysAndReadBack) {
     EXPECT_EQ(reading.games, games);
     EXPECT_TRUE(reading.damagedLines.empty());
     // As a spreadsheet may save it: quoted fields, LF line ends, a byte order mark, no header.
-    const HistoryReading edited = readHistory(
-        "\xEF\xBB\xBF\"2027-01-04T16:25:05Z\",\"NUMEROS\",\"3MYG-54JA\",dia,\"12\",27,83410,0,\"si\"\n\n");
+    const HistoryReading edited =
+        readHistory("\xEF\xBB\xBF\"2027-01-04T16:25:05Z\",\"NUMEROS\",\"3MYG-54JA\",dia,\"12\",27,83410,0,\"si\"\n\n");
     EXPECT_EQ(edited.games, std::vector<PlayedGame>{game});
     EXPECT_TRUE(edited.damagedLines.empty());
 
@@ -81,21 +81,45 @@ TEST(GameHistory, ADamagedLineIsSkippedAndCounted) {
         return line;
     };
     const std::vector<std::string> damaged = {
-        good.substr(0, 40), good + ",x", "fecha,juego",
-        with(0, "2027-01-04 16:25:05Z"), with(0, "2027-02-30T16:25:05Z"), with(0, "2027-01-04T24:00:00Z"),
-        with(0, "2027-01-04T16:25:05"), with(0, "2027-01-04T16:25:05.5Z"),
-        with(1, "ESTUDIO"), with(1, "numeros"), with(1, "COLORES"),
-        with(2, "3MYG-54JB"), with(2, "3myg-54ja"), with(2, "3MYG54JA"),
-        with(3, "random"), with(3, ""),
-        with(4, "45"), with(4, "-1"), with(4, "012"), with(4, "28"),  // 28: more moves than 27 solved in
-        with(5, ""), with(5, "+27"), with(5, "2 7"), with(5, "99999999999"),
-        with(6, "83.4"), with(7, "-1"),
-        with(8, "sí"), with(8, "yes"), with(8, ""),
-        "\"2027-01-04T16:25:05Z,NUMEROS,3MYG-54JA,dia,12,27,83410,0,si", "2027-01-04T16:25:05Z,NUM\"EROS,3MYG-54JA,dia,12,27,83410,0,si",
+        good.substr(0, 40),
+        good + ",x",
+        "fecha,juego",
+        with(0, "2027-01-04 16:25:05Z"),
+        with(0, "2027-02-30T16:25:05Z"),
+        with(0, "2027-01-04T24:00:00Z"),
+        with(0, "2027-01-04T16:25:05"),
+        with(0, "2027-01-04T16:25:05.5Z"),
+        with(1, "ESTUDIO"),
+        with(1, "numeros"),
+        with(1, "COLORES"),
+        with(2, "3MYG-54JB"),
+        with(2, "3myg-54ja"),
+        with(2, "3MYG54JA"),
+        with(3, "random"),
+        with(3, ""),
+        with(4, "45"),
+        with(4, "-1"),
+        with(4, "012"),
+        with(4, "28"),  // 28: more moves than 27 solved in
+        with(5, ""),
+        with(5, "+27"),
+        with(5, "2 7"),
+        with(5, "99999999999"),
+        with(6, "83.4"),
+        with(7, "-1"),
+        with(8, "sí"),
+        with(8, "yes"),
+        with(8, ""),
+        "\"2027-01-04T16:25:05Z,NUMEROS,3MYG-54JA,dia,12,27,83410,0,si",
+        "2027-01-04T16:25:05Z,NUM\"EROS,3MYG-54JA,dia,12,27,83410,0,si",
         "\"2027-01-04T16:25:05Z\"x,NUMEROS,3MYG-54JA,dia,12,27,83410,0,si",
     };
     for (const std::string& line : damaged) {
-        const HistoryReading reading = readHistory(std::string(kHistoryHeader) + "\r\n" + good + "\r\n" + line + "\r\n" + good + "\n");
+        // The damaged line between two good ones.
+        std::string text(kHistoryHeader);
+        for (const std::string_view part : {"\r\n", good.c_str(), "\r\n", line.c_str(), "\r\n", good.c_str(), "\n"})
+            text += part;
+        const HistoryReading reading = readHistory(text);
         EXPECT_EQ(reading.games.size(), 2u) << line;
         EXPECT_EQ(reading.damagedLines, std::vector<long long>{3}) << line;
     }
@@ -110,7 +134,8 @@ TEST(GameStatistics, TheFixturesFiguresAreThoseWorkedOutByHand) {
     const HistoryReading reading = readHistory(readFixture("historial.csv"));
     EXPECT_EQ(reading.damagedLines, (std::vector<long long>{24, 31}));
     const Statistics statistics = statisticsOf(reading.games, std::nullopt, kToday);
-    const std::string none = R"("exceso_medio": null, "exceso_mejor": null, "tiempo_mejor_ms": null, "media5_ms": null, "media12_ms": null, "media5_exceso": null, "media12_exceso": null)";
+    const std::string none =
+        R"("exceso_medio": null, "exceso_mejor": null, "tiempo_mejor_ms": null, "media5_ms": null, "media12_ms": null, "media5_exceso": null, "media12_exceso": null)";
     EXPECT_EQ(statisticsJson(statistics),
               "{\n"
               "  \"NUMEROS\": {\n"
@@ -131,14 +156,20 @@ TEST(GameStatistics, TheFixturesFiguresAreThoseWorkedOutByHand) {
               "    \"azar\": {\"jugadas\": 1, \"resueltas\": 1, \"exceso_medio\": 3, \"exceso_mejor\": 3, "
               "\"tiempo_mejor_ms\": 33300, \"media5_ms\": null, \"media12_ms\": null, \"media5_exceso\": null, "
               "\"media12_exceso\": null, \"racha\": null, \"racha_mayor\": null},\n"
-              "    \"codigo\": {\"jugadas\": 0, \"resueltas\": 0, " + none + ", \"racha\": null, \"racha_mayor\": null},\n"
-              "    \"dia\": {\"jugadas\": 0, \"resueltas\": 0, " + none + ", \"racha\": 0, \"racha_mayor\": 0}\n"
-              "  }\n"
-              "}\n");
+              "    \"codigo\": {\"jugadas\": 0, \"resueltas\": 0, " +
+                  none +
+                  ", \"racha\": null, \"racha_mayor\": null},\n"
+                  "    \"dia\": {\"jugadas\": 0, \"resueltas\": 0, " +
+                  none +
+                  ", \"racha\": 0, \"racha_mayor\": 0}\n"
+                  "  }\n"
+                  "}\n");
 
     // The streak ends yesterday two days on, and is broken the day after.
-    EXPECT_EQ(figuresOf(reading.games, Puzzle::Numbers, {DealOrigin::Day, 0}, std::nullopt, kToday + days(1)).streak, 3);
-    EXPECT_EQ(figuresOf(reading.games, Puzzle::Numbers, {DealOrigin::Day, 0}, std::nullopt, kToday + days(2)).streak, 0);
+    EXPECT_EQ(figuresOf(reading.games, Puzzle::Numbers, {DealOrigin::Day, 0}, std::nullopt, kToday + days(1)).streak,
+              3);
+    EXPECT_EQ(figuresOf(reading.games, Puzzle::Numbers, {DealOrigin::Day, 0}, std::nullopt, kToday + days(2)).streak,
+              0);
     // 1.3.0's results count among the shuffled deals': games solved, and bests in whole seconds.
     ScoreBook earlier;
     earlier.numbers = {3, 0, 40};
@@ -179,8 +210,9 @@ TEST(GameStatistics, TheTableGivesTheSameFiguresInTheLanguageInForce) {
     setLanguage(Language::English);
     const std::string english = statisticsTable(statistics);
     setLanguage(Language::Spanish);
-    EXPECT_TRUE(english.starts_with("NUMBERS                            at random   at 12  of a code  of the day\n"
-                                    "played                                    14       2          1          11\n"))
+    EXPECT_TRUE(
+        english.starts_with("NUMBERS                            at random   at 12  of a code  of the day\n"
+                            "played                                    14       2          1          11\n"))
         << english;
     EXPECT_EQ(tenthsText(3'723'456), "1:02:03.4");
 }

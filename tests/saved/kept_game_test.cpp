@@ -325,7 +325,7 @@ struct Resume : ::testing::Test {
 
     // Plays `keys` in one run ended abruptly, then takes the game up in a second run that
     // is ended at once: both leave the same screen and game.
-    void expectSameScreen(const std::vector<PcKey>& keys, Options options = {}) {
+    void expectSameScreen(const std::vector<PcKey>& keys, const Options& options = {}) {
         ProgramRun first(store, keys, options);
         ASSERT_TRUE(store.kept);
         ProgramRun second(store, {}, options);

@@ -145,10 +145,11 @@ TEST_F(ReviewScreenTest, TheBannersRAndCBothWorkAndTheReviewedGameGoesToTheHisto
     ASSERT_TRUE(run(keys));
     ASSERT_EQ(device.copied.size(), 1u);
     EXPECT_TRUE(device.copied[0].ends_with(": 6 movimientos, m\u00ednimo 4 (+2), 0:03")) << device.copied[0];
-    const auto shared = std::find_if(device.shown.begin(), device.shown.end(), [](const std::vector<std::string>& rows) {
-        return trimmed(rows[9].substr(59)) == "Repaso" && trimmed(rows[10].substr(59)) == "Compartir" &&
-               rows[24].starts_with("Kova ");
-    });
+    const auto shared =
+        std::find_if(device.shown.begin(), device.shown.end(), [](const std::vector<std::string>& rows) {
+            return trimmed(rows[9].substr(59)) == "Repaso" && trimmed(rows[10].substr(59)) == "Compartir" &&
+                   rows[24].starts_with("Kova ");
+        });
     EXPECT_NE(shared, device.shown.end()) << "R, C and the shared line on the banner";
     EXPECT_TRUE(shownReview());
     ASSERT_EQ(history.games().size(), 1u);
@@ -256,9 +257,9 @@ TEST_F(ReviewScreenTest, TheReviewFillsInAsTheDistancesComeAndNeverHoldsTheKeys)
     type(keys, 0.1);
     device.pushKeyAt(readyAt + 1, kKeyRight);
     EXPECT_FALSE(run({}));
-    const auto waiting = std::find_if(device.shown.begin(), device.shown.end(), [](const std::vector<std::string>& rows) {
-        return trimmed(rows[13].substr(59)) == "movimiento 1/6";
-    });
+    const auto waiting = std::find_if(
+        device.shown.begin(), device.shown.end(),
+        [](const std::vector<std::string>& rows) { return trimmed(rows[13].substr(59)) == "movimiento 1/6"; });
     ASSERT_NE(waiting, device.shown.end());
     EXPECT_EQ(trimmed((*waiting)[14].substr(59)), "calculando...");
     EXPECT_EQ(trimmed((*waiting)[15].substr(59)), "tabla NUMEROS");
@@ -283,7 +284,8 @@ TEST_F(ReviewScreenTest, EveryMoveCountsAlsoPastAFullHistory) {
     const SolveReview replayed(program.game.log());
     for (int move = 1; move <= 614; ++move) {
         const Deal before = replayed.positionAfter(move - 1), after = replayed.positionAfter(move);
-        if (*distances.distance(after.position, after.offsets) >= *distances.distance(before.position, before.offsets)) ++notCloser;
+        if (*distances.distance(after.position, after.offsets) >= *distances.distance(before.position, before.offsets))
+            ++notCloser;
     }
     EXPECT_EQ(shownReview()->notCloser, notCloser);
     EXPECT_EQ(totals().substr(0, 34), " movimientos 614   m\xA1nimo 4 (+610)");
@@ -360,8 +362,9 @@ TEST_F(ReviewScreenTest, TheReviewOfTheCommandLineIsTheBannersWithoutTheTime) {
     other.pushKeyAt(other.now() + 1, kKeyEnter);
     other.pushKeyAt(other.now() + 2, kKeyEsc);
     EXPECT_EQ(runKova(named), 0);
-    const auto reviewed = std::find_if(other.shown.begin(), other.shown.end(),
-                                       [](const std::vector<std::string>& rows) { return rows[2].find("repaso") != std::string::npos; });
+    const auto reviewed =
+        std::find_if(other.shown.begin(), other.shown.end(),
+                     [](const std::vector<std::string>& rows) { return rows[2].find("repaso") != std::string::npos; });
     ASSERT_NE(reviewed, other.shown.end());
     for (std::size_t row = 0; row < 23; ++row) EXPECT_EQ((*reviewed)[row], fromBanner[row]) << "row " << row + 1;
     EXPECT_EQ(trimmed((*reviewed)[23]), " movimientos 6   m\xA1nimo 4 (+2)   no acercan 1");

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "saved/game_history.h"
+#include "stores/history_file.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_directory.h"
-#include "stores/history_file.h"
 
 namespace kova {
 namespace {
@@ -100,7 +100,8 @@ TEST(HistoryFile, ProgramsAppendingAtOnceLoseNothing) {
     EXPECT_TRUE(reading.damagedLines.empty());
     ASSERT_EQ(reading.games.size(), static_cast<std::size_t>(kPrograms * kGames));
     std::vector<long long> next(kPrograms, 0);
-    for (const PlayedGame& game : reading.games) EXPECT_EQ(game.milliseconds, next[static_cast<std::size_t>(game.moves - 100)]++);
+    for (const PlayedGame& game : reading.games)
+        EXPECT_EQ(game.milliseconds, next[static_cast<std::size_t>(game.moves - 100)]++);
 }
 
 // A line the disk takes only part of (here the file-size limit) is taken back whole; a
