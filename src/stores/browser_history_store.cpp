@@ -6,10 +6,12 @@
 
 // The length in UTF-8 bytes of the stored history, -1 when there is none (or no storage),
 // and the history itself into `buffer`.
+// (The JavaScript inside EM_JS is no C++ for clang-format.)
+// clang-format off
 EM_JS(int, kova_web_history_length, (), {
     try {
         const text = window.localStorage.getItem("kova.historial");
-        return text == = null ? -1 : lengthBytesUTF8(text);
+        return text === null ? -1 : lengthBytesUTF8(text);
     } catch (error) {
         return -1;
     }
@@ -24,8 +26,10 @@ EM_JS(void, kova_web_history_copy, (char* buffer, int size), {
 
 // Appends to the stored history what textToAppend gives for its last character (the page
 // holds the item's lock across its read and write); resolves to whether it was stored.
-EM_ASYNC_JS(int, kova_web_history_append, (const char* line, const char* header),
-            { return (await Module.kovaPage.appendHistory(UTF8ToString(line), UTF8ToString(header))) ? 1 : 0; });
+EM_ASYNC_JS(int, kova_web_history_append, (const char* line, const char* header), {
+    return (await Module.kovaPage.appendHistory(UTF8ToString(line), UTF8ToString(header))) ? 1 : 0;
+});
+// clang-format on
 
 namespace kova {
 

@@ -2,7 +2,8 @@
 // goes to the page's history; "Estadísticas" below the screen shows its figures in tables a
 // screen reader reads cell by cell with their headings (read here through Chromium's
 // accessibility tree); historial.csv downloads it; "Compartir" after the solve offers the
-// result (the line that C shows on row 25) and the review; time hidden is no time played.
+// result (the line that C shows on row 25) and the review's link, which opens the same
+// review; time hidden is no time played.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openKova, siteAndBrowser, waitForScreen } from './support.mjs';
@@ -98,16 +99,27 @@ test('"Compartir" after a solve offers the result, as C shows it, and the review
     assert.equal(shown.text(25, 1, result.length), result.replace('í', '\xa1'));
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), result);
 
+    // "Repaso" shares the review's link, which opens the review that R opens.
     await page.click('#share');
     await page.click('#share-review');
     assert.equal(await page.isVisible('#share-choice'), false);
-    assert.match(await page.evaluate(() => navigator.clipboard.readText()), new RegExp(`\\?partida=${ONE_MOVE_DEAL}$`));
-    // Once the banner is left, "Compartir" shares the deal again.
+    const link = `${site.server.url}?partida=${ONE_MOVE_DEAL}&jugadas=x-`;
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
+    assert.equal(await page.textContent('#deal-note'), `Enlace del repaso de la partida ${ONE_MOVE_DEAL} copiado: ${link}`);
+    const linked = await openKova(context, link);
+    const review = (screen) => panel(screen, 3) === 'repaso' && screen.text(24).includes('no acercan 0');
+    const fromLink = await waitForScreen(linked.page, 80, review, 'the review of the link');
+    await page.keyboard.press('r');
+    const fromBanner = await waitForScreen(page, 80, review, 'the review of R');
+    for (let row = 1; row <= 23; row++) assert.equal(fromLink.text(row), fromBanner.text(row), `row ${row}`);
+    // Once the banner is left, "Compartir" shares the review's link, with no choice.
     await page.keyboard.press('Enter');
     await waitForScreen(page, 40, (screen) => screen.text(14, 17, 3) === 'FIN', 'the main menu');
+    await page.evaluate(() => navigator.clipboard.writeText(''));
     await page.click('#share');
     assert.equal(await page.isVisible('#share-choice'), false);
-    assert.deepEqual(errors, []);
+    await page.waitForFunction((expected) => navigator.clipboard.readText().then((text) => text === expected), link);
+    assert.deepEqual([...errors, ...linked.errors], []);
   } finally {
     await context.close();
   }

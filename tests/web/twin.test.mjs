@@ -217,7 +217,7 @@ test('the score: the result of the solving move is heard, a late optimum when it
     assert.doesNotMatch(twin.news, /movimientos|tiempo/, 'the count and the clock are read, not announced');
 
     twin = await pressAndHear(page, 'ArrowLeft', /RESUELTO/, 'the solving move');
-    assert.match(twin.news, /^Movimiento 1: izquierda\. Brazo horizontal, fila 3: [^.]*\. Brazo horizontal, fila 4: [^.]*\. RESUELTO\. Pulsa RETURN\. Resuelto en 1 movimiento, tiempo 0:0\d\. /);
+    assert.match(twin.news, /^Movimiento 1: izquierda\. Brazo horizontal, fila 3: [^.]*\. Brazo horizontal, fila 4: [^.]*\. RESUELTO\. Pulsa RETURN\. R: repaso de la partida\. Resuelto en 1 movimiento, tiempo 0:0\d\. /);
     // The best results come from the history, once the game's line is written with its optimum.
     const result = 'mínimo 1 \\(\\+0\\)\\. mejor \\+0, 0:0\\d\\. resueltas 1 \\(código\\)\\. C comparte el resultado';
     assert.match(twin.news, new RegExp(`\\. (${result}|mínimo: calculando\\.\\.\\.)$`));
