@@ -141,7 +141,10 @@ void drawFrame(TextScreen& screen, int top, int left, int bottom, int right) {
 void drawCaptions(TextScreen& screen) {
     // TRANSLATORS: the review's chart, in its frame's top line from column 4: what it shows
     // (the moves still to go after each move): at most 50 columns.
-    const std::string caption = " " + screenText("faltan, movimiento a movimiento") + " ";
+    std::string caption = screenText("faltan, movimiento a movimiento");
+    // Padded in place: GCC 12 warns falsely (-Wrestrict) on " " + std::string in Release.
+    caption.insert(caption.begin(), ' ');
+    caption += ' ';
     printAtIn(screen, kFrameTop, kLabelColumn, kFrameColour, kFieldColour, caption);
     const struct {
         int colour;
@@ -164,7 +167,9 @@ void drawCaptions(TextScreen& screen) {
         screen.setColours(item.colour, kFieldColour);
         screen.printText(std::string(1, static_cast<char>(item.colour == kMarkColour ? kMarkArrow : kLegendMark)));
         screen.setColours(kFrameColour, kFieldColour);
-        screen.printText(" " + screenText(item.text) + " \xCD");
+        screen.printText(" ");
+        screen.printText(screenText(item.text));
+        screen.printText(" \xCD");
     }
 }
 
