@@ -58,7 +58,7 @@ export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKOVA_WERROR=ON >/dev/null
 cmake --build build-web -j "$(nproc)"
 KOVA_SITE="$PWD/build-web/site" KOVA_TERMINAL="$PWD/build-test/kova" KOVA_SOLVE="$PWD/build-test/kova-solve" \
-    node --test tests/window/canvas.test.mjs tests/web/font.test.mjs tests/web/page.test.mjs tests/web/hints.test.mjs tests/web/site.test.mjs tests/web/storage.test.mjs tests/web/deals.test.mjs tests/web/access.test.mjs tests/web/language.test.mjs tests/web/resume.test.mjs tests/web/score.test.mjs tests/web/twin.test.mjs tests/web/controls.test.mjs
+    node --test tests/window/canvas.test.mjs tests/web/font.test.mjs tests/web/page.test.mjs tests/web/hints.test.mjs tests/web/site.test.mjs tests/web/storage.test.mjs tests/web/deals.test.mjs tests/web/access.test.mjs tests/web/language.test.mjs tests/web/resume.test.mjs tests/web/score.test.mjs tests/web/twin.test.mjs tests/web/controls.test.mjs tests/web/history.test.mjs tests/web/review.test.mjs
 
 # Whether clang++ can build a libFuzzer program.
 have_libfuzzer() {

@@ -9,7 +9,10 @@
 #include "language/charset.h"
 #include "language/command_options.h"
 #include "language/translate.h"
+#include "puzzle/board.h"
+#include "puzzle/deal.h"
 #include "puzzle/distance_deal.h"
+#include "puzzle/play_log.h"
 
 namespace kova {
 
@@ -24,8 +27,9 @@ std::string quoted(std::string_view text) { return quotedText(escapeControls(tex
 using OptionAction = std::string (*)(CommandLine& line, const std::string& value, std::string_view name);
 
 // One option of the command line: its names, what it takes (for the help; empty: nothing),
-// its help, the error when what it takes is missing, and what it does. Both names are
-// taken in either language; the help shows those of the language in use.
+// its help, the error when what it takes is missing (empty: it may be left out, and a next
+// word that is an option is not taken for it), and what it does. Both names are taken in
+// either language; the help shows those of the language in use.
 struct OptionRow {
     OptionName name;
     std::string_view value;
@@ -79,6 +83,35 @@ std::string readDistanceOption(CommandLine& line, const std::string& value, std:
     return {};
 }
 
+// --estadisticas: the table, or csv or json.
+std::string readStatisticsOption(CommandLine& line, const std::string& value, std::string_view) {
+    if (value == "csv") line.statistics = StatisticsFormat::Csv;
+    else if (value == "json") line.statistics = StatisticsFormat::Json;
+    else if (!value.empty()) return fill(tr("formato desconocido %s (los formatos son csv y json)"), {quoted(value)});
+    if (line.action == CommandAction::Run) line.action = CommandAction::ShowStatistics;
+    return {};
+}
+
+// --repaso: a deal code and the moves of a solve of it, in kova-solve's notation (steps
+// through the history in brackets, as the page's links write them).
+std::string readReviewCode(CommandLine&, const std::string&, std::string_view) { return {}; }
+
+std::string readReviewOption(CommandLine& line, const std::string& code, const std::string& moves, std::string_view name) {
+    DealCodeReading reading = readDealCode(code);
+    if (!reading.deal) return reading.error;
+    if (moves.find_first_not_of(" \t") == std::string::npos) return fill(tr("faltan los movimientos tras %s"), {name});
+    PlayLogReading log = readPlayLog(*reading.deal, moves);
+    if (!log.log) return log.error;
+    const Deal end = lastPosition(*log.log);
+    if (!isSolved(end.position, orderedDeal(end.puzzle).position) || log.log->moves() == 0)
+        // TRANSLATORS: a faulty command line: the moves of --repaso do not solve the deal of
+        // its code (the moves and the code do not go together).
+        return fill(tr("los movimientos no resuelven la partida %s: el código y los movimientos no casan"),
+                    {*dealCode(*reading.deal)});
+    line.options.review = std::move(log.log);
+    return {};
+}
+
 std::string readLanguageOption(CommandLine& line, const std::string& value, std::string_view) {
     line.language = languageOfCode(value);
     if (!line.language) return fill(tr("idioma desconocido %s (los idiomas son es y en)"), {quoted(value)});
@@ -93,9 +126,14 @@ constexpr OptionRow kOptionRows[] = {
     {{"--pistas", "--hints"}, "",
      N_("en NUMEROS y COLORES, la tecla P dice cuántos movimientos faltan y cuál es el siguiente"), "", setFlag<&Options::hints>},
     {{"--marcador", "--score"}, "",
-     N_("en NUMEROS y COLORES, los movimientos, el tiempo y, al resolver, el mínimo posible y las mejores marcas "
-        "(guardadas en $XDG_STATE_HOME/kova)"),
+     N_("en NUMEROS y COLORES, los movimientos, el tiempo y, al resolver, el mínimo posible y las mejores marcas; "
+        "cada partida terminada va al historial ($XDG_STATE_HOME/kova/historial.csv), y C comparte el resultado"),
      "", setFlag<&Options::score>},
+    {{"--estadisticas", "--statistics"}, "[csv|json]",
+     N_("muestra las estadísticas del historial de partidas ($XDG_STATE_HOME/kova/historial.csv) y termina: "
+        "jugadas, resueltas, movimientos sobre el mínimo, el mejor tiempo, las medias de 5 y de 12 (sin la mejor "
+        "ni la peor) y la racha de la partida del día; con csv, el historial mismo, y con json, las cifras"),
+     "", readStatisticsOption},
     {{"--partida", "--deal"}, N_("CÓDIGO|hoy"),
      N_("juega en seguida la partida de ese código (ocho letras y cifras, como 3MYG-54JA), y Esc lleva al menú; con "
         "hoy, NUMEROS y COLORES reparten la partida del día, la misma para todos en cada fecha (UTC)"),
@@ -104,6 +142,10 @@ constexpr OptionRow kOptionRows[] = {
      N_("NUMEROS y COLORES reparten posiciones a N movimientos exactos de la ordenada, de 1 a 44 (en COLORES, 32 "
         "como mucho: más es 32)"),
      N_("falta la distancia tras %s"), readDistanceOption},
+    {{"--repaso", "--review"}, N_("CÓDIGO MOVIMIENTOS"),
+     N_("muestra el repaso de una partida resuelta: la de ese código y esos movimientos (x-, x+, y+, y-, como los "
+        "da kova-solve; entre paréntesis, los pasos por la historia); después, el menú"),
+     N_("falta el código de partida tras %s"), readReviewCode},
     {{"--sin-raton", "--no-mouse"}, "",
      N_("sin ratón: el terminal conserva su propia selección de texto (con el ratón activo, Mayús+arrastrar "
         "selecciona en casi todos)"),
@@ -162,6 +204,15 @@ std::string usage() {
               "                    movimientos\n"
               "  AYUDA             Intro pasa la página, Esc vuelve al menú\n") +
            "\n" +
+           tr("Con --marcador o --pistas, B vuelve por los movimientos a la última posición\n"
+              "que aún estaba en un camino óptimo desde el reparto. Con --marcador, R en el\n"
+              "cartel RESUELTO abre el repaso de la partida (como kova --repaso CÓDIGO\n"
+              "MOVIMIENTOS): lo que faltaba tras cada movimiento en un gráfico, con los que\n"
+              "no acercaron la cruz marcados; A y S (o izquierda y derecha) recorren los\n"
+              "movimientos, arriba y abajo saltan a las marcas, O juega un camino óptimo\n"
+              "paso a paso, Esc o Intro vuelve al menú. Un clic en B, R o C vale por la\n"
+              "tecla.\n") +
+           "\n" +
            tr("Ratón:\n"
               "  un clic en una entrada del menú la elige; en el tablero, un clic a un lado\n"
               "  del centro desliza ese brazo un paso hacia ese lado, y arrastrar a lo largo\n"
@@ -175,6 +226,11 @@ std::string usage() {
            "\n" +
            tr("G pide un comentario y añade los movimientos, con las imágenes de la posición\n"
               "inicial y la final, al archivo kova.txt del directorio actual.\n") +
+           "\n" +
+           tr("Con --marcador, las mejores marcas son las de partidas del mismo tipo: al\n"
+              "azar, a cada distancia, con código o la del día (las ya resueltas al\n"
+              "repartirlas y las jugadas con pistas no cuentan). La racha es de días UTC\n"
+              "seguidos, hasta hoy o ayer, en que se resolvió la partida de ese día.\n") +
            "\n" +
            tr("Si el programa termina a mitad de una partida (se cierra el terminal o la\n"
               "ventana, Ctrl+C, una señal SIGTERM), la partida se guarda en\n"
@@ -224,16 +280,28 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         std::string value;
         if (!row->value.empty()) {
             // After "=" in the same word, or the next word.
+            const bool optional = row->missing.empty();
             if (arg.size() > name.size()) value = arg.substr(name.size() + 1);
-            else if (next < args.size()) value = args[next++];
-            else return usageError(fill(tr(row->missing), {name}));
+            else if (next < args.size() && !(optional && args[next].starts_with('-'))) value = args[next++];
+            else if (!optional) return usageError(fill(tr(row->missing), {name}));
         }
-        const std::string error = row->act(result, value, name);
+        std::string error;
+        if (row->act == readReviewCode) {
+            // Two words: the code, then the moves.
+            if (next >= args.size()) return usageError(fill(tr("faltan los movimientos tras %s"), {name}));
+            error = readReviewOption(result, value, args[next++], name);
+        } else {
+            error = row->act(result, value, name);
+        }
         if (!error.empty()) return usageError(error);
     }
     if (result.options.distance > 0 && (result.options.firstDeal || result.options.dealOfTheDay))
         return usageError(fill(tr("%s y %s no se pueden combinar"),
                                {rowOf(readDealOption).name.shown(), rowOf(readDistanceOption).name.shown()}));
+    if (result.options.review && (result.options.firstDeal || result.options.dealOfTheDay || result.options.distance > 0))
+        return usageError(fill(tr("%s no se puede combinar con %s ni con %s"),
+                               {rowOf(readReviewCode).name.shown(), rowOf(readDealOption).name.shown(),
+                                rowOf(readDistanceOption).name.shown()}));
     return result;
 }
 

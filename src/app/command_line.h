@@ -11,17 +11,22 @@
 namespace kova {
 
 // What to do before (or instead of) opening the terminal.
-enum class CommandAction { Run, ShowHelp, ShowVersion, UsageError };
+enum class CommandAction { Run, ShowHelp, ShowVersion, ShowStatistics, UsageError };
+
+// How --estadisticas writes the statistics: as a table, the history itself as CSV, or JSON.
+enum class StatisticsFormat { Table, Csv, Json };
 
 struct CommandLine {
     CommandAction action = CommandAction::Run;
+    StatisticsFormat statistics = StatisticsFormat::Table;  // for ShowStatistics
     Options options;
     std::optional<Language> language;  // --idioma, when given
     std::string error;  // for UsageError: what was wrong, naming the argument
 };
 
 // Reads the arguments after the program name: a faulty argument anywhere is a usage error;
-// otherwise the first of --help and --version decides, or the options add up and the game runs.
+// otherwise the first of --help, --version and --estadisticas decides, or the options add up
+// and the game runs.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 // The language that --idioma asks for (the last one that is sound), read before the rest of

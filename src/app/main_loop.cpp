@@ -9,6 +9,7 @@
 #include "console/screen_text.h"
 #include "screens/help_pages.h"
 #include "screens/ordering_game.h"
+#include "screens/review_screen.h"
 #include "screens/study_mode.h"
 #include "puzzle/deal_code.h"
 #include "screens/selection_menu.h"
@@ -27,11 +28,13 @@ struct OrderingSetup {
     OrderingSettings settings;
 
     explicit OrderingSetup(ProgramState& program)
-        : score{program.score, program.optimum ? program.optimum : program.hints, program.bestResults} {
+        : score{program.score, program.optimum ? program.optimum : program.hints, program.history} {
         settings.hints = program.options.hints ? program.hints : nullptr;
         settings.look = BoardLook{.groupMarks = program.options.symbols};
         settings.score = program.options.score ? &score : nullptr;
         settings.tally = &program.score;
+        // The review and B: distances from the hints' solver, with the score or hints on.
+        if (program.options.score || program.options.hints) settings.distances = program.hints;
         // The page turns hints on and off in the middle of a game.
         settings.hintsNow = [&program] { return program.options.hints ? program.hints : nullptr; };
     }
@@ -41,8 +44,8 @@ struct OrderingSetup {
 // distance, as the command line says.
 Dealing menuDealing(const ProgramState& program, Puzzle puzzle) {
     const Options& options = program.options;
-    if (options.dealOfTheDay) return Dealing{dealOfTheDay(puzzle, todayUtc())};
-    if (options.distance > 0) return Dealing{std::nullopt, program.distanceDeals, options.distance};
+    if (options.dealOfTheDay) return Dealing{dealOfTheDay(puzzle, todayUtc()), nullptr, 0, DealOrigin::Day};
+    if (options.distance > 0) return Dealing{std::nullopt, program.distanceDeals, options.distance, DealOrigin::Distance};
     return {};
 }
 
@@ -98,6 +101,22 @@ void showKeptGameNotice(ProgramState& program, MenuShown& menu) {
     screen.printText(notice);
 }
 
+// The review of a solve named on the command line (--repaso): the game is played into the
+// program's own, as if just solved (what the page shares and deals again comes from it), and
+// reviewed; then the menu, as after a solve.
+void reviewNamedSolve(ProgramState& program, const PlayLog& log) {
+    program.gameMode = orderingModeOf(log.from().puzzle);
+    Game& game = program.game;
+    game.start(log.from(), FullHistoryRule::KeepMove);
+    for (std::size_t i = 0; i < log.size(); ++i) game.apply(log.at(i).move);
+    game.restoreLog(log);
+    ReviewSettings settings;
+    settings.distances = program.hints;
+    settings.look = BoardLook{.groupMarks = program.options.symbols};
+    reviewSolve(program.screen, program.shown, game.log(), settings);
+    gameLeft(program);
+}
+
 }  // namespace
 
 std::vector<std::string> mainMenuItems() {
@@ -129,6 +148,8 @@ int runKova(ProgramState& program) {
     if (const std::optional<Deal>& deal = program.options.firstDeal) {
         program.gameMode = orderingModeOf(deal->puzzle);
         playOrderingGame(program, deal->puzzle, Dealing{deal});
+    } else if (const std::optional<PlayLog>& review = program.options.review) {
+        reviewNamedSolve(program, *review);
     } else {
         takeUpKeptGame(program);
     }

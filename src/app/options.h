@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "puzzle/deal_code.h"
+#include "puzzle/play_log.h"
 
 namespace kova {
 
@@ -19,6 +20,9 @@ struct Options {
     std::optional<Deal> firstDeal;
     bool dealOfTheDay = false;
     int distance = 0;
+    // The review of a solve shown at once (--repaso CODE MOVES): its deal and moves, checked
+    // to solve it; then the menu as ever.
+    std::optional<PlayLog> review;
     bool symbols = false;   // COLORES: each group's mark in its pieces' centre
     bool contrast = false;  // legible text colours (TextScreen::setLegibleText)
     bool steady = false;    // nothing blinks, and the title stands still

@@ -4,6 +4,7 @@
 #include "saved/game_keeper.h"
 #include "app/options.h"
 #include "saved/record_file.h"
+#include "saved/game_history.h"
 #include "saved/score_book.h"
 #include "puzzle/distance_deal.h"
 #include "puzzle/game.h"
@@ -28,8 +29,8 @@ struct ProgramState {
     // Where the score's optimum comes from when not from `hints` (the browser's, which gets
     // the score alone no hint tables).
     HintSource* optimum = nullptr;
-    // Where the best results of the score are kept (options.score); none: not kept.
-    BestResultsKeeper* bestResults = nullptr;
+    // Where the history of the games is kept (with the score, options.score); none: not kept.
+    HistoryKeeper* history = nullptr;
     // Where the deals of --distancia come from.
     DistanceDealSource* distanceDeals = nullptr;
     // The main-menu choice, `GameMode`; it keeps its value while the chosen mode runs. The

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <string_view>
 
 #include "console/input_event.h"
 
@@ -48,6 +49,10 @@ public:
     // delivers no text (one that cannot tell a paste from typing delivers it as typed
     // keys). Turning it off drops text still waiting.
     virtual void acceptPaste(bool /*accept*/) {}
+
+    // Puts a text (UTF-8) on the system's clipboard where the device can reach one: the
+    // terminal asks the terminal to (OSC 52; one that does not take it ignores it).
+    virtual void copyText(std::string_view /*text*/) {}
 
     // Drops all input waiting, at once (the browser's device must not wait for it: see
     // src/web/CMakeLists.txt on Asyncify).

@@ -131,6 +131,11 @@ void TextScreen::discardWaitingKeys() {
 
 void TextScreen::acceptPaste(bool accept) { device_.acceptPaste(accept); }
 
+void TextScreen::copyText(std::string_view text) {
+    present();
+    device_.copyText(text);
+}
+
 void TextScreen::beep() {
     present();
     device_.beep();

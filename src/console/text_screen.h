@@ -69,6 +69,8 @@ public:
     PcKey waitForKey();       // blocks until a key comes
     void discardWaitingKeys();  // drops all input waiting
     void acceptPaste(bool accept);
+    // A text (UTF-8) to the system's clipboard, once the screen is shown (Device::copyText).
+    void copyText(std::string_view text);
     void beep();
     double clockSeconds();
     Instant now() const;

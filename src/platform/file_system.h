@@ -46,6 +46,10 @@ public:
     virtual int openForReading(const std::string& path) = 0;
     // Creates `path` (permissions 0644 less the umask), failing with Exists when it is there.
     virtual int createNew(const std::string& path) = 0;
+    // Opens `path` for reading and appending, creating it when missing (as createNew does),
+    // following links, never waiting and never taking a terminal: every write goes to the
+    // end of the file, wherever another program has taken it.
+    virtual int openForAppending(const std::string& path) = 0;
     virtual bool status(int file, FileStatus& status) = 0;
     // The status of what `path` names, links followed; Missing when nothing does.
     virtual bool pathStatus(const std::string& path, FileStatus& status) = 0;
@@ -53,6 +57,9 @@ public:
     virtual LockAttempt tryLock(int file) = 0;
     virtual bool readAt(int file, std::uint64_t offset, std::span<char> bytes) = 0;
     virtual bool writeAt(int file, std::uint64_t offset, std::string_view bytes) = 0;
+    // Writes `bytes` at the end of a file opened for appending, in one write, so that a
+    // reader sees all of them or none; false when the system took fewer (the disk full).
+    virtual bool append(int file, std::string_view bytes) = 0;
     virtual bool truncate(int file, std::uint64_t size) = 0;
 
     // A new file in `directory` that nobody sees until publish() gives it a name, where

@@ -128,6 +128,11 @@ public:
         return file >= 0 ? file : failedHandle();
     }
 
+    int openForAppending(const std::string& path) override {
+        const int file = ::open(path.c_str(), kOpenFlags | O_APPEND | O_CREAT, 0644);
+        return file >= 0 ? file : failedHandle();
+    }
+
     bool status(int file, FileStatus& status) override {
         struct stat s {};
         if (::fstat(file, &s) != 0) return failed();
@@ -181,6 +186,17 @@ public:
             offset += static_cast<std::uint64_t>(written);
         }
         return true;
+    }
+
+    bool append(int file, std::string_view bytes) override {
+        for (;;) {
+            const ssize_t written = ::write(file, bytes.data(), bytes.size());
+            if (written < 0 && errno == EINTR) continue;
+            if (written < 0) return failed();
+            if (static_cast<std::size_t>(written) == bytes.size()) return true;
+            errno = ENOSPC;
+            return failed();
+        }
     }
 
     bool truncate(int file, std::uint64_t size) override {

@@ -7,6 +7,7 @@
 #include "puzzle/hints.h"
 #include "puzzle/layouts.h"
 #include "puzzle/move_history.h"
+#include "puzzle/play_log.h"
 
 namespace kova {
 
@@ -21,6 +22,7 @@ enum class Action {
     StepForward,  // S
     Rewind,       // O, the study mode's start over
     Hint,         // P, with hints on: how far the goal is, and the next move
+    BackToGood,   // B, with the score or hints on: back to the last position on an optimal line
 };
 
 // What a move that finds the history full does.
@@ -78,6 +80,10 @@ public:
     FullHistoryRule historyRule() const { return rule_; }
 
     ActionResult apply(Action action);
+    // Steps back through the history to entry `entry`, below the entry on screen, as that
+    // many presses of A would (no move): Outcome::SteppedBack, or Refused for an entry that
+    // is not below it.
+    ActionResult stepBackTo(int entry);
 
     // Where Action::Hint takes its hints from; without a source the action is ignored.
     void setHintSource(HintSource* hints) { hints_ = hints; }
@@ -88,9 +94,19 @@ public:
     const BarOffsets& offsets() const { return offsets_; }
     const MoveHistory& history() const { return history_; }
     bool isSolved() const { return kova::isSolved(position_, goal_); }
+    // Every change of the position since the start, moves and steps, also those before the
+    // history restarted: the game as a review replays it. A game taken up again logs from
+    // its entry 0 until the log it kept is put back (restoreLog).
+    const PlayLog& log() const { return log_; }
+    void restoreLog(PlayLog log) { log_ = std::move(log); }
+    // Whether the game ended with a move that solved the puzzle (the solved banner's game).
+    bool solvedByMove() const { return isSolved() && log_.endsWithMove(); }
 
 private:
     ActionResult move(std::string_view op);
+    // Logs the steps from the entry on screen back to `entry`, each the reverse of an
+    // entry's move.
+    void logStepsBackTo(int entry);
 
     Deal deal_;
     Puzzle puzzle_ = Puzzle::Numbers;
@@ -99,6 +115,7 @@ private:
     Board goal_{};
     BarOffsets offsets_;
     MoveHistory history_;
+    PlayLog log_;
     FullHistoryRule rule_ = FullHistoryRule::KeepMove;
 };
 

@@ -65,6 +65,8 @@ bool GameKeeper::keepNow(const ScreenState& state, const Game& game, const Score
     if (shown->mode != GameMode::Estudio) {
         kept.movesMade = tally.moves();
         kept.playedMilliseconds = tally.playedAt(now).count();
+        kept.origin = tally.origin();
+        kept.hintsAsked = tally.hints();
     }
     // Every entry after the first was made by a move.
     kept.movesMade = std::max<long long>(kept.movesMade, game.history().last());

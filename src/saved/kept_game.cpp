@@ -15,9 +15,12 @@ namespace {
 // what a field means, takes a new version: a file of another one is refused whole.
 // Version 2 has the fields of version 1 and ends with a check line (saved/state_check.h),
 // so that a damaged file is refused rather than taken up as another game; a file of
-// version 1, written without one, is still read.
+// version 1, written without one, is still read. Version 3 adds how the deal was dealt
+// (ORIGIN), the hints asked (HINTS) and the game's log (LOG), and a file of version 2 is
+// read as one of 3 without them.
 constexpr std::string_view kMagic = "kova-partida";
-constexpr std::string_view kVersion = "2";
+constexpr std::string_view kVersion = "3";
+constexpr std::string_view kCheckedWithoutLog = "2";
 constexpr std::string_view kUncheckedVersion = "1";
 constexpr std::string_view kCheckLabel = "CHECK:8:";
 
@@ -202,6 +205,41 @@ constexpr ShownField kShownFields[] = {
      }},
 };
 
+// What the tally keeps beside the moves made and the time played, after them, in NUMEROS
+// and COLORES: each field written only when it has something to keep, and read back in
+// this order; a game kept without them (by 1.3.0) is one of a code, with no hint asked. A
+// new element is a line here.
+struct TallyField {
+    std::string_view key;
+    std::optional<std::string> (*write)(const KeptGame& kept);
+    bool (*read)(std::string_view value, KeptGame& kept);
+};
+
+constexpr TallyField kTallyFields[] = {
+    {"ORIGIN",
+     [](const KeptGame& kept) {
+         if (kept.shown.mode == GameMode::Estudio) return std::optional<std::string>();
+         return std::optional<std::string>(originWord(kept.origin));
+     },
+     [](std::string_view value, KeptGame& kept) {
+         const std::optional<DealOrigin> origin = originOfWord(value);
+         if (!origin || kept.shown.mode == GameMode::Estudio) return false;
+         kept.origin = *origin;
+         return true;
+     }},
+    {"HINTS",
+     [](const KeptGame& kept) {
+         if (kept.hintsAsked == 0 || kept.shown.mode == GameMode::Estudio) return std::optional<std::string>();
+         return std::optional<std::string>(numberText(kept.hintsAsked));
+     },
+     [](std::string_view value, KeptGame& kept) {
+         const std::optional<long long> hints = readNumber(value, kMostMovesMade);
+         if (!hints || *hints == 0 || kept.shown.mode == GameMode::Estudio) return false;
+         kept.hintsAsked = *hints;
+         return true;
+     }},
+};
+
 }  // namespace
 
 KeptGame keptGameOf(const GameShown& shown, const Game& game) {
@@ -212,6 +250,7 @@ KeptGame keptGameOf(const GameShown& shown, const Game& game) {
     for (int entry = 1; entry <= history.last(); ++entry) kept.moves += history.entry(entry).opText();
     kept.current = history.current();
     kept.movesMade = history.last();
+    if (shown.mode != GameMode::Estudio && !game.log().cut()) kept.log = game.log();
     // Of the screen, what a restart keeps; the rest is shown anew when the game is taken up.
     kept.shown.mode = shown.mode;
     if (shown.hint) kept.shown.hint = Hint{};
@@ -233,6 +272,9 @@ std::string keptGameText(const KeptGame& kept) {
     addField(text, "LAST", numberText(static_cast<long long>(kept.moves.size() / 2)));
     addField(text, "MADE", numberText(kept.movesMade));
     addField(text, "PLAYED", numberText(kept.playedMilliseconds));
+    for (const TallyField& field : kTallyFields)
+        if (const std::optional<std::string> value = field.write(kept)) addField(text, field.key, *value);
+    if (kept.log) addField(text, "LOG", playLogText(*kept.log));
     for (const ShownField& field : kShownFields)
         if (const std::optional<std::string> value = field.write(kept.shown)) addField(text, field.key, *value);
     return withCheckLine(text, kCheckLabel);
@@ -250,8 +292,10 @@ std::optional<KeptGame> readKeptGame(std::string_view text) {
         if (next >= fields->size() || (*fields)[next].first != key) return std::nullopt;
         return (*fields)[next++].second;
     };
-    const std::string_view version = check == CheckLine::Sound ? kVersion : kUncheckedVersion;
-    if (take("SAVEFILE") != kMagic || take("VERSION") != version) return std::nullopt;
+    if (take("SAVEFILE") != kMagic) return std::nullopt;
+    const std::optional<std::string_view> version = take("VERSION");
+    const bool checked = version == kVersion || version == kCheckedWithoutLog;
+    if (check == CheckLine::Sound ? !checked : version != kUncheckedVersion) return std::nullopt;
 
     KeptGame kept;
     const std::optional<std::string_view> mode = take("MODE");
@@ -292,6 +336,15 @@ std::optional<KeptGame> readKeptGame(std::string_view text) {
     if (!made || !played || *made < *last) return std::nullopt;
     kept.movesMade = *made;
     kept.playedMilliseconds = *played;
+    for (const TallyField& field : kTallyFields)
+        if (const std::optional<std::string_view> value = take(field.key); value && !field.read(*value, kept))
+            return std::nullopt;
+    if (const std::optional<std::string_view> log = take("LOG")) {
+        if (version != kVersion || kept.shown.mode == GameMode::Estudio) return std::nullopt;
+        PlayLogReading reading = readPlayLog(kept.deal, *log);
+        if (!reading.log) return std::nullopt;
+        kept.log = std::move(reading.log);
+    }
 
     for (const ShownField& field : kShownFields)
         if (const std::optional<std::string_view> value = take(field.key); value && !field.read(*value, kept.shown))
@@ -300,9 +353,23 @@ std::optional<KeptGame> readKeptGame(std::string_view text) {
 
     Game game;
     if (!replay(kept, game)) return std::nullopt;
+    // The log ends where the game stands.
+    if (kept.log) {
+        const Deal end = lastPosition(*kept.log);
+        if (end.position != game.position() || end.offsets != game.offsets()) return std::nullopt;
+    }
     return kept;
 }
 
-void restoreGame(const KeptGame& kept, Game& game) { replay(kept, game); }
+void restoreGame(const KeptGame& kept, Game& game) {
+    replay(kept, game);
+    if (kept.log) {
+        game.restoreLog(*kept.log);
+    } else if (kept.start != kept.deal || kept.movesMade != static_cast<long long>(kept.moves.size() / 2)) {
+        PlayLog partial = game.log();
+        partial.cutShort();
+        game.restoreLog(std::move(partial));
+    }
+}
 
 }  // namespace kova

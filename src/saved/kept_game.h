@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "puzzle/deal.h"
+#include "puzzle/deal_origin.h"
 #include "puzzle/game.h"
 #include "state/screen_state.h"
 
@@ -20,9 +21,17 @@ struct KeptGame {
     Deal start;         // history entry 0: the deal, or where a full history restarted
     std::string moves;  // the operators of entries 1..last, two characters each
     std::int16_t current = 0;
-    // The score's tally: the moves made in the game and the time played.
+    // The score's tally: the moves made in the game, the time played, how the deal was dealt
+    // and the hints asked (NUMEROS and COLORES), which its line in the history gives when the
+    // game ends. A game kept without an origin (by 1.3.0) counts as one of a code.
     long long movesMade = 0;
     long long playedMilliseconds = 0;
+    DealOrigin origin = DealOrigin::Code;
+    long long hintsAsked = 0;
+    // NUMEROS and COLORES: every change of the position since the deal (Game::log), for the
+    // review of the solve; none in ESTUDIO, for a game whose log was cut, and in the files
+    // of earlier versions, whose games log from entry 0 on when taken up.
+    std::optional<PlayLog> log;
     // The mode, and of the rest only what a restart keeps: that the hint rows showed a hint
     // (asked again when the game is taken up, so kept as Hint{}), and ESTUDIO's prompt row
     // with the prompt's text or the notice of a failed save.
@@ -32,8 +41,8 @@ struct KeptGame {
 };
 
 // The game on a game screen as it would be kept: the game, and what a restart keeps of the
-// screen; the moves made are its history's entries and the time played none, for the caller
-// to fill in from the game's tally.
+// screen; the moves made are its history's entries, the time played none and the origin
+// and hints the defaults, for the caller to fill in from the game's tally.
 KeptGame keptGameOf(const GameShown& shown, const Game& game);
 
 // The kept game as text: a small versioned file of "KEY:length:value" lines, the last of
@@ -47,7 +56,9 @@ std::string keptGameText(const KeptGame& kept);
 std::optional<KeptGame> readKeptGame(std::string_view text);
 
 // Puts a game read by readKeptGame into `game`, by replaying its moves from entry 0 and
-// stepping back to entry `current`; the study mode's rule when the mode is ESTUDIO.
+// stepping back to entry `current`, then its log; the study mode's rule when the mode is
+// ESTUDIO. Without a log kept, the one the replay leaves stands, cut short unless it is
+// the whole game (the history starts at the deal, and no move was ever dropped from it).
 void restoreGame(const KeptGame& kept, Game& game);
 
 }  // namespace kova

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <vector>
 
-#include "console/screen_text.h"
 #include "saved/state_check.h"
 
 namespace kova {
@@ -52,20 +51,36 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
 
 }  // namespace
 
-void ScoreTally::start(const Deal& deal, Instant now) { resume(deal, 0, Duration{0}, now); }
+void ScoreTally::start(const Deal& deal, DealOrigin origin, Instant now) { resume(deal, origin, 0, 0, Duration{0}, now); }
 
-void ScoreTally::resume(const Deal& deal, int moves, Duration played, Instant now) {
+void ScoreTally::resume(const Deal& deal, DealOrigin origin, int moves, long long hints, Duration played, Instant now) {
     deal_ = deal;
+    origin_ = origin;
     moves_ = moves;
+    hints_ = hints;
     playedBefore_ = played;
     since_ = now;
     running_ = true;
+    paused_ = false;
 }
 
 void ScoreTally::stop(Instant now) {
     if (!running_) return;
     playedBefore_ = playedAt(now);
     running_ = false;
+}
+
+void ScoreTally::pause(Instant now) {
+    if (!running_) return;
+    stop(now);
+    paused_ = true;
+}
+
+void ScoreTally::goOn(Instant now) {
+    if (!paused_) return;
+    paused_ = false;
+    since_ = now;
+    running_ = true;
 }
 
 ScoreTally::Duration ScoreTally::playedAt(Instant now) const {
@@ -125,61 +140,6 @@ std::optional<ScoreBook> readScoreBook(std::string_view text) {
         book.of(puzzle) = {*solved, *extra, *fastest};
     }
     return book;
-}
-
-std::optional<ScoreBook> BestResultsKeeper::load() {
-    const std::optional<std::string> text = store_.read();
-    if (!text && store_.unreadable()) {
-        // TRANSLATORS: a notice on row 25 of the game screen: at most 79 columns.
-        notice_ = screenText("No se puede leer el marcador; esta partida no cuenta.");
-        return std::nullopt;
-    }
-    if (!text) return ScoreBook{};
-    if (const auto book = readScoreBook(*text)) return *book;
-    const std::string aside = store_.setAside();
-    // TRANSLATORS: a notice on row 25 of the game screen: at most 79 columns with the name.
-    notice_ = aside.empty() ? screenText("El marcador estaba dañado; empieza de nuevo.")
-                            // TRANSLATORS: %s is the name the damaged file was given (marcador.txt.bad); the
-                            // notice goes on row 25 of the game screen: at most 79 columns with the name.
-                            : fill(screenText("El marcador estaba dañado; apartado en %s, empieza de nuevo."), {aside});
-    return ScoreBook{};
-}
-
-void BestResultsKeeper::save(const ScoreBook& book) {
-    // TRANSLATORS: a notice on row 25 of the game screen: at most 79 columns.
-    if (!store_.write(scoreBookText(book))) notice_ = screenText("No se pudo guardar el marcador.");
-}
-
-template <class Change>
-std::optional<BestResults> BestResultsKeeper::update(Puzzle puzzle, Change change) {
-    // Read where no other program can write meanwhile, or one's solve would be lost.
-    if (!store_.lock()) {
-        notice_ = screenText("No se pudo guardar el marcador.");
-        return std::nullopt;
-    }
-    std::optional<ScoreBook> book = load();
-    if (book) {
-        change(book->of(puzzle));
-        save(*book);
-    }
-    store_.unlock();
-    if (!book) return std::nullopt;
-    return book->of(puzzle);
-}
-
-std::optional<BestResults> BestResultsKeeper::recordSolved(Puzzle puzzle, long long seconds) {
-    notice_.clear();  // a notice is about this game's results
-    return update(puzzle, [seconds](BestResults& best) {
-        best.solved = std::min(best.solved + 1, kLargestCount);
-        best.fastestSeconds = std::min(best.fastestSeconds.value_or(seconds), seconds);
-    });
-}
-
-std::optional<BestResults> BestResultsKeeper::recordExtra(Puzzle puzzle, long long extra) {
-    return update(puzzle, [extra](BestResults& best) {
-        best.fewestExtra = std::min(best.fewestExtra.value_or(extra), extra);
-        if (best.solved == 0) best.solved = 1;  // the file went missing since the game was counted
-    });
 }
 
 std::string clockText(long long seconds) {

@@ -7,6 +7,7 @@
 
 #include "console/device.h"
 #include "puzzle/deal.h"
+#include "puzzle/deal_origin.h"
 #include "puzzle/hints.h"
 #include "puzzle/layouts.h"
 
@@ -16,24 +17,31 @@ namespace kova {
 // and when the puzzle is solved, how that compares with the deal's optimum and with the
 // player's best results.
 
-// The score of the game in progress: its deal, the moves made (every move applied, also
-// after the history restarts; steps through the history are none) and the time played. A
-// plain value that a game kept when the program ends can keep too: `playedAt` gives the time
-// to save, `resume` goes on from it.
+// The score of the game in progress: its deal and how it was dealt, the moves made (every
+// move applied, also after the history restarts; steps through the history are none), the
+// hints asked and the time played. A plain value that a game kept when the program ends can
+// keep too: `playedAt` gives the time to save, `resume` goes on from it.
 class ScoreTally {
 public:
     using Duration = std::chrono::milliseconds;
 
     // A new game from `deal`, its clock started at `now`.
-    void start(const Deal& deal, Instant now);
-    // Goes on with a game kept earlier: its deal, moves and time played, the clock running.
-    void resume(const Deal& deal, int moves, Duration played, Instant now);
+    void start(const Deal& deal, DealOrigin origin, Instant now);
+    // Goes on with a game kept earlier: its deal, moves, hints and time played, the clock running.
+    void resume(const Deal& deal, DealOrigin origin, int moves, long long hints, Duration played, Instant now);
     void countMove() { ++moves_; }
+    void countHint() { ++hints_; }
     // Stops the clock (the puzzle is solved).
     void stop(Instant now);
+    // Holds a running clock while the game is out of sight (the page hidden) and lets it go
+    // on when it is back, so that time away is no time played.
+    void pause(Instant now);
+    void goOn(Instant now);
 
     const Deal& deal() const { return deal_; }
+    DealOrigin origin() const { return origin_; }
     int moves() const { return moves_; }
+    long long hints() const { return hints_; }
     bool running() const { return running_; }
     Duration playedAt(Instant now) const;
     // The whole seconds played, as the panel shows them.
@@ -43,10 +51,13 @@ public:
 
 private:
     Deal deal_{};
+    DealOrigin origin_ = DealOrigin::Random;
     int moves_ = 0;
+    long long hints_ = 0;
     Duration playedBefore_{0};  // before `since_`
     Instant since_{};
     bool running_ = false;
+    bool paused_ = false;
 };
 
 // The best results of one puzzle: games solved, the fewest moves above the optimum (of the
@@ -78,65 +89,31 @@ std::string scoreBookText(const ScoreBook& book);
 // line); nullopt for any other text (damaged, cut short, of another version).
 std::optional<ScoreBook> readScoreBook(std::string_view text);
 
-// Where the best results are kept between runs: a file in the user's state folder in the
-// terminal, the page's storage in the browser. Each call is one whole step.
+// Where 1.3.0 kept the best results between runs: a file in the user's state folder in the
+// terminal, the page's storage in the browser. They are read, never written again: the
+// history (saved/game_history.h) keeps every game since.
 class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
-    // The text kept; nullopt when nothing is kept yet, or when what is kept cannot be read
+    // The text kept; nullopt when nothing is kept, or when what is kept cannot be read
     // (unreadable() then says so).
     virtual std::optional<std::string> read() = 0;
     // Whether the last read() found a kept text that it could not read (no permission, an
     // error of the disk): that text is left as it is, neither set aside nor replaced.
     virtual bool unreadable() const { return false; }
-    // Replaces the text kept, whole; false when it could not be kept.
-    virtual bool write(std::string_view text) = 0;
     // Puts the kept text aside, where it is read no more but can still be looked at; the
     // name it was put under, for the notice, or empty when it could not be moved.
     virtual std::string setAside() = 0;
-    // Holds back every other program that changes the text the same way, until unlock(), so
-    // that reading, changing and writing it is one step; false when another held it for too
-    // long, or the program was asked to end while it waited.
-    virtual bool lock() { return true; }
-    virtual void unlock() {}
 };
 
-// The best results as the game reads and updates them through a store. A damaged text is
-// set aside and the book starts afresh; `notice` then says so, in one line.
-class BestResultsKeeper {
-public:
-    explicit BestResultsKeeper(ScoreStore& store) : store_(store) {}
-
-    // Counts a solved game of `puzzle` in `seconds`, read afresh from the store and written
-    // back under its lock, so that programs solving at once all count; the updated results,
-    // or nullopt when the kept ones could not be read (and were left as they were) or the
-    // lock could not be had: the game is then not counted.
-    std::optional<BestResults> recordSolved(Puzzle puzzle, long long seconds);
-    // Counts the moves above the optimum of the game just recorded, known later.
-    std::optional<BestResults> recordExtra(Puzzle puzzle, long long extra);
-
-    // What went wrong with the store for the game last recorded, for one line of the
-    // screen (code page 437); empty when nothing did.
-    const std::string& notice() const { return notice_; }
-
-private:
-    // Reads the book under the store's lock, lets `change` change the results of `puzzle`
-    // and writes it back.
-    template <class Change>
-    std::optional<BestResults> update(Puzzle puzzle, Change change);
-    std::optional<ScoreBook> load();
-    void save(const ScoreBook& book);
-
-    ScoreStore& store_;
-    std::string notice_;
-};
+class HistoryKeeper;
 
 // What the score of NUMEROS and COLORES is given: the tally of the game in progress, where
-// the deal's optimum comes from (the hints' solver) and where the best results are kept.
+// the deal's optimum comes from (the hints' solver) and where the history is kept.
 struct ScoreKeeping {
     ScoreTally& tally;
-    HintSource* optimum = nullptr;      // none: the optimum cannot be had
-    BestResultsKeeper* best = nullptr;  // none: the best results are not kept
+    HintSource* optimum = nullptr;     // none: the optimum cannot be had
+    HistoryKeeper* history = nullptr;  // none: games are not kept
 };
 
 // "0:07", "12:34", "1:02:03": a time in whole seconds.

@@ -9,6 +9,7 @@
 #include "saved/kept_game.h"
 #include "saved/score_book.h"
 #include "puzzle/deal.h"
+#include "puzzle/deal_origin.h"
 #include "puzzle/distance_deal.h"
 #include "puzzle/game.h"
 #include "puzzle/hints.h"
@@ -18,12 +19,13 @@
 
 namespace kova {
 
-// How the ordering game deals, when not by the shuffle: this deal (a code's, the day's),
-// or one `distance` moves from the goal from `distances` (--distancia).
+// How the ordering game deals, when not by the shuffle: this deal (a code's, the day's, as
+// `origin` says), or one `distance` moves from the goal from `distances` (--distancia).
 struct Dealing {
     std::optional<Deal> deal;
     DistanceDealSource* distances = nullptr;
     int distance = 0;
+    DealOrigin origin = DealOrigin::Code;  // of `deal`
 };
 
 // What an ordering game is played with besides its puzzle and deal, as the command line
@@ -40,6 +42,10 @@ struct OrderingSettings {
     BoardLook look{};
     ScoreKeeping* score = nullptr;
     ScoreTally* tally = nullptr;
+    // The hints' solver, whether hints are on or not: the distances of the review of a solve
+    // (R on the banner, with the score on) and of the step back to the last good position
+    // (B, with the score or hints on). None: neither is offered.
+    HintSource* distances = nullptr;
 };
 
 // NUMEROS (the numbered puzzle) and COLORES (the colour groups): shuffles the cross with

@@ -5,6 +5,7 @@
 
 #include "screens/score_panel.h"
 #include "puzzle/board.h"
+#include "puzzle/deal_code.h"
 
 namespace kova {
 
@@ -16,18 +17,18 @@ bool solvedAsDealt(const Deal& deal) { return isSolved(deal.position, orderedDea
 
 }  // namespace
 
-void ScoreRun::dealt(const Deal& deal) {
-    tally_->start(deal, screen_.now());
-    dealtSolved_ = solvedAsDealt(deal);
+void ScoreRun::dealt(const Deal& deal, DealOrigin origin) {
+    tally_->start(deal, origin, screen_.now());
+    noteDealtSolved(deal);
     if (!keeping_) return;
     shown_.score.emplace();
     drawScore(screen_, shown(), *tally_, screen_.now());
     shownSeconds_ = 0;
 }
 
-void ScoreRun::resumed(const Deal& deal, int moves, ScoreTally::Duration played) {
-    tally_->resume(deal, moves, played, screen_.now());
-    dealtSolved_ = solvedAsDealt(deal);
+void ScoreRun::resumed(const Deal& deal, DealOrigin origin, int moves, long long hints, ScoreTally::Duration played) {
+    tally_->resume(deal, origin, moves, hints, played, screen_.now());
+    noteDealtSolved(deal);
     if (!keeping_) return;
     shown_.score.emplace();
     drawScore(screen_, shown(), *tally_, screen_.now());
@@ -50,39 +51,62 @@ void ScoreRun::moved() {
     if (keeping_) drawScoreMoves(screen_, shown(), tally_->moves());
 }
 
+void ScoreRun::hinted() { tally_->countHint(); }
+
+void ScoreRun::left() {
+    if (!keeping_ || !keeping_->history || tally_->moves() == 0) return;
+    tally_->stop(screen_.now());
+    // Known at once for a deal at a distance, whose tables are there.
+    if (!optimumSettled()) askOptimum();
+    const PlayedGame game = endedGame(false);
+    if (!game.code.empty()) keeping_->history->record(game);
+}
+
 void ScoreRun::solved() {
     if (!keeping_) return;
     ScoreTally& tally = keeping_->tally;
     tally.stop(screen_.now());
     drawScoreTime(screen_, shown(), tally.secondsAt(screen_.now()));
-    if (dealtSolved_) {
-        optimumStatus_ = Hint::Status::Ready;
-        optimum_ = 0;
-        drawResult();
+    if (!optimumSettled()) askOptimum();
+    solvedGame_ = endedGame(true);
+    if (optimumSettled()) {
+        recordSolved();
         return;
     }
-    if (optimumStatus_ == Hint::Status::Calculating) askOptimum();
-    if (keeping_->best) {
-        best_ = keeping_->best->recordSolved(tally.deal().puzzle, tally.secondsAt(screen_.now()));
-        if (optimumStatus_ == Hint::Status::Ready) recordExtra();
-        drawNotice();
-    }
+    // Its line waits for the optimum, and is written as it stands if the program is ended first.
+    if (keeping_->history && !solvedGame_->code.empty()) keeping_->history->hold(*solvedGame_);
     drawResult();
 }
 
 Instant ScoreRun::resultDeadline() const {
-    return keeping_ && optimumStatus_ == Hint::Status::Calculating ? screen_.now() + kOptimumRefresh : kNoDeadline;
+    return keeping_ && !optimumSettled() ? screen_.now() + kOptimumRefresh : kNoDeadline;
 }
 
 void ScoreRun::refreshResult() {
-    if (!keeping_ || optimumStatus_ != Hint::Status::Calculating) return;
+    if (!keeping_ || optimumSettled()) return;
     askOptimum();
-    if (optimumStatus_ == Hint::Status::Calculating) return;
-    if (optimumStatus_ == Hint::Status::Ready && keeping_->best) {
-        recordExtra();
-        drawNotice();
-    }
-    drawResult();
+    if (optimumSettled()) recordSolved();
+}
+
+// The optimum is looked for once more: the review may have got its tables ready meanwhile.
+void ScoreRun::bannerAnswered(bool onScreen) {
+    if (!keeping_ || !solvedGame_ || recorded_) return;
+    if (!optimumSettled()) askOptimum();
+    recordSolved(onScreen);
+}
+
+void ScoreRun::share() {
+    if (!keeping_ || shown().sharedResult.empty()) return;
+    drawSharedResult(screen_, shown(), shown().sharedResult);
+    screen_.copyText(shown().sharedResult);
+}
+
+// A deal solved as it was dealt is 0 moves from the goal: nothing to ask.
+void ScoreRun::noteDealtSolved(const Deal& deal) {
+    dealtSolved_ = solvedAsDealt(deal);
+    if (!dealtSolved_) return;
+    optimumStatus_ = Hint::Status::Ready;
+    optimum_ = 0;
 }
 
 // The deal's distance from the goal, from the hints' solver; a source not ready yet starts
@@ -99,19 +123,51 @@ void ScoreRun::askOptimum() {
     optimum_ = hint.distance;
 }
 
-long long ScoreRun::extra() const { return std::max(0, keeping_->tally.moves() - optimum_); }
+PlayedGame ScoreRun::endedGame(bool solved) const {
+    const ScoreTally& tally = *tally_;
+    PlayedGame game;
+    game.ended = keeping_->history ? keeping_->history->now() : systemWallClock();
+    game.puzzle = tally.deal().puzzle;
+    game.code = dealCode(tally.deal()).value_or("");
+    game.origin = tally.origin();
+    if (optimumStatus_ == Hint::Status::Ready) game.optimum = optimum_;
+    game.moves = tally.moves();
+    game.milliseconds = tally.playedAt(screen_.now()).count();
+    game.hints = tally.hints();
+    game.solved = solved;
+    return game;
+}
 
-void ScoreRun::recordExtra() {
-    // Only for a game that was counted.
-    if (best_) best_ = keeping_->best->recordExtra(keeping_->tally.deal().puzzle, extra());
+void ScoreRun::recordSolved(bool onScreen) {
+    PlayedGame game = *solvedGame_;
+    if (optimumStatus_ == Hint::Status::Ready) game.optimum = optimum_;
+    recorded_ = true;
+    HistoryKeeper* history = keeping_->history;
+    if (history && !game.code.empty()) {
+        const HistoryReading reading = history->record(game);
+        const std::optional<ScoreBook> earlier = history->earlierResults();
+        figures_ = figuresOf(reading.games, game.puzzle, rankingOf(game), earlier,
+                             std::chrono::floor<std::chrono::days>(history->now()));
+        if (onScreen) drawNotice();
+    }
+    if (!onScreen) return;
+    drawResult();
+    if (dealtSolved_) return;
+    const std::chrono::sys_days ended = std::chrono::floor<std::chrono::days>(game.ended);
+    const bool day = game.origin == DealOrigin::Day;
+    shown().sharedResult = sharedResultText({day ? dayOfDeal(game).value_or(ended) : ended, game.puzzle,
+                                             static_cast<int>(game.moves), game.optimum, game.milliseconds / 1000,
+                                             day && figures_ ? figures_->streak : std::nullopt});
+    drawShareKey(screen_);
 }
 
 void ScoreRun::drawResult() {
-    drawScoreResult(screen_, shown(), {keeping_->tally.moves(), optimumStatus_, optimum_, best_, dealtSolved_});
+    const Ranking ranking{keeping_->tally.origin(), keeping_->tally.origin() == DealOrigin::Distance ? optimum_ : 0};
+    drawScoreResult(screen_, shown(), {keeping_->tally.moves(), optimumStatus_, optimum_, ranking, figures_, dealtSolved_});
 }
 
 void ScoreRun::drawNotice() {
-    if (!keeping_->best->notice().empty()) drawScoreNotice(screen_, shown(), keeping_->best->notice());
+    if (!keeping_->history->notice().empty()) drawScoreNotice(screen_, shown(), keeping_->history->notice());
 }
 
 }  // namespace kova

@@ -49,26 +49,39 @@ const char* directionName(Action move) {
 
 constexpr const char* kGroupNames[] = {N_("vacío"), N_("azul"), N_("marrón"), N_("rojo"), N_("verde")};
 
-std::string pieceName(const Game& game, int row, int col) {
-    const int value = game.position()[row][col];
+// A position as the description reads it: the cells, the goal and the puzzle.
+struct Cross {
+    const Board& position;
+    const Board& goal;
+    Puzzle puzzle;
+};
+
+std::string pieceName(const Cross& cross, int row, int col) {
+    const int value = cross.position[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
     if (value == 0) return tr(kGroupNames[0]);
-    const std::string name = game.puzzle() == Puzzle::ColourGroups ? tr(kGroupNames[value]) : std::to_string(value);
+    const std::string name = cross.puzzle == Puzzle::ColourGroups ? tr(kGroupNames[value]) : std::to_string(value);
     // TRANSLATORS: the screen reader's text: a piece on its goal cell ("7 en su sitio", "azul en su sitio").
-    return value == game.goal()[row][col] ? fill(tr("%s en su sitio"), {name}) : name;
+    return value == cross.goal[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] ? fill(tr("%s en su sitio"), {name})
+                                                                                            : name;
 }
 
 // A band of the board, its cells in order: "Brazo horizontal, fila 3: vacío, 3, 4 en su sitio, ...".
-DescribedLine bandLine(const Game& game, bool horizontal, int line) {
+DescribedLine bandLine(const Cross& cross, bool horizontal, int line) {
     std::string cells;
     for (int i = 1; i <= 6; ++i) {
         if (i > 1) cells += ", ";
-        cells += horizontal ? pieceName(game, line, i) : pieceName(game, i, line);
+        cells += horizontal ? pieceName(cross, line, i) : pieceName(cross, i, line);
     }
     // TRANSLATORS: the screen reader's text: an arm of the cross, its band (row or column
     // number) and its six cells.
     return {horizontal ? About::HorizontalArm : About::VerticalArm,
             fill(horizontal ? tr("Brazo horizontal, fila %s: %s") : tr("Brazo vertical, columna %s: %s"),
                  {std::to_string(line), cells})};
+}
+
+void addBands(const Cross& cross, std::vector<DescribedLine>& lines) {
+    for (int row : {3, 4}) lines.push_back(bandLine(cross, true, row));
+    for (int col : {3, 4}) lines.push_back(bandLine(cross, false, col));
 }
 
 const char* modeName(GameMode mode) {
@@ -133,6 +146,9 @@ void describeScoreResult(const ScoreShown& score, std::vector<DescribedLine>& li
                                                             {std::to_string(score.moves), time})});
     for (const std::string& row : score.result) lines.push_back({About::Result, row});
     if (!score.notice.empty()) lines.push_back({About::Notice, score.notice});
+    // TRANSLATORS: the screen reader's text: the key C beside the solved banner shares the result.
+    if (!score.sharedResult.empty() && !score.resultShown) lines.push_back({About::Result, tr("C comparte el resultado")});
+    if (score.resultShown) lines.push_back({About::Notice, score.sharedResult});
 }
 
 void describePromptRow(const PromptRow& row, std::vector<DescribedLine>& lines) {
@@ -160,8 +176,7 @@ ScreenDescription describeGame(const GameShown& shown, const Game& game) {
     std::vector<DescribedLine>& lines = description.lines;
     description.board = game.position();
     lines.push_back({About::Screen, modeName(shown.mode)});
-    for (int row : {3, 4}) lines.push_back(bandLine(game, true, row));
-    for (int col : {3, 4}) lines.push_back(bandLine(game, false, col));
+    addBands(Cross{game.position(), game.goal(), game.puzzle()}, lines);
     const MoveHistory& history = game.history();
     const char* move = directionName(moveAction(history.entry(history.current()).opText()));
     // TRANSLATORS: the screen reader's text: the move on the screen, its number and direction.
@@ -173,8 +188,63 @@ ScreenDescription describeGame(const GameShown& shown, const Game& game) {
     if (shown.solved)
         lines.push_back({About::Banner, unspaced(tr(kBannerTitle)) + ". " + asRead(tr(kBannerPrompt)) + " " +
                                             unspaced(std::string(kBannerKey))});
+    // TRANSLATORS: the screen reader's text: the review's key on the solved banner.
+    if (shown.solved && shown.reviewOffered) lines.push_back({About::Banner, tr("R: repaso de la partida")});
     if (shown.solved && shown.score) describeScoreResult(*shown.score, lines);
     describePromptRow(shown.promptRow, lines);
+    return description;
+}
+
+// The review's totals, as its last row gives them, in one line.
+std::string reviewTotals(const ReviewShown& review) {
+    std::vector<std::string> parts{fill(tr("movimientos %s"), {std::to_string(review.moves)})};
+    if (review.optimum)
+        parts.push_back(fill(tr("mínimo %1$s (+%2$s)"), {std::to_string(*review.optimum), std::to_string(review.moves - *review.optimum)}));
+    if (review.notCloser) parts.push_back(fill(tr("no acercan %s"), {std::to_string(*review.notCloser)}));
+    if (!review.time.empty()) parts.push_back(fill(tr("tiempo %s"), {review.time}));
+    std::string text;
+    for (const std::string& part : parts) {
+        if (!text.empty()) text += ", ";
+        text += part;
+    }
+    return text;
+}
+
+// The cursor's move: "Movimiento 4 de 14: abajo, faltan 10, no acerca".
+std::string reviewCursor(const ReviewShown& review) {
+    std::string text;
+    if (review.optimalLine)
+        // TRANSLATORS: the screen reader's text: the review's cursor on a step of the optimal line.
+        text = fill(tr("Óptimo, paso %1$s de %2$s"), {std::to_string(review.cursor), std::to_string(review.optimalSteps)});
+    else if (review.cursor == 0)
+        // TRANSLATORS: the screen reader's text: the review's cursor on the start, before any move.
+        text = tr("Antes de mover");
+    else
+        // TRANSLATORS: the screen reader's text: the review's cursor on a move of the game.
+        text = fill(tr("Movimiento %1$s de %2$s"), {std::to_string(review.cursor), std::to_string(review.moves)});
+    std::vector<std::string> details;
+    if (const char* move = directionName(review.move); move && review.cursor > 0) details.emplace_back(move);
+    if (review.distance) details.push_back(fill(tr("faltan %s"), {std::to_string(*review.distance)}));
+    // TRANSLATORS: the screen reader's text: the review's move brought the cross closer to the goal.
+    if (review.closer) details.emplace_back(*review.closer ? tr("acerca") : tr("no acerca"));
+    for (std::size_t i = 0; i < details.size(); ++i) {
+        text += i == 0 ? ": " : ", ";
+        text += details[i];
+    }
+    return text;
+}
+
+ScreenDescription describeReview(const ReviewShown& review) {
+    ScreenDescription description;
+    std::vector<DescribedLine>& lines = description.lines;
+    // TRANSLATORS: the screen reader's text: the review of a solved game, and its puzzle.
+    lines.push_back({About::Screen, fill(tr("Repaso de %s"), {modeName(review.mode)})});
+    lines.push_back({About::Result, reviewTotals(review)});
+    const Board goal = boardFromGrid(layoutsOf(puzzleOf(review.mode)).goal);
+    addBands(Cross{review.position, goal, puzzleOf(review.mode)}, lines);
+    description.board = review.position;
+    lines.push_back({About::Move, reviewCursor(review)});
+    if (!review.distance && review.waiting.status != Hint::Status::Ready) describeHint(review.waiting, lines);
     return description;
 }
 
@@ -285,6 +355,7 @@ ScreenDescription describeScreen(const ScreenState& state, const Game& game) {
             if constexpr (std::is_same_v<Shown, GameShown>) return describeGame(shown, game);
             else if constexpr (std::is_same_v<Shown, MenuShown>) return describeMenu(shown);
             else if constexpr (std::is_same_v<Shown, HelpShown>) return describeHelp(shown);
+            else if constexpr (std::is_same_v<Shown, ReviewShown>) return describeReview(shown);
             else return ScreenDescription{{{About::Screen, "KOVA"}}, std::nullopt};
         },
         state.screen());

@@ -89,13 +89,16 @@ struct PromptRow {
 
 // The score of NUMEROS and COLORES (--marcador) beside the board: the moves made and the time
 // played as shown, the deal's code, and once solved the rows beside the banner as shown; a
-// notice about the kept results on the last row.
+// notice about the history on the last row. Once the solved game is in the history, the
+// result to share (its hot key C on the panel), and whether the last row shows it.
 struct ScoreShown {
     int moves = 0;
     std::string time;  // "0:42"
     std::string code;       // "3KPG-5X5X"; empty for a deal without one
     std::vector<std::string> result;
     std::string notice;
+    std::string sharedResult;
+    bool resultShown = false;
 
     bool operator==(const ScoreShown&) const = default;
 };
@@ -113,6 +116,8 @@ struct GameShown {
     // The solved banner, waiting for Enter.
     bool solved = false;
     std::optional<ScoreShown> score;  // with the score on
+    // The banner offers the review of the solve (R, with the score on).
+    bool reviewOffered = false;
     PromptRow promptRow;              // ESTUDIO
 
     Puzzle puzzle() const { return puzzleOf(mode); }
@@ -123,10 +128,33 @@ struct GameShown {
     bool operator==(const GameShown&) const = default;
 };
 
+// The review of a solve (R on the solved banner with the score on, kova --repaso): its
+// totals and what its cursor shows, as shown: a move of the game (or a step of the optimal
+// line), the move that led there, how far the goal then was and whether that move brought
+// the cross closer, and that position, drawn small beside the chart. Distances not known yet
+// are missing, and `waiting` says why.
+struct ReviewShown {
+    GameMode mode = GameMode::Numeros;
+    int moves = 0;
+    std::optional<int> optimum;
+    std::optional<int> notCloser;     // the moves that did not bring the cross closer, once all are known
+    std::string time;                 // the time played ("1:23"); empty when not known
+    Hint waiting{Hint::Status::Ready, 0, Action{}, {}};
+    bool optimalLine = false;         // the cursor walks the optimal line, not the game
+    int cursor = 0;                   // the move or step shown; 0 is the start
+    int optimalSteps = 0;             // the optimal line's length, once known
+    Action move{};                    // the move that led to the position shown
+    std::optional<int> distance;
+    std::optional<bool> closer;
+    Board position{};
+
+    bool operator==(const ReviewShown&) const = default;
+};
+
 // The screen: one of these at a time, the title's before anything is drawn.
 class ScreenState {
 public:
-    using Screen = std::variant<TitleShown, MenuShown, HelpShown, GameShown>;
+    using Screen = std::variant<TitleShown, MenuShown, HelpShown, GameShown, ReviewShown>;
 
     // Puts `shown` on screen in place of what was there; the part to write as it changes.
     template <typename Shown>

@@ -26,15 +26,6 @@ EM_JS(int, kova_web_score_read, (char* buffer, int size, int longest), {
     return text.length;
 });
 
-EM_JS(int, kova_web_score_write, (const char* text), {
-    try {
-        window.localStorage.setItem("kova.marcador", UTF8ToString(text));
-        return 1;
-    } catch (error) {
-        return 0;
-    }
-});
-
 EM_JS(int, kova_web_score_set_aside, (), {
     try {
         const text = window.localStorage.getItem("kova.marcador");
@@ -54,8 +45,6 @@ std::optional<std::string> BrowserScoreStore::read() {
     if (length > kLongestText) return std::string();  // damaged
     return std::string(textBuffer);
 }
-
-bool BrowserScoreStore::write(std::string_view text) { return kova_web_score_write(std::string(text).c_str()) != 0; }
 
 std::string BrowserScoreStore::setAside() { return kova_web_score_set_aside() ? "kova.marcador.bad" : ""; }
 

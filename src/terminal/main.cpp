@@ -9,8 +9,10 @@
 
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "app/statistics_command.h"
 #include "hints/solver_hints.h"
 #include "language/language.h"
+#include "stores/history_file.h"
 #include "stores/score_file.h"
 #include "language/translate.h"
 #include "platform/environment.h"
@@ -40,14 +42,17 @@ using EndingHandler = std::function<std::string()>;
 // exit status. `whenEnded` gives the device its ending handler, which keeps the game in
 // `keptGameFile`; it is taken back before the program's state goes.
 int play(Device& device, const Options& options, GameKeeper& keeper, const KeptGameFile& keptGameFile,
-         const std::function<void(EndingHandler)>& whenEnded) {
+         HistoryKeeper& history, const std::function<void(EndingHandler)>& whenEnded) {
     TextScreen screen(device);
     SeededRandom random;
     AppendingRecordFile records;
     ProgramState program{screen, random, records};
     program.options = options;
     program.keeper = &keeper;
+    program.history = &history;
     whenEnded([&keeper, &keptGameFile, &program]() -> std::string {
+        // A solved game whose line waits for its optimum goes to the history as it stands.
+        if (program.history) program.history->flush();
         if (keeper.keepNow(program.shown, program.game, program.score, program.screen.now())) return {};
         return "kova: " + platform::textForLocale(fill(tr("no se pudo guardar la partida en curso en %s"),
                                              {keptGameFile.shownPath()}));
@@ -57,14 +62,11 @@ int play(Device& device, const Options& options, GameKeeper& keeper, const KeptG
         ~HandlerBack() { whenEnded(nullptr); }
     } handlerBack{whenEnded};
     std::unique_ptr<SolverHints> hints;
-    if (program.options.hints || program.options.score || program.options.distance > 0) {
+    if (program.options.hints || program.options.score || program.options.distance > 0 || program.options.review) {
         hints = std::make_unique<SolverHints>(cachedHintTables());
         program.hints = hints.get();
         program.distanceDeals = hints.get();
     }
-    ScoreFile scoreFile = userScoreFile();
-    BestResultsKeeper bestResults(scoreFile);
-    if (program.options.score) program.bestResults = &bestResults;
     return runKova(program);
 }
 
@@ -83,6 +85,14 @@ int main(int argc, char** argv) {
     switch (commandLine.action) {
         case kova::CommandAction::ShowHelp: return writeAll(stdout, kova::usageText()) ? 0 : 1;
         case kova::CommandAction::ShowVersion: return writeAll(stdout, kova::versionText()) ? 0 : 1;
+        case kova::CommandAction::ShowStatistics: {
+            HistoryFile historyFile = userHistoryFile();
+            ScoreFile scoreFile = userScoreFile();
+            HistoryKeeper history(historyFile, &scoreFile);
+            const StatisticsOutput output = statisticsOutput(history, commandLine.statistics);
+            if (!output.messages.empty()) writeAll(stderr, output.messages);
+            return !output.failed && writeAll(stdout, output.text) ? 0 : 1;
+        }
         case kova::CommandAction::UsageError:
             writeAll(stderr, kova::usageErrorText(commandLine.error));
             return kova::kUsageErrorStatus;
@@ -93,6 +103,10 @@ int main(int argc, char** argv) {
     // for the next start.
     KeptGameFile keptGameFile = userKeptGameFile();
     GameKeeper keeper(keptGameFile);
+    // With the score, every game that ends goes to the history.
+    HistoryFile historyFile = userHistoryFile();
+    ScoreFile scoreFile = userScoreFile();
+    HistoryKeeper history(historyFile, &scoreFile);
 
     std::string error;
     if (commandLine.options.window) {
@@ -102,7 +116,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kova: %s\n", platform::textForLocale(error).c_str());
             return 1;
         }
-        const int status = play(*window, commandLine.options, keeper, keptGameFile,
+        const int status = play(*window, commandLine.options, keeper, keptGameFile, history,
                                 [&window](EndingHandler handler) { window->whenEnded(std::move(handler)); });
         window->close();
         return status;
@@ -118,7 +132,7 @@ int main(int argc, char** argv) {
     }
     device->setSteadyBlink(commandLine.options.steady);
     device->setCursorOnFocus(commandLine.options.reader);
-    const int status = play(*device, commandLine.options, keeper, keptGameFile,
+    const int status = play(*device, commandLine.options, keeper, keptGameFile, history,
                             [&device](EndingHandler handler) { device->whenEndedBySignal(std::move(handler)); });
     device->close();
     return status;

@@ -28,6 +28,7 @@
 #include "terminal/screen_painter.h"
 #include "terminal/terminal_colours.h"
 #include "terminal/terminal_input.h"
+#include "terminal/clipboard_control.h"
 #include "terminal/terminal_modes.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/terminal_type.h"
@@ -344,6 +345,16 @@ void TerminalDevice::setCursorOnFocus(bool on) {
 
 void TerminalDevice::acceptPaste(bool accept) {
     if (impl_->active) impl_->setBracketedPaste(accept);
+}
+
+void TerminalDevice::copyText(std::string_view text) {
+    if (!impl_->active) return;
+    // Past the library, after what it has buffered; the screen stays as it is.
+    ScreenPainter::flush();
+    const std::string control = clipboardControl(text);
+    if (::write(STDOUT_FILENO, control.data(), control.size()) != static_cast<ssize_t>(control.size())) {
+        // A terminal that takes no output now will not take a retry either.
+    }
 }
 
 

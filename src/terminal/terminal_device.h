@@ -42,6 +42,7 @@ public:
     Instant now() const override;
     double clockSeconds() const override;
     void acceptPaste(bool accept) override;
+    void copyText(std::string_view text) override;
     void discardWaitingInput() override;
 
     struct Impl;

@@ -104,6 +104,8 @@ EM_JS(void, kova_web_pausing, (double milliseconds), { Module.kovaPage.pausing(m
 EM_JS(void, kova_web_beep, (int accepted), { Module.kovaPage.beep(accepted !== 0); });
 // A bell due now: the page sounds it.
 EM_JS(void, kova_web_ring, (), { Module.kovaPage.ring(); });
+// Puts a text on the clipboard (the page's own way, which says so under the bar).
+EM_JS(void, kova_web_copy_text, (const char* text), { Module.kovaPage.copyText(UTF8ToString(text)); });
 // What the screen shows and what changed, for the page's text twin: lines of UTF-8 text in
 // the language `language` (its code).
 EM_JS(void, kova_web_describe, (const char* screen, const char* change, const char* language), {
@@ -212,6 +214,8 @@ Instant BrowserDevice::now() const { return std::chrono::steady_clock::now(); }
 double BrowserDevice::clockSeconds() const { return kova_web_clock_seconds(); }
 
 void BrowserDevice::acceptPaste(bool accept) { input_.acceptText(accept); }
+
+void BrowserDevice::copyText(std::string_view text) { kova_web_copy_text(std::string(text).c_str()); }
 
 // What a wait with a deadline already past would take, without the wait.
 void BrowserDevice::discardWaitingInput() {

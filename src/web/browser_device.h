@@ -38,6 +38,7 @@ public:
     Instant now() const override;
     double clockSeconds() const override;
     void acceptPaste(bool accept) override;
+    void copyText(std::string_view text) override;
     void discardWaitingInput() override;
 
     // A key press from the page (`key` the event's key value, `modifiers` kBrowser* bits).

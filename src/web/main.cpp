@@ -11,6 +11,7 @@
 #include "language/translate.h"
 #include "puzzle/deal_code.h"
 #include "puzzle/distance_deal.h"
+#include "puzzle/play_log.h"
 #include "screens/screen_description.h"
 #include "web/browser_device.h"
 #include "hints/search_hints.h"
@@ -18,7 +19,9 @@
 #include "web/loaded_catalogue.h"
 #include "stores/browser_kept_game.h"
 #include "stores/browser_record_file.h"
+#include "stores/browser_history_store.h"
 #include "stores/browser_score_store.h"
+#include "app/statistics_command.h"
 
 using namespace kova;
 
@@ -38,6 +41,31 @@ EM_JS(int, kova_web_address_length, (const char* name), {
 });
 EM_JS(void, kova_web_address_value, (const char* name, char* buffer, int size), {
     stringToUTF8(new URLSearchParams(window.location.search).get(UTF8ToString(name)) || "", buffer, size);
+});
+// The same for a parameter whose "+" is a "+" (the moves of ?jugadas=, "x+y-"), not the
+// blank that a form's encoding makes of it.
+EM_JS(int, kova_web_address_raw_length, (const char* name), {
+    const wanted = UTF8ToString(name);
+    for (const pair of window.location.search.slice(1).split("&")) {
+        const at = pair.indexOf("=");
+        if ((at < 0 ? pair : pair.slice(0, at)) !== wanted) continue;
+        let value = at < 0 ? "" : pair.slice(at + 1);
+        try { value = decodeURIComponent(value); } catch (error) {}
+        return lengthBytesUTF8(value);
+    }
+    return -1;
+});
+EM_JS(void, kova_web_address_raw_value, (const char* name, char* buffer, int size), {
+    const wanted = UTF8ToString(name);
+    for (const pair of window.location.search.slice(1).split("&")) {
+        const at = pair.indexOf("=");
+        if ((at < 0 ? pair : pair.slice(0, at)) !== wanted) continue;
+        let value = at < 0 ? "" : pair.slice(at + 1);
+        try { value = decodeURIComponent(value); } catch (error) {}
+        stringToUTF8(value, buffer, size);
+        return;
+    }
+    stringToUTF8("", buffer, size);
 });
 // Tells the page the farthest a deal can lie (--distancia), for its distance control.
 EM_JS(void, kova_web_offer_distances, (int most), { Module.kovaPage.dealDistances(most); });
@@ -85,6 +113,16 @@ std::optional<std::string> addressValue(const char* name) {
     return value;
 }
 
+// The same, its "+" kept.
+std::optional<std::string> rawAddressValue(const char* name) {
+    const int length = kova_web_address_raw_length(name);
+    if (length < 0) return std::nullopt;
+    std::string value(static_cast<std::size_t>(length) + 1, '\0');
+    kova_web_address_raw_value(name, value.data(), length + 1);
+    value.resize(static_cast<std::size_t>(length));
+    return value;
+}
+
 // Sets the language from the browser's preferred languages, and returns the command line
 // with ?idioma= in it as --idioma (checked as the option is; one given as arg= wins).
 std::vector<std::string> withPageLanguage(std::vector<std::string> args) {
@@ -100,6 +138,7 @@ BrowserDevice* pageDevice = nullptr;
 ProgramState* runningProgram = nullptr;
 GameKeeper* pageKeeper = nullptr;
 BrowserHints* pageHints = nullptr;
+HistoryKeeper* pageHistory = nullptr;
 WorkerSearch* pageSearch = nullptr;
 // The options as the page's controls have set them: the command line's at first, then each
 // control's from the next game on; a program started again after FIN begins with them.
@@ -122,20 +161,26 @@ void useHints(bool on) {
     if (runningProgram) pageDevice->wakeUp();
 }
 
-// The text the terminal build prints instead of running, or none when the game runs.
-std::string messageFor(const CommandLine& commandLine) {
+// The text the terminal build prints instead of running, or none when the game runs; the
+// statistics are those of `history`, what did not count after them.
+std::string messageFor(const CommandLine& commandLine, HistoryKeeper& history) {
     switch (commandLine.action) {
         case CommandAction::Run: return {};
         case CommandAction::ShowHelp: return usageText();
         case CommandAction::ShowVersion: return versionText();
+        case CommandAction::ShowStatistics: {
+            const StatisticsOutput output = statisticsOutput(history, commandLine.statistics);
+            return output.text + output.messages;
+        }
         case CommandAction::UsageError: return usageErrorText(commandLine.error);
     }
     return {};
 }
 
 // What the page's address asks of the game beside its arg= parameters: ?partida=CODE (or
-// hoy) and ?distancia=N, as the options --partida and --distancia. A link that names a deal
-// goes straight into it, without the title. A deal code that cannot be read gives no
+// hoy) and ?distancia=N, as the options --partida and --distancia, and with
+// &jugadas=MOVES the review of those moves, as --repaso CODE MOVES. A link that names a
+// deal goes straight into it (or its review), without the title. A deal code that cannot be read gives no
 // option: the page says what is wrong with it (`error`, for a player, in the language in
 // force) and the game starts at the menu.
 struct AddressRequest {
@@ -148,12 +193,14 @@ AddressRequest addressRequest() {
     AddressRequest request;
     if (const auto code = addressValue("partida")) {
         request.namesDeal = true;
-        const std::string argument = "--partida=" + *code;
-        const CommandLine reading = parseCommandLine({argument});
+        const std::optional<std::string> moves = rawAddressValue("jugadas");
+        const std::vector<std::string> arguments =
+            moves ? std::vector<std::string>{"--repaso", *code, *moves} : std::vector<std::string>{"--partida=" + *code};
+        const CommandLine reading = parseCommandLine(arguments);
         if (reading.action == CommandAction::UsageError)
             request.error = reading.error;
         else
-            request.arguments.push_back(argument);
+            request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
     }
     if (const auto distance = addressValue("distancia")) request.arguments.push_back("--distancia=" + *distance);
     return request;
@@ -172,10 +219,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_set_score(int on) { setPageOption(
 // The page is hidden or goes away (pagehide, visibilitychange): the game on screen is kept in
 // the page's storage, at once, before the browser may end the page. 0 when it could not be
 // kept (the storage full or turned off), for the page to say so.
+// Until the page is shown again, the game's clock is held: time hidden is no time played.
 extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_keep_game() {
     if (!pageKeeper || !runningProgram) return 1;
-    const ProgramState& program = *runningProgram;
-    return pageKeeper->keepNow(program.shown, program.game, program.score, program.screen.now()) ? 1 : 0;
+    ProgramState& program = *runningProgram;
+    const bool kept = pageKeeper->keepNow(program.shown, program.game, program.score, program.screen.now());
+    program.score.pause(program.screen.now());
+    return kept ? 1 : 0;
 }
 
 // Whether the program waits for text typed (the comment prompt is open), for the page to
@@ -188,6 +238,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kova_web_text_wanted() {
 // another page does not take it up meanwhile; it is kept again when this one is hidden.
 extern "C" EMSCRIPTEN_KEEPALIVE void kova_web_game_shown() {
     if (pageKeeper) pageKeeper->forgetKept();
+    if (runningProgram) runningProgram->score.goOn(runningProgram->screen.now());
+}
+
+// The statistics of the page's history, for its "Estadísticas" view: the figures as
+// `kova --estadisticas json` writes them, or with `csv` the history itself, for its download.
+// A text in the module's memory, valid until the next call; then kova_web_statistics_messages
+// gives what kept part of the history from counting, in the language in force.
+namespace {
+StatisticsOutput lastStatistics;
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kova_web_statistics(int csv) {
+    lastStatistics = {};
+    if (pageHistory) lastStatistics = statisticsOutput(*pageHistory, csv ? StatisticsFormat::Csv : StatisticsFormat::Json);
+    return lastStatistics.text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kova_web_statistics_messages() { return lastStatistics.messages.c_str(); }
+
+// The result to share while the solved banner waits (the page's "Compartir"), as C shows
+// it; empty when there is none. A text in the module's memory, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kova_web_result() {
+    static std::string text;
+    text.clear();
+    const GameShown* game = runningProgram ? runningProgram->shown.get<GameShown>() : nullptr;
+    if (game && game->solved && game->score) text = game->score->sharedResult;
+    return text.c_str();
 }
 
 // The code of the last NUMEROS or COLORES deal of the program ("XXXX-XXXX"; empty before
@@ -199,6 +276,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kova_web_deal_code() {
     if (runningProgram && runningProgram->game.historyRule() == FullHistoryRule::KeepMove)
         code = dealCode(runningProgram->game.deal()).value_or("");
     return code.c_str();
+}
+
+// The moves of the NUMEROS or COLORES game just solved (or reviewed from a link), for the
+// page to share its review (?partida=CODE&jugadas=MOVES): kova-solve's notation, the steps
+// through the history in brackets; empty for any other game, and with the score off (the
+// review comes with it). A text in the module's memory, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kova_web_review_moves() {
+    static std::string moves;
+    moves.clear();
+    if (!runningProgram) return moves.c_str();
+    const Game& game = runningProgram->game;
+    const Options& options = runningProgram->options;
+    if ((options.score || options.review) && game.historyRule() == FullHistoryRule::KeepMove && game.solvedByMove() &&
+        !game.log().cut())
+        moves = playLogText(game.log());
+    return moves.c_str();
 }
 
 // The page's controls of the marks, the contrast and the distance of a deal: from the next
@@ -242,8 +335,12 @@ int main(int argc, char** argv) {
     const AddressRequest address = addressRequest();
     args.insert(args.end(), address.arguments.begin(), address.arguments.end());
     CommandLine commandLine = parseCommandLine(args);
+    BrowserScoreStore scoreStore;
+    BrowserHistoryStore historyStore;
+    HistoryKeeper history(historyStore, &scoreStore);
+    pageHistory = &history;
     if (commandLine.action != CommandAction::Run) {
-        kova_web_show_message(messageFor(commandLine).c_str(), commandLine.action == CommandAction::UsageError ? 1 : 0);
+        kova_web_show_message(messageFor(commandLine, history).c_str(), commandLine.action == CommandAction::UsageError ? 1 : 0);
         return commandLine.action == CommandAction::UsageError ? kUsageErrorStatus : 0;
     }
     if (!address.error.empty()) kova_web_address_error(address.error.c_str());
@@ -261,8 +358,6 @@ int main(int argc, char** argv) {
     pageSearch = &search;
     pageOptions = commandLine.options;
     useHints(commandLine.options.hints);
-    BrowserScoreStore scoreStore;
-    BestResultsKeeper bestResults(scoreStore);
     kova_web_connect_hints(pageOptions.hints ? 1 : 0);
     BrowserKeptGame keptGame;
     GameKeeper keeper(keptGame);
@@ -275,7 +370,7 @@ int main(int argc, char** argv) {
         program.options = pageOptions;
         program.hints = &hintsOrSearch;
         program.optimum = &optimum;
-        program.bestResults = &bestResults;
+        program.history = &history;
         program.keeper = &keeper;
         program.distanceDeals = &hints;
         runningProgram = &program;

@@ -540,6 +540,8 @@ double WindowDevice::clockSeconds() const {
 
 void WindowDevice::acceptPaste(bool accept) { impl_->input.acceptText(accept); }
 
+void WindowDevice::copyText(std::string_view text) { SDL_SetClipboardText(std::string(text).c_str()); }
+
 void WindowDevice::discardWaitingInput() {
     if (!impl_->active) return;
     // What has come and not been taken goes too, at once.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/device.h"
@@ -46,6 +47,7 @@ public:
     Instant now() const override;
     double clockSeconds() const override;
     void acceptPaste(bool accept) override;
+    void copyText(std::string_view text) override;
     void discardWaitingInput() override;
 
     // The screen's picture as last shown (for tests).

@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "language/language.h"
+#include "puzzle/deal_code.h"
 
 namespace kova {
 namespace {
@@ -260,6 +261,47 @@ TEST(CommandLine, DealOptions) {
     }
     EXPECT_EQ(parseCommandLine({"--partida", "3kpg-5x5x"}).options.firstDeal->offsets, (BarOffsets{1, 1}));
     for (const char* word : {"--partida", "hoy", "--distancia"}) EXPECT_NE(usageText().find(word), std::string::npos) << word;
+}
+
+// --repaso takes a deal code and the moves that solve it, in kova-solve's notation, the
+// steps through the history in brackets; what does not go together is refused, saying what.
+TEST(CommandLine, ReviewOption) {
+    const std::string code = "3MYG-54JA";
+    const std::string solve = "y- x+ y+ y+ x- x- y- x+ y+ x+ y- x-";
+    const struct {
+        std::vector<std::string> args;
+        std::string error;  // empty: the review is shown, of `moves` moves
+        int moves = 0;
+    } cases[] = {
+        {{"--repaso", code, solve}, "", 12},
+        {{"--review=3myg 54ja", "y-x+y+(y-)y+y+x-x-y-x+y+x+y-x-", "--no-title"}, "", 13},
+        {{"--repaso"}, "falta el c\u00f3digo de partida tras --repaso"},
+        {{"--repaso", code}, "faltan los movimientos tras --repaso"},
+        {{"--repaso", code, "  "}, "faltan los movimientos tras --repaso"},
+        {{"--repaso", "3MYG-54JB", solve}, "el c\u00f3digo de partida \u00ab3MYG-54JB\u00bb no es v\u00e1lido: alg\u00fan car\u00e1cter est\u00e1 mal escrito"},
+        {{"--repaso", code, "y- x+"}, "los movimientos no resuelven la partida 3MYG-54JA: el c\u00f3digo y los movimientos no casan"},
+        {{"--repaso", code, "y- y- x+"},
+         "el movimiento \u00aby-\u00bb del lugar 2 no est\u00e1 permitido: el brazo vertical ya est\u00e1 en su extremo"},
+        {{"--repaso", code, "y- x* y+"},
+         "movimiento desconocido \u00abx*\u00bb en el lugar 2 (los movimientos son x-, x+, y+ e y-)"},
+        {{"--repaso", code, solve, "--partida", "hoy"}, "--repaso no se puede combinar con --partida ni con --distancia"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.size() > 2 ? c.args[2] : c.args.front());
+        const CommandLine result = parseCommandLine(c.args);
+        EXPECT_EQ(result.action, c.error.empty() ? CommandAction::Run : CommandAction::UsageError);
+        EXPECT_EQ(result.error, c.error);
+        if (!c.error.empty()) continue;
+        ASSERT_TRUE(result.options.review);
+        EXPECT_EQ(result.options.review->moves(), c.moves);
+        EXPECT_EQ(dealCode(result.options.review->from()), code);
+    }
+    setLanguage(Language::English);
+    EXPECT_EQ(parseCommandLine({"--review", code, "y- x+"}).error,
+              "the moves do not solve the deal 3MYG-54JA: the code and the moves do not match");
+    EXPECT_NE(usageText().find("--review CODE MOVES"), std::string::npos);
+    setLanguage(Language::Spanish);
+    EXPECT_NE(usageText().find("--repaso C\u00d3DIGO MOVIMIENTOS"), std::string::npos);
 }
 
 // Every message that echoes an argument shows its control characters escaped: none reaches

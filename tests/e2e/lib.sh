@@ -334,6 +334,44 @@ e2e_wait_screen() {
 }
 
 e2e_keys() { e2e_tmux send-keys -t main "$@"; }
+# e2e_board_picture: the picture of the NUMEROS position on the screen, as kova-solve --grid reads it: each cell's label
+# ("01".."12", blanks for an empty cell) from the middle row of its box.
+e2e_board_picture() {
+    local -a lines
+    mapfile -t lines < <(e2e_capture)
+    echo "#####################"
+    local r c line label row
+    for r in 1 2 3 4 5 6; do
+        line=${lines[$((3 * r + 1))]}
+        row=""
+        local first=3 last=4
+        if [ "$r" = 3 ] || [ "$r" = 4 ]; then first=1 last=6; fi
+        for c in $(seq "$first" "$last"); do
+            label=${line:$((6 * c + 3)):2}
+            case "$label" in
+                "  ") ;;
+                " "?) label="0${label:1}" ;;
+            esac
+            row="$row $label"
+        done
+        if [ "$first" = 3 ]; then echo "#######$row #######"; else echo "#$row #"; fi
+    done
+    echo "#####################"
+}
+
+# e2e_play_moves MOVES...: the arrow keys of kova-solve's moves (x- x+ y+ y-).
+e2e_play_moves() {
+    local move
+    for move in "$@"; do
+        case "$move" in
+            x-) e2e_keys Left ;;
+            x+) e2e_keys Right ;;
+            y+) e2e_keys Up ;;
+            y-) e2e_keys Down ;;
+            *) e2e_fail "kova-solve gave \"$move\"" ;;
+        esac
+    done
+}
 # e2e_open_study: from the main menu once it shows, into ESTUDIO, until its panel shows.
 e2e_open_study() {
     e2e_wait_match 'E ?S ?T ?U ?D ?I ?O'

@@ -66,7 +66,9 @@ e2e_row_has 3 "tiempo 0:0" || e2e_fail "the time kept by 1.3.0 is not on row 3"
 e2e_screen_has "COLORES" || e2e_fail "not the COLORES game kept"
 [ ! -e "$kept" ] || e2e_fail "the game taken up is still kept"
 end_by_term
-[ "$(kept_field VERSION)" = 2 ] && [ "$(kept_field MADE)" = 5 ] && [ "$(kept_field PLAYED)" -ge 5001 ] &&
+# Its log, rebuilt from its history (five moves and a step back), is kept with it.
+[ "$(kept_field VERSION)" = 3 ] && [ "$(kept_field MADE)" = 5 ] && [ "$(kept_field PLAYED)" -ge 5001 ] &&
+    [ "$(kept_field LOG)" = "x-y+x+x-y-(y+)" ] &&
     tail -n 1 "$kept" | grep -qE '^CHECK:8:[0-9A-F]{8}$' || e2e_fail "kept again as: $(cat "$kept")"
 played=$(kept_field PLAYED)
 # Taken up and kept again at once without the score: its moves and time stay.

@@ -14,9 +14,12 @@
 #include "app/main_loop.h"
 #include "console/pc_keys.h"
 #include "console/text_screen.h"
+#include "puzzle/deal_code.h"
+#include "saved/game_history.h"
 #include "saved/game_keeper.h"
 #include "saved/kept_game.h"
 #include "saved/state_check.h"
+#include "puzzle/play_log.h"
 #include "support/test_device.h"
 #include "state/game_mode.h"
 
@@ -108,11 +111,12 @@ struct ProgramRun {
 
     // `endAt`: the seconds after the start at which it ends, when the keys have run out.
     ProgramRun(MemoryStore& store, const std::vector<PcKey>& keys, Options options = {},
-               std::optional<double> endAt = std::nullopt)
+               std::optional<double> endAt = std::nullopt, HistoryKeeper* history = nullptr)
         : keeper(store) {
         options.showTitle = false;
         program.options = options;
         program.keeper = &keeper;
+        program.history = history;
         program.hints = &hints;
         device.keeper = &keeper;
         device.store = &store;
@@ -197,6 +201,10 @@ TEST(KeptGame, RandomGamesComeBackWhole) {
         if (mode == GameMode::Estudio && round % 4 == 0) kept.shown.promptRow.openPrompt(std::string("ab \x80\xFF", 5));
         if (mode == GameMode::Estudio && round % 4 == 2) kept.shown.promptRow.show(PromptRow::Shows::SaveFailure);
         if (mode != GameMode::Estudio && round % 2 == 0) kept.shown.hint = Hint{};
+        if (mode != GameMode::Estudio) {
+            kept.origin = static_cast<DealOrigin>(round % 4);
+            kept.hintsAsked = round % 3 == 0 ? 0 : round;
+        }
         const std::optional<KeptGame> read = readKeptGame(keptGameText(kept));
         ASSERT_TRUE(read) << keptGameText(kept);
         EXPECT_EQ(*read, kept);
@@ -228,7 +236,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // checks are seen to refuse it.
 std::string uncheckedText(const std::string& text) {
     std::string body = text.substr(0, text.rfind("CHECK:8:"));
-    return replaced(body, "VERSION:1:2", "VERSION:1:1");
+    return replaced(body, "VERSION:1:3", "VERSION:1:1");
 }
 
 TEST(KeptGame, DamagedOrImpossibleFilesAreRefused) {
@@ -280,6 +288,11 @@ TEST(KeptGame, DamagedOrImpossibleFilesAreRefused) {
         {"a comment too long", replaced(good, "PROMPT:8:6769726F", "PROMPT:52:" + std::string(52, '4'))},
         {"a hint in the study", replaced(good, "PROMPT", "HINT:1:1\nPROMPT")},
         {"a prompt in NUMEROS", numbers + "PROMPT:2:41\n"},
+        {"an unknown origin", numbers + "ORIGIN:5:otros\n"},
+        {"an origin in the study", replaced(good, "PROMPT", "ORIGIN:4:azar\nPROMPT")},
+        {"no hint asked, written", numbers + "ORIGIN:4:azar\nHINTS:1:0\n"},
+        {"the hints before the origin", numbers + "HINTS:1:2\nORIGIN:4:azar\n"},
+        {"the origin after the hint rows", numbers + "HINT:1:1\nORIGIN:4:azar\n"},
     };
     for (const auto& c : cases) EXPECT_FALSE(readKeptGame(c.text)) << c.what << "\n" << c.text;
 }
@@ -312,7 +325,7 @@ struct Resume : ::testing::Test {
 
     // Plays `keys` in one run ended abruptly, then takes the game up in a second run that
     // is ended at once: both leave the same screen and game.
-    void expectSameScreen(const std::vector<PcKey>& keys, Options options = {}) {
+    void expectSameScreen(const std::vector<PcKey>& keys, const Options& options = {}) {
         ProgramRun first(store, keys, options);
         ASSERT_TRUE(store.kept);
         ProgramRun second(store, {}, options);
@@ -474,6 +487,78 @@ TEST(KeptGame, AnyDamageToAKeptGameIsRefusedWhole) {
 }
 
 // A game kept by 1.3.0 (version 1, no check line) is still taken up, score and hint and all.
+// The same text with its check line made anew, so that each field's own checks are seen.
+std::string rechecked(const std::string& text) { return withCheckLine(text.substr(0, text.rfind("CHECK:8:")), "CHECK:8:"); }
+
+// The log of every change since the deal (the review's moves) is kept with the game, also
+// past a full history; a log that does not end where the game stands, or that a file of
+// its kind never holds, is refused whole.
+TEST(KeptGame, TheLogOfEveryMoveComesBackWithTheGame) {
+    Game game;
+    SeededRandom dealing;
+    dealing.seed(8);
+    game.start(shuffledDeal(Puzzle::Numbers, dealing), FullHistoryRule::KeepMove);
+    std::mt19937 random(3);
+    const Action choices[] = {Action::MoveLeft, Action::MoveRight, Action::MoveUp, Action::MoveDown, Action::StepBack,
+                              Action::StepForward};
+    for (int i = 0; i < 300; ++i) game.apply(choices[random() % 6]);
+    for (int i = 0; i < 610; ++i) game.apply(game.offsets().xOffset > 0 ? Action::MoveLeft : Action::MoveRight);
+    for (int i = 0; i < 30; ++i) game.apply(choices[random() % 6]);
+    ASSERT_NE(game.history().entry(0).position(), game.deal().position) << "the history restarted";
+    KeptGame kept = keptGameOf(GameShown(GameMode::Numeros), game);
+    kept.movesMade = game.log().moves();
+    kept.origin = DealOrigin::Day;
+    kept.hintsAsked = 7;
+    const std::string text = keptGameText(kept);
+    EXPECT_NE(text.find("ORIGIN:3:dia\nHINTS:1:7\nLOG:"), std::string::npos) << text;
+    const std::optional<KeptGame> read = readKeptGame(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->origin, DealOrigin::Day);
+    EXPECT_EQ(read->hintsAsked, 7);
+    Game taken;
+    restoreGame(*read, taken);
+    EXPECT_EQ(taken.log(), game.log());
+    EXPECT_FALSE(taken.log().cut());
+
+    KeptGame elsewhere = kept;
+    elsewhere.log->move(game.offsets().xOffset > 0 ? "x-" : "x+");
+    KeptGame study = keptGameOf(GameShown(GameMode::Estudio), Game{});
+    study.log = PlayLog{};
+    const std::string version2 = rechecked(replaced(text, "VERSION:1:3", "VERSION:1:2"));
+    const std::string log = "LOG:" + std::to_string(playLogText(game.log()).size()) + ":" + playLogText(game.log());
+    const std::string unknownMove = rechecked(replaced(text, log, "LOG:2:z+"));
+    for (const std::string& refused : {keptGameText(elsewhere), keptGameText(study), version2, unknownMove})
+        EXPECT_FALSE(readKeptGame(refused)) << refused;
+}
+
+// Kept games of the versions before, without a log: taken up, a game's log is its history
+// replayed, whole when no move was ever dropped from it (1.3.0's fixture), else cut short,
+// so that it is not reviewed (the fixture of version 2 lost a move to a step back).
+TEST(KeptGame, TheGamesOfEarlierVersionsRebuildTheirLogFromTheirHistory) {
+    const struct {
+        const char* fixture;
+        const char* log;
+        bool cut;
+    } cases[] = {
+        {"partida-1.3.0.txt", "x-y+x+x-y-(y+)", false},
+        {"partida-v2.txt", "x-y+y-y-", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::optional<KeptGame> kept = readKeptGame(readFixture(c.fixture));
+        ASSERT_TRUE(kept);
+        EXPECT_FALSE(kept->log);
+        Game game;
+        restoreGame(*kept, game);
+        EXPECT_EQ(playLogText(game.log()), c.log);
+        EXPECT_EQ(game.log().cut(), c.cut);
+        EXPECT_EQ(game.log().from(), kept->deal);
+        // Kept again, in this version, with its log.
+        const std::string again = keptGameText(keptGameOf(GameShown(kept->shown.mode), game));
+        EXPECT_EQ(again.find("LOG:") != std::string::npos, !c.cut) << again;
+    }
+}
+
 TEST(KeptGame, AGameKeptByTheLastReleaseIsStillTakenUp) {
     const std::string text = readFixture("partida-1.3.0.txt");
     ASSERT_FALSE(text.empty());
@@ -485,9 +570,13 @@ TEST(KeptGame, AGameKeptByTheLastReleaseIsStillTakenUp) {
     EXPECT_EQ(kept->movesMade, 5);
     EXPECT_EQ(kept->playedMilliseconds, 5001);
     EXPECT_TRUE(kept->shown.hint);
+    // 1.3.0 kept no origin: as far as the history knows, a deal of a code.
+    EXPECT_EQ(kept->origin, DealOrigin::Code);
+    EXPECT_EQ(kept->hintsAsked, 0);
     // Kept again, it is written in this version, with its check line.
     const std::string again = keptGameText(*kept);
-    EXPECT_NE(again.find("VERSION:1:2\n"), std::string::npos);
+    EXPECT_NE(again.find("VERSION:1:3\n"), std::string::npos);
+    EXPECT_NE(again.find("PLAYED:4:5001\nORIGIN:6:codigo\nHINT:1:1\n"), std::string::npos) << again;
     EXPECT_EQ(readKeptGame(again), kept);
 }
 
@@ -534,6 +623,42 @@ TEST_F(Resume, AGameKeptAgainKeepsItsMovesMadeAndTimePlayed) {
             EXPECT_EQ(trimmed(again.screen.text(2, 60, 21)), "movimientos " + std::to_string(c.movesMade));
         }
     }
+}
+
+// A game kept by a signal has not ended: no line in the history. Taken up and then left, it
+// ends, and its line has the origin and the hints of the first run, and the moves and time
+// of both.
+TEST_F(Resume, AGameKeptBySignalWritesItsLineWhenItEnds) {
+    struct History final : HistoryStore {
+        std::string text;
+        std::optional<std::string> read() override { return text.empty() ? std::nullopt : std::optional(text); }
+        bool append(std::string_view line) override {
+            text += textToAppend(text.empty() ? std::nullopt : std::optional<char>(text.back()), line);
+            return true;
+        }
+    } history;
+    HistoryKeeper keeper(history);
+    Options options;
+    options.score = true;
+    options.hints = true;
+    options.dealOfTheDay = true;
+    ProgramRun first(store, choose(GameMode::Colores, {PcKey('P'), kKeyLeft, PcKey('p')}), options, 4.0, &keeper);
+    ASSERT_TRUE(store.kept);
+    EXPECT_EQ(history.text, "") << "kept, not ended";
+    const std::string code = dealCode(first.program.game.deal()).value();
+    Options scored;
+    scored.score = true;
+    ProgramRun second(store, {kKeyRight, kKeyEsc}, scored, 3.0, &keeper);
+    const std::vector<PlayedGame> games = readHistory(history.text).games;
+    ASSERT_EQ(games.size(), 1u) << history.text;
+    EXPECT_EQ(games[0].puzzle, Puzzle::ColourGroups);
+    EXPECT_EQ(games[0].code, code);
+    EXPECT_EQ(games[0].origin, DealOrigin::Day);
+    EXPECT_EQ(games[0].hints, 2);
+    EXPECT_EQ(games[0].moves, 2);
+    EXPECT_FALSE(games[0].solved);
+    EXPECT_GT(games[0].milliseconds, 3000) << "the time of both runs";
+    EXPECT_LT(games[0].milliseconds, 5000);
 }
 
 // A kept game that cannot be taken away stays where it was, and the menu says why in one

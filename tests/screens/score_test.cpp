@@ -5,11 +5,12 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "console/screen_text.h"
 #include "console/text_screen.h"
 #include "saved/record_file.h"
+#include "saved/game_statistics.h"
 #include "saved/score_book.h"
 #include "puzzle/deal_code.h"
 #include "support/deals.h"
@@ -86,7 +87,8 @@ TEST_F(ScoreTest, TimeStoppedIsNoTimePlayed) {
     EXPECT_EQ(shown, (std::vector<std::string>{"tiempo 0:00", "tiempo 0:01", "tiempo 0:02", "tiempo 0:03",
                                                "tiempo 0:04", "tiempo 0:05", "tiempo 0:06", "tiempo 0:07",
                                                "tiempo 0:08"}));
-    EXPECT_EQ(store.text, keptScoreText("NUMEROS 1 2 8\n"));
+    ASSERT_EQ(history.games().size(), 1u);
+    EXPECT_EQ(history.games()[0].milliseconds, 8000);
 }
 
 TEST_F(ScoreTest, WithoutTheScoreTheWaitsHaveNoDeadlineAndItsRowsStayBlank) {
@@ -98,7 +100,7 @@ TEST_F(ScoreTest, WithoutTheScoreTheWaitsHaveNoDeadlineAndItsRowsStayBlank) {
     for (const Instant deadline : device.deadlines) EXPECT_EQ(deadline, kNoDeadline);
     for (int r : {2, 3, 4, 22, 23, 24}) EXPECT_EQ(row(r), "") << "row " << r;
     EXPECT_EQ(trimmed(screen.text(25, 1, 80)), "");
-    EXPECT_FALSE(store.text);
+    EXPECT_FALSE(history.text) << "no history without the score";
 }
 
 TEST_F(ScoreTest, EveryAppliedMoveCountsAlsoAcrossAHistoryRestartAndStepsAndRefusalsDoNot) {
@@ -134,8 +136,10 @@ TEST_F(ScoreTest, ASolvedGameShowsTheOptimumAndTheBestResultsBesideTheUnchangedB
     EXPECT_EQ(row(22), "m\xA1nimo 8 (+2)");
     EXPECT_EQ(row(23), "mejor +2, 0:12");
     EXPECT_EQ(row(24), "resueltas 1");
-    EXPECT_EQ(store.text, keptScoreText("NUMEROS 1 2 12\n"));
+    EXPECT_EQ(history.text, std::string(kHistoryHeader) + "\r\n2027-01-04T16:25:05Z,NUMEROS," +
+                                dealCode(program.game.deal()).value() + ",azar,8,10,12500,0,si\r\n");
     EXPECT_EQ(optimum.calls, 1) << "asked once, in the first second";
+    EXPECT_FALSE(store.text) << "1.3.0's results are never written";
 }
 
 // A deal that was solved as it was dealt (the code of the ordered cross) is no game won:
@@ -152,9 +156,13 @@ TEST_F(ScoreTest, ADealSolvedAsDealtCountsNowhere) {
     EXPECT_EQ(row(22), "m\xA1nimo 0 (+2)");
     EXPECT_EQ(row(23), "ya estaba resuelta");
     EXPECT_EQ(row(24), "no cuenta");
-    EXPECT_EQ(store.writes, 0);
     EXPECT_EQ(store.text, "kova-marcador 1\nNUMEROS 3 2 40\n");
     EXPECT_EQ(optimum.calls, 0);
+    // In the history as a game of no optimum, which no figure counts; nothing to share.
+    ASSERT_EQ(history.games().size(), 1u);
+    EXPECT_EQ(history.games()[0].optimum, 0);
+    EXPECT_EQ(figuresOf(history.games(), Puzzle::Numbers, {DealOrigin::Code, 0}, std::nullopt, {}), RankingFigures{});
+    EXPECT_EQ(row(11), "");
 }
 
 TEST_F(ScoreTest, AnOptimumThatComesLateIsFilledInWhileTheBannerWaits) {
@@ -164,7 +172,9 @@ TEST_F(ScoreTest, AnOptimumThatComesLateIsFilledInWhileTheBannerWaits) {
     playOrderingGame(program, Puzzle::Numbers);
     EXPECT_EQ(row(22), "m\xA1nimo 8 (+2)");
     EXPECT_EQ(optimum.calls, 4) << "asked each second until it came, then no more";
-    EXPECT_EQ(store.text, keptScoreText("NUMEROS 1 2 1\n"));
+    ASSERT_EQ(history.games().size(), 1u);
+    EXPECT_EQ(history.games()[0].optimum, 8) << "the line waited for it";
+    EXPECT_EQ(history.games()[0].ended, wall);
 }
 
 TEST_F(ScoreTest, TheResultSaysWhileTheOptimumIsComingAndWhenItCannotBeHad) {
@@ -174,26 +184,25 @@ TEST_F(ScoreTest, TheResultSaysWhileTheOptimumIsComingAndWhenItCannotBeHad) {
         bool fails;
         const char* optimumRow;
         const char* bestRow;
-        std::string kept;
     };
     const Case cases[] = {
-        {"still coming at Enter", 100, false, "m\xA1nimo: calculando...", "mejor 0:01", keptScoreText("NUMEROS 1 - 1\n")},
-        {"no tables", 0, true, "m\xA1nimo: no disponible", "mejor 0:01", keptScoreText("NUMEROS 1 - 1\n")},
-        {"no tables, known late", 2, true, "m\xA1nimo: no disponible", "mejor 0:01", keptScoreText("NUMEROS 1 - 1\n")},
+        {"still coming at Enter", 100, false, "m\xA1nimo: calculando...", "mejor 0:01"},
+        {"no tables", 0, true, "m\xA1nimo: no disponible", "mejor 0:01"},
+        {"no tables, known late", 2, true, "m\xA1nimo: no disponible", "mejor 0:01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WatchedDevice d;
         TextScreen s{d};
         ProgramState p{s, d, records};
-        MemoryScoreStore st;
-        BestResultsKeeper b{st};
+        MemoryHistoryStore h;
+        HistoryKeeper k{h};
         ScriptedOptimum o;
         o.lateCalls = c.lateCalls;
         o.fails = c.fails;
         p.options.score = true;
         p.hints = &o;
-        p.bestResults = &b;
+        p.history = &k;
         d.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
         double t = d.now();
         for (const PcKey& key : kUnscramble) d.pushKeyAt(t += 0.15, key);
@@ -201,7 +210,8 @@ TEST_F(ScoreTest, TheResultSaysWhileTheOptimumIsComingAndWhenItCannotBeHad) {
         playOrderingGame(p, Puzzle::Numbers);
         EXPECT_EQ(trimmed(s.text(22, 60, 21)), c.optimumRow);
         EXPECT_EQ(trimmed(s.text(23, 60, 21)), c.bestRow);
-        EXPECT_EQ(st.text, c.kept);
+        ASSERT_EQ(h.games().size(), 1u) << "written once, without its optimum";
+        EXPECT_EQ(h.games()[0].optimum, std::nullopt);
         EXPECT_EQ(s.text(18, 57, 15), "R E S U E L T O");
     }
 }
@@ -213,19 +223,19 @@ TEST_F(ScoreTest, BestResultsKeepTheFewestExtraMovesAndTheFastestTimeOfManyGames
     playOrderingGame(program, Puzzle::Numbers);
     EXPECT_EQ(row(23), "mejor +1, 0:10");
     EXPECT_EQ(row(24), "resueltas 4");
-    EXPECT_EQ(store.text, keptScoreText("NUMEROS 4 1 10\nCOLORES 2 - 40\n"));
+    EXPECT_EQ(store.text, "kova-marcador 1\nNUMEROS 3 1 20\nCOLORES 2 - 40\n");
     EXPECT_EQ(trimmed(screen.text(25, 1, 80)), "");
 }
 
-TEST_F(ScoreTest, ADamagedFileIsSetAsideWithANoticeAndTheResultsStartAfresh) {
+TEST_F(ScoreTest, ADamagedFileOfEarlierResultsIsSetAsideWithANotice) {
     store.text = "kova-marcador 1\nNUMEROS 3 x 20\n";
     solveInTenMoves(0.5);
     type(1.0, kKeyEnter);
     playOrderingGame(program, Puzzle::Numbers);
     EXPECT_EQ(store.asideText, "kova-marcador 1\nNUMEROS 3 x 20\n");
-    EXPECT_EQ(store.text, keptScoreText("NUMEROS 1 2 5\n"));
+    EXPECT_FALSE(store.text);
     EXPECT_EQ(row(24), "resueltas 1");
-    EXPECT_EQ(trimmed(screen.text(25, 1, 80)), "El marcador estaba da\xA4" "ado; apartado en marcador.txt.bad, empieza de nuevo.");
+    EXPECT_EQ(trimmed(screen.text(25, 1, 80)), "El marcador estaba da\xA4" "ado; apartado en marcador.txt.bad.");
 }
 
 TEST(ScoreBook, ReadsOnlyTheTextItWrites) {
@@ -274,7 +284,8 @@ TEST(ScoreBook, AnyDamageToAKeptBookIsRefusedWhole) {
     }
 }
 
-// The best results as 1.3.0 kept them still count, and are written back in this version.
+// The best results as 1.3.0 kept them still count among the shuffled deals', and are left
+// as they are.
 TEST_F(ScoreTest, ResultsKeptByTheLastReleaseStillCount) {
     std::ifstream in(std::string(KOVA_TEST_FIXTURES) + "/marcador-1.3.0.txt", std::ios::binary);
     store.text = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -283,55 +294,46 @@ TEST_F(ScoreTest, ResultsKeptByTheLastReleaseStillCount) {
     type(1.0, kKeyEnter);
     playOrderingGame(program, Puzzle::Numbers);
     EXPECT_EQ(row(24), "resueltas 4");
-    EXPECT_EQ(store.text, keptScoreText("NUMEROS 4 2 10\nCOLORES 1 - 42\n"));
+    EXPECT_EQ(row(23), "mejor +2, 0:10");
+    EXPECT_EQ(store.text, "kova-marcador 1\nNUMEROS 3 2 95\nCOLORES 1 - 42\n");
 }
 
-// A kept text that cannot be read is left as it is: the game does not count, the panel
-// shows no best results and row 25 says why.
-TEST_F(ScoreTest, ResultsThatCannotBeReadAreLeftAloneAndTheGameDoesNotCount) {
-    store.text = "kova-marcador 1\nNUMEROS 3 2 95\n";
-    store.failReads = true;
-    solveInTenMoves(0.5);
-    type(1.0, kKeyEnter);
-    playOrderingGame(program, Puzzle::Numbers);
-    EXPECT_EQ(store.text, "kova-marcador 1\nNUMEROS 3 2 95\n");
-    EXPECT_EQ(store.writes, 0);
-    EXPECT_FALSE(store.asideText);
-    EXPECT_EQ(row(23), "");
-    EXPECT_EQ(row(24), "");
-    EXPECT_EQ(trimmed(screen.text(25, 1, 80)), "No se puede leer el marcador; esta partida no cuenta.");
-}
-
-// Two programs solving at once, here two threads on one store: each reads, changes and
-// writes the book under the store's lock, so that every solve of both puzzles counts and
-// the fastest of each stays.
-TEST(BestResults, SolvesOverlappingInTimeAllCount) {
-    MemoryScoreStore store;
-    store.slowReads = true;
-    constexpr int kSolves = 100;
-    const auto solve = [&store](Puzzle puzzle, long long fastest) {
-        BestResultsKeeper keeper(store);
-        for (int i = 0; i < kSolves; ++i) keeper.recordSolved(puzzle, fastest + i % 7);
+// Earlier results that cannot be read are left as they are, and row 25 says so; the game
+// counts in the history all the same. A history that cannot be written shows the game just
+// played, and says it was not kept.
+TEST_F(ScoreTest, WhatCannotBeReadOrWrittenIsSaidOnTheLastRow) {
+    const struct {
+        const char* what;
+        bool earlierUnreadable, historyUnreadable, historyFull;
+        const char* notice;
+        const char* solvedRow;  // with 1.3.0's three, when they can be read
+    } cases[] = {
+        {"earlier results unreadable", true, false, false, "No se pueden leer las marcas de marcador.txt.", "resueltas 1"},
+        {"history unreadable", false, true, false, "No se puede leer el historial.", "resueltas 4"},
+        {"history full", false, false, true, "No se pudo guardar la partida en el historial.", "resueltas 4"},
     };
-    std::thread numbers(solve, Puzzle::Numbers, 30);
-    std::thread colours(solve, Puzzle::ColourGroups, 50);
-    solve(Puzzle::Numbers, 40);
-    numbers.join();
-    colours.join();
-    ASSERT_TRUE(store.text);
-    const std::optional<ScoreBook> book = readScoreBook(*store.text);
-    ASSERT_TRUE(book) << *store.text;
-    EXPECT_EQ(book->numbers.solved, 2 * kSolves);
-    EXPECT_EQ(book->numbers.fastestSeconds, 30);
-    EXPECT_EQ(book->colours.solved, kSolves);
-    EXPECT_EQ(book->colours.fastestSeconds, 50);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScoredProgram<WatchedDevice> run;
+        run.store.text = "kova-marcador 1\nNUMEROS 3 2 95\n";
+        run.store.failReads = c.earlierUnreadable;
+        run.history.failReads = c.historyUnreadable;
+        run.history.failAppends = c.historyFull;
+        for (const PcKey& key : kUnscramble) run.type(0.5, key);
+        run.type(1.0, kKeyEnter);
+        playOrderingGame(run.program, Puzzle::Numbers);
+        EXPECT_EQ(trimmed(run.screen.text(25, 1, 80)), c.notice);
+        EXPECT_EQ(trimmed(run.screen.text(24, 60, 21)), c.solvedRow);
+        EXPECT_EQ(run.store.text, "kova-marcador 1\nNUMEROS 3 2 95\n");
+        EXPECT_EQ(run.history.appends, c.historyFull ? 0 : 1);
+    }
 }
 
 TEST(ScoreTally, TheClockRunsFromTheDealStopsAtTheSolveAndResumesFromAKeptTime) {
     using namespace std::chrono;
     const Instant start = Instant{} + hours(5);
     ScoreTally tally;
-    tally.start(orderedDeal(Puzzle::Numbers), start);
+    tally.start(orderedDeal(Puzzle::Numbers), DealOrigin::Random, start);
     EXPECT_EQ(tally.secondsAt(start + milliseconds(999)), 0);
     EXPECT_EQ(tally.nextSecond(start + milliseconds(999)), start + seconds(1));
     EXPECT_EQ(tally.nextSecond(start + seconds(1)), start + seconds(2));
@@ -341,12 +343,110 @@ TEST(ScoreTally, TheClockRunsFromTheDealStopsAtTheSolveAndResumesFromAKeptTime) 
     EXPECT_EQ(tally.nextSecond(start + hours(1)), kNoDeadline);
 
     // A game kept with 1.4 s played goes on from there: its next second comes 0.6 s later.
-    tally.resume(orderedDeal(Puzzle::ColourGroups), 7, milliseconds(1400), start);
+    tally.resume(orderedDeal(Puzzle::ColourGroups), DealOrigin::Day, 7, 2, milliseconds(1400), start);
     EXPECT_EQ(tally.moves(), 7);
+    EXPECT_EQ(tally.hints(), 2);
+    EXPECT_EQ(tally.origin(), DealOrigin::Day);
     EXPECT_EQ(tally.nextSecond(start), start + milliseconds(600));
+    // Hidden from 1 s to 1 h (the page): the time away is none played; a stopped clock stays stopped.
+    tally.pause(start + seconds(1));
+    EXPECT_EQ(tally.nextSecond(start + seconds(2)), kNoDeadline);
+    tally.goOn(start + hours(1));
+    EXPECT_EQ(tally.playedAt(start + hours(1) + milliseconds(500)), milliseconds(2900));
+    tally.stop(start + hours(2));
+    tally.pause(start + hours(2));
+    tally.goOn(start + hours(3));
+    EXPECT_FALSE(tally.running());
     EXPECT_EQ(clockText(0), "0:00");
     EXPECT_EQ(clockText(3599), "59:59");
     EXPECT_EQ(clockText(3600 * 25 + 61), "25:01:01");
+}
+
+
+// C on the banner shows the result to share on row 25, which spoils nothing, and copies it;
+// the hot key is on row 11 once the game is in the history, and a click on it does the same.
+TEST_F(ScoreTest, CSharesTheResultOnTheLastRowAndTheClipboard) {
+    solveInTenMoves(1.25);
+    type(0.5, PcKey('c'));
+    type(0.5, kKeyEnter);
+    playOrderingGame(program, Puzzle::Numbers);
+    const std::string shared = "Kova 2027-01-04 NUMEROS: 10 movimientos, m\u00ednimo 8 (+2), 0:12";
+    EXPECT_EQ(device.copied, std::vector<std::string>{shared});
+    EXPECT_EQ(trimmed(screen.text(25, 1, 80)), cp437FromUtf8(shared));
+    EXPECT_EQ(screen.text(11, 60, 10), "Compartir ");
+    EXPECT_EQ(screen.cell(11, 60).foreground, 0);
+    EXPECT_EQ(screen.cell(11, 61).foreground, 7);
+    EXPECT_EQ(device.beeps(), 0);
+
+    ScoredProgram<WatchedDevice> clicked;
+    for (const PcKey& key : kUnscramble) clicked.type(0.5, key);
+    clicked.device.pushInputAt(clicked.at += 1.0, pointerEvent(PointerAction::Press, 11, 62));
+    clicked.device.pushInputAt(clicked.at += 0.1, pointerEvent(PointerAction::Release, 11, 62));
+    clicked.type(0.5, kKeyEnter);
+    playOrderingGame(clicked.program, Puzzle::Numbers);
+    EXPECT_EQ(clicked.device.copied, std::vector<std::string>{"Kova 2027-01-04 NUMEROS: 8 movimientos, m\u00ednimo 8 (+0), 0:04"});
+}
+
+// A game left with Esc after a move ends too, unsolved; one left before any move is no game.
+TEST_F(ScoreTest, AGameLeftAfterAMoveGoesToTheHistoryUnsolved) {
+    type(1.5, kKeyLeft);
+    type(0.5, PcKey('P'));  // hints off: no hint asked
+    type(1.0, kKeyEsc);
+    playOrderingGame(program, Puzzle::Numbers);
+    const std::string code = dealCode(program.game.deal()).value();
+    type(1.0, kKeyEsc);
+    playOrderingGame(program, Puzzle::Numbers);
+    EXPECT_EQ(history.text, std::string(kHistoryHeader) + "\r\n2027-01-04T16:25:05Z,NUMEROS," + code +
+                                ",azar,8,1,3000,0,no\r\n");
+}
+
+// The hints asked count in the game's line, and a game solved with them is no best.
+TEST_F(ScoreTest, AGameSolvedWithHintsCountsAmongTheSolvedButNotTheBest) {
+    program.options.hints = true;
+    type(0.5, PcKey('p'));
+    type(0.5, PcKey('P'));
+    solveInTenMoves(0.5);
+    type(1.0, kKeyEnter);
+    playOrderingGame(program, Puzzle::Numbers);
+    ASSERT_EQ(history.games().size(), 1u);
+    EXPECT_EQ(history.games()[0].hints, 2);
+    EXPECT_EQ(row(23), "");
+    EXPECT_EQ(row(24), "resueltas 1");
+}
+
+// The best results beside the banner are those of the game's own kind, from the history:
+// a deal at a distance, a code's, the day's deal with its streak (the days in a row ending
+// yesterday: today's deal here is not the day's own).
+TEST_F(ScoreTest, TheBestResultsBesideTheBannerAreThoseOfTheGamesKind) {
+    const auto dayLine = [](int day) {
+        const std::chrono::sys_seconds ended = utcMoment(2027, 1, static_cast<unsigned>(day));
+        const std::string code = dealCode(dealOfTheDay(Puzzle::Numbers, std::chrono::floor<std::chrono::days>(ended))).value();
+        return historyLine({ended, Puzzle::Numbers, code, DealOrigin::Day, 20, 24, 65000, 0, true});
+    };
+    const struct {
+        const char* what;
+        DealOrigin origin;
+        const char* solvedRow;
+    } cases[] = {
+        {"at a distance", DealOrigin::Distance, "resueltas 2 a 8"},
+        {"a code", DealOrigin::Code, "resueltas 1 (c\xA2" "digo)"},
+        {"the day's deal", DealOrigin::Day, "racha 2, m\xA0x. 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScoredProgram<WatchedDevice> run;
+        // Faster shuffled games and an earlier game at distance 8, days 2 and 3 solved.
+        run.history.text = std::string(kHistoryHeader) + "\r\n" +
+                           historyLine({utcMoment(2027, 1, 1), Puzzle::Numbers, "3MYG-54JA", DealOrigin::Random, 12, 12, 900, 0, true}) +
+                           historyLine({utcMoment(2027, 1, 1), Puzzle::Numbers, "3MYG-54JA", DealOrigin::Distance, 8, 11, 20000, 0, true}) +
+                           dayLine(2) + dayLine(3);
+        for (const PcKey& key : kUnscramble) run.type(0.5, key);
+        run.type(1.0, kKeyEnter);
+        const Deal scrambled{Puzzle::Numbers, scrambledCross(), BarOffsets{}};
+        playOrderingGame(run.program, Puzzle::Numbers, Dealing{scrambled, nullptr, 0, c.origin});
+        EXPECT_EQ(trimmed(run.screen.text(23, 60, 21)), "mejor +0, 0:04") << "not the shuffled deal's 0:00";
+        EXPECT_EQ(trimmed(run.screen.text(24, 60, 21)), c.solvedRow);
+    }
 }
 
 }  // namespace

@@ -212,16 +212,17 @@ TEST(ScreenDescription, TheSolvingMoveAnnouncesTheResultAndALateOptimumWhenItCom
     };
     const Case cases[] = {
         {"optimum known", 0, false, 1.25,
-         {"RESUELTO. Pulsa RETURN", "Resuelto en 10 movimientos, tiempo 0:12", "mínimo 8 (+2)", "mejor +2, 0:12",
-          "resueltas 1"},
+         {"RESUELTO. Pulsa RETURN", "R: repaso de la partida", "Resuelto en 10 movimientos, tiempo 0:12", "mínimo 8 (+2)",
+          "mejor +2, 0:12", "resueltas 1", "C comparte el resultado"},
          {}},
+        // The result of the history comes with the optimum, once the game's line is written.
         {"optimum late", 3, false, 0.1,
-         {"RESUELTO. Pulsa RETURN", "Resuelto en 10 movimientos, tiempo 0:01", "mínimo: calculando...", "mejor 0:01",
-          "resueltas 1"},
-         {"mínimo 8 (+2)", "mejor +2, 0:01"}},
+         {"RESUELTO. Pulsa RETURN", "R: repaso de la partida", "Resuelto en 10 movimientos, tiempo 0:01",
+          "mínimo: calculando..."},
+         {"mínimo 8 (+2)", "mejor +2, 0:01", "resueltas 1", "C comparte el resultado"}},
         {"no optimum", 0, true, 0.1,
-         {"RESUELTO. Pulsa RETURN", "Resuelto en 10 movimientos, tiempo 0:01", "mínimo: no disponible", "mejor 0:01",
-          "resueltas 1"},
+         {"RESUELTO. Pulsa RETURN", "R: repaso de la partida", "Resuelto en 10 movimientos, tiempo 0:01",
+          "mínimo: no disponible", "mejor 0:01", "resueltas 1", "C comparte el resultado"},
          {}},
     };
     for (const Case& c : cases) {
@@ -251,11 +252,12 @@ TEST(ScreenDescription, TheSolvingMoveAnnouncesTheResultAndALateOptimumWhenItCom
         ASSERT_NE(code, lines.end());
         EXPECT_EQ(code[1], c.atSolve[0]);
         EXPECT_EQ(code[2], c.atSolve[1]);
+        EXPECT_EQ(code[3], c.atSolve[2]);
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(), isRunningScore), 0);
     }
 }
 
-TEST(ScreenDescription, AOneMoveResultInBothLanguagesWithTheNoticeAboutTheKeptResults) {
+TEST(ScreenDescription, AOneMoveResultInBothLanguagesWithTheNoticeAboutTheEarlierResults) {
     Deal deal = orderedDeal(Puzzle::Numbers);
     applyMove(deal.position, deal.offsets, kMoveLeft);
     struct Case {
@@ -264,11 +266,11 @@ TEST(ScreenDescription, AOneMoveResultInBothLanguagesWithTheNoticeAboutTheKeptRe
     };
     const Case cases[] = {
         {Language::Spanish,
-         {"Resuelto en 1 movimiento, tiempo 0:00", "mínimo 1 (+0)", "mejor +0, 0:00", "resueltas 1",
-          "El marcador estaba dañado; apartado en marcador.txt.bad, empieza de nuevo."}},
+         {"Resuelto en 1 movimiento, tiempo 0:00", "mínimo 1 (+0)", "mejor +0, 0:00", "resueltas 1 (código)",
+          "El marcador estaba dañado; apartado en marcador.txt.bad.", "C comparte el resultado"}},
         {Language::English,
-         {"Solved in 1 move, time 0:00", "fewest 1 (+0)", "best +0, 0:00", "solved 1",
-          "The score was damaged; set aside as marcador.txt.bad, it starts again."}},
+         {"Solved in 1 move, time 0:00", "fewest 1 (+0)", "best +0, 0:00", "solved 1 (code)",
+          "The earlier best results were damaged; set aside as marcador.txt.bad.", "C shares the result"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result[0]);

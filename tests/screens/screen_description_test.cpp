@@ -134,7 +134,7 @@ TEST(ScreenDescription, TheScoreWhilePlayingAndOnceSolved) {
     Game game = orderedGame();
     ScreenState state;
     GameShown& shown = state.show(GameShown(GameMode::Numeros));
-    shown.score = ScoreShown{12, "0:42", "3KPG-5X5X", {}, {}};
+    shown.score = ScoreShown{12, "0:42", "3KPG-5X5X", {}, {}, {}, false};
     const Lines playing = words(state, game);
     EXPECT_EQ(Lines(playing.end() - 3, playing.end()), (Lines{"movimientos 12", "tiempo 0:42", "partida 3KPG-5X5X"}));
 
@@ -225,7 +225,7 @@ TEST(ScreenChange, TheRunningScoreIsNeverAnnouncedButItsDealAndResultAre) {
     Game game = orderedGame();
     ScreenState state;
     GameShown& shown = state.show(GameShown(GameMode::Numeros));
-    shown.score = ScoreShown{0, "0:00", "3KPG-5X5X", {}, {}};
+    shown.score = ScoreShown{0, "0:00", "3KPG-5X5X", {}, {}, {}, false};
     const ScreenDescription dealt = describeScreen(state, game);
     EXPECT_EQ(describeChange(ScreenDescription{}, dealt), with(with({"NUMEROS"}, kOrderedArms), {"partida 3KPG-5X5X"}));
     shown.score->time = "0:01";

@@ -30,6 +30,7 @@ public:
         return -1;
     }
     int createNew(const std::string& path) override { return fault() ? -1 : real_.createNew(path); }
+    int openForAppending(const std::string& path) override { return fault() ? -1 : real_.openForAppending(path); }
     bool status(int file, platform::FileStatus& status) override { return !fault() && real_.status(file, status); }
     bool pathStatus(const std::string& path, platform::FileStatus& status) override {
         return !fault() && real_.pathStatus(path, status);
@@ -43,6 +44,7 @@ public:
     bool writeAt(int file, std::uint64_t offset, std::string_view bytes) override {
         return !fault() && real_.writeAt(file, offset, bytes);
     }
+    bool append(int file, std::string_view bytes) override { return !fault() && real_.append(file, bytes); }
     bool truncate(int file, std::uint64_t size) override { return !fault() && real_.truncate(file, size); }
     int createTemporary(const std::string& directory, const std::string& name) override {
         return fault() ? -1 : real_.createTemporary(directory, name);

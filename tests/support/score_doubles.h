@@ -3,16 +3,16 @@
 // Stand-ins for the score's store and for the source of a deal's optimum.
 
 #include <chrono>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <vector>
 
 #include "app/program_state.h"
 #include "console/pc_key.h"
 #include "console/text_screen.h"
 #include "saved/record_file.h"
+#include "saved/game_history.h"
 #include "saved/score_book.h"
 #include "saved/state_check.h"
 #include "puzzle/hints.h"
@@ -27,42 +27,46 @@ inline std::string keptScoreText(const std::string& lines) {
     return withCheckLine("kova-marcador 2\n" + lines, "CHECK ");
 }
 
-// The score's best results in memory, with a count of what was done to them. Its lock is a
-// mutex, so that threads stand in for programs sharing the file.
+// The best results 1.3.0 kept, in memory.
 struct MemoryScoreStore final : ScoreStore {
     std::optional<std::string> text;
     std::optional<std::string> asideText;
-    int writes = 0;
     // The text is there but cannot be read.
     bool failReads = false;
-    // A read takes a while, as a disk's does, so that steps that are not under the lock
-    // overlap.
-    bool slowReads = false;
 
-    std::optional<std::string> read() override {
-        if (failReads) return std::nullopt;
-        std::optional<std::string> read = text;
-        if (slowReads) std::this_thread::sleep_for(std::chrono::microseconds(100));
-        return read;
-    }
+    std::optional<std::string> read() override { return failReads ? std::nullopt : text; }
     bool unreadable() const override { return failReads; }
-    bool write(std::string_view bytes) override {
-        ++writes;
-        text = std::string(bytes);
-        return true;
-    }
     std::string setAside() override {
         asideText = text;
         text.reset();
         return "marcador.txt.bad";
     }
-    bool lock() override {
-        mutex.lock();
+};
+
+// The history in memory, appended to as the file is.
+struct MemoryHistoryStore final : HistoryStore {
+    std::optional<std::string> text;
+    bool failReads = false;    // it is there but cannot be read
+    bool failAppends = false;  // nothing can be added
+    int appends = 0;
+
+    std::optional<std::string> read() override { return failReads ? std::nullopt : text; }
+    bool unreadable() const override { return failReads; }
+    bool append(std::string_view line) override {
+        if (failAppends) return false;
+        ++appends;
+        text = text.value_or("") + textToAppend(text ? std::optional<char>(text->back()) : std::nullopt, line);
         return true;
     }
-    void unlock() override { mutex.unlock(); }
-    std::mutex mutex;
+    // The games of the history.
+    std::vector<PlayedGame> games() const { return readHistory(text.value_or("")).games; }
 };
+
+// A UTC moment for the history's clock: the day (2027-01-04 as {2027, 1, 4}) at 16:25:05.
+inline std::chrono::sys_seconds utcMoment(int year, unsigned month, unsigned day, int seconds = 16 * 3600 + 25 * 60 + 5) {
+    return std::chrono::sys_days(std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day)) +
+           std::chrono::seconds(seconds);
+}
 
 // The deal's optimum as the hints' solver gives it: not ready for the first `lateCalls`
 // questions, then `distance` (or, when `fails`, no tables at all).
@@ -78,24 +82,26 @@ struct ScriptedOptimum final : HintSource {
     }
 };
 
-// A program set to play a shuffled NUMEROS with the score on, its best results and the
-// deal's optimum in memory, on a test device of the test's own kind; keys are typed at
-// times from `at` on.
+// A program set to play a shuffled NUMEROS with the score on, its history, 1.3.0's best
+// results and the deal's optimum in memory, the history's clock at `wall`, on a test device
+// of the test's own kind; keys are typed at times from `at` on.
 template <class Device>
 struct ScoredProgram {
     Device device;
     TextScreen screen{device};
     AppendingRecordFile records;
     ProgramState program{screen, device, records};
+    MemoryHistoryStore history;
     MemoryScoreStore store;
-    BestResultsKeeper best{store};
+    std::chrono::sys_seconds wall = utcMoment(2027, 1, 4);
+    HistoryKeeper keeper{history, &store, [this] { return wall; }};
     ScriptedOptimum optimum;
     double at = 0;
 
     ScoredProgram() {
         program.options.score = true;
         program.hints = &optimum;
-        program.bestResults = &best;
+        program.history = &keeper;
         program.gameMode = GameMode::Numeros;
         device.setRandomSequence(shuffleScript(swapsTo(scrambledCross())));
         at = device.now();

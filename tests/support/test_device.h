@@ -107,6 +107,8 @@ public:
     virtual void beep();
     virtual double clockSeconds() const { return now(); }
     virtual void acceptPaste(bool accept);
+    // The texts put on the clipboard, in order.
+    std::vector<std::string> copied;
 
     void seed(double seed) override { seed_ = seed; }
     double unit() override;
@@ -129,6 +131,7 @@ private:
         Instant now() const override { return owner.clock_.at(owner.instant()); }
         double clockSeconds() const override { return owner.clockSeconds(); }
         void acceptPaste(bool accept) override { owner.acceptPaste(accept); }
+        void copyText(std::string_view text) override { owner.copied.emplace_back(text); }
         void discardWaitingInput() override {
             while (!owner.waitForInput(now()).empty()) {
             }

@@ -72,7 +72,7 @@ test('hidden with the storage full, the page says the game is not kept, and keep
   }, state);
   await hide('hidden');
   const kept = await page.evaluate(() => localStorage.getItem('kova.partida'));
-  assert.match(kept, /^SAVEFILE:12:kova-partida\nVERSION:1:2\nMODE:7:COLORES\n.*\nCHECK:8:[0-9A-F]{8}\n$/s);
+  assert.match(kept, /^SAVEFILE:12:kova-partida\nVERSION:1:3\nMODE:7:COLORES\n.*\nCHECK:8:[0-9A-F]{8}\n$/s);
   assert.equal(await page.isHidden('#kept-note'), true);
   await hide('visible');
   assert.equal(await page.evaluate(() => localStorage.getItem('kova.partida')), null, 'dropped when shown again');

@@ -1,7 +1,7 @@
 // The score in the browser: ?arg=--marcador shows the moves and the time on the panel; a
 // NUMEROS deal solved with kova-solve's moves (and two more) on an empty storage shows
 // kova-solve's optimum beside the banner, from the search alone (with hints off no hint
-// table is got ready or kept), and the best results are kept in the page's storage.
+// table is got ready or kept), and the game's line is kept in the page's history.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -15,7 +15,7 @@ const site = siteAndBrowser();
 const panel = (screen, row) => screen.text(row, 60, 21).trimEnd();
 
 
-test('NUMEROS with the score: kova-solve\'s optimum beside the banner, the best results kept', async (t) => {
+test('NUMEROS with the score: kova-solve\'s optimum beside the banner, the game in the history', async (t) => {
   const terminal = process.env.KOVA_TERMINAL;
   const solver = process.env.KOVA_SOLVE ?? (terminal && join(dirname(terminal), 'kova-solve'));
   if (!solver) {
@@ -46,10 +46,17 @@ test('NUMEROS with the score: kova-solve\'s optimum beside the banner, the best 
     assert.equal(panel(solved, 24), 'resueltas 1');
     const [, minutes, secondsPart] = /^tiempo (\d+):(\d\d)$/.exec(panel(solved, 3));
     const seconds = Number(minutes) * 60 + Number(secondsPart);
-    assert.match(await page.evaluate(() => localStorage.getItem('kova.marcador')),
-                 new RegExp(`^kova-marcador 2\nNUMEROS 1 2 ${seconds}\nCHECK [0-9A-F]{8}\n$`));
+    const code = /partida (\S+)/.exec(panel(dealt, 4))[1];
+    const history = await page.evaluate(() => localStorage.getItem('kova.historial'));
+    const line = new RegExp(`^fecha,juego,partida,origen,minimo,movimientos,tiempo_ms,pistas,resuelta\r\n` +
+      `\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ,NUMEROS,${code},azar,${moves.length},${moves.length + 2},(\\d+),0,si\r\n$`).exec(history);
+    assert.ok(line, history);
+    assert.equal(Math.floor(Number(line[1]) / 1000), seconds, 'the time shown');
+    assert.equal(await page.evaluate(() => localStorage.getItem('kova.marcador')), null, '1.3.0\'s results are never written');
     assert.equal(await page.evaluate(() => window.kovaHints.tables.requested(0)), false, 'no hint table asked for');
-    assert.deepEqual(await page.evaluate(async () => (await indexedDB.databases()).map((db) => db.name)), [], 'nothing kept');
+    // (The history's appends keep their serial numbers in a database of the page's own.)
+    const databases = await page.evaluate(async () => (await indexedDB.databases()).map((db) => db.name));
+    assert.deepEqual(databases.filter((name) => name !== 'kova'), [], 'no table kept');
     assert.equal(await beeps(), 0);
     assert.deepEqual(errors, []);
   } finally {

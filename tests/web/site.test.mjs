@@ -242,7 +242,7 @@ test('a phone upright says it is best sideways and gives large keys; sideways, n
 // What a player can reach of the page's controls: each in sight, in the window and not
 // covered, with its box in CSS pixels.
 const reachableControls = (page) => page.evaluate(() => [...document.querySelectorAll('#controls :is(a, button, select)')]
-  .filter((control) => !control.hidden)
+  .filter((control) => !control.closest('[hidden]'))
   .map((control) => {
     const box = control.getBoundingClientRect();
     const middle = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
@@ -277,7 +277,7 @@ test('small windows: every control of the bar behind its menu button and in sigh
         assert.equal(await menu.getAttribute('aria-expanded'), 'true');
       }
       const controls = await reachableControls(page);
-      assert.equal(controls.length, 16, `${what}: ${controls.map((control) => control.name)}`);
+      assert.equal(controls.length, 17, `${what}: ${controls.map((control) => control.name)}`);
       assert.deepEqual(controls.filter((control) => !control.seen).map((control) => control.name), [], `${what}: out of sight`);
       if (touch) {
         const keys = await page.evaluate(() => [...document.querySelectorAll('#touch-keys button, #menu')]

@@ -217,11 +217,13 @@ test('the score: the result of the solving move is heard, a late optimum when it
     assert.doesNotMatch(twin.news, /movimientos|tiempo/, 'the count and the clock are read, not announced');
 
     twin = await pressAndHear(page, 'ArrowLeft', /RESUELTO/, 'the solving move');
-    assert.match(twin.news, /^Movimiento 1: izquierda\. Brazo horizontal, fila 3: [^.]*\. Brazo horizontal, fila 4: [^.]*\. RESUELTO\. Pulsa RETURN\. Resuelto en 1 movimiento, tiempo 0:0\d\. /);
-    assert.match(twin.news, /\. (mínimo 1 \(\+0\)\.|mínimo: calculando\.\.\.) mejor (\+0, )?0:0\d\. resueltas 1$/);
+    assert.match(twin.news, /^Movimiento 1: izquierda\. Brazo horizontal, fila 3: [^.]*\. Brazo horizontal, fila 4: [^.]*\. RESUELTO\. Pulsa RETURN\. R: repaso de la partida\. Resuelto en 1 movimiento, tiempo 0:0\d\. /);
+    // The best results come from the history, once the game's line is written with its optimum.
+    const result = 'mínimo 1 \\(\\+0\\)\\. mejor \\+0, 0:0\\d\\. resueltas 1 \\(código\\)\\. C comparte el resultado';
+    assert.match(twin.news, new RegExp(`\\. (${result}|mínimo: calculando\\.\\.\\.)$`));
     t.diagnostic(`the optimum ${twin.news.includes('calculando') ? 'came after' : 'was there at'} the solving move`);
     if (twin.news.includes('calculando')) {
-      twin = await waitForTwin(page, (shown) => /^mínimo 1 \(\+0\)\. mejor \+0, 0:0\d$/.test(shown.news), 'the optimum told', TABLES_WAIT_MS);
+      twin = await waitForTwin(page, (shown) => new RegExp(`^${result}$`).test(shown.news), 'the optimum told', TABLES_WAIT_MS);
     }
     assert.ok(twin.screen.includes('mínimo 1 (+0)'), `the optimum read: ${twin.screen}`);
 

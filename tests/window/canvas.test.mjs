@@ -151,3 +151,56 @@ test('every screen of a short game in the window is the page\'s canvas, pixel fo
     await press(['Escape'], 'the menu once more');
     assert.deepEqual(errors, []);
   });
+
+// The review of a solve from a link is the same in the window (kova --repaso CODE MOVES) and
+// on the page (?partida=CODE&jugadas=MOVES), pixel for pixel: a COLORES deal, its tables
+// built by each on its own, solved by kova-solve's moves after a detour.
+test('the review of a link in the window is the page\'s canvas, pixel for pixel',
+  { skip: !existsSync(PROBE) && 'built without the window (no kova-window-probe)', timeout: 300000 }, async (t) => {
+    const folder = mkdtempSync(join(tmpdir(), 'kova-canvas-review-'));
+    const display = await startDisplay();
+    let program = null;
+    t.after(() => {
+      program?.kill('SIGKILL');
+      display.stop();
+      rmSync(folder, { recursive: true, force: true });
+    });
+    const cache = { ...process.env, XDG_CACHE_HOME: join(folder, 'cache') };
+    const code = execFileSync(SOLVE, ['--colores', '--codigo', 'x+', 'y+', 'x-', 'y-', 'x-', 'y+'], { encoding: 'utf8', env: cache }).trim();
+    const solve = execFileSync(SOLVE, ['--partida', code], { encoding: 'utf8', env: cache }).trimEnd().split('\n').at(-1);
+    const moves = `x+x-${solve.replaceAll(' ', '')}`;
+    program = spawn(KOVA, ['--ventana', '--no-title', '--repaso', code, moves], {
+      cwd: folder,
+      stdio: 'ignore',
+      env: {
+        ...cache, DISPLAY: display.name, LANG: 'C.UTF-8', XDG_STATE_HOME: join(folder, 'state'),
+        SDL_AUDIODRIVER: 'dummy', ASAN_OPTIONS: `detect_leaks=0:suppressions=${SUPPRESSIONS}`,
+      },
+    });
+    const window = probe(display.name, 'find', 'Kova').trim();
+    const grab = join(folder, 'window.ppm');
+    for (let tries = 0; windowPixels(display.name, window, grab).width !== WIDTH && tries < 50; tries++) {
+      probe(display.name, 'resize', window, String(WIDTH), String(HEIGHT));
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    const { page, errors } = await openKova(site.browser.context, `${site.server.url}?partida=${code}&jugadas=${moves}`);
+    // Both fill in as their tables come: the same picture once both have them all.
+    const sameScreen = async (what, waitMs) => {
+      const deadline = Date.now() + waitMs;
+      let differs;
+      do {
+        const shown = windowPixels(display.name, window, grab);
+        differs = shown.width !== WIDTH ? 'the window is not at the screen\'s size' : difference(shown.pixels, await canvasPixels(page));
+        if (!differs) return;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      } while (Date.now() < deadline);
+      assert.fail(`${what}: ${differs}`);
+    };
+    await sameScreen('the review, its chart and totals', 240000);
+    for (const key of ['Right', 'Right', 'o', 'o', 'Down']) {
+      probe(display.name, 'keys', window, key);
+      await page.keyboard.press(PAGE_KEYS[key] ?? key);
+      await sameScreen(`the review after ${key}`, 15000);
+    }
+    assert.deepEqual(errors, []);
+  });

@@ -4,6 +4,7 @@
 // `toggleControl`; a new one takes a button in index.html and a call here.
 import { clearRecords, readSetting, recordBytes, storedSwitch, writeSetting } from './kova-storage.js';
 import { N_, pageText } from './kova-text.js';
+import { reviewAddress } from './kova-review.js';
 
 // A button that turns something on and off: `isOn()` and `setOn(on)` keep the state,
 // `label(on)` (optional) gives its text. aria-pressed tells the state.
@@ -25,7 +26,8 @@ export function toggleControl(button, { isOn, setOn, label }) {
 // `fill` (the stored switch for filling the window), `refit()` to size the screen anew,
 // `focusGame()` to give the keys back to the game and `screenColumns()` the columns the
 // screen shows. Returns what the page tells them: `screenShown()` whenever the program
-// waits for input, `addressError(text)` when the deal of the address cannot be played.
+// waits for input, `addressError(text)` when the deal of the address cannot be played,
+// `historyChanged()` when a game has gone to the history.
 export function setUpControls({ speaker, stage, fill, refit, focusGame, screenColumns }) {
   setUpMenu();
   // Pressed while the game sounds, as its words say.
@@ -50,6 +52,7 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame, screenCo
   }
   setUpDistance(started);
   const dealScreenShown = setUpDeals(screenColumns);
+  const statistics = setUpStatistics();
   setUpDayDeal();
   const address = setUpAddressNote(screenColumns);
   setUpLanguage(started);
@@ -108,15 +111,17 @@ export function setUpControls({ speaker, stage, fill, refit, focusGame, screenCo
     screenShown() {
       dealScreenShown();
       address.screenShown();
+      statistics.screenShown();
     },
     addressError: address.show,
+    historyChanged: statistics.refresh,
   };
 }
 
 // In a small window the controls are behind the bar's menu button (index.html's styles
 // show the button there). Open, they lie over the top of the stage; Esc, the button again,
-// a press outside them or a control that acts closes them; a switch (aria-pressed) or a
-// list leaves them open, to show its new state.
+// a press outside them or a control that acts closes them; a switch (aria-pressed), a list
+// or a control that opens a choice (aria-expanded) leaves them open, to show its new state.
 function setUpMenu() {
   const bar = document.getElementById('bar');
   const button = document.getElementById('menu');
@@ -140,7 +145,7 @@ function setUpMenu() {
   });
   controls.addEventListener('click', (event) => {
     const control = event.target.closest('a, button');
-    if (control && !control.hasAttribute('aria-pressed')) setOpen(false);
+    if (control && !control.hasAttribute('aria-pressed') && control.getAttribute('aria-expanded') !== 'true') setOpen(false);
   });
 }
 
@@ -158,6 +163,7 @@ function setUpAddressNote(screenColumns) {
       note.hidden = false;
       const address = new URL(window.location.href);
       address.searchParams.delete('partida');
+      address.searchParams.delete('jugadas');
       window.history.replaceState(null, '', address);
     },
     screenShown() {
@@ -311,14 +317,19 @@ export function offerDealDistances(most) {
 
 // --- sharing and replaying a deal -------------------------------------------------------
 
-// The code of the last NUMEROS or COLORES deal ("XXXX-XXXX"), or '' before the first.
-function dealCode() {
+// A text the program gives (UTF-8 in its memory, up to a zero byte), or '' before it runs.
+function programText(exported, ...values) {
   const module = window.Module;
-  if (!module?._kova_web_deal_code || !module.HEAPU8) return '';
-  let code = '';
-  for (let at = module._kova_web_deal_code(); module.HEAPU8[at]; at++) code += String.fromCharCode(module.HEAPU8[at]);
-  return code;
+  if (!module?.[exported] || !module.HEAPU8) return '';
+  const start = module[exported](...values);
+  const end = module.HEAPU8.indexOf(0, start);
+  return new TextDecoder().decode(module.HEAPU8.subarray(start, end));
 }
+
+// The code of the last NUMEROS or COLORES deal ("XXXX-XXXX"), or '' before the first.
+const dealCode = () => programText('_kova_web_deal_code');
+// The result to share while the solved banner waits, or ''.
+const resultToShare = () => programText('_kova_web_result');
 
 // The address that deals `code`: this page with ?partida=CODE and no other parameter.
 export function dealAddress(code) {
@@ -350,29 +361,97 @@ function setUpDeals(screenColumns) {
   };
   const noDeal = () => say(pageText('Aún no hay partida: empieza una en NUMEROS o COLORES.'));
 
-  // Shares a link to the deal: the system's share sheet where there is one, else the
-  // clipboard, else the link shown to copy by hand.
-  document.getElementById('share').addEventListener('click', async () => {
-    const code = dealCode();
-    if (!code) return noDeal();
-    const link = dealAddress(code);
+  // Shares a text or a link: the system's share sheet where there is one, else the
+  // clipboard, else it is shown to copy by hand. `said` gives the note's words for each.
+  const share = async ({ title, text, url }, said) => {
     if (navigator.share) {
       try {
-        // TRANSLATORS: the title of a shared link; %s is the game's code (XXXX-XXXX).
-        await navigator.share({ title: pageText('Kova, partida %s', code), url: link });
-        return say(pageText('Partida %s compartida.', code));
+        await navigator.share(url ? { title, url } : { title, text });
+        return say(said.shared);
       } catch (error) {
         if (error.name === 'AbortError') return undefined;
       }
     }
     try {
-      await navigator.clipboard.writeText(link);
-      // TRANSLATORS: the note under the bar, followed by the link; %s is the game's code.
-      return say(pageText('Enlace de la partida %s copiado:', code), link);
+      await navigator.clipboard.writeText(url ?? text);
+      return say(said.copied, url);
     } catch (error) {
-      // TRANSLATORS: the note under the bar, followed by the link to copy; %s is the game's code.
-      return say(pageText('Enlace de la partida %s:', code), link);
+      return say(said.shown, url);
     }
+  };
+  const shareDeal = (code, link) => share(
+    // TRANSLATORS: the title of a shared link; %s is the game's code (XXXX-XXXX).
+    { title: pageText('Kova, partida %s', code), url: link },
+    {
+      shared: pageText('Partida %s compartida.', code),
+      // TRANSLATORS: the note under the bar, followed by the link; %s is the game's code.
+      copied: pageText('Enlace de la partida %s copiado:', code),
+      // TRANSLATORS: the note under the bar, followed by the link to copy; %s is the game's code.
+      shown: pageText('Enlace de la partida %s:', code),
+    });
+  const shareReview = (code, link) => share(
+    // TRANSLATORS: the title of a shared link to a solve's review; %s is the game's code (XXXX-XXXX).
+    { title: pageText('Kova, repaso de la partida %s', code), url: link },
+    {
+      // TRANSLATORS: the note under the bar; %s is the game's code.
+      shared: pageText('Repaso de la partida %s compartido.', code),
+      // TRANSLATORS: the note under the bar, followed by the link; %s is the game's code.
+      copied: pageText('Enlace del repaso de la partida %s copiado:', code),
+      // TRANSLATORS: the note under the bar, followed by the link to copy; %s is the game's code.
+      shown: pageText('Enlace del repaso de la partida %s:', code),
+    });
+
+  // While the solved banner waits with the score on, "Compartir" offers a choice: the result,
+  // one line that spoils nothing, or the link of the game's review (kova-review.js), which
+  // opens the same review; after it, the review's link as long as the game solved is the
+  // last (also a review opened from a link); else a link to the deal.
+  const shareButton = document.getElementById('share');
+  const choice = document.getElementById('share-choice');
+  const showChoice = (shown) => {
+    choice.hidden = !shown;
+    if (shown) shareButton.setAttribute('aria-expanded', 'true');
+    else shareButton.removeAttribute('aria-expanded');
+  };
+  shareButton.addEventListener('click', async () => {
+    if (!choice.hidden) return showChoice(false);
+    const code = dealCode();
+    if (resultToShare()) {
+      document.getElementById('share-review').hidden = !reviewAddress();
+      showChoice(true);
+      return document.getElementById('share-result').focus();
+    }
+    if (!code) return noDeal();
+    const review = reviewAddress();
+    return review ? shareReview(code, review) : shareDeal(code, dealAddress(code));
+  });
+  document.getElementById('share-result').addEventListener('click', () => {
+    showChoice(false);
+    const result = resultToShare();
+    if (!result) return undefined;
+    return share({ title: 'Kova', text: result }, {
+      shared: pageText('Resultado compartido.'),
+      // TRANSLATORS: the note under the bar; %s is the result shared ("Kova 2027-01-04 NUMEROS: ...").
+      copied: pageText('Resultado copiado: %s', result),
+      // TRANSLATORS: the note under the bar, the result to copy by hand; %s is the result.
+      shown: pageText('Resultado: %s', result),
+    });
+  });
+  document.getElementById('share-review').addEventListener('click', () => {
+    showChoice(false);
+    const code = dealCode();
+    const review = reviewAddress();
+    if (!code || !review) return noDeal();
+    return shareReview(code, review);
+  });
+  choice.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape') return;
+    event.preventDefault();
+    event.stopPropagation();
+    showChoice(false);
+    shareButton.focus();
+  });
+  document.addEventListener('pointerdown', (event) => {
+    if (!choice.hidden && event.target !== shareButton && !choice.contains(event.target)) showChoice(false);
   });
 
   // Deals the last deal again: the page starts anew on it, at once (without the title),
@@ -382,6 +461,7 @@ function setUpDeals(screenColumns) {
     if (!code) return noDeal();
     const address = new URL(window.location.href);
     address.searchParams.delete('distancia');
+    address.searchParams.delete('jugadas');
     const args = address.searchParams.getAll('arg').filter((arg) => !arg.startsWith('--partida') && !arg.startsWith('--distancia'));
     address.searchParams.delete('arg');
     if (!args.includes('--no-title') && !args.includes('--sin-titulo')) args.unshift('--no-title');
@@ -392,6 +472,7 @@ function setUpDeals(screenColumns) {
   });
 
   return () => {
+    if (!choice.hidden && !resultToShare()) showChoice(false);
     if (!givenOn || (screenColumns() === givenOn.columns && dealCode() === givenOn.code)) return;
     note.hidden = true;
     givenOn = null;
@@ -407,6 +488,118 @@ function setUpDayDeal() {
   const language = new URLSearchParams(window.location.search).get('idioma');
   if (language) address.searchParams.set('idioma', language);
   link.href = address.href;
+}
+
+// --- the statistics ---------------------------------------------------------------------
+
+// The figures of the history as the program works them out (kova --estadisticas json), in
+// a table for each puzzle under the screen: a column for each kind of deal played, a row
+// for each figure, headed so that a screen reader reads each cell with its row and column.
+const STATISTICS_ROWS = [
+  [N_('jugadas'), 'jugadas', 'count'],
+  [N_('resueltas'), 'resueltas', 'count'],
+  [N_('sobre el mínimo, media'), 'exceso_medio', 'decimal'],
+  [N_('sobre el mínimo, mejor'), 'exceso_mejor', 'count'],
+  [N_('tiempo mejor'), 'tiempo_mejor_ms', 'time'],
+  [N_('media de 5, tiempo'), 'media5_ms', 'time'],
+  [N_('media de 12, tiempo'), 'media12_ms', 'time'],
+  [N_('media de 5, sobre el mínimo'), 'media5_exceso', 'decimal'],
+  [N_('media de 12, sobre el mínimo'), 'media12_exceso', 'decimal'],
+  [N_('racha'), 'racha', 'count'],
+  [N_('racha mayor'), 'racha_mayor', 'count'],
+];
+const PUZZLE_NAMES = { NUMEROS: N_('NUMEROS'), COLORES: N_('COLORES') };
+
+// A time in milliseconds as M:SS.d, the tenths cut, as the terminal's table shows it.
+function tenths(milliseconds) {
+  const seconds = Math.floor(milliseconds / 1000);
+  const twoDigits = (value) => String(value).padStart(2, '0');
+  const clock = seconds < 3600 ? `${Math.floor(seconds / 60)}:${twoDigits(seconds % 60)}`
+    : `${Math.floor(seconds / 3600)}:${twoDigits(Math.floor(seconds / 60) % 60)}:${twoDigits(seconds % 60)}`;
+  return `${clock}.${Math.floor((milliseconds % 1000) / 100)}`;
+}
+
+function figureText(value, kind) {
+  if (value === null || value === undefined) return '-';
+  if (kind === 'time') return tenths(value);
+  if (kind === 'decimal') return value.toFixed(1);
+  return String(value);
+}
+
+function rankingHeading(key) {
+  if (key === 'azar') return pageText('al azar');
+  if (key === 'codigo') return pageText('con código');
+  if (key === 'dia') return pageText('del día');
+  return pageText('a %s', key.split(' ')[1] ?? '?');
+}
+
+function puzzleTable(puzzle, rankings) {
+  const played = Object.entries(rankings).filter(([, figures]) => figures.jugadas > 0);
+  const name = pageText(PUZZLE_NAMES[puzzle] ?? puzzle);
+  if (played.length === 0) {
+    const none = document.createElement('p');
+    // TRANSLATORS: the statistics of a puzzle without a game: %s is NUMEROS or COLORES.
+    none.textContent = pageText('%s: ninguna partida todavía.', name);
+    return none;
+  }
+  const table = document.createElement('table');
+  table.createCaption().textContent = name;
+  const head = table.createTHead().insertRow();
+  head.append(Object.assign(document.createElement('td')));
+  for (const [key] of played) {
+    const heading = document.createElement('th');
+    heading.scope = 'col';
+    heading.textContent = rankingHeading(key);
+    head.append(heading);
+  }
+  const body = table.createTBody();
+  const anyDay = played.some(([key]) => key === 'dia');
+  for (const [label, key, kind] of STATISTICS_ROWS) {
+    if (key.startsWith('racha') && !anyDay) continue;
+    const row = body.insertRow();
+    const heading = document.createElement('th');
+    heading.scope = 'row';
+    heading.textContent = pageText(label);
+    row.append(heading);
+    for (const [, figures] of played) row.insertCell().textContent = figureText(figures[key], kind);
+  }
+  return table;
+}
+
+// The view, drawn when the program first waits, whenever a game goes to this page's history
+// and when another page of the site adds to it; its link downloads the history as CSV.
+function setUpStatistics() {
+  const tables = document.getElementById('statistics-tables');
+  const none = document.getElementById('statistics-none');
+  const notes = document.getElementById('statistics-notes');
+  let drawn = false;
+  const refresh = () => {
+    const text = programText('_kova_web_statistics', 0);
+    if (!text) return;
+    drawn = true;
+    const statistics = JSON.parse(text);
+    const played = Object.values(statistics).some((rankings) => Object.values(rankings).some((f) => f.jugadas > 0));
+    none.hidden = played;
+    tables.replaceChildren(...(played ? Object.entries(statistics).map(([puzzle, rankings]) => puzzleTable(puzzle, rankings)) : []));
+    const messages = programText('_kova_web_statistics_messages').trim();
+    notes.textContent = messages.split('\n').map((line) => line.replace(/^kova: /, '')).join(' ');
+    notes.hidden = messages === '';
+  };
+  window.addEventListener('storage', (event) => {
+    if (event.key === null || event.key === 'kova.historial') refresh();
+  });
+  let downloadUrl = null;
+  document.getElementById('history-csv').addEventListener('click', (event) => {
+    if (downloadUrl) URL.revokeObjectURL(downloadUrl);
+    downloadUrl = URL.createObjectURL(new Blob([programText('_kova_web_statistics', 1)], { type: 'text/csv' }));
+    event.currentTarget.href = downloadUrl;
+  });
+  return {
+    refresh,
+    screenShown() {
+      if (!drawn) refresh();
+    },
+  };
 }
 
 // Whether the screen fills the window rather than keeping whole device pixels per game pixel.

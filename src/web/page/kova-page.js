@@ -5,7 +5,7 @@
 import { ScreenPlacement, TextCanvas, cssColours } from './kova-screen.js';
 import { setUpInput } from './kova-input.js';
 import { Speaker } from './kova-sound.js';
-import { appendRecord, keptGame } from './kova-storage.js';
+import { appendHistory, appendRecord, keptGame } from './kova-storage.js';
 import { fillSetting, offerDealDistances, programLanguage, setUpControls, startArguments } from './kova-controls.js';
 import { pageText, translatePage } from './kova-text.js';
 import { TextTwin } from './kova-twin.js';
@@ -249,6 +249,16 @@ const page = {
     stats.saves.push(performance.now() - started);
     return saved;
   },
+  // A game has ended: its line goes to the history, and the statistics show it.
+  async appendHistory(line, header) {
+    const saved = await appendHistory(line, header);
+    queueMicrotask(controls.historyChanged);
+    return saved;
+  },
+  // The result to share, copied by C on the solved banner (the screen shows it too).
+  copyText(text) {
+    navigator.clipboard?.writeText(text).catch(() => {});
+  },
   // For tests and measurements: 'running' while a tone sounds, else 'suspended' (or none).
   audioState() {
     return speaker.state();
@@ -294,6 +304,7 @@ const page = {
 // storage, and the next visit returns into it. When it cannot be kept (the storage full or
 // turned off) the note says so. Shown again, the page goes on with its game and drops what
 // it kept, so that another page does not take the same game up meanwhile.
+// While hidden the game's clock is held, so that time away is no time played.
 const keptNote = document.getElementById('kept-note');
 function keepGame() {
   if (stats.firstFrame === null || !window.Module._kova_web_keep_game) return;  // not running yet

@@ -1,5 +1,6 @@
-// What the page keeps in the browser's storage: its settings, and kova.txt, one character a
-// byte, changed by one page of the site at a time.
+// What the page keeps in the browser's storage: its settings, kova.txt (one character a
+// byte) and the history of games (historial.csv), each changed by one page of the site at a
+// time.
 
 const RECORDS_KEY = 'kova.txt';
 
@@ -52,18 +53,17 @@ function writeRecords(file) {
   }
 }
 
-// Two pages must never both read kova.txt, each add a record and write it back, one of the
-// records lost. The Web Locks API lets one page at a time change it. That alone is not
-// enough: each page keeps its own copy of the storage, which learns of another page's
-// write a little later, so a page could take the lock before it has seen the last write.
-// Each change therefore also counts up a serial number, kept both beside the file
-// (SERIAL_KEY) and in IndexedDB, which every page reads afresh: under the lock a page
-// waits until its copy of the storage has the serial that IndexedDB has.
-const SERIAL_KEY = 'kova.txt.serial';
+// Two pages must never both read kova.txt (or the history), each add a record and write it
+// back, one of the records lost. The Web Locks API lets one page at a time change it. That
+// alone is not enough: each page keeps its own copy of the storage, which learns of another
+// page's write a little later, so a page could take the lock before it has seen the last
+// write. Each change therefore also counts up a serial number, kept both beside the item
+// (its key and ".serial") and in IndexedDB, which every page reads afresh: under the lock a
+// page waits until its copy of the storage has the serial that IndexedDB has.
 const CATCH_UP_MS = 1000;  // then it goes ahead: the serials may have been cleared apart
 
-function storedSerial() {
-  return Number(readSetting(SERIAL_KEY)) || 0;
+function storedSerial(key) {
+  return Number(readSetting(`${key}.serial`)) || 0;
 }
 
 let serials = null;  // a promise of the IndexedDB database, or of null without one
@@ -94,9 +94,9 @@ function serialRequest(database, mode, act) {
   });
 }
 
-// Resolves once this page's storage shows serial `serial` or later, or after CATCH_UP_MS.
-function catchUp(serial) {
-  if (storedSerial() >= serial) return Promise.resolve();
+// Resolves once this page's storage shows serial `serial` of `key` or later, or after CATCH_UP_MS.
+function catchUp(key, serial) {
+  if (storedSerial(key) >= serial) return Promise.resolve();
   return new Promise((resolve) => {
     const done = () => {
       window.removeEventListener('storage', seen);
@@ -104,31 +104,33 @@ function catchUp(serial) {
       resolve();
     };
     const seen = () => {
-      if (storedSerial() >= serial) done();
+      if (storedSerial(key) >= serial) done();
     };
     const timer = setTimeout(done, CATCH_UP_MS);
     window.addEventListener('storage', seen);
   });
 }
 
-// Runs `change` (a read and a write of kova.txt, returning whether it was made) while no
-// other page of the site does, on the newest stored file; resolves to its result.
-async function changeRecords(change) {
+// Runs `change` (a read and a write of the item `key`, returning whether it was made) while
+// no other page of the site does, on the newest stored item; resolves to its result.
+async function changeItem(key, change) {
   const run = async () => {
     const database = await serialDatabase();
-    const last = database ? await serialRequest(database, 'readonly', (store) => store.get(RECORDS_KEY)) : null;
-    if (last) await catchUp(last);
+    const last = database ? await serialRequest(database, 'readonly', (store) => store.get(key)) : null;
+    if (last) await catchUp(key, last);
     const changed = change();
     if (changed) {
-      const next = Math.max(last ?? 0, storedSerial()) + 1;
-      writeSetting(SERIAL_KEY, String(next));
-      if (database) await serialRequest(database, 'readwrite', (store) => store.put(next, RECORDS_KEY));
+      const next = Math.max(last ?? 0, storedSerial(key)) + 1;
+      writeSetting(`${key}.serial`, String(next));
+      if (database) await serialRequest(database, 'readwrite', (store) => store.put(next, key));
     }
     return changed;
   };
   if (!navigator.locks) return run();
-  return navigator.locks.request(RECORDS_KEY, run).catch(() => false);
+  return navigator.locks.request(key, run).catch(() => false);
 }
+
+const changeRecords = (change) => changeItem(RECORDS_KEY, change);
 
 // Appends a record (a string of byte characters); `placeRecord(stored)` tells where it
 // starts and what goes before it, by the record file's rules. Resolves to whether it was
@@ -159,6 +161,31 @@ export function clearRecords() {
 export function recordBytes() {
   const file = readRecords() ?? '';
   return Uint8Array.from(file, (character) => character.charCodeAt(0));
+}
+
+// --- the history of games ---------------------------------------------------------------
+
+// The lines of historial.csv, as the program writes them (ASCII): appended one at a time.
+const HISTORY_KEY = 'kova.historial';
+
+// Appends one game's line (with its line end): the header first in an empty history, a line
+// end first after a line cut short, as the terminal's file. Resolves to whether it was stored.
+export function appendHistory(line, header) {
+  return changeItem(HISTORY_KEY, () => {
+    let stored;
+    try {
+      stored = window.localStorage.getItem(HISTORY_KEY) ?? '';
+    } catch (error) {
+      return false;
+    }
+    const lead = stored === '' ? `${header}\r\n` : stored.endsWith('\n') ? '' : '\r\n';
+    try {
+      window.localStorage.setItem(HISTORY_KEY, stored + lead + line);
+      return true;
+    } catch (error) {
+      return false;  // full, or turned off; the stored history is unchanged
+    }
+  });
 }
 
 // --- the kept game ----------------------------------------------------------------------
