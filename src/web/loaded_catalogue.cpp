@@ -2,6 +2,7 @@
 #include "web/loaded_catalogue.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kova {
