@@ -157,9 +157,9 @@ std::pair<unsigned, bool> X11Driver::keyFor(unsigned long keysym) {
 
 void X11Driver::keys(const std::vector<std::string>& keys) {
     Display* display = asDisplay(display_);
-    for (const std::string& spec : keys) {
+    for (const std::string& chord : keys) {
         std::vector<unsigned> modifiers;
-        std::string rest = spec;
+        std::string rest = chord;
         for (std::size_t plus; (plus = rest.find('+')) != std::string::npos && plus + 1 < rest.size();) {
             const std::string name = rest.substr(0, plus);
             rest = rest.substr(plus + 1);
