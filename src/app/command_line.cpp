@@ -26,17 +26,9 @@ std::string quoted(std::string_view text) { return quotedText(escapeControls(tex
 // takes a value) and the name it was given by; an empty text when sound, else what is wrong.
 using OptionAction = std::string (*)(CommandLine& line, const std::string& value, std::string_view name);
 
-// One option of the command line: its names, what it takes (for the help; empty: nothing),
-// its help, the error when what it takes is missing (empty: it may be left out, and a next
-// word that is an option is not taken for it), and what it does. Both names are taken in
-// either language; the help shows those of the language in use.
-struct OptionRow {
-    OptionName name;
-    std::string_view value;
-    std::string_view help;
-    std::string_view missing;
-    OptionAction act;
-};
+// An option whose error for a missing value is empty may be left without one: a next word
+// that is an option is not taken for it.
+using OptionRow = CommandOption<OptionAction>;
 
 // Sets one of the options that take nothing.
 template <bool Options::*flag, bool value = true>

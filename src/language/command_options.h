@@ -26,6 +26,17 @@ struct OptionName {
     std::string_view givenIn(std::string_view arg) const;
 };
 
+// One option of a program's command line: its names, what it takes (for the help; empty:
+// nothing), its help, the error when what it takes is missing, and what it does.
+template <typename Action>
+struct CommandOption {
+    OptionName name;
+    std::string_view value;
+    std::string_view help;
+    std::string_view missing;
+    Action act;
+};
+
 // The language that `option` asks for among `args` (the last sound one, as "NAME CODE" or
 // "NAME=CODE"), read before the rest of a command line so that every message is in it.
 std::optional<Language> languageAskedFor(const std::vector<std::string>& args, const OptionName& option);

@@ -121,6 +121,18 @@ bool renameNoReplace(const std::string& from, const std::string& to);
 // empty when it could not be moved.
 std::string renameAside(const std::string& from, const std::string& base);
 
+// What reading a small file whole gave: nothing there, a file that cannot be read, something
+// that is not a regular file or holds more than was asked for (left unread), or its bytes.
+struct WholeFile {
+    enum class Outcome { Missing, Unreadable, NotAFileOrTooLarge, Read };
+    Outcome outcome = Outcome::Missing;
+    std::string text;  // when Read
+};
+
+// Reads the regular file `path` whole when it holds at most `largest` bytes. Never waits: a
+// FIFO or a device in its place is NotAFileOrTooLarge.
+WholeFile readWholeFile(FileSystem& files, const std::string& path, std::uint64_t largest);
+
 // The directory part of `path` ("." when it has none) and its last part.
 std::string directoryOf(const std::string& path);
 std::string nameOf(const std::string& path);

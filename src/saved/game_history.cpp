@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include "console/screen_text.h"
 #include "puzzle/deal_code.h"
 #include "puzzle/distance_deal.h"
+#include "saved/state_number.h"
 
 namespace kova {
 
@@ -19,15 +19,6 @@ constexpr long long kLongestPlay = 100LL * 365 * 24 * 3600 * 1000;
 constexpr std::string_view kSolvedWord = "si";
 constexpr std::string_view kLeftWord = "no";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// A whole decimal number from 0 to `most`, without signs, blanks or leading zeros.
-std::optional<long long> readNumber(std::string_view text, long long most) {
-    if (text.empty() || (text.size() > 1 && text[0] == '0')) return std::nullopt;
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > most) return std::nullopt;
-    return value;
-}
 
 // `digits` decimal digits at `at` of `text`.
 std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t digits) {

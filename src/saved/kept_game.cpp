@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "saved/state_check.h"
+#include "saved/state_number.h"
 #include "state/game_mode.h"
 
 namespace kova {
@@ -78,15 +79,6 @@ std::optional<Deal> readPosition(std::string_view text, Puzzle puzzle) {
 }
 
 std::string numberText(long long value) { return std::to_string(value); }
-
-// A whole decimal number from 0 to `most`, without signs, blanks or leading zeros.
-std::optional<long long> readNumber(std::string_view text, long long most) {
-    if (text.empty() || (text.size() > 1 && text[0] == '0')) return std::nullopt;
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > most) return std::nullopt;
-    return value;
-}
 
 // The comment's code page 437 bytes in hexadecimal, so that the file stays plain ASCII
 // (the page keeps it as a string).

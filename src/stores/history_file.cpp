@@ -29,20 +29,10 @@ HistoryFile::HistoryFile(std::filesystem::path directory, platform::FileSystem& 
 std::optional<std::string> HistoryFile::read() {
     unreadable_ = false;
     if (path_.empty()) return std::nullopt;
-    const int file = files_.openForReading(path_.string());
-    if (file < 0) {
-        unreadable_ = files_.lastError() != platform::FileError::Missing;
-        return std::nullopt;
-    }
-    std::optional<std::string> text;
-    platform::FileStatus status;
-    if (files_.status(file, status) && status.regular && status.size <= kLargestHistory) {
-        text.emplace(status.size, '\0');
-        if (!files_.readAt(file, 0, std::span<char>(text->data(), text->size()))) text.reset();
-    }
-    files_.close(file);
-    unreadable_ = !text;
-    return text;
+    platform::WholeFile file = platform::readWholeFile(files_, path_.string(), kLargestHistory);
+    if (file.outcome == platform::WholeFile::Outcome::Read) return std::move(file.text);
+    unreadable_ = file.outcome != platform::WholeFile::Outcome::Missing;
+    return std::nullopt;
 }
 
 bool HistoryFile::append(std::string_view line) {

@@ -1,6 +1,5 @@
 #include "stores/score_file.h"
 
-#include <span>
 #include <utility>
 
 #include "platform/directories.h"
@@ -22,26 +21,15 @@ ScoreFile::ScoreFile(std::filesystem::path directory, platform::FileSystem& file
 std::optional<std::string> ScoreFile::read() {
     unreadable_ = false;
     if (path_.empty()) return std::nullopt;
-    // Never waits: a FIFO or a device put in its place reads as damaged, not as a hang.
-    const int file = files_.openForReading(path_.string());
-    if (file < 0) {
-        unreadable_ = files_.lastError() != platform::FileError::Missing;
-        return std::nullopt;
+    // What is not a regular file there, or too large for a score, reads as damaged.
+    platform::WholeFile file = platform::readWholeFile(files_, path_.string(), kLargestText);
+    switch (file.outcome) {
+        case platform::WholeFile::Outcome::Missing: return std::nullopt;
+        case platform::WholeFile::Outcome::Unreadable: unreadable_ = true; return std::nullopt;
+        case platform::WholeFile::Outcome::NotAFileOrTooLarge: return std::string();
+        case platform::WholeFile::Outcome::Read: break;
     }
-    std::optional<std::string> text("");
-    platform::FileStatus status;
-    if (!files_.status(file, status)) {
-        unreadable_ = true;
-        text.reset();
-    } else if (status.regular && status.size <= kLargestText) {
-        text->resize(status.size);
-        if (!files_.readAt(file, 0, std::span<char>(text->data(), text->size()))) {
-            unreadable_ = true;
-            text.reset();
-        }
-    }
-    files_.close(file);
-    return text;
+    return std::move(file.text);
 }
 
 std::string ScoreFile::setAside() {

@@ -1,7 +1,5 @@
 #include "window/window_settings.h"
 
-#include <array>
-#include <span>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -25,17 +23,10 @@ WindowSettingsFile::WindowSettingsFile(std::filesystem::path directory)
 
 bool WindowSettingsFile::fullScreen() const {
     if (path_.empty()) return false;
-    platform::FileSystem& files = platform::systemFileSystem();
-    // Never waits: a FIFO or a device in its place reads as a window.
-    const int file = files.openForReading(path_.string());
-    if (file < 0) return false;
-    std::array<char, kFullScreenLine.size()> text{};
-    platform::FileStatus status;
-    const bool full = files.status(file, status) && status.regular && status.size == text.size() &&
-                      files.readAt(file, 0, std::span<char>(text)) &&
-                      std::string_view(text.data(), text.size()) == kFullScreenLine;
-    files.close(file);
-    return full;
+    // A FIFO or a device in its place reads as a window.
+    const platform::WholeFile file =
+        platform::readWholeFile(platform::systemFileSystem(), path_.string(), kFullScreenLine.size());
+    return file.outcome == platform::WholeFile::Outcome::Read && file.text == kFullScreenLine;
 }
 
 bool WindowSettingsFile::setFullScreen(bool on) const {

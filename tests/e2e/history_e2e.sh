@@ -21,11 +21,7 @@ today=$(date -u +%F)
 
 # start_kova ARGS...: the game with these arguments in window "main", its clipboard tmux's.
 start_kova() {
-    local launcher="$E2E_DIR/kova-launcher"
-    printf '#!/bin/bash\nexec %q' "$KOVA" >"$launcher"
-    printf ' %q' "$@" >>"$launcher"
-    chmod +x "$launcher"
-    e2e_start_program 80 25 "$launcher" XDG_CACHE_HOME="$XDG_CACHE_HOME"
+    e2e_start_program 80 25 "$(e2e_kova_launcher "$@")" XDG_CACHE_HOME="$XDG_CACHE_HOME"
     e2e_tmux set-option -g set-clipboard on
 }
 

@@ -102,6 +102,17 @@ e2e_start_program() {
     e2e_start "$columns" "$rows" "$wrapper"
 }
 
+# e2e_kova_launcher ARG...: writes $E2E_DIR/kova-launcher, a script that runs $KOVA with these
+# arguments (e2e_start_program runs one program), and prints its path.
+e2e_kova_launcher() {
+    local launcher="$E2E_DIR/kova-launcher"
+    printf '#!/bin/bash\nexec %q' "$KOVA" >"$launcher"
+    [ $# -eq 0 ] || printf ' %q' "$@" >>"$launcher"
+    echo >>"$launcher"
+    chmod +x "$launcher"
+    echo "$launcher"
+}
+
 # e2e_start_job COLUMNS ROWS [ENV=VALUE...] PROGRAM [ARG...]: runs PROGRAM under LANG=C.UTF-8
 # in a process group of its own in the foreground, under a parent that never takes the
 # terminal back, so that each stop (Ctrl+Z, SIGTSTP, SIGSTOP) is a real one that only a

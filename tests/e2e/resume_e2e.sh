@@ -19,11 +19,7 @@ has_kept() { [ -s "$kept" ]; }
 
 # start_kova ARGS...: the game with these arguments, in window "main".
 start_kova() {
-    local launcher="$E2E_DIR/kova-launcher"
-    printf '#!/bin/bash\nexec %q' "$KOVA" >"$launcher"
-    [ $# -eq 0 ] || printf ' %q' "$@" >>"$launcher"
-    chmod +x "$launcher"
-    e2e_start_program 80 25 "$launcher"
+    e2e_start_program 80 25 "$(e2e_kova_launcher "$@")"
 }
 
 # end_and_restart HOW ARGS...: ends the program HOW (TERM, HUP by closing the terminal, or

@@ -12,10 +12,7 @@ e2e_setup slow-disk
 cd "$E2E_DIR" || e2e_fail "no working directory"
 kept="$XDG_STATE_HOME/kova/partida.txt"
 
-launcher="$E2E_DIR/kova-launcher"
-printf '#!/bin/sh\nexec %q --no-title\n' "$KOVA" >"$launcher"
-chmod +x "$launcher"
-e2e_start_program 80 25 "$launcher"
+e2e_start_program 80 25 "$(e2e_kova_launcher --no-title)"
 e2e_wait_match 'N ?U ?M ?E ?R ?O ?S'
 e2e_keys Enter
 e2e_wait_for "Anterior"

@@ -24,11 +24,7 @@ has_kept() { [ -s "$kept" ]; }
 
 # start_kova ARGS...: the game with these arguments, in window "main".
 start_kova() {
-    local launcher="$E2E_DIR/kova-launcher"
-    printf '#!/bin/bash\nexec %q' "$KOVA" >"$launcher"
-    [ $# -eq 0 ] || printf ' %q' "$@" >>"$launcher"
-    chmod +x "$launcher"
-    e2e_start_program 80 25 "$launcher" XDG_CACHE_HOME="$E2E_DIR/cache"
+    e2e_start_program 80 25 "$(e2e_kova_launcher "$@")" XDG_CACHE_HOME="$E2E_DIR/cache"
 }
 
 # end_by_term: ends the program by SIGTERM once its screen has settled (that screen in

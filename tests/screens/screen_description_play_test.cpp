@@ -15,6 +15,7 @@
 #include "support/score_doubles.h"
 #include "support/test_device.h"
 #include "screens/screen_description.h"
+#include "support/word_count.h"
 
 namespace kova {
 
@@ -85,18 +86,6 @@ TEST(ScreenDescription, TheMenuTellsItsSelection) {
     const Described up({kKeyUp});
     EXPECT_EQ(up.lines(), (Lines{"Menú KOVA", "FIN, 5 de 5"}));
     EXPECT_EQ(up.device.heard, (std::vector<Lines>{{"Menú KOVA", "NUMEROS, 1 de 5"}, {"FIN, 5 de 5"}}));
-}
-
-int wordCount(const Lines& lines) {
-    int count = 0;
-    for (const std::string& line : lines) {
-        bool inWord = false;
-        for (const char c : line) {
-            if (c != ' ' && !inWord) ++count;
-            inWord = c != ' ';
-        }
-    }
-    return count;
 }
 
 TEST(ScreenDescription, AnArrowIsHeardAsTheMoveThenTheArmItMoved) {

@@ -8,6 +8,7 @@
 #include "puzzle/game.h"
 #include "screens/screen_description.h"
 #include "state/screen_state.h"
+#include "support/word_count.h"
 
 namespace kova {
 
@@ -176,18 +177,6 @@ TEST(ScreenDescription, EnglishScreensAreToldInEnglish) {
 }
 
 // What is announced: the change, from one description to the next.
-
-int wordCount(const Lines& lines) {
-    int count = 0;
-    for (const std::string& line : lines) {
-        bool inWord = false;
-        for (const char c : line) {
-            if (c != ' ' && !inWord) ++count;
-            inWord = c != ' ';
-        }
-    }
-    return count;
-}
 
 TEST(ScreenChange, AMoveSaysTheMoveFirstThenOnlyTheArmItMoved) {
     for (const GameMode mode : {GameMode::Numeros, GameMode::Estudio}) {

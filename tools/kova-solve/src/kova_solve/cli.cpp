@@ -46,16 +46,7 @@ struct Request {
 // What an option does with the request, given what follows it (for one that takes a value).
 using OptionAction = void (*)(Request& request, const std::string& value);
 
-// One option: its names (both taken in either language; the help shows those of the
-// language in use), what it takes (for the help; empty: nothing), its help, the error when
-// what it takes is missing, and what it does.
-struct OptionRow {
-    OptionName name;
-    std::string_view value;
-    std::string_view help;
-    std::string_view missing;
-    OptionAction act;
-};
+using OptionRow = CommandOption<OptionAction>;
 
 constexpr OptionName kLanguageOption{"--idioma", "--language"};
 constexpr OptionName kColoursOption{"--colores", "--colours"};
