@@ -16,7 +16,7 @@ WholeFile readWholeFile(FileSystem& files, const std::string& path, std::uint64_
     } else if (!status.regular || status.size > largest) {
         read.outcome = WholeFile::Outcome::NotAFileOrTooLarge;
     } else {
-        read.text.resize(status.size);
+        read.text.resize(static_cast<std::size_t>(status.size));  // at most `largest`
         const bool whole = files.readAt(file, 0, std::span<char>(read.text.data(), read.text.size()));
         read.outcome = whole ? WholeFile::Outcome::Read : WholeFile::Outcome::Unreadable;
         if (!whole) read.text.clear();
